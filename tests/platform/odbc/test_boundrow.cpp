@@ -19,7 +19,7 @@ TEST(BoundRow, ColumnsThatAreNotOkGiveEmptyValues)
     row.setText("stna", "Cut name");
     row.setStatus("stna", FieldStatus::Truncated);
 
-    EXPECT_EQ(row.text("ORNO"), "SO0001");
+    EXPECT_EQ(row.text("orno"), "SO0001");
     EXPECT_EQ(row.integer("osta"), 0);
     EXPECT_TRUE(row.date("pstm").isNull());
     EXPECT_EQ(row.text("stna"), "");

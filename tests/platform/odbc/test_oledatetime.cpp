@@ -60,5 +60,5 @@ TEST(OleDateTime, SecondsRoundToNearest)
     // 23:59:59.6 rounds up into the next day instead of showing second 60.
     const double almostMidnight = 1.0 - 0.4 / 86400.0;
     const OleDateTime value(10.0 + almostMidnight);
-    EXPECT_EQ(value.format("%Y-%m-%d %H:%M:%S"), "1900-01-09 00:00:00");
+    EXPECT_EQ(value.format("%Y-%m-%d %H:%M:%S"), "1900-01-10 00:00:00");
 }
