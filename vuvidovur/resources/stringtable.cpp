@@ -1,0 +1,68 @@
+#include "vuvidovur/resources/stringtable.h"
+
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+
+namespace {
+
+struct StringEntry
+{
+    int id;
+    const char *text; // UTF-8
+};
+
+// Keep sorted by id: the lookup searches it by halves.
+constexpr StringEntry kStringTable[] = {
+    {59206, "Yes"},
+    {59207, "No"},
+    {59276, "Free"},
+    {59277, "Planned"},
+    {59278, "Released"},
+    {59279, "Canceled"},
+    {59280, "Completed"},
+    {59281, "Costed"},
+    {59282, "Closed"},
+    {59287, "Final"},
+};
+
+static_assert(std::is_sorted(std::begin(kStringTable), std::end(kStringTable),
+                             [](const StringEntry &a, const StringEntry &b) { return a.id < b.id; }),
+              "string table must stay sorted by id");
+
+struct Translations
+{
+    std::mutex mutex;
+    QHash<int, QString> texts;
+};
+
+Translations &translations()
+{
+    static Translations instance;
+    return instance;
+}
+
+} // namespace
+
+QString LoadResourceString(int id)
+{
+    {
+        Translations &t = translations();
+        const std::lock_guard lock(t.mutex);
+        const auto it = t.texts.constFind(id);
+        if (it != t.texts.constEnd())
+            return *it;
+    }
+    const auto entry = std::lower_bound(std::begin(kStringTable), std::end(kStringTable), id,
+                                        [](const StringEntry &e, int wanted) { return e.id < wanted; });
+    if (entry == std::end(kStringTable) || entry->id != id)
+        return {};
+    return QString::fromUtf8(entry->text);
+}
+
+void InstallTranslatedStrings(const QHash<int, QString> &texts)
+{
+    Translations &t = translations();
+    const std::lock_guard lock(t.mutex);
+    t.texts = texts;
+}
