@@ -110,7 +110,7 @@ QString FormatDateTimeDefault(const odbc::OleDateTime &value)
     return formatInUserLocale(value);
 }
 
-qint32 TextToInt(const QString &text)
+EpochSeconds TextToEpochSeconds(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -118,14 +118,19 @@ qint32 TextToInt(const QString &text)
     bool negative = false;
     if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
         negative = text.at(i++) == u'-';
+    // Saturates instead of overflowing; no ERP value comes near the limit.
+    constexpr qint64 kLimit = std::numeric_limits<qint64>::max() / 10 - 9;
     qint64 magnitude = 0;
-    constexpr qint64 kLimit = qint64(std::numeric_limits<qint32>::max()) + 1;
     for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
-        magnitude = qMin(magnitude * 10 + (text.at(i).unicode() - u'0'), kLimit);
-    const qint64 value = negative ? -magnitude : magnitude;
+        magnitude = magnitude > kLimit ? magnitude : magnitude * 10 + (text.at(i).unicode() - u'0');
+    return negative ? -magnitude : magnitude;
+}
+
+qint32 TextToInt(const QString &text)
+{
     constexpr qint64 kMin = std::numeric_limits<qint32>::min();
     constexpr qint64 kMax = std::numeric_limits<qint32>::max();
-    return qint32(qBound(kMin, value, kMax));
+    return qint32(qBound(kMin, TextToEpochSeconds(text), kMax));
 }
 
 qint32 TextToLong(const QString &text) { return TextToInt(text); }
@@ -170,6 +175,14 @@ int StatusFromText(const QString &text)
         if (LoadResourceString(entry.stringId).toUpper() == wanted)
             return entry.status;
     return 0;
+}
+
+QString TrimTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
 }
 
 QString QuoteSql(const QString &text)

@@ -33,6 +33,8 @@ QString FormatDateTimeDefault(const odbc::OleDateTime &value);
 
 // Leading blanks skipped, an optional sign, digits up to the first non-digit; 0 when none.
 qint32 TextToInt(const QString &text);
+// Like TextToInt, 64 bits wide: the seconds-since-1970 fields of ERP return texts.
+EpochSeconds TextToEpochSeconds(const QString &text);
 // Same as TextToInt: a long of the ERP and the database is 32 bits wide.
 qint32 TextToLong(const QString &text);
 // The longest leading decimal number ("12.5abc" gives 12.5), decimal point, no grouping,
@@ -56,6 +58,10 @@ QString StatusText(int status);
 QString PlanStatusText(int status);
 // The order or activity status whose text equals the given one ignoring case; 0 when none.
 int StatusFromText(const QString &text);
+
+// The text without its trailing blanks (codes compare this way where the database
+// padded them).
+QString TrimTrailingBlanks(const QString &text);
 
 // --- SQL ---
 

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/odbc/boundrow.h"
+#include "platform/odbc/oledatetime.h"
+#include "vuvidovur/records/fieldtokenizer.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <variant>
+
+// Tables that tie a record member to a bound column or to a field of an ERP return
+// record, so that the fills and parsers of a record are data rather than code.
+
+enum class TextRule { AsBound, Trimmed, TrailingTrimmed };
+
+template <typename Rec>
+using MemberRef = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, odbc::OleDateTime Rec::*>;
+
+template <typename Rec>
+struct ColumnMember
+{
+    const char *column;
+    MemberRef<Rec> member;
+    TextRule rule = TextRule::AsBound;
+};
+
+QString ApplyTextRule(const QString &text, TextRule rule);
+
+// Sets each listed member from its column by the fill rule: a column whose status is not
+// OK gives the empty text, 0, the flag 0 or a null date.
+template <typename Rec>
+void FillMembers(Rec &record, const odbc::BoundRow &row, std::initializer_list<ColumnMember<Rec>> columns)
+{
+    for (const ColumnMember<Rec> &c : columns) {
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    record.*member = ApplyTextRule(row.text(c.column), c.rule);
+                else if constexpr (std::is_same_v<Value, qint32>)
+                    record.*member = row.integer(c.column);
+                else if constexpr (std::is_same_v<Value, double>)
+                    record.*member = row.number(c.column);
+                else if constexpr (std::is_same_v<Value, quint8>)
+                    record.*member = row.flag(c.column);
+                else
+                    record.*member = row.date(c.column);
+            },
+            c.member);
+    }
+}
+
+// How one trimmed field of an ERP return record becomes a member: integers through
+// TextToInt, flags likewise with anything but 1 stored as 0 (the ERP's "no" is 2), doubles
+// through TextToDouble, dates as seconds since 1970 through TimeToOleDate (so an empty
+// field or 0 gives a date that is not valid).
+void AssignParsedField(QString &member, const QString &token);
+void AssignParsedField(qint32 &member, const QString &token);
+void AssignParsedField(double &member, const QString &token);
+void AssignParsedField(quint8 &member, const QString &token);
+void AssignParsedField(odbc::OleDateTime &member, const QString &token);
+
+// Sets the listed members, in order, from the successive tokens of an ERP return record
+// split at the given delimiters (empty fields are skipped by the tokenizer). Tokens are
+// trimmed; a field missing at the end counts as empty.
+template <typename Rec>
+void ParseMembers(Rec &record, const QString &text, const QString &delimiters,
+                  std::initializer_list<MemberRef<Rec>> fields)
+{
+    CFieldTokenizer tokenizer;
+    tokenizer.SetDelimiters(delimiters);
+    tokenizer.SetText(text);
+    for (const MemberRef<Rec> &field : fields) {
+        const QString token = tokenizer.NextToken().trimmed();
+        std::visit([&](auto member) { AssignParsedField(record.*member, token); }, field);
+    }
+}
