@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/odbc/connectiontext.h"
+#include "platform/odbc/dialectbridge.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace odbc {
+
+class Binding;
+class Recordset;
+struct ConnectionHandles;
+
+// Whether SQL text is written in the T-SQL dialect (database type 1, bridged for the engine by
+// bridgeTSql) or already in the engine's own dialect (sent as it is).
+enum class Dialect { TSql, Native };
+
+// One open ODBC connection (unixODBC driver manager; the SQLite3 and psqlODBC drivers).
+// Every failure throws DbError with the driver's text. Statements run in autocommit mode unless
+// a transaction is open. Use a connection and its recordsets from one thread at a time.
+// SQLite files are switched to WAL journalling with a busy timeout, so that several programs can
+// share one file. The password is used for the open only and never kept.
+class Connection
+{
+public:
+    // A connection that is not open: every statement on it throws DbError.
+    Connection();
+    Connection(Connection &&) noexcept;
+    Connection &operator=(Connection &&) noexcept;
+    ~Connection();
+
+    // Opens an ODBC data source (odbc.ini section) with login and password. The DSN is trimmed at
+    // both ends, login and password at the right end; see dsnConnectionString for the characters
+    // refused.
+    static Connection openDataSource(const QString &dsn, const QString &login, const QString &password);
+    // Opens the connection text "dsn=X;uid=Y;pwd=Z;" (see parseConnectionText).
+    static Connection openConnectionText(const QString &text);
+    // Opens a full ODBC connection string as given, e.g. "DRIVER=SQLite3;Database=/path/file.db".
+    // The caller quotes its values (braceQuoted for a password).
+    static Connection openConnectionString(const QString &connectionString);
+
+    bool isOpen() const;
+    // The engine behind the connection; DbError when not open.
+    Engine engine() const;
+    // Closes the connection (rolling back an open transaction). Recordsets still open keep the
+    // driver's connection until they are gone.
+    void close();
+
+    // Runs one statement; returns the rows it affected (-1 when the driver does not say).
+    qint64 execute(const QString &sql, Dialect dialect = Dialect::TSql);
+    // Runs a query and returns its forward-only recordset.
+    Recordset query(const QString &sql, Dialect dialect = Dialect::TSql);
+    // Runs a query whose rows the recordset copies into `binding`'s row (Recordset::row()).
+    Recordset query(const QString &sql, std::shared_ptr<const Binding> binding, Dialect dialect = Dialect::TSql);
+
+    // Explicit transactions: statements between begin and commit/rollback are one unit.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+private:
+    explicit Connection(std::shared_ptr<ConnectionHandles> handles);
+    const ConnectionHandles &handles() const;
+    QString prepared(const QString &sql, Dialect dialect) const;
+
+    std::shared_ptr<ConnectionHandles> m_handles;
+};
+
+// Begins a transaction on construction and rolls it back on destruction unless commit() ran.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+
+private:
+    Connection &m_connection;
+    bool m_done = false;
+};
+
+} // namespace odbc

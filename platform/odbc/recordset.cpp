@@ -1,0 +1,476 @@
+#include "platform/odbc/recordset.h"
+
+#include "platform/odbc/dberror.h"
+#include "platform/odbc/odbchandles.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace odbc {
+
+namespace {
+
+// How a column's values are fetched from the driver, chosen from its SQL type.
+enum class NativeKind { Integer, Double, Timestamp, Text };
+
+NativeKind nativeKindOf(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        return NativeKind::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        return NativeKind::Double;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        return NativeKind::Timestamp;
+    default:
+        return NativeKind::Text;
+    }
+}
+
+struct Column
+{
+    QString name;
+    NativeKind kind = NativeKind::Text;
+};
+
+// One fetched value of the current row, in its native form.
+struct Cell
+{
+    bool null = true;
+    qint64 integer = 0;
+    double number = 0.0;
+    SQL_TIMESTAMP_STRUCT timestamp{};
+    QString text;
+};
+
+constexpr SQLLEN kTextChunkChars = 2048;
+
+[[noreturn]] void conversionError(const Column &column, const QString &value, const char *target)
+{
+    throw DbError(QStringLiteral("The value \"%1\" of column %2 cannot be read as %3")
+                      .arg(value.left(60), column.name, QLatin1String(target)),
+                  QStringLiteral("22018"));
+}
+
+QString timestampText(const SQL_TIMESTAMP_STRUCT &t)
+{
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", int(t.year), int(t.month), int(t.day), int(t.hour),
+                             int(t.minute), int(t.second));
+}
+
+std::optional<OleDateTime> parseDateTimeText(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d*)?)?)?$"));
+    const QRegularExpressionMatch m = pattern.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto part = [&m](int i) { return m.capturedView(i).isEmpty() ? 0 : m.capturedView(i).toInt(); };
+    const OleDateTime value = OleDateTime::fromParts(part(1), part(2), part(3), part(4), part(5), part(6));
+    if (!value.isValid())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    const qint64 whole = trimmed.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double number = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(number) && std::fabs(number) < 9.2e18)
+        return qint64(std::llround(number));
+    return std::nullopt;
+}
+
+} // namespace
+
+struct Recordset::Impl
+{
+    std::shared_ptr<ConnectionHandles> handles;
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    std::vector<Column> columns;
+    QHash<QString, int> positionByName;
+    std::vector<Cell> cells;
+    int fetchedColumns = 0;
+    bool onRow = false;
+    bool finished = false;
+    std::shared_ptr<const Binding> binding;
+    std::optional<BoundRow> row;
+    std::vector<SQLWCHAR> chunk = std::vector<SQLWCHAR>(kTextChunkChars + 1);
+    std::vector<char> narrowChunk = std::vector<char>(kTextChunkChars * 4 + 1);
+    QByteArray utf8;
+
+    ~Impl()
+    {
+        if (statement != SQL_NULL_HSTMT)
+            SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+
+    [[noreturn]] void fail(const char *what)
+    {
+        finished = true;
+        onRow = false;
+        throwDiagnostics(handles->narrow, SQL_HANDLE_STMT, statement, QString::fromLatin1(what) + QStringLiteral(" failed"));
+    }
+
+    void describe()
+    {
+        SQLSMALLINT count = 0;
+        if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &count)))
+            fail("SQLNumResultCols");
+        columns.resize(count);
+        cells.resize(count);
+        for (SQLSMALLINT i = 1; i <= count; ++i) {
+            SQLWCHAR wideName[256] = {};
+            SQLCHAR narrowName[512] = {};
+            SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            const SQLRETURN rc =
+                handles->narrow
+                    ? SQLDescribeCol(statement, i, narrowName, SQLSMALLINT(sizeof narrowName), &nameLength, &sqlType,
+                                     &size, &digits, &nullable)
+                    : SQLDescribeColW(statement, i, wideName, SQLSMALLINT(std::size(wideName)), &nameLength, &sqlType,
+                                      &size, &digits, &nullable);
+            if (!SQL_SUCCEEDED(rc))
+                fail("SQLDescribeCol");
+            Column &column = columns[i - 1];
+            column.name = handles->narrow ? QString::fromUtf8(reinterpret_cast<const char *>(narrowName))
+                                          : QString::fromUtf16(reinterpret_cast<const char16_t *>(wideName));
+            column.kind = nativeKindOf(sqlType);
+            positionByName.insert(column.name.toLower(), i);
+        }
+    }
+
+    void fetchNarrowText(Cell &cell, SQLUSMALLINT column)
+    {
+        utf8.clear();
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(statement, column, SQL_C_CHAR, narrowChunk.data(), SQLLEN(narrowChunk.size()),
+                                            &indicator);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                fail("SQLGetData");
+            if (indicator == SQL_NULL_DATA) {
+                cell.null = true;
+                return;
+            }
+            const SQLLEN room = SQLLEN(narrowChunk.size()) - 1;
+            const SQLLEN available = indicator == SQL_NO_TOTAL ? room : indicator;
+            utf8.append(narrowChunk.data(), qsizetype(std::min(available, room)));
+            if (rc == SQL_SUCCESS || available <= room)
+                break;
+        }
+        cell.text = QString::fromUtf8(utf8);
+    }
+
+    void fetchText(Cell &cell, SQLUSMALLINT column)
+    {
+        if (handles->narrow)
+            return fetchNarrowText(cell, column);
+        cell.text.clear();
+        for (;;) {
+            SQLLEN indicator = 0;
+            const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, chunk.data(),
+                                            SQLLEN(chunk.size() * sizeof(SQLWCHAR)), &indicator);
+            if (rc == SQL_NO_DATA)
+                return;
+            if (!SQL_SUCCEEDED(rc))
+                fail("SQLGetData");
+            if (indicator == SQL_NULL_DATA) {
+                cell.null = true;
+                return;
+            }
+            const SQLLEN available = indicator == SQL_NO_TOTAL ? kTextChunkChars : indicator / SQLLEN(sizeof(SQLWCHAR));
+            cell.text.append(reinterpret_cast<const QChar *>(chunk.data()), qsizetype(std::min(available, kTextChunkChars)));
+            if (rc == SQL_SUCCESS || available <= kTextChunkChars)
+                return;
+        }
+    }
+
+    void fetchCell(int index)
+    {
+        Cell &cell = cells[index];
+        const SQLUSMALLINT column = SQLUSMALLINT(index + 1);
+        SQLLEN indicator = 0;
+        SQLRETURN rc = SQL_SUCCESS;
+        cell.null = false;
+        switch (columns[index].kind) {
+        case NativeKind::Integer:
+            rc = SQLGetData(statement, column, SQL_C_SBIGINT, &cell.integer, 0, &indicator);
+            break;
+        case NativeKind::Double:
+            rc = SQLGetData(statement, column, SQL_C_DOUBLE, &cell.number, 0, &indicator);
+            break;
+        case NativeKind::Timestamp:
+            rc = SQLGetData(statement, column, SQL_C_TYPE_TIMESTAMP, &cell.timestamp, sizeof cell.timestamp, &indicator);
+            break;
+        case NativeKind::Text:
+            fetchText(cell, column);
+            return;
+        }
+        if (!SQL_SUCCEEDED(rc))
+            fail("SQLGetData");
+        cell.null = indicator == SQL_NULL_DATA;
+    }
+
+    const Cell &cell(int position)
+    {
+        if (!onRow)
+            throw DbError(QStringLiteral("The recordset is not on a row"));
+        if (position < 1 || position > int(columns.size()))
+            throw DbError(QStringLiteral("The recordset has no column %1").arg(position));
+        while (fetchedColumns < position)
+            fetchCell(fetchedColumns++);
+        return cells[position - 1];
+    }
+
+    Field<QString> text(int position, int width)
+    {
+        const Cell &c = cell(position);
+        if (c.null)
+            return {};
+        Field<QString> field{FieldStatus::Ok, {}};
+        switch (columns[position - 1].kind) {
+        case NativeKind::Integer: field.value = QString::number(c.integer); break;
+        case NativeKind::Double: field.value = QString::number(c.number, 'g', 15); break;
+        case NativeKind::Timestamp: field.value = timestampText(c.timestamp); break;
+        case NativeKind::Text: field.value = c.text; break;
+        }
+        if (width > 0 && field.value.size() > width) {
+            field.value.truncate(width);
+            field.status = FieldStatus::Truncated;
+        }
+        return field;
+    }
+
+    Field<qint64> wideInteger(int position)
+    {
+        const Cell &c = cell(position);
+        if (c.null)
+            return {};
+        const Column &column = columns[position - 1];
+        switch (column.kind) {
+        case NativeKind::Integer: return {FieldStatus::Ok, c.integer};
+        case NativeKind::Double:
+            if (std::isfinite(c.number) && std::fabs(c.number) < 9.2e18)
+                return {FieldStatus::Ok, qint64(std::llround(c.number))};
+            conversionError(column, QString::number(c.number), "an integer");
+        case NativeKind::Text:
+            if (const auto value = parseInteger(c.text))
+                return {FieldStatus::Ok, *value};
+            conversionError(column, c.text, "an integer");
+        case NativeKind::Timestamp: break;
+        }
+        conversionError(column, timestampText(c.timestamp), "an integer");
+    }
+
+    Field<qint32> integer(int position)
+    {
+        const Field<qint64> wide = wideInteger(position);
+        if (wide.value < std::numeric_limits<qint32>::min() || wide.value > std::numeric_limits<qint32>::max())
+            conversionError(columns[position - 1], QString::number(wide.value), "a 32-bit integer");
+        return {wide.status, qint32(wide.value)};
+    }
+
+    Field<double> number(int position)
+    {
+        const Cell &c = cell(position);
+        if (c.null)
+            return {};
+        const Column &column = columns[position - 1];
+        switch (column.kind) {
+        case NativeKind::Integer: return {FieldStatus::Ok, double(c.integer)};
+        case NativeKind::Double: return {FieldStatus::Ok, c.number};
+        case NativeKind::Text: {
+            bool ok = false;
+            const double value = c.text.trimmed().toDouble(&ok);
+            if (ok)
+                return {FieldStatus::Ok, value};
+            conversionError(column, c.text, "a number");
+        }
+        case NativeKind::Timestamp: break;
+        }
+        conversionError(column, timestampText(c.timestamp), "a number");
+    }
+
+    Field<OleDateTime> dateTime(int position)
+    {
+        const Cell &c = cell(position);
+        if (c.null)
+            return {FieldStatus::Null, OleDateTime::null()};
+        const Column &column = columns[position - 1];
+        if (column.kind == NativeKind::Timestamp) {
+            const SQL_TIMESTAMP_STRUCT &t = c.timestamp;
+            return {FieldStatus::Ok, OleDateTime::fromParts(t.year, t.month, t.day, t.hour, t.minute, t.second)};
+        }
+        const QString value = text(position, 0).value;
+        if (const auto parsed = parseDateTimeText(value))
+            return {FieldStatus::Ok, *parsed};
+        conversionError(column, value, "a date-time");
+    }
+
+    Field<bool> flag(int position)
+    {
+        const Cell &c = cell(position);
+        if (c.null)
+            return {};
+        const Column &column = columns[position - 1];
+        if (column.kind == NativeKind::Text) {
+            const QString value = c.text.trimmed();
+            if (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return {FieldStatus::Ok, true};
+            if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return {FieldStatus::Ok, false};
+        }
+        if (column.kind == NativeKind::Double)
+            return {FieldStatus::Ok, c.number != 0.0};
+        return {FieldStatus::Ok, wideInteger(position).value != 0};
+    }
+
+    void fillRow()
+    {
+        const std::vector<BoundColumn> &bound = binding->columns();
+        for (int i = 0; i < int(bound.size()); ++i) {
+            const BoundColumn &column = bound[size_t(i)];
+            BoundField &field = row->fieldAt(i);
+            switch (column.kind) {
+            case FieldKind::Text: {
+                Field<QString> value = text(column.ordinal, column.width);
+                field.status = value.status;
+                field.text = std::move(value.value);
+                break;
+            }
+            case FieldKind::Integer: {
+                const Field<qint32> value = integer(column.ordinal);
+                field.status = value.status;
+                field.integer = value.value;
+                break;
+            }
+            case FieldKind::Double: {
+                const Field<double> value = number(column.ordinal);
+                field.status = value.status;
+                field.number = value.value;
+                break;
+            }
+            case FieldKind::DateTime: {
+                const Field<OleDateTime> value = dateTime(column.ordinal);
+                field.status = value.status;
+                field.date = value.value;
+                break;
+            }
+            case FieldKind::Flag: {
+                const Field<bool> value = flag(column.ordinal);
+                field.status = value.status;
+                field.flag = value.value;
+                break;
+            }
+            }
+        }
+    }
+};
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Recordset::Recordset(Recordset &&) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&) noexcept = default;
+Recordset::~Recordset() = default;
+
+Recordset Recordset::run(std::shared_ptr<ConnectionHandles> handles, const QString &sql,
+                         std::shared_ptr<const Binding> binding)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->handles = std::move(handles);
+    impl->binding = std::move(binding);
+    if (impl->binding)
+        impl->row.emplace(impl->binding);
+    if (sql.isEmpty()) {
+        impl->finished = true;
+        return Recordset(std::move(impl));
+    }
+    const SQLHDBC dbc = impl->handles->dbc;
+    check(impl->handles->narrow, SQLAllocHandle(SQL_HANDLE_STMT, dbc, &impl->statement), SQL_HANDLE_DBC, dbc,
+          "SQLAllocHandle");
+    const SQLRETURN rc = execDirect(*impl->handles, impl->statement, sql);
+    if (rc == SQL_NO_DATA) {
+        impl->finished = true;
+        return Recordset(std::move(impl));
+    }
+    if (!SQL_SUCCEEDED(rc))
+        impl->fail("SQLExecDirect");
+    impl->describe();
+    if (impl->columns.empty())
+        impl->finished = true;
+    return Recordset(std::move(impl));
+}
+
+bool Recordset::next()
+{
+    if (d->finished)
+        return false;
+    d->onRow = false;
+    d->fetchedColumns = 0;
+    const SQLRETURN rc = SQLFetch(d->statement);
+    if (rc == SQL_NO_DATA) {
+        d->finished = true;
+        return false;
+    }
+    if (!SQL_SUCCEEDED(rc))
+        d->fail("SQLFetch");
+    d->onRow = true;
+    if (d->binding)
+        d->fillRow();
+    return true;
+}
+
+int Recordset::columnCount() const { return int(d->columns.size()); }
+
+QString Recordset::columnName(int position) const
+{
+    if (position < 1 || position > columnCount())
+        throw DbError(QStringLiteral("The recordset has no column %1").arg(position));
+    return d->columns[size_t(position - 1)].name;
+}
+
+int Recordset::position(std::string_view name) const
+{
+    const QString key = QString::fromUtf8(name.data(), qsizetype(name.size())).toLower();
+    const auto it = d->positionByName.constFind(key);
+    if (it == d->positionByName.constEnd())
+        throw DbError(QStringLiteral("The recordset has no column named %1").arg(key));
+    return it.value();
+}
+
+Field<QString> Recordset::text(int position, int width) { return d->text(position, width); }
+Field<qint32> Recordset::integer(int position) { return d->integer(position); }
+Field<double> Recordset::number(int position) { return d->number(position); }
+Field<OleDateTime> Recordset::dateTime(int position) { return d->dateTime(position); }
+Field<bool> Recordset::flag(int position) { return d->flag(position); }
+
+const BoundRow &Recordset::row() const
+{
+    if (!d->row)
+        throw DbError(QStringLiteral("The recordset was opened without a binding"));
+    return *d->row;
+}
+
+} // namespace odbc
