@@ -29,8 +29,8 @@ QString ApplyTextRule(const QString &text, TextRule rule);
 
 // Sets each listed member from its column by the fill rule: a column whose status is not
 // OK gives the empty text, 0, the flag 0 or a null date.
-template <typename Rec>
-void FillMembers(Rec &record, const odbc::BoundRow &row, std::initializer_list<ColumnMember<Rec>> columns)
+template <typename Rec, typename Columns>
+void FillMembers(Rec &record, const odbc::BoundRow &row, const Columns &columns)
 {
     for (const ColumnMember<Rec> &c : columns) {
         std::visit(
@@ -49,6 +49,12 @@ void FillMembers(Rec &record, const odbc::BoundRow &row, std::initializer_list<C
             },
             c.member);
     }
+}
+
+template <typename Rec>
+void FillMembers(Rec &record, const odbc::BoundRow &row, std::initializer_list<ColumnMember<Rec>> columns)
+{
+    FillMembers<Rec, std::initializer_list<ColumnMember<Rec>>>(record, row, columns);
 }
 
 // How one trimmed field of an ERP return record becomes a member: integers through

@@ -1,0 +1,13 @@
+#include "vuvidovur/records/assignment.h"
+
+#include "vuvidovur/records/fieldtokenizer.h"
+#include "vuvidovur/records/memberfields.h"
+
+void AssignmentRec::Parse(const QString &text)
+{
+    const QString content = text.trimmed();
+    if (content.isEmpty())
+        return;
+    using R = AssignmentRec;
+    ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(), {&R::orno, &R::asln, &R::emno, &R::acln});
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "vuvidovur/records/recordlist.h"
+
+#include <QString>
+
+// One assignment line as the ERP returns it when the engineers of an order are read.
+struct AssignmentRec
+{
+    QString orno;
+    qint32 asln = 0; // assignment line number
+    qint32 acln = 0; // activity line
+    QString emno;    // engineer
+
+    // Fields orno, asln, emno, acln; a blank text changes nothing.
+    void Parse(const QString &text);
+};
+
+using CAssignmentList = RecordList<AssignmentRec>;
