@@ -46,7 +46,7 @@ void ActivityRec::Parse(const QString &text)
     const QString content = text.trimmed();
     if (content.isEmpty())
         return;
-    ParseMembers<R>(*this, content, QStringLiteral("\x01"),
+    ParseMembers<R>(*this, content, CFieldTokenizer::ErpRecordDelimiter(),
                     {&R::orno,
                      &R::acln,
                      &R::asta,

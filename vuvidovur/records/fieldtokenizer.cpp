@@ -26,3 +26,5 @@ QString CFieldTokenizer::NextToken()
 }
 
 QString CFieldTokenizer::ErpDelimiters() { return QStringLiteral("\x01\x02"); }
+
+QString CFieldTokenizer::ErpRecordDelimiter() { return QStringLiteral("\x01"); }

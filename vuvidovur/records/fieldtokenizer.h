@@ -22,6 +22,8 @@ public:
 
     // The delimiter set of ERP return records: the characters 1 and 2.
     static QString ErpDelimiters();
+    // The record separator alone (the character 1), for records whose fields may hold a 2.
+    static QString ErpRecordDelimiter();
 
 private:
     bool isDelimiter(QChar c) const { return m_delimiters.contains(c); }

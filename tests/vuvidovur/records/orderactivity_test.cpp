@@ -438,6 +438,15 @@ TEST(ServiceOrderListTest, FindReplaceRemoveAndTheCursor)
     EXPECT_FALSE(list.Remove(order("Z")));
     EXPECT_EQ(configurations(list), QStringList({"B/new", "A/3", "C/4"}));
 
+    // The walk ends once and stays ended until it restarts.
+    ASSERT_TRUE(list.GetFirst(out));
+    while (list.GetNext(out)) {
+    }
+    EXPECT_FALSE(list.GetNext(out));
+    EXPECT_TRUE(list.IsEnd(list.GetCursor()));
+    ASSERT_TRUE(list.GetFirst(out));
+    EXPECT_EQ(out.orno, QStringLiteral("B"));
+
     CServiceOrderList copy(list);
     EXPECT_TRUE(copy.IsEnd(copy.GetCursor()));
     list.RemoveAll();
