@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -52,7 +53,9 @@ struct Column
 // One fetched value of the current row, in its native form.
 struct Cell
 {
+    bool ready = false; // fetched for the current row
     bool null = true;
+    bool cut = false; // the driver delivered only the start of a text (bound buffer too small)
     qint64 integer = 0;
     double number = 0.0;
     SQL_TIMESTAMP_STRUCT timestamp{};
@@ -110,7 +113,17 @@ struct Recordset::Impl
     std::vector<Column> columns;
     QHash<QString, int> positionByName;
     std::vector<Cell> cells;
-    int fetchedColumns = 0;
+    int unboundFetchedUpTo = 0; // SQLGetData reads unbound columns in increasing order only
+    // Columns bound with SQLBindCol (when a binding allows it): the driver fills these buffers on
+    // every fetch, which saves a driver call per field.
+    struct ColumnBuffer
+    {
+        int position = 0;
+        SQLLEN indicator = 0;
+        std::vector<char> bytes; // text columns: narrow UTF-8 or wide UTF-16
+    };
+    std::vector<ColumnBuffer> columnBuffers;
+    std::vector<bool> boundColumn;
     bool onRow = false;
     bool finished = false;
     std::shared_ptr<const Binding> binding;
@@ -240,9 +253,17 @@ struct Recordset::Impl
             throw DbError(QStringLiteral("The recordset is not on a row"));
         if (position < 1 || position > int(columns.size()))
             throw DbError(QStringLiteral("The recordset has no column %1").arg(position));
-        while (fetchedColumns < position)
-            fetchCell(fetchedColumns++);
-        return cells[position - 1];
+        Cell &wanted = cells[size_t(position - 1)];
+        if (!wanted.ready) {
+            for (int next = std::max(unboundFetchedUpTo, 1); next <= position; ++next) {
+                if (!boundColumn[size_t(next - 1)]) {
+                    fetchCell(next - 1);
+                    cells[size_t(next - 1)].ready = true;
+                }
+            }
+            unboundFetchedUpTo = position + 1;
+        }
+        return wanted;
     }
 
     Field<QString> text(int position, int width)
@@ -257,10 +278,11 @@ struct Recordset::Impl
         case NativeKind::Timestamp: field.value = timestampText(c.timestamp); break;
         case NativeKind::Text: field.value = c.text; break;
         }
-        if (width > 0 && field.value.size() > width) {
+        const bool longer = width > 0 && field.value.size() > width;
+        if (longer)
             field.value.truncate(width);
+        if (longer || c.cut)
             field.status = FieldStatus::Truncated;
-        }
         return field;
     }
 
@@ -348,6 +370,85 @@ struct Recordset::Impl
         return {FieldStatus::Ok, wideInteger(position).value != 0};
     }
 
+    // Binds every column the binding reads, unless a text of unbounded width is among them.
+    void bindColumns()
+    {
+        boundColumn.assign(columns.size(), false);
+        if (!binding)
+            return;
+        std::vector<int> textWidth(columns.size(), -1);
+        for (const BoundColumn &b : binding->columns()) {
+            if (b.ordinal < 1 || b.ordinal > int(columns.size()))
+                throw DbError(QStringLiteral("The binding reads column %1 of a result with %2 columns")
+                                  .arg(b.ordinal)
+                                  .arg(columns.size()));
+            const bool text = columns[size_t(b.ordinal - 1)].kind == NativeKind::Text;
+            if (text && b.kind == FieldKind::Text && b.width <= 0)
+                return;
+            int &width = textWidth[size_t(b.ordinal - 1)];
+            width = std::max(width, b.kind == FieldKind::Text ? b.width : 64);
+        }
+        columnBuffers.reserve(columns.size());
+        for (int i = 0; i < int(columns.size()); ++i) {
+            if (textWidth[size_t(i)] < 0)
+                continue;
+            ColumnBuffer &buffer = columnBuffers.emplace_back();
+            buffer.position = i + 1;
+            Cell &c = cells[size_t(i)];
+            SQLRETURN rc = SQL_SUCCESS;
+            const SQLUSMALLINT column = SQLUSMALLINT(i + 1);
+            switch (columns[size_t(i)].kind) {
+            case NativeKind::Integer:
+                rc = SQLBindCol(statement, column, SQL_C_SBIGINT, &c.integer, 0, &buffer.indicator);
+                break;
+            case NativeKind::Double:
+                rc = SQLBindCol(statement, column, SQL_C_DOUBLE, &c.number, 0, &buffer.indicator);
+                break;
+            case NativeKind::Timestamp:
+                rc = SQLBindCol(statement, column, SQL_C_TYPE_TIMESTAMP, &c.timestamp, sizeof c.timestamp,
+                                &buffer.indicator);
+                break;
+            case NativeKind::Text:
+                // Room for `width` characters in UTF-8 (up to four bytes each) or UTF-16, plus the terminator;
+                // a longer value arrives cut and is reported as truncated.
+                buffer.bytes.resize(handles->narrow ? size_t(textWidth[size_t(i)]) * 4 + 5
+                                                    : (size_t(textWidth[size_t(i)]) + 1) * sizeof(SQLWCHAR));
+                rc = SQLBindCol(statement, column, handles->narrow ? SQL_C_CHAR : SQL_C_WCHAR, buffer.bytes.data(),
+                                SQLLEN(buffer.bytes.size()), &buffer.indicator);
+                break;
+            }
+            if (!SQL_SUCCEEDED(rc))
+                fail("SQLBindCol");
+            boundColumn[size_t(i)] = true;
+        }
+    }
+
+    // After a fetch: the bound columns' cells from their buffers.
+    void takeBoundColumns()
+    {
+        for (ColumnBuffer &buffer : columnBuffers) {
+            Cell &c = cells[size_t(buffer.position - 1)];
+            c.ready = true;
+            c.null = buffer.indicator == SQL_NULL_DATA;
+            c.cut = false;
+            if (c.null || columns[size_t(buffer.position - 1)].kind != NativeKind::Text)
+                continue;
+            if (handles->narrow) {
+                const SQLLEN room = SQLLEN(buffer.bytes.size()) - 1;
+                const SQLLEN length = buffer.indicator == SQL_NO_TOTAL ? room : std::min(buffer.indicator, room);
+                c.text = QString::fromUtf8(buffer.bytes.data(), qsizetype(length));
+                c.cut = buffer.indicator == SQL_NO_TOTAL || buffer.indicator > room;
+            } else {
+                const SQLLEN room = SQLLEN(buffer.bytes.size() / sizeof(SQLWCHAR)) - 1;
+                const SQLLEN length = buffer.indicator == SQL_NO_TOTAL
+                                          ? room
+                                          : std::min(buffer.indicator / SQLLEN(sizeof(SQLWCHAR)), room);
+                c.text = QString(reinterpret_cast<const QChar *>(buffer.bytes.data()), qsizetype(length));
+                c.cut = buffer.indicator == SQL_NO_TOTAL || buffer.indicator / SQLLEN(sizeof(SQLWCHAR)) > room;
+            }
+        }
+    }
+
     void fillRow()
     {
         const std::vector<BoundColumn> &bound = binding->columns();
@@ -420,6 +521,8 @@ Recordset Recordset::run(std::shared_ptr<ConnectionHandles> handles, const QStri
     impl->describe();
     if (impl->columns.empty())
         impl->finished = true;
+    else
+        impl->bindColumns();
     return Recordset(std::move(impl));
 }
 
@@ -428,7 +531,9 @@ bool Recordset::next()
     if (d->finished)
         return false;
     d->onRow = false;
-    d->fetchedColumns = 0;
+    d->unboundFetchedUpTo = 0;
+    for (Cell &cell : d->cells)
+        cell.ready = false;
     const SQLRETURN rc = SQLFetch(d->statement);
     if (rc == SQL_NO_DATA) {
         d->finished = true;
@@ -437,6 +542,7 @@ bool Recordset::next()
     if (!SQL_SUCCEEDED(rc))
         d->fail("SQLFetch");
     d->onRow = true;
+    d->takeBoundColumns();
     if (d->binding)
         d->fillRow();
     return true;

@@ -103,12 +103,18 @@ TEST_P(RecordsetTest, FieldStatusesForNullAndTruncatedValues)
     EXPECT_EQ(rs.row().textEvenIfTruncated("code"), "ABCDE");
     EXPECT_EQ(rs.row().status("name"), FieldStatus::Ok);
     EXPECT_EQ(rs.row().text("name"), "ABCDE");
-    EXPECT_EQ(rs.text(2, 8).status, FieldStatus::Ok);
     ASSERT_TRUE(rs.next());
     for (const char *column : {"code", "name", "qty", "amount", "pstm", "flag"})
         EXPECT_EQ(rs.row().status(column), FieldStatus::Null) << column;
     EXPECT_TRUE(rs.dateTime(6).value.isNull());
     EXPECT_FALSE(rs.next());
+
+    Recordset unbound = connection().query("SELECT code FROM orders WHERE id = 1");
+    ASSERT_TRUE(unbound.next());
+    EXPECT_EQ(unbound.text(1, 8).status, FieldStatus::Ok);
+    EXPECT_EQ(unbound.text(1, 7).status, FieldStatus::Truncated);
+    EXPECT_EQ(unbound.text(1, 7).value, "ABCDEFG");
+    EXPECT_EQ(unbound.text(1).value, "ABCDEFGH");
 }
 
 // A reader that fails on its third row has delivered the first two.
