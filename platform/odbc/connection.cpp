@@ -136,27 +136,56 @@ Connection Connection::openConnectionText(const QString &text)
     return openDataSource(login.dsn, login.login, login.password);
 }
 
+// Connects the handles with `connectionString` through the API the driver speaks and detects the
+// engine behind it.
+static void driverConnect(ConnectionHandles &handles, const QString &connectionString, bool narrow)
+{
+    SQLRETURN rc;
+    if (narrow) {
+        QByteArray utf8 = connectionString.toUtf8();
+        rc = SQLDriverConnect(handles.dbc, nullptr, reinterpret_cast<SQLCHAR *>(utf8.data()), SQLSMALLINT(utf8.size()),
+                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        utf8.fill('\0');
+    } else {
+        rc = SQLDriverConnectW(handles.dbc, nullptr, wide(connectionString), SQL_NTS, nullptr, 0, nullptr,
+                               SQL_DRIVER_NOPROMPT);
+    }
+    if (!SQL_SUCCEEDED(rc))
+        throwDiagnostics(narrow, SQL_HANDLE_DBC, handles.dbc, QStringLiteral("Cannot connect to the data source"));
+    handles.connected = true;
+    handles.engine = detectEngine(handles.dbc);
+    handles.narrow = handles.engine == Engine::SQLite;
+}
+
+// The SQLite3 driver reads a whole result into memory before the first row unless told to step
+// through it; stepping keeps memory flat and delivers the rows before a failing one.
+static QString withSqliteStepping(QString connectionString)
+{
+    static const QRegularExpression stepOption(QStringLiteral("(^|;)\\s*StepAPI\\s*="),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (stepOption.match(connectionString).hasMatch())
+        return connectionString;
+    if (!connectionString.trimmed().endsWith(u';'))
+        connectionString += u';';
+    return connectionString + QStringLiteral("StepAPI=1;");
+}
+
 Connection Connection::openConnectionString(const QString &connectionString)
 {
     auto handles = std::make_shared<ConnectionHandles>();
     // A file path for the SQLite3 driver goes through its narrow API as UTF-8.
-    handles->narrow = namesSqliteDriver(connectionString);
-    SQLRETURN rc;
-    if (handles->narrow) {
-        QByteArray utf8 = connectionString.toUtf8();
-        rc = SQLDriverConnect(handles->dbc, nullptr, reinterpret_cast<SQLCHAR *>(utf8.data()), SQLSMALLINT(utf8.size()),
-                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        utf8.fill('\0');
+    if (namesSqliteDriver(connectionString)) {
+        driverConnect(*handles, withSqliteStepping(connectionString), true);
     } else {
-        rc = SQLDriverConnectW(handles->dbc, nullptr, wide(connectionString), SQL_NTS, nullptr, 0, nullptr,
-                               SQL_DRIVER_NOPROMPT);
+        driverConnect(*handles, connectionString, false);
+        const QString stepping = withSqliteStepping(connectionString);
+        if (handles->engine == Engine::SQLite && stepping != connectionString) {
+            // A data source of the SQLite3 driver: connect again, now stepping.
+            SQLDisconnect(handles->dbc);
+            handles->connected = false;
+            driverConnect(*handles, stepping, false);
+        }
     }
-    if (!SQL_SUCCEEDED(rc))
-        throwDiagnostics(handles->narrow, SQL_HANDLE_DBC, handles->dbc,
-                         QStringLiteral("Cannot connect to the data source"));
-    handles->connected = true;
-    handles->engine = detectEngine(handles->dbc);
-    handles->narrow = handles->engine == Engine::SQLite;
     Connection connection(std::move(handles));
     if (connection.engine() == Engine::SQLite) {
         connection.query(QStringLiteral("PRAGMA journal_mode=WAL"), Dialect::Native).next();

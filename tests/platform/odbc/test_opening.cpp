@@ -1,0 +1,152 @@
+#include "platform/odbc/connection.h"
+#include "platform/odbc/dberror.h"
+#include "platform/odbc/recordset.h"
+#include "tests/fixtures/db/testdatabase.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace odbc;
+using vtxtest::DatabaseTest;
+
+namespace {
+
+QString single(Connection &connection, const QString &sql)
+{
+    Recordset rs = connection.query(sql, Dialect::Native);
+    EXPECT_TRUE(rs.next());
+    return rs.text(1).value;
+}
+
+} // namespace
+
+class OpeningTest : public DatabaseTest
+{
+};
+
+TEST_P(OpeningTest, OpensByDataSourceNameAndByConnectionText)
+{
+    const QString dsn = db->registerDataSource();
+    Connection byName = Connection::openDataSource(QStringLiteral("  %1 ").arg(dsn), db->login(), db->password());
+    EXPECT_EQ(byName.engine(), GetParam());
+    byName.execute("CREATE TABLE t (a integer)");
+
+    const QString text = QStringLiteral("dsn=%1;uid=%2;pwd=%3;").arg(dsn, db->login(), braceQuoted(db->password()));
+    Connection byText = Connection::openConnectionText(text);
+    EXPECT_EQ(byText.execute("INSERT INTO t VALUES (1)"), 1);
+}
+
+TEST_P(OpeningTest, SeparatorsInDataSourceOrLoginAreRefusedBeforeConnecting)
+{
+    const QString dsn = db->registerDataSource();
+    for (const auto &[name, login] : {std::pair{dsn + ";DRIVER=SQLite3", db->login()},
+                                      std::pair{dsn, db->login() + ";PWD=x"}, std::pair{dsn, QStringLiteral("a=b")},
+                                      std::pair{dsn, QStringLiteral("{a}")}}) {
+        SCOPED_TRACE((name + " / " + login).toStdString());
+        try {
+            Connection::openDataSource(name, login, db->password());
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &error) {
+            EXPECT_TRUE(error.text().contains("cannot carry")) << error.what();
+        }
+    }
+}
+
+TEST(SqliteSharing, FilesUseWriteAheadLoggingAndWaitForLocks)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    EXPECT_EQ(single(db->connection(), "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(single(db->connection(), "PRAGMA busy_timeout").toInt(), 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, OpeningTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+// A password holding ';', '=' and braces reaches the server whole; it cannot add attributes.
+TEST(PostgresLogin, PasswordsWithSeparatorsAreQuotedAndWrongOnesReportTheDriverText)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::PostgreSQL);
+    const QString role = QStringLiteral("vtx_odd_%1_%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate() % 100000);
+    const QString password = QStringLiteral("a;UID=%1;b=c}d{e").arg(db->login());
+    db->connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, password), Dialect::Native);
+    const QString dsn = db->registerDataSource();
+    {
+        Connection odd = Connection::openDataSource(dsn, role, password);
+        EXPECT_EQ(single(odd, "SELECT current_user"), role);
+    }
+    try {
+        Connection::openDataSource(dsn, role, QStringLiteral("wrong;UID=%1;PWD=%2").arg(db->login(), db->password()));
+        ADD_FAILURE() << "opened with a smuggled login";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.text().contains("password authentication failed")) << error.what();
+        EXPECT_TRUE(error.text().contains(role)) << error.what();
+        EXPECT_FALSE(error.text().contains(db->password())) << "the message must not carry a password";
+    }
+    db->connection().execute(QStringLiteral("DROP ROLE %1").arg(role), Dialect::Native);
+}
+
+// Several programs share one SQLite file: a writer waits for another's transaction instead of failing.
+TEST(SqliteSharing, TwoConnectionsAndAnotherProcessAllWrite)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    db->connection().execute("CREATE TABLE t (who varchar(10))");
+    Connection first = db->openConnection();
+    Transaction transaction(first);
+    first.execute("INSERT INTO t VALUES (N'first')");
+
+    std::thread second([&db] {
+        Connection connection = db->openConnection();
+        connection.execute("INSERT INTO t VALUES (N'second')");
+    });
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), db->name(),
+                                           QStringLiteral("INSERT INTO t VALUES ('tool')")});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    transaction.commit();
+    second.join();
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    Recordset rs = db->connection().query("SELECT who FROM t ORDER BY who");
+    QStringList writers;
+    while (rs.next())
+        writers << rs.text(1).value;
+    EXPECT_EQ(writers, (QStringList{"first", "second", "tool"}));
+}
+
+// An error the engine raises while producing the third row comes after the first two rows.
+TEST(SqliteStepping, EngineErrorOnThirdRowComesAfterTwoRows)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    db->connection().execute("CREATE TABLE t (id integer, v integer)");
+    for (const char *values : {"1, 1", "2, 2", "3, -9223372036854775808", "4, 4"})
+        db->connection().execute(QStringLiteral("INSERT INTO t VALUES (%1)").arg(QLatin1String(values)));
+    // No ORDER BY: sorting would compute every row before the first.
+    Recordset rs = db->connection().query("SELECT id, abs(v) FROM t");
+    EXPECT_TRUE(rs.next());
+    EXPECT_TRUE(rs.next());
+    EXPECT_EQ(rs.integer(1).value, 2);
+    try {
+        rs.next();
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.text().contains("overflow")) << error.what();
+    }
+    EXPECT_FALSE(rs.next());
+}
+
+TEST_P(OpeningTest, PlanningTableScriptLoads)
+{
+    db->loadPlanningScript();
+    connection().execute("INSERT INTO tssoc200 (orno, osta, pstm) VALUES (N'SO1', 10, {Ts  '2024-01-02 08:00:00'})");
+    Recordset rs = connection().query("SELECT orno, pstm FROM tssoc200");
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.dateTime("pstm").value.format("%Y-%m-%d %H:%M:%S"), "2024-01-02 08:00:00");
+}
