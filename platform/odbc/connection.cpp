@@ -209,6 +209,9 @@ void Connection::close() { m_handles.reset(); }
 
 QString Connection::prepared(const QString &sql, Dialect dialect) const
 {
+    // The drivers end SQL text at a NUL; a value holding one must not cut a statement short.
+    if (sql.contains(QChar(u'\0')))
+        throw DbError(QStringLiteral("SQL text holds a NUL character"));
     return dialect == Dialect::TSql ? bridgeTSql(sql, engine()) : sql;
 }
 

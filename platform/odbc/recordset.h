@@ -27,7 +27,9 @@ struct Field
 // position or by column name (case-insensitive); every typed read converts from the column's own
 // type (a number column read as text gives its decimal text, a text column read as a number must
 // hold one) and throws DbError when it cannot. A failing fetch throws DbError; rows read before
-// it stay delivered.
+// it stay delivered. (SQLite steps row by row, so an engine error in row N comes after N-1 rows;
+// the PostgreSQL driver receives the whole result when the query runs, so an engine error there
+// fails the query itself.)
 class Recordset
 {
 public:

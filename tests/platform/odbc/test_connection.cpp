@@ -146,6 +146,10 @@ TEST_P(RecordsetTest, SessionStatementsAreNoOpsAndErrorsCarryTheDriverText)
         EXPECT_FALSE(error.sqlState().isEmpty());
     }
     EXPECT_THROW(connection().query("SELEC 1"), DbError);
+    EXPECT_THROW(connection().execute(QStringLiteral("UPDATE orders SET code = N'a") + QChar(0) + "' WHERE 1=1"),
+                 DbError);
+    Connection closed;
+    EXPECT_THROW(closed.execute("SELECT 1"), DbError);
 }
 
 // The per-row completion of loaders runs short queries between rows of an open recordset.
