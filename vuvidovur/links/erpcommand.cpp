@@ -1,0 +1,130 @@
+#include "vuvidovur/links/erpcommand.h"
+
+#include "vuvidovur/links/erpcalltext.h"
+#include "vuvidovur/links/returntokenizer.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+// The application's wait cursor for the life of one call.
+class WaitCursor
+{
+public:
+    WaitCursor()
+        : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_shown;
+};
+
+void showMessageBox(const QString &text)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("%s", qPrintable(text));
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace
+
+CErpCommand::CErpCommand(std::unique_ptr<ErpConnector> connector)
+    : CErpSession(std::move(connector))
+    , m_messageHook(showMessageBox)
+{
+}
+
+CErpCommand::~CErpCommand() = default;
+
+qint32 CErpCommand::Execute(ErpRequestRec &request)
+{
+    const WaitCursor waitCursor;
+    return CErpSession::Execute(request);
+}
+
+void CErpCommand::OnConnectionLost()
+{
+    m_messageHook(kLostConnectionText);
+}
+
+qint32 CErpCommand::CallFunction(const QString &callText, const QString &library, qint32 timeout)
+{
+    ErpRequestRec request;
+    request.library = library;
+    request.callText = callText;
+    request.timeout = timeout;
+    request.retryLimit = 1;
+    return Execute(request);
+}
+
+int CErpCommand::GetReturnToken(int index, QString &out)
+{
+    m_tokens = std::make_unique<CReturnTokenizer>(GetReturnText());
+    if (m_tokens->GetResult() != CReturnTextParser::Split)
+        return 1;
+    if (index < 0 || index >= m_tokens->GetTokenCount() - 1)
+        return 2;
+    out = *m_tokens->GetArgument(index);
+    return 0;
+}
+
+ErpCallText CErpCommand::Call(const char *functionLiteral) const
+{
+    ErpCallText call(functionLiteral);
+    call.Int(m_company);
+    return call;
+}
+
+void CErpCommand::Send(const ErpCallText &call)
+{
+    if (call.IsRefused()) {
+        ClearLastCall();
+        return;
+    }
+    CallFunction(call.Finished(), kErpCallLibrary, m_callTimeout);
+}
+
+QString CErpCommand::Result() const
+{
+    return LastCallRan() ? GetReturnValue() : kNotRunReturnValue;
+}
+
+QString CErpCommand::SendWithKey(const char *functionLiteral, const QString &key)
+{
+    Send(Call(functionLiteral).Text(key));
+    return Result();
+}
+
+QString CErpCommand::SendCompanyOnly(const char *functionLiteral)
+{
+    Send(Call(functionLiteral));
+    return Result();
+}
+
+void CErpCommand::ReadText(int index, QString &out)
+{
+    GetReturnToken(index, out);
+}
+
+QString CErpCommand::TokenText(int index)
+{
+    QString text;
+    GetReturnToken(index, text);
+    return text;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "vuvidovur/links/erpsession.h"
+#include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/employee.h"
+#include "vuvidovur/records/plannedactivity.h"
+#include "vuvidovur/records/serviceorder.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CReturnTokenizer;
+class ErpCallText;
+
+// The planning board's session with the ERP client: one call builder per ERP function.
+// Every builder sends one call text to the library "otsintdll400021" with the call
+// time-out, reads its output arguments back from the returned call text by position and
+// returns the function's return value as text.
+//
+// A call that did not run (no connection, connection lost, or refused because a text
+// argument holds a record separator) returns kNotRunReturnValue, which no caller takes
+// for success; its text outputs keep the values they had, its numeric outputs become 0.
+class CErpCommand : public CErpSession
+{
+public:
+    static constexpr qint32 kCallTimeout = 600000;
+    static inline const QString kNotRunReturnValue = QStringLiteral("-1");
+    static inline const QString kLostConnectionText =
+        QStringLiteral("Lost connection with server. Can not perform operation.");
+
+    // Shows a message to the user; by default a message box with an OK button.
+    using MessageHook = std::function<void(const QString &text)>;
+
+    explicit CErpCommand(std::unique_ptr<ErpConnector> connector);
+    ~CErpCommand() override;
+
+    void SetCompany(qint32 company) { m_company = company; }
+    qint32 GetCompany() const { return m_company; }
+    void SetMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+
+    // Runs the request with the application's wait cursor.
+    qint32 Execute(ErpRequestRec &request) override;
+    void OnConnectionLost() override;
+
+    qint32 CallFunction(const QString &callText, const QString &library, qint32 timeout);
+    // 0 copied; 1 the return text could not be split; 2 no such argument (0 is the first).
+    int GetReturnToken(int index, QString &out);
+    // n - 1 blanks: the output buffer of a builder.
+    static QString FillBlanks(int n) { return QString(qMax(n - 1, 0), u' '); }
+
+    // --- Sessions of the ERP client ---
+    QString ShowOrderDetails(ServiceOrderRec order, QString &orderData);
+    QString ShowActivityDetails(ActivityRec activity, QString &activityData);
+    QString ShowPlannedActivityDetails(PlannedActivityRec plan, QString &planData);
+    QString ShowGlobalSrp(ServiceOrderRec order, QString &orderData);
+    QString ShowOrders(ServiceOrderRec order);
+    QString ShowActivities(ActivityRec activity);
+    QString ShowEstimatedMaterialLines(ServiceOrderRec order);
+    QString ShowActualMaterialLines(ServiceOrderRec order);
+    QString ShowEstimatedLaborLines(ServiceOrderRec order);
+    QString ShowActualLaborLines(ServiceOrderRec order);
+    QString ShowEstimatedOtherLines(ServiceOrderRec order);
+    QString ShowActualOtherLines(ServiceOrderRec order);
+    QString ShowPlannedMaterialLines(PlannedActivityRec plan);
+    QString ShowPlannedLaborLines(PlannedActivityRec plan);
+    QString ShowPlannedOtherLines(PlannedActivityRec plan);
+    QString ShowOrderEngineers(ServiceOrderRec order);
+    QString ShowHoursAccounting(ServiceOrderRec order);
+    QString ShowHoursAccountingByEmployee(EmployeeRec engineer);
+    QString ShowEngineerDetails(EmployeeRec engineer);
+    QString ShowSkillsByEngineer(EmployeeRec engineer);
+    QString ShowCallSession();
+    QString ShowPlannedActivitiesSession();
+    QString ShowDetailSrp();
+    QString StartCalendars();
+    QString StartZrmBrowser();
+
+    // --- Planning writes on service orders ---
+    QString RescheduleOrder(ServiceOrderRec order, EmployeeRec from, EmployeeRec to, EpochSeconds start,
+                            EpochSeconds finish, qint32 flag, QString &orderData, QString &message);
+    QString RescheduleOrderForCopy(ServiceOrderRec order, qint32 copyFlag, EmployeeRec from, EmployeeRec to,
+                                   EpochSeconds start, EpochSeconds finish, QString &orderData, QString &message);
+    QString ReleaseOrder(ServiceOrderRec order, EmployeeRec engineer, EpochSeconds start, EpochSeconds finish,
+                         QString &orderData, QString &message);
+    QString InterruptOrder(ServiceOrderRec order, qint32 number, qint32 flag);
+    QString SetAppointment(ServiceOrderRec order, qint32 first, qint32 second, qint32 flag);
+    QString RemoveAllEngineers(ServiceOrderRec order);
+    QString RemoveOnlyHeaderEngineer(ServiceOrderRec order);
+    QString TransferPlansToServiceOrder();
+
+    // --- Planning writes on activities and planned activities ---
+    QString RescheduleActivity(ActivityRec activity, EmployeeRec from, EmployeeRec to, EpochSeconds start,
+                               EpochSeconds finish, QString &activityData, QString &message);
+    QString RescheduleActivityWithCopy(ActivityRec activity, EmployeeRec from, EmployeeRec to, EpochSeconds start,
+                                       EpochSeconds finish, QString &activityData, QString &message);
+    QString ReleaseActivity(ActivityRec activity, EmployeeRec engineer, EpochSeconds start, EpochSeconds finish,
+                            QString &activityData, QString &message);
+    QString RemoveEngineerForActivity(ActivityRec activity, const QString &engineer, QString &reply);
+    QString ReschedulePlannedActivity(PlannedActivityRec plan, EpochSeconds start, EpochSeconds finish,
+                                      QString &planData);
+    QString ReschedulePlannedActivityWithDuration(PlannedActivityRec plan, EpochSeconds start, EpochSeconds finish,
+                                                  QString &planData);
+
+    // --- Readers of ERP records ---
+    QString GetFullOrderDetails(ServiceOrderRec order, QString &orderData);
+    QString GetFullActivityDetails(ActivityRec activity, QString &activityData);
+    QString GetAllActivitiesDetails(ServiceOrderRec order, QString &activities);
+    QString GetAllAssignmentsDetails(ServiceOrderRec order, QString &assignments);
+    QString GetAllEngineerDetails(ServiceOrderRec order, QString &engineers);
+    // The record texts alone (empty when the call did not run).
+    QString GetFullOrderDetails(ServiceOrderRec order);
+    QString GetAllActivitiesDetails(ServiceOrderRec order);
+    QString GetAllAssignmentsDetails(ServiceOrderRec order);
+    QString GetAllEngineerDetails(ServiceOrderRec order);
+
+    // --- Readers of ERP parameters ---
+    QString GetFirstDayOfWeek(qint32 &firstDay, qint32 &secondSetting);
+    QString GetPlanningMethod(qint32 &method);
+    QString GetParameterData(QString &parameters);
+    QString GetMaximumInterruption(double &hours);
+    QString GetLaborRateTimeUnit(QString &unit);
+
+    // --- Capacity, overtime and progress figures ---
+    QString GetActualCapacity(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, QString &capacity);
+    QString GetActualCapacityPerWeek(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, const QString &code,
+                                     QString &capacity);
+    QString GetActualWeeks(EpochSeconds from, EpochSeconds to, QString &weeks);
+    QString GetStartOfFirstWeek(EpochSeconds from, EpochSeconds to, qint32 &first, qint32 &second);
+    QString GetWeekNumbers(EpochSeconds date, qint32 &first, qint32 &second);
+    QString GetCumulativeOrderDurationByWeek(const QString &first, const QString &second, EpochSeconds from,
+                                             EpochSeconds to, double &orderHours, double &otherHours);
+    QString GetCumulativePlansDurationByWeek(const QString &first, EpochSeconds from, EpochSeconds to,
+                                             double &planHours, double &otherHours);
+    QString GetOvertimeActualTime(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, double &first,
+                                  double &second, double &third);
+    QString GetActivityProgress(ActivityRec activity, double &first, double &second);
+
+    // --- Engineer efficiency ---
+    QString GetEfficiencyFactorForServiceOrder(ServiceOrderRec order, qint32 &recommended, qint32 &assigned);
+    QString GetEfficiencyFactorForServiceActivity(ActivityRec activity, qint32 &recommended, qint32 &assigned);
+
+private:
+    // A call text of the library's function with the company as its first argument.
+    ErpCallText Call(const char *functionLiteral) const;
+    // Sends the call unless it was refused; a refused call clears the last call's results.
+    void Send(const ErpCallText &call);
+    // The return value of the call just sent, or kNotRunReturnValue when it did not run.
+    QString Result() const;
+    QString SendWithKey(const char *functionLiteral, const QString &key);
+    QString SendCompanyOnly(const char *functionLiteral);
+    QString SendPlanLines(const char *functionLiteral, const PlannedActivityRec &plan);
+    QString SendOrderReader(const char *functionLiteral, const ServiceOrderRec &order, int blanks, QString &out);
+    QString SendActivityReschedule(const char *functionLiteral, const ActivityRec &activity, const EmployeeRec &from,
+                                   const EmployeeRec &to, EpochSeconds start, EpochSeconds finish,
+                                   QString &activityData, QString &message);
+    QString SendPlanReschedule(const char *functionLiteral, const PlannedActivityRec &plan, EpochSeconds start,
+                               EpochSeconds finish, QString &planData);
+    // Output argument readers: a missing text keeps the given value, a missing number is 0.
+    void ReadText(int index, QString &out);
+    QString TokenText(int index);
+    qint32 ReadInt(int index) { return TextToInt(TokenText(index)); }
+    qint32 ReadLong(int index) { return TextToLong(TokenText(index)); }
+    double ReadDouble(int index) { return TextToDouble(TokenText(index)); }
+
+    std::unique_ptr<CReturnTokenizer> m_tokens;
+    qint32 m_callTimeout = kCallTimeout;
+    qint32 m_company = 0;
+    MessageHook m_messageHook;
+};

@@ -1,0 +1,143 @@
+// Builders that open sessions of the ERP client on a record, or without one.
+
+#include "vuvidovur/links/erpcalltext.h"
+#include "vuvidovur/links/erpcommand.h"
+
+QString CErpCommand::ShowOrderDetails(ServiceOrderRec order, QString &orderData)
+{
+    Send(Call(".show.order.details(").Text(order.orno).Spaced().Output(199));
+    ReadText(2, orderData);
+    return Result();
+}
+
+QString CErpCommand::ShowActivityDetails(ActivityRec activity, QString &activityData)
+{
+    Send(Call(".show.activity.details(").Text(activity.orno).Int(activity.acln).Int(activity.asln).Output(399));
+    ReadText(4, activityData);
+    return Result();
+}
+
+QString CErpCommand::ShowPlannedActivityDetails(PlannedActivityRec plan, QString &planData)
+{
+    Send(Call(".show.planned.activity.details(").Text(plan.ccfg).Text(plan.crac).Int(plan.aseq).Spaced().Output(399));
+    ReadText(4, planData);
+    return Result();
+}
+
+QString CErpCommand::ShowGlobalSrp(ServiceOrderRec order, QString &orderData)
+{
+    Send(Call(".show.GSRP(").Text(order.orno).Spaced().Output(199));
+    ReadText(2, orderData);
+    return Result();
+}
+
+QString CErpCommand::ShowOrders(ServiceOrderRec order)
+{
+    return SendWithKey(".show.orders(", order.orno);
+}
+
+QString CErpCommand::ShowActivities(ActivityRec activity)
+{
+    return SendWithKey(".show.activities(", activity.orno);
+}
+
+QString CErpCommand::ShowEstimatedMaterialLines(ServiceOrderRec order)
+{
+    return SendWithKey(".show.estimated.materiallines(", order.orno);
+}
+
+QString CErpCommand::ShowActualMaterialLines(ServiceOrderRec order)
+{
+    return SendWithKey(".show.actual.materiallines(", order.orno);
+}
+
+QString CErpCommand::ShowEstimatedLaborLines(ServiceOrderRec order)
+{
+    return SendWithKey(".show.estimated.laborlines(", order.orno);
+}
+
+QString CErpCommand::ShowActualLaborLines(ServiceOrderRec order)
+{
+    return SendWithKey(".show.actual.laborlines(", order.orno);
+}
+
+QString CErpCommand::ShowEstimatedOtherLines(ServiceOrderRec order)
+{
+    return SendWithKey(".show.estimated.otherlines(", order.orno);
+}
+
+QString CErpCommand::ShowActualOtherLines(ServiceOrderRec order)
+{
+    return SendWithKey(".show.actual.otherlines(", order.orno);
+}
+
+QString CErpCommand::ShowPlannedMaterialLines(PlannedActivityRec plan)
+{
+    return SendPlanLines(".show.tsspc2510(", plan);
+}
+
+QString CErpCommand::ShowPlannedLaborLines(PlannedActivityRec plan)
+{
+    return SendPlanLines(".show.tsspc2511(", plan);
+}
+
+QString CErpCommand::ShowPlannedOtherLines(PlannedActivityRec plan)
+{
+    return SendPlanLines(".show.tsspc2512(", plan);
+}
+
+QString CErpCommand::SendPlanLines(const char *functionLiteral, const PlannedActivityRec &plan)
+{
+    Send(Call(functionLiteral).Text(plan.ccfg).Spaced().Text(plan.crac).Int(plan.aseq));
+    return Result();
+}
+
+QString CErpCommand::ShowOrderEngineers(ServiceOrderRec order)
+{
+    return SendWithKey(".show.orderengineers(", order.orno);
+}
+
+QString CErpCommand::ShowHoursAccounting(ServiceOrderRec order)
+{
+    return SendWithKey(".show.hoursaccounting(", order.orno);
+}
+
+QString CErpCommand::ShowHoursAccountingByEmployee(EmployeeRec engineer)
+{
+    return SendWithKey(".show.hoursaccounting.by.emno(", engineer.emno);
+}
+
+QString CErpCommand::ShowEngineerDetails(EmployeeRec engineer)
+{
+    return SendWithKey(".show.engineer.details(", engineer.emno);
+}
+
+QString CErpCommand::ShowSkillsByEngineer(EmployeeRec engineer)
+{
+    return SendWithKey(".show.skills.by.engineer(", engineer.emno);
+}
+
+QString CErpCommand::ShowCallSession()
+{
+    return SendCompanyOnly(".show.tsclm1100(");
+}
+
+QString CErpCommand::ShowPlannedActivitiesSession()
+{
+    return SendCompanyOnly(".show.tsspc2500(");
+}
+
+QString CErpCommand::ShowDetailSrp()
+{
+    return SendCompanyOnly(".show.DSRP(");
+}
+
+QString CErpCommand::StartCalendars()
+{
+    return SendCompanyOnly(".start.calenders(");
+}
+
+QString CErpCommand::StartZrmBrowser()
+{
+    return SendCompanyOnly(".start.zrm.browser(");
+}
