@@ -5,6 +5,7 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/employee.h"
 #include "vuvidovur/records/plannedactivity.h"
+#include "vuvidovur/records/reference.h"
 #include "vuvidovur/records/serviceorder.h"
 
 #include <QString>
@@ -72,6 +73,9 @@ public:
     QString ShowHoursAccountingByEmployee(EmployeeRec engineer);
     QString ShowEngineerDetails(EmployeeRec engineer);
     QString ShowSkillsByEngineer(EmployeeRec engineer);
+    QString ShowConfigurationDetails(ConfigurationRec configuration);
+    QString ShowObjects(ConfigurationRec configuration);
+    QString ShowConfigurationSession(ObjectRec object);
     QString ShowCallSession();
     QString ShowPlannedActivitiesSession();
     QString ShowDetailSrp();

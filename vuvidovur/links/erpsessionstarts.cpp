@@ -117,6 +117,22 @@ QString CErpCommand::ShowSkillsByEngineer(EmployeeRec engineer)
     return SendWithKey(".show.skills.by.engineer(", engineer.emno);
 }
 
+QString CErpCommand::ShowConfigurationDetails(ConfigurationRec configuration)
+{
+    return SendWithKey(".show.configuration.details(", configuration.ccfg);
+}
+
+QString CErpCommand::ShowObjects(ConfigurationRec configuration)
+{
+    return SendWithKey(".show.objects(", configuration.ccfg);
+}
+
+QString CErpCommand::ShowConfigurationSession(ObjectRec object)
+{
+    Send(Call(".show.tscfg2100(").Text(object.ccfg).Text(object.crob).Int(object.oseq));
+    return Result();
+}
+
 QString CErpCommand::ShowCallSession()
 {
     return SendCompanyOnly(".show.tsclm1100(");

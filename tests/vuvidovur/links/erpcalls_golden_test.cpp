@@ -72,6 +72,8 @@ struct Inputs
     PlannedActivityRec plan;
     EmployeeRec first;
     EmployeeRec second;
+    ConfigurationRec configuration;
+    ObjectRec object;
     EpochSeconds start = 1700000000;
     EpochSeconds finish = 1700007200;
     EpochSeconds from = 1699833600;
@@ -92,6 +94,10 @@ struct Inputs
         plan.stat = 5;
         first.emno = QStringLiteral("E01");
         second.emno = QStringLiteral("E02");
+        configuration.ccfg = QStringLiteral("CFG-7");
+        object.ccfg = QStringLiteral("CFG-7");
+        object.crob = QStringLiteral("PUMP");
+        object.oseq = 4;
     }
 };
 
@@ -160,6 +166,9 @@ QMap<QString, Builder> builders()
     map["ShowHoursAccountingByEmployee"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowHoursAccountingByEmployee(i.first); });
     map["ShowEngineerDetails"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEngineerDetails(i.first); });
     map["ShowSkillsByEngineer"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowSkillsByEngineer(i.first); });
+    map["ShowConfigurationDetails"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowConfigurationDetails(i.configuration); });
+    map["ShowObjects"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowObjects(i.configuration); });
+    map["ShowConfigurationSession"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowConfigurationSession(i.object); });
     map["ShowCallSession"] = noOut([](CErpCommand &e, const Inputs &) { return e.ShowCallSession(); });
     map["ShowPlannedActivitiesSession"] = noOut([](CErpCommand &e, const Inputs &) { return e.ShowPlannedActivitiesSession(); });
     map["ShowDetailSrp"] = noOut([](CErpCommand &e, const Inputs &) { return e.ShowDetailSrp(); });
