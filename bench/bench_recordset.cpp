@@ -240,9 +240,10 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // One figure per benchmark: its run, or the median when repetitions were asked for.
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_realTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
 
     void Finalize() override

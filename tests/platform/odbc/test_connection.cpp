@@ -86,6 +86,17 @@ TEST_P(RecordsetTest, DateOnlyLiteralMeansMidnight)
     EXPECT_EQ(countOf(connection(), "SELECT COUNT(*) FROM orders WHERE pstm = {Ts '2004-01-03 00:00:00'}"), 1);
 }
 
+TEST_P(RecordsetTest, IsNullAndNPrefixWorkOnTheEngine)
+{
+    connection().execute("INSERT INTO orders (id, code) VALUES (1, NULL)");
+    connection().execute("INSERT INTO orders (id, code) VALUES (2, N'X')");
+    Recordset rs = connection().query("SELECT ISNULL(code, N'none') FROM orders WHERE id IN (1, 2) ORDER BY id");
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.text(1).value, "none");
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.text(1).value, "X");
+}
+
 TEST_P(RecordsetTest, FieldStatusesForNullAndTruncatedValues)
 {
     connection().execute("INSERT INTO orders (id, code, name) VALUES (1, N'ABCDEFGH', N'ABCDE')");
