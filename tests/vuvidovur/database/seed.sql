@@ -98,11 +98,11 @@ INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm) VALUES ('O
 INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm) VALUES ('O3', 10, 'Stopped', 'CFG1', 'OBJ1', 1, 10, '2024-03-12 10:00:00');
 INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm) VALUES ('O''8', 10, 'Quoted', 'CF''5', 'OB''J', 1, 35, NULL);
 
--- Assignment lines: E01 holds O1/20, O2/10, O3/10 (interrupted order) and one line without a start.
+-- Assignment lines: E01 holds O1/20, O2/10, O3/10 (interrupted order) and O1/10 without a start.
 INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES ('O1', 1, 20, 'E01', '2024-03-12 13:00:00', '2024-03-12 15:00:00');
 INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES ('O2', 1, 10, 'E01', '2024-03-12 08:00:00', '2024-03-12 09:00:00');
 INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES ('O3', 1, 10, 'E01', '2024-03-12 10:00:00', '2024-03-12 11:00:00');
-INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES ('O2', 2, 20, 'E01', NULL, NULL);
+INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES ('O1', 2, 10, 'E01', NULL, NULL);
 
 -- Planned activities of CFG1 (centre C01, area A1) and CFG2 (C02, A3).
 INSERT INTO tsspc200 (ccfg, crac, aseq, dsca, crob, oseq, psct, stat, orno, acln) VALUES ('CFG1', 'FREE', 1, 'Free', 'OBJ1', 1, '2024-03-12 08:00:00', 5, '', 0);

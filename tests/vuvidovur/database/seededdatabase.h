@@ -3,7 +3,10 @@
 #include "tests/fixtures/db/testdatabase.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 
+#include <QString>
 #include <QTemporaryDir>
+
+#include <ostream>
 
 #include <memory>
 
@@ -31,3 +34,9 @@ odbc::OleDateTime WindowStart();
 odbc::OleDateTime WindowEnd();
 
 } // namespace vtxtest
+
+// Readable texts in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

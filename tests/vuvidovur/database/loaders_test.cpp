@@ -1,0 +1,455 @@
+#include "tests/vuvidovur/database/seededdatabase.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using odbc::OleDateTime;
+using vtxtest::PlanningDatabaseTest;
+using vtxtest::WindowEnd;
+using vtxtest::WindowStart;
+
+namespace {
+
+const OleDateTime kOpen = OleDateTime(0.0);
+
+struct Window
+{
+    const char *form;
+    OleDateTime from;
+    OleDateTime to;
+};
+
+const Window kWindows[] = {
+    {"neither end", kOpen, kOpen},
+    {"only a start", WindowStart(), kOpen},
+    {"only an end", kOpen, WindowEnd()},
+    {"both ends", WindowStart(), WindowEnd()},
+};
+
+UserSettingsRec AllStatuses()
+{
+    UserSettingsRec settings;
+    settings.scse.clear();
+    settings.sase.clear();
+    settings.skse.clear();
+    settings.avse.clear();
+    return settings;
+}
+
+UserSettingsRec NoStatus()
+{
+    UserSettingsRec settings = AllStatuses();
+    for (quint8 *flag : {&settings.vfro, &settings.vplo, &settings.vrlo, &settings.vcmo, &settings.vcoo, &settings.vcao,
+                         &settings.vclo, &settings.vfrp, &settings.vrlp, &settings.vfip, &settings.vtrp, &settings.vcmp})
+        *flag = 0;
+    return settings;
+}
+
+template<typename List, typename Rec, typename Key>
+QStringList Keys(List &list, Key key)
+{
+    QStringList keys;
+    Rec record;
+    for (bool more = list.GetFirst(record); more; more = list.GetNext(record))
+        keys << key(record);
+    return keys;
+}
+
+QStringList Orders(CServiceOrderList &list)
+{
+    return Keys<CServiceOrderList, ServiceOrderRec>(list, [](const ServiceOrderRec &o) { return o.orno; });
+}
+
+QStringList Activities(CActivityList &list)
+{
+    return Keys<CActivityList, ActivityRec>(
+        list, [](const ActivityRec &a) { return a.orno + QLatin1Char('/') + QString::number(a.acln); });
+}
+
+QStringList Engineers(CEmployeeList &list)
+{
+    return Keys<CEmployeeList, EmployeeRec>(list, [](const EmployeeRec &e) { return e.emno; });
+}
+
+QStringList Plans(CPlannedActivityList &list)
+{
+    return Keys<CPlannedActivityList, PlannedActivityRec>(list, [](const PlannedActivityRec &p) { return p.crac; });
+}
+
+QStringList Sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList Split(const char *keys)
+{
+    return QString::fromUtf8(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+template<typename List, typename Rec, typename Key>
+Rec Find(List &list, const QString &wanted, Key key)
+{
+    Rec record;
+    for (bool more = list.GetFirst(record); more; more = list.GetNext(record))
+        if (key(record) == wanted)
+            return record;
+    ADD_FAILURE() << "not loaded: " << wanted.toStdString();
+    return {};
+}
+
+ServiceOrderRec FindOrder(CServiceOrderList &list, const QString &orno)
+{
+    return Find<CServiceOrderList, ServiceOrderRec>(list, orno, [](const ServiceOrderRec &o) { return o.orno; });
+}
+
+ActivityRec FindActivity(CActivityList &list, const QString &key)
+{
+    return Find<CActivityList, ActivityRec>(
+        list, key, [](const ActivityRec &a) { return a.orno + QLatin1Char('/') + QString::number(a.acln); });
+}
+
+} // namespace
+
+class LoaderTest : public PlanningDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        PlanningDatabaseTest::SetUp();
+        if (db)
+            loadSeed();
+    }
+    void TearDown() override
+    {
+        if (board) {
+            EXPECT_EQ(errorLogLines(), QStringList()) << "no database error expected";
+        }
+    }
+};
+
+// --- Unassigned queues ---
+
+TEST_P(LoaderTest, OrderQueueHoldsOrdersWithoutStartInterruptedOrWithoutEngineer)
+{
+    const char *expected[] = {
+        "O1 O3 O4 O5 O6 O7 O'8 O9", // every queued order of a listed status
+        "O1 O3 O4 O5 O7 O'8 O9",    // O6 starts before the window
+        "O1 O3 O4 O6 O'8 O9",       // O7 after the window; O5 at 10:00 on the last day is past its midnight
+        "O1 O3 O4 O'8 O9",
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kWindows[i].form);
+        CServiceOrderList list;
+        EXPECT_EQ(board->LoadServiceOrders(30, AllStatuses(), list, kWindows[i].from, kWindows[i].to), 1);
+        EXPECT_EQ(Sorted(Orders(list)), Sorted(Split(expected[i])));
+    }
+}
+
+TEST_P(LoaderTest, OrderQueueFollowsStatusCentreAndAreaSelections)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(UserSettingsRec &)> change;
+        const char *expected;
+    } cases[] = {
+        {"free only", [](UserSettingsRec &s) { s = NoStatus(), s.vfro = 1; }, "O1"},
+        {"costed and canceled", [](UserSettingsRec &s) { s = NoStatus(), s.vcoo = 1, s.vcao = 1; }, "O'8 O9"},
+        {"centre C02", [](UserSettingsRec &s) { s.scse = " ^C02 "; }, "O4 O7 O9"},
+        {"area A2", [](UserSettingsRec &s) { s.sase = "^A2"; }, "O3 O6"},
+        {"centre C01 and area A1", [](UserSettingsRec &s) { s.scse = "^C01", s.sase = "^A1"; }, "O1 O5 O'8"},
+        {"a centre code holding a quote", [](UserSettingsRec &s) { s.scse = "^C'2^C02"; }, "O4 O7 O9"},
+        {"blank selections", [](UserSettingsRec &s) { s.scse = "   ", s.sase = " "; }, "O1 O3 O4 O5 O6 O7 O'8 O9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserSettingsRec settings = AllStatuses();
+        c.change(settings);
+        CServiceOrderList list;
+        EXPECT_EQ(board->LoadServiceOrders(30, settings, list, kOpen, kOpen), 1);
+        EXPECT_EQ(Sorted(Orders(list)), Sorted(Split(c.expected)));
+    }
+}
+
+TEST_P(LoaderTest, NoStatusFlagRunsNothingAndKeepsTheList)
+{
+    ServiceOrderRec marker;
+    marker.orno = "KEEP";
+    CServiceOrderList orders;
+    orders.Add(marker);
+    EXPECT_EQ(board->LoadServiceOrders(30, NoStatus(), orders, kOpen, kOpen), 1);
+    EXPECT_EQ(board->LoadServiceOrdersByConfiguration(10, NoStatus(), orders, kOpen, kOpen), 1);
+    EmployeeRec anna;
+    anna.emno = "E01";
+    EXPECT_EQ(board->LoadAssignedServiceOrders(anna, NoStatus(), orders, kOpen, kOpen), 1);
+    EXPECT_EQ(Orders(orders), QStringList{"KEEP"});
+
+    CActivityList activities;
+    EXPECT_EQ(board->LaodServiceActivities(30, NoStatus(), activities, kOpen, kOpen, {}), 1);
+    EXPECT_EQ(board->LoadAssignedServiceActivities(anna, NoStatus(), activities, kOpen, kOpen), 1);
+    EXPECT_EQ(activities.GetCount(), 0);
+
+    CPlannedActivityList plans;
+    EXPECT_EQ(board->LoadSPCPlans(NoStatus(), plans, kOpen, kOpen), 1);
+    EXPECT_EQ(plans.GetCount(), 0);
+}
+
+TEST_P(LoaderTest, QueuedOrdersCarryAddressDescriptionAndPreferredEngineer)
+{
+    CServiceOrderList list;
+    ASSERT_EQ(board->LoadServiceOrders(30, AllStatuses(), list, kOpen, kOpen), 1);
+
+    const ServiceOrderRec o1 = FindOrder(list, "O1");
+    EXPECT_EQ(o1.nama, "Mill");
+    EXPECT_EQ(o1.pstc, "1000");
+    EXPECT_EQ(o1.configurationDescription, "Pumping station");
+    EXPECT_EQ(o1.objectEngineerName, "Anna");
+    EXPECT_EQ(o1.firstPreferredEngineerName, "Bert");
+    EXPECT_EQ(o1.csco, "SC1");
+    EXPECT_FALSE(o1.pstm.isValid());
+
+    // The preferred engineer: the first activity's object engineer, else teca, tecb, tecr.
+    const struct
+    {
+        const char *orno;
+        const char *preferred;
+    } precedence[] = {
+        {"O1", "Anna"}, // object engineer of the first activity
+        {"O4", "Bert"}, // no activity: the configuration's first preferred engineer
+        {"O9", "Cora"}, // no first preferred engineer: the second
+        {"O6", "Dirk"}, // the first preferred engineer does not exist
+        {"O7", "Cora"}, // the first preferred engineer's name is blank
+    };
+    for (const auto &p : precedence) {
+        SCOPED_TRACE(p.orno);
+        EXPECT_EQ(FindOrder(list, p.orno).preferredEngineerName, p.preferred);
+    }
+}
+
+TEST_P(LoaderTest, ActivityQueueHoldsActivitiesWithoutStartOfInterruptedOrdersOrWithoutAssignment)
+{
+    const OleDateTime wednesday = OleDateTime::fromParts(2024, 3, 13);
+    const struct
+    {
+        const char *what;
+        OleDateTime from;
+        OleDateTime to;
+        ActivityViewScope scope;
+        const char *expected;
+    } cases[] = {
+        {"no window", kOpen, kOpen, {}, "O1/10 O2/20 O3/10 O'8/10"},
+        {"both ends", WindowStart(), WindowEnd(), {}, "O1/10 O2/20 O3/10 O'8/10"},
+        {"only a start on Wednesday", wednesday, kOpen, {}, "O1/10 O2/20 O'8/10"},
+        {"only an end on Wednesday", kOpen, wednesday, {}, "O1/10 O3/10 O'8/10"},
+        {"activities of order O'8", kOpen, kOpen, {6, "O'8"}, "O'8/10"},
+        {"activities of order O1", kOpen, kOpen, {6, "O1"}, "O1/10"},
+        {"another view ignores the order", kOpen, kOpen, {2, "O1"}, "O1/10 O2/20 O3/10 O'8/10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CActivityList list;
+        EXPECT_EQ(board->LaodServiceActivities(30, AllStatuses(), list, c.from, c.to, c.scope), 1);
+        EXPECT_EQ(Sorted(Activities(list)), Sorted(Split(c.expected)));
+    }
+}
+
+TEST_P(LoaderTest, QueuedActivitiesCarryTheirOrderObjectAndAddresses)
+{
+    CActivityList list;
+    ASSERT_EQ(board->LaodServiceActivities(30, AllStatuses(), list, kOpen, kOpen, {}), 1);
+    const ActivityRec stopped = FindActivity(list, "O3/10");
+    EXPECT_EQ(stopped.dsca, "Stopped");
+    EXPECT_EQ(stopped.orderBlyn, 1);
+    EXPECT_EQ(stopped.orderStna, "Miller");
+    EXPECT_EQ(stopped.configurationDescription, "Pumping station");
+    EXPECT_EQ(stopped.objectDescription, "Main pump");
+    EXPECT_EQ(stopped.preferredEngineerName, "Anna");
+    EXPECT_EQ(stopped.objectAddress.nama, "Pump house");
+    EXPECT_EQ(stopped.configurationAddress.nama, "Head office");
+    EXPECT_EQ(stopped.orderAddress.nama, "Mill");
+    EXPECT_EQ(stopped.effectiveAddress.nama, "Pump house");
+    EXPECT_EQ(stopped.asln, 0);
+
+    const ActivityRec unassigned = FindActivity(list, "O2/20");
+    EXPECT_EQ(unassigned.effectiveAddress.nama, "Dock") << "no object or configuration address: the order's";
+    EXPECT_EQ(unassigned.effectiveAddress.hono, "");
+}
+
+// --- Planned rows in the window ---
+
+TEST_P(LoaderTest, PlannedOrdersByConfigurationUseWholeDays)
+{
+    const char *expected[] = {
+        "O1 O2 O3 O4 O5 O6 O7 O'8 O9",
+        "O2 O3 O4 O5 O7",
+        "O2 O3 O4 O5 O6",
+        "O2 O3 O4 O5", // the day window keeps O5 at 10:00 on the last day
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kWindows[i].form);
+        CServiceOrderList list;
+        EXPECT_EQ(board->LoadServiceOrdersByConfiguration(10, AllStatuses(), list, kWindows[i].from, kWindows[i].to), 1);
+        EXPECT_EQ(Sorted(Orders(list)), Sorted(Split(expected[i])));
+    }
+    CServiceOrderList list;
+    ASSERT_EQ(board->LoadServiceOrdersByConfiguration(10, AllStatuses(), list, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(FindOrder(list, "O2").nama, "Dock");
+    EXPECT_EQ(FindOrder(list, "O4").nama, "") << "an address code without an address row";
+    EXPECT_EQ(FindOrder(list, "O4").lcad, "AD9");
+}
+
+TEST_P(LoaderTest, AnEngineersRowsLeaveOutInterruptedOrdersAndLinesWithoutStart)
+{
+    EmployeeRec anna;
+    anna.emno = "E01";
+    CServiceOrderList orders;
+    EXPECT_EQ(board->LoadAssignedServiceOrders(anna, AllStatuses(), orders, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(Orders(orders), QStringList{"O2"});
+
+    CActivityList lines;
+    EXPECT_EQ(board->LoadAssignedServiceActivities(anna, AllStatuses(), lines, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(Activities(lines), (QStringList{"O2/10", "O1/20"}));
+    const ActivityRec repair = FindActivity(lines, "O1/20");
+    EXPECT_EQ(repair.asln, 1);
+    EXPECT_EQ(repair.assignmentEmno, "E01");
+    EXPECT_EQ(repair.assignmentPftm, OleDateTime::fromParts(2024, 3, 12, 15, 0, 0));
+    EXPECT_EQ(repair.pstm, OleDateTime::fromParts(2024, 3, 12, 13, 0, 0));
+    EXPECT_EQ(repair.effectiveAddress.nama, "Head office") << "no object address: the configuration's";
+
+    EmployeeRec quoted;
+    quoted.emno = "E'6";
+    EXPECT_EQ(board->LoadAssignedServiceOrders(quoted, AllStatuses(), orders, kOpen, kOpen), 1);
+    EXPECT_EQ(Orders(orders), QStringList{"O2"});
+}
+
+// --- Engineers ---
+
+TEST_P(LoaderTest, EngineersFollowEverySelectionAloneAndCombined)
+{
+    const struct
+    {
+        const char *what;
+        const char *centres, *areas, *skills, *availability;
+        quint8 allSkills;
+        const char *expected; // in name order
+    } cases[] = {
+        {"no selection", "", "", "", "", 1, "E07 E01 E02 E03 E04 E05 E'6"},
+        {"centre", "^C01", "", "", "", 1, "E01 E02 E04"},
+        {"area", "", "^A3", "", "", 1, "E07 E03 E'6"},
+        {"centre and area", "^C01", "^A1", "", "", 1, "E01 E04"},
+        {"two skills, all", "", "", "^SK1^SK2", "", 1, "E01 E02"},
+        {"two skills, any", "", "", "^SK1^SK2", "", 0, "E01 E02 E05 E'6"},
+        {"three skills, all", "", "", "^SK1^SK2^SK3", "", 1, "E01"},
+        {"three skills, any", "", "", "^SK1^SK2^SK3", "", 0, "E01 E02 E03 E05 E'6"},
+        {"centre and skills", "^C02", "", "^SK1", "", 0, "E'6"},
+        // E05's centre has no row: with availability he is never read.
+        {"availability in the own calendar", "", "", "", "^AV1", 1, "E01"},
+        // E02 has no calendar: his centre's line ends at midnight of the window's first day.
+        {"availability in the centre's calendar", "", "", "", "^AV2", 1, "E02 E04"},
+        {"everything", "^C01", "^A1^A2", "^SK1", "^AV1^AV2", 0, "E01 E02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserSettingsRec settings = AllStatuses();
+        settings.scse = c.centres;
+        settings.sase = c.areas;
+        settings.skse = c.skills;
+        settings.avse = c.availability;
+        settings.alsk = c.allSkills;
+        CEmployeeList list;
+        EXPECT_EQ(board->LaodServiceEmployees(settings, list, WindowStart(), WindowEnd()), 1);
+        EXPECT_EQ(Engineers(list), Split(c.expected));
+    }
+}
+
+TEST_P(LoaderTest, EngineersCarryTheCentreCalendarOnlyWhenAvailabilityIsSelected)
+{
+    UserSettingsRec settings = AllStatuses();
+    CEmployeeList plain;
+    ASSERT_EQ(board->LaodServiceEmployees(settings, plain, WindowStart(), WindowEnd()), 1);
+    EmployeeRec bert = Find<CEmployeeList, EmployeeRec>(plain, "E02", [](const EmployeeRec &e) { return e.emno; });
+    EXPECT_EQ(bert.dsca, "Bert");
+    EXPECT_EQ(bert.ccal, "");
+    EXPECT_EQ(bert.serviceCenterCalendar, "");
+
+    settings.avse = "^AV2";
+    CEmployeeList available;
+    ASSERT_EQ(board->LaodServiceEmployees(settings, available, WindowStart(), WindowEnd()), 1);
+    bert = Find<CEmployeeList, EmployeeRec>(available, "E02", [](const EmployeeRec &e) { return e.emno; });
+    EXPECT_EQ(bert.serviceCenterCalendar, "CAL_C01");
+}
+
+// --- Planned activities and calendars ---
+
+TEST_P(LoaderTest, PlannedActivitiesFollowTheirPlanStates)
+{
+    const struct
+    {
+        const char *what;
+        quint8 UserSettingsRec::*flag;
+        const char *byConfiguration;
+    } cases[] = {
+        {"free", &UserSettingsRec::vfrp, "FREE"},
+        {"released without order", &UserSettingsRec::vrlp, "RELEASED"},
+        {"final", &UserSettingsRec::vfip, "FINAL DONE"},
+        {"transferred", &UserSettingsRec::vtrp, "MOVED"},
+        {"completed", &UserSettingsRec::vcmp, "DONE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UserSettingsRec settings = NoStatus();
+        settings.*(c.flag) = 1;
+        CPlannedActivityList plans;
+        EXPECT_EQ(board->LoadSPCPlans(settings, plans, WindowStart(), WindowEnd()), 1);
+        EXPECT_EQ(Sorted(Plans(plans)), Sorted(Split(c.byConfiguration)));
+    }
+
+    CPlannedActivityList all;
+    EXPECT_EQ(board->LoadSPCPlans(AllStatuses(), all, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(Plans(all), Split("FREE RELEASED FINAL DONE MOVED")) << "by configuration, then planned start";
+    const auto find = [&](const char *crac) {
+        return Find<CPlannedActivityList, PlannedActivityRec>(all, crac, [](const PlannedActivityRec &p) { return p.crac; });
+    };
+    EXPECT_EQ(find("DONE").asta, 20);
+    EXPECT_EQ(find("FREE").asta, 0);
+
+    CPlannedActivityList open;
+    UserSettingsRec free = NoStatus();
+    free.vfrp = 1;
+    EXPECT_EQ(board->LoadSPCPlans(free, open, kOpen, kOpen), 1);
+    EXPECT_EQ(Sorted(Plans(open)), Sorted(Split("FREE NOSTART LATER")));
+
+    CPlannedActivityList south;
+    UserSettingsRec centre = AllStatuses();
+    centre.scse = "^C02";
+    EXPECT_EQ(board->LoadSPCPlans(centre, south, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(Plans(south), QStringList{"MOVED"});
+}
+
+TEST_P(LoaderTest, CalendarLinesThatSpanTouchOrStartInTheWindow)
+{
+    const auto starts = [](CCalendarLineList &list) {
+        QStringList days;
+        CalendarLineRec line;
+        for (bool more = list.GetFirst(line); more; more = list.GetNext(line))
+            days << line.ustm.format("%d %H") + QLatin1Char(' ') + line.ract + QLatin1Char(' ') + line.ahrs;
+        return days;
+    };
+    UserSettingsRec settings = AllStatuses();
+    CCalendarLineList lines;
+    EXPECT_EQ(board->LoadCalendarLines("CAL_X", settings, lines, WindowStart(), WindowEnd()), 1);
+    // Spans the window; ends at midnight of its first day; starts inside it. Not: before it, after
+    // midnight of its last day, after it.
+    EXPECT_EQ(starts(lines), (QStringList{"10 08 AV1 0 hrs", "13 09 AV1 3", "10 00 AV2 24"}));
+
+    settings.avse = "^AV2";
+    CCalendarLineList standby;
+    EXPECT_EQ(board->LoadCalendarLines("CAL_X", settings, standby, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(starts(standby), QStringList{"10 00 AV2 24"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LoaderTest, vtxtest::bothEngines(), vtxtest::engineName);
