@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 ErrorLog::ErrorLog(QString folder) : m_folder(std::move(folder)) {}
 
@@ -19,8 +20,8 @@ void ErrorLog::Append(const QString &tag, const QString &text) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
     const QString stamp = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    QString line = stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + text;
-    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
-        line.chop(1);
-    file.write((line + QLatin1Char('\n')).toUtf8());
+    // One error, one line: a driver text that spans lines is joined with blanks.
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    const QString oneLine = text.trimmed().replace(lineBreaks, QStringLiteral(" "));
+    file.write((stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + oneLine + QLatin1Char('\n')).toUtf8());
 }

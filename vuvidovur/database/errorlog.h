@@ -15,7 +15,8 @@ public:
 
     QString filePath() const;
 
-    // Appends "<local short date and time> <tag>: <text>" and a line break.
+    // Appends "<local short date and time> <tag>: <text>" and a line break; line breaks
+    // inside the text become blanks, so that every error stays one line.
     void Append(const QString &tag, const QString &text) const;
 
 private:

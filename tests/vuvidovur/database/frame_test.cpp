@@ -83,14 +83,15 @@ TEST(ErrorLogFile, AppendsOneLinePerErrorAndKeepsEarlierContent)
         earlier.write("earlier line\n");
     }
     log.Append("LoadServiceTypes", "no such table: tsmdm030");
-    log.Append("LaodServiceEmployees", "second error\r\n");
+    log.Append("LaodServiceEmployees", "second error;\nError while executing the query\r\n");
 
     const QStringList lines = LinesOf(log.filePath());
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "earlier line");
     EXPECT_TRUE(QRegularExpression("^\\S.* LoadServiceTypes: no such table: tsmdm030$").match(lines[1]).hasMatch())
         << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].endsWith(" LaodServiceEmployees: second error")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(" LaodServiceEmployees: second error; Error while executing the query"))
+        << lines[2].toStdString();
 }
 
 TEST(ErrorLogFile, DropsTheLineWhenTheFileCannotBeWritten)
