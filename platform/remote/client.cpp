@@ -186,10 +186,15 @@ void Connection::readMessages()
         QCborMap message = m_reader.takeMessage();
         const auto id = protocol::idOf(message, QLatin1String("id"));
         const QString type = protocol::textOf(message, QLatin1String("t"));
-        if ((type == QLatin1String("reply") || type == QLatin1String("error")) && id)
-            m_replies.insert(*id, std::move(message));
-        else
+        if ((type == QLatin1String("reply") || type == QLatin1String("error")) && id) {
+            if (m_waiting.contains(*id))
+                m_replies.insert(*id, std::move(message));
+        } else if (m_handshake.size() < 2) {
             m_handshake.append(std::move(message));
+        } else {
+            close(QStringLiteral("the host sent an unexpected message"));
+            return;
+        }
     }
     if (!intact)
         close(QStringLiteral("the host sent a malformed frame"));
@@ -279,8 +284,10 @@ QCborMap Connection::request(QCborMap message, const ClientOptions &options)
         transportError(errors::Disconnected, QStringLiteral("The connection to %1 is closed: %2").arg(m_endpointText, m_closeReason));
     const quint32 id = m_nextRequest++;
     message.insert(QStringLiteral("id"), qint64(id));
+    m_waiting.insert(id);
     send(message);
     waitFor([&] { return m_replies.contains(id) || m_closed; }, QDeadlineTimer(options.callTimeout), options.wait);
+    m_waiting.remove(id);
     if (!m_replies.contains(id)) {
         if (m_closed)
             transportError(errors::Disconnected, QStringLiteral("The connection to %1 dropped: %2").arg(m_endpointText, m_closeReason));

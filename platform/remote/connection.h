@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QIODevice>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     QString m_endpointText;
     protocol::FrameReader m_reader;
     QList<QCborMap> m_handshake;
+    QSet<quint32> m_waiting; // requests whose caller still waits; other replies are dropped
     QHash<quint32, QCborMap> m_replies;
     quint32 m_nextRequest = 1;
 };

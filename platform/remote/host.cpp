@@ -167,6 +167,17 @@ quint16 Host::tcpPort() const
 
 void Host::accept(QIODevice *socket)
 {
+    // Connections that have not authenticated yet cost little, but not nothing: a flood
+    // of them is turned away at the door (they time out after the handshake time-out).
+    int waiting = 0;
+    const auto connections = findChildren<detail::HostConnection *>(Qt::FindDirectChildrenOnly);
+    for (const detail::HostConnection *connection : connections)
+        waiting += connection->isAuthenticating() ? 1 : 0;
+    if (waiting >= m_options.maxUnauthenticatedConnections) {
+        socket->close();
+        socket->deleteLater();
+        return;
+    }
     new detail::HostConnection(this, socket, m_options);
 }
 
@@ -459,6 +470,10 @@ void HostConnection::create(quint32 requestId, const QString &progId)
         if (self)
             sendError(requestId, Error(errors::Unexpected, registeredId, QString::fromLocal8Bit(error.what())));
         return;
+    } catch (...) {
+        if (self)
+            sendError(requestId, Error(errors::Unexpected, registeredId, QStringLiteral("Unexpected failure")));
+        return;
     }
     if (!self || m_dropped)
         return;
@@ -507,6 +522,10 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
     } catch (const std::exception &error) {
         if (self)
             sendError(requestId, Error(errors::Unexpected, target.progId, QString::fromLocal8Bit(error.what())));
+        return;
+    } catch (...) {
+        if (self)
+            sendError(requestId, Error(errors::Unexpected, target.progId, QStringLiteral("Unexpected failure")));
         return;
     }
     // The object may have run an event loop; its client may be gone by now.

@@ -92,6 +92,7 @@ public:
         std::chrono::milliseconds handshakeTimeout{10000};
         int maxObjectsPerConnection = 4096;
         int maxQueuedCallsPerConnection = 256;
+        int maxUnauthenticatedConnections = 64;
     };
     using Factory = std::function<std::shared_ptr<ServedObject>()>;
 

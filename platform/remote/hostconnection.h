@@ -23,6 +23,7 @@ public:
     void serve(const QCborMap &message);
     void dequeued() { --m_queued; }
     bool isDropped() const { return m_dropped; }
+    bool isAuthenticating() const { return !m_authenticated && !m_dropped; }
     QString role() const { return m_role; }
 
     // Closes the connection and releases its objects; the connection deletes itself later.

@@ -376,13 +376,13 @@ TEST(RemoteModalHostTest, CallsDuringAModalDialogAreServedOnTheUiThreadInArrival
 
     // A long call that runs an event loop of its own, then calls from both clients
     // that arrive while it runs: they wait their turn and keep their order.
-    a.sendCall(objectA, QStringLiteral("Wait"), {400});
-    QThread::msleep(100);
+    a.sendCall(objectA, QStringLiteral("Wait"), {800});
+    QThread::msleep(150);
     a.sendCall(objectA, QStringLiteral("Record"), {QStringLiteral("a1")});
     a.sendCall(objectA, QStringLiteral("Record"), {QStringLiteral("a2")});
-    QThread::msleep(50);
+    QThread::msleep(150);
     b.sendCall(objectB, QStringLiteral("Record"), {QStringLiteral("b1")});
-    QThread::msleep(50);
+    QThread::msleep(150);
     a.sendCall(objectA, QStringLiteral("Record"), {QStringLiteral("a3")});
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(a.read().value(QStringLiteral("t")).toString(), QStringLiteral("reply"));

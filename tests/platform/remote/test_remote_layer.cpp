@@ -1,0 +1,280 @@
+// The remote-object layer within one process: automation values, frames, the class
+// registry, and a host serving a client of its own thread (whose wait runs the event
+// loop that serves the call).
+
+#include "remotetestsupport.h"
+
+#include "platform/remote/protocol.h"
+#include "platform/remote/remote.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace remote;
+
+namespace {
+
+class QtEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        remotetest::privateConfigFolder();
+        static int argc = 1;
+        static char name[] = "test_remote_layer";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QCoreApplication> m_app;
+};
+
+[[maybe_unused]] testing::Environment *const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+qint32 errorNumberOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+TEST(VariantTest, ConversionsFollowAutomationRules)
+{
+    EXPECT_EQ(Variant(true).toLong(), -1);
+    EXPECT_EQ(Variant(false).toLong(), 0);
+    EXPECT_EQ(Variant(true).toString(), QStringLiteral("True"));
+    EXPECT_EQ(Variant().toLong(), 0);
+    EXPECT_EQ(Variant().toString(), QString());
+    EXPECT_FALSE(Variant().toBool());
+    EXPECT_EQ(Variant(QStringLiteral(" 42 ")).toLong(), 42);
+    EXPECT_EQ(Variant(QStringLiteral("2.5")).toLong(), 2); // halves round to even
+    EXPECT_EQ(Variant(3.5).toLong(), 4);
+    EXPECT_EQ(Variant(qint16(-3)).toString(), QStringLiteral("-3"));
+    EXPECT_TRUE(Variant(QStringLiteral("true")).toBool());
+    EXPECT_TRUE(Variant(QStringLiteral("-1")).toBool());
+    EXPECT_FALSE(Variant(0.0).toBool());
+    EXPECT_EQ(Variant(odbc::OleDateTime::fromParts(1899, 12, 30, 10, 15, 30)).toString(), QStringLiteral("10:15:30"));
+    EXPECT_EQ(Variant(odbc::OleDateTime::fromParts(2026, 12, 17)).toString(), QStringLiteral("2026-12-17"));
+    EXPECT_EQ(Variant(odbc::OleDateTime::fromParts(2026, 12, 17, 8, 5)).toString(), QStringLiteral("2026-12-17 08:05:00"));
+    EXPECT_EQ(Variant(2.0).toDateTime(), odbc::OleDateTime(2.0));
+
+    struct Refused
+    {
+        const char *what;
+        std::function<void()> convert;
+        qint32 number;
+    };
+    const QList<Refused> refused{
+        {"text to number", [] { Variant(QStringLiteral("abc")).toLong(); }, errors::TypeMismatch},
+        {"too large for Long", [] { Variant(3e10).toLong(); }, errors::Overflow},
+        {"too large for Integer", [] { Variant(40000).toShort(); }, errors::Overflow},
+        {"not a number", [] { Variant(std::nan("")).toLong(); }, errors::Overflow},
+        {"Null to text", [] { Variant::null().toString(); }, errors::TypeMismatch},
+        {"array to number", [] { Variant(QList<qint32>{1}).toLong(); }, errors::TypeMismatch},
+        {"number to array", [] { Variant(1).toLongArray(); }, errors::TypeMismatch},
+        {"text to object", [] { Variant(QStringLiteral("x")).toObjectRef(); }, errors::TypeMismatch},
+    };
+    for (const Refused &r : refused)
+        EXPECT_EQ(errorNumberOf(r.convert), r.number) << r.what;
+}
+
+TEST(FrameTest, StreamSplitsIntoMessagesAndRefusesWhatBreaksTheRules)
+{
+    const QCborMap first{{QStringLiteral("t"), QStringLiteral("call")}, {QStringLiteral("id"), 1}};
+    const QCborMap second{{QStringLiteral("t"), QStringLiteral("release")}, {QStringLiteral("o"), 2}};
+    const QByteArray stream = protocol::frame(first) + protocol::frame(second);
+    // Byte by byte, as a slow network delivers it.
+    protocol::FrameReader reader;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    QList<QCborMap> got;
+    for (char byte : stream) {
+        const qint64 at = buffer.pos();
+        buffer.write(&byte, 1);
+        buffer.seek(at);
+        ASSERT_TRUE(reader.readFrom(buffer));
+        while (reader.hasMessage())
+            got.append(reader.takeMessage());
+    }
+    EXPECT_EQ(got, (QList<QCborMap>{first, second}));
+
+    const QList<QByteArray> broken{
+        QByteArray::fromHex("00000011") + QByteArray(17, 'x'),                  // over the limit of 16
+        QByteArray::fromHex("00000002") + QByteArray::fromHex("a0a0"),          // two values in one frame
+        QByteArray::fromHex("00000003") + QByteArray::fromHex("a16174"),        // a map cut short
+        QByteArray::fromHex("00000000"),
+    };
+    for (const QByteArray &bytes : broken) {
+        protocol::FrameReader limited(16);
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(limited.readFrom(device)) << bytes.toHex().toStdString();
+    }
+}
+
+TEST(FrameTest, ValuesThatDoNotMatchTheirKindAreRejected)
+{
+    const auto pair = [](Variant::Kind kind, const QCborValue &payload) {
+        return QCborValue(QCborArray{qint64(kind), payload});
+    };
+    const QList<QCborValue> bad{
+        pair(Variant::Kind::Short, 70000),
+        pair(Variant::Kind::Long, qint64(1) << 40),
+        pair(Variant::Kind::Bool, 1),
+        pair(Variant::Kind::Text, 5),
+        pair(Variant::Kind::LongArray, QCborArray{1, QStringLiteral("2")}),
+        pair(Variant::Kind::Date, QCborArray{1.5, 9}),
+        pair(Variant::Kind::Object, 1), // no object table
+        QCborValue(QCborArray{99, 1}),
+        QCborValue(QStringLiteral("bare")),
+    };
+    for (const QCborValue &value : bad)
+        EXPECT_FALSE(protocol::decodeValue(value).has_value()) << value.toDiagnosticNotation().toStdString();
+}
+
+TEST(ClassRegistryTest, EntriesAreFoundIgnoringCaseAndEndpointsParse)
+{
+    const QString file = remotetest::privateConfigFolder() + QStringLiteral("/registry-test.ini");
+    ClassRegistry registry(file);
+    ClassEntry entry;
+    entry.progId = QStringLiteral("VTXServer21.clsExternRequests");
+    entry.endpoint = *Endpoint::parse(QStringLiteral("tcp:127.0.0.1:47021"));
+    entry.program = QStringLiteral("/opt/vtx/bin/VTXServer21");
+    entry.arguments = QStringList{QStringLiteral("-Embedding"), QStringLiteral("two words")};
+    registry.add(entry);
+
+    const auto found = ClassRegistry(file).find(QStringLiteral("vtxserver21.CLSEXTERNREQUESTS"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->progId, entry.progId);
+    EXPECT_EQ(found->endpoint, entry.endpoint);
+    EXPECT_EQ(found->program, entry.program);
+    EXPECT_EQ(found->arguments, entry.arguments);
+    EXPECT_FALSE(ClassRegistry(file).find(QStringLiteral("VTXServer21.clsMessHandler")).has_value());
+    registry.remove(QStringLiteral("VTXSERVER21.clsExternRequests"));
+    EXPECT_FALSE(ClassRegistry(file).find(entry.progId).has_value());
+
+    EXPECT_EQ(Endpoint::parse(QStringLiteral("tcp:[::1]:80"))->host, QStringLiteral("::1"));
+    EXPECT_EQ(Endpoint::parse(QStringLiteral("tcp:[::1]:80"))->toString(), QStringLiteral("tcp:[::1]:80"));
+    EXPECT_EQ(Endpoint::parse(QStringLiteral("local:vtx"))->name, QStringLiteral("vtx"));
+    for (const char *bad : {"tcp:host", "tcp::80", "tcp:host:99999", "udp:host:1", "local:", ""})
+        EXPECT_FALSE(Endpoint::parse(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+class Counter : public DispatchObject
+{
+public:
+    Counter()
+    {
+        addMethod(QStringLiteral("Add"), [this](Args &args) {
+            expectArgs(args, 1);
+            m_total += args[0].toLong();
+            return Variant(m_total);
+        });
+        addMethod(QStringLiteral("Reset"), [this](Args &) {
+            m_total = 0;
+            return Variant();
+        });
+    }
+
+private:
+    qint32 m_total = 0;
+};
+
+class SameThreadHostTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_host.registerClass(QStringLiteral("Vtx.Test.Counter"), [] { return std::make_shared<Counter>(); });
+        m_host.registerClass(QStringLiteral("Vtx.Test.Other"), [] { return std::make_shared<Counter>(); });
+        m_host.listen(*Endpoint::parse(QStringLiteral("local:") + m_socket));
+        ClassRegistry registry(m_registry);
+        for (const char *progId : {"Vtx.Test.Counter", "Vtx.Test.Other"})
+            registry.add({QString::fromLatin1(progId), *Endpoint::parse(QStringLiteral("local:") + m_socket), {}, {}, {}});
+        m_options.registryFile = m_registry;
+    }
+
+    QString m_socket = remotetest::uniqueSocketName(QStringLiteral("same-thread"));
+    QString m_registry = remotetest::privateConfigFolder() + QStringLiteral("/") + m_socket + QStringLiteral(".ini");
+    Host m_host;
+    ClientOptions m_options;
+};
+
+TEST_F(SameThreadHostTest, ObjectsKeepStateAndAreCountedWhileHeld)
+{
+    QList<std::pair<QString, int>> changes;
+    QObject::connect(&m_host, &Host::liveObjectsChanged, [&](const QString &progId, int count) { changes.append({progId, count}); });
+    Object first = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, m_options);
+    Object second = Object::create(QStringLiteral("vtx.test.counter"), {}, m_options);
+    EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 2);
+    EXPECT_EQ(first.call(QStringLiteral("Add"), {5}).toLong(), 5);
+    EXPECT_EQ(first.call(QStringLiteral("Add"), {6}).toLong(), 11);
+    EXPECT_EQ(second.call(QStringLiteral("Add"), {1}).toLong(), 1);
+
+    Object copy = first;
+    first.release();
+    EXPECT_EQ(copy.call(QStringLiteral("Add"), {1}).toLong(), 12) << "a copy keeps the object";
+    copy.release();
+    second.release();
+    // The release reaches the host through the event loop.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 50 && m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")) > 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 0);
+    EXPECT_EQ(changes.last(), (std::pair<QString, int>{QStringLiteral("Vtx.Test.Counter"), 0}));
+    EXPECT_EQ(changes.size(), 4);
+}
+
+TEST_F(SameThreadHostTest, RestrictedCallersReachOnlyTheirMethods)
+{
+    m_host.restrictTo(Host::kKeyRole, {{QStringLiteral("Vtx.Test.Counter"), QStringLiteral("add")}});
+    Object counter = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, m_options);
+    EXPECT_EQ(counter.call(QStringLiteral("ADD"), {2}).toLong(), 2);
+    EXPECT_EQ(errorNumberOf([&] { counter.call(QStringLiteral("Reset")); }), errors::AccessDenied);
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Other"), {}, m_options); }), errors::AccessDenied);
+    EXPECT_EQ(counter.call(QStringLiteral("Add"), {2}).toLong(), 4) << "a refused call leaves the connection open";
+}
+
+TEST_F(SameThreadHostTest, TokensAuthenticateUntilRevoked)
+{
+    const QString token = m_host.issueToken(QStringLiteral("datacopy"));
+    m_host.restrictTo(QStringLiteral("datacopy"), {{QStringLiteral("Vtx.Test.Counter"), QStringLiteral("Add")}});
+    ClientOptions options = m_options;
+    options.token = token;
+    options.keyFile = QStringLiteral("/nonexistent/key"); // not needed with a token
+    Object counter = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options);
+    EXPECT_EQ(counter.call(QStringLiteral("Add"), {3}).toLong(), 3);
+    EXPECT_EQ(errorNumberOf([&] { counter.call(QStringLiteral("Reset")); }), errors::AccessDenied);
+
+    m_host.revokeToken(token);
+    options.shareConnection = false;
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }), errors::AccessDenied);
+    options.token = token.section(QLatin1Char(':'), 0, 0) + QStringLiteral(":00");
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }), errors::AccessDenied);
+}
+
+TEST(HostKeyTest, KeyFileIsCreatedPrivateAndAnExposedOneIsRefused)
+{
+    const QString path = remotetest::privateConfigFolder() + QStringLiteral("/keys/host.key");
+    Host::Options options;
+    options.keyFile = path;
+    { Host first(options); }
+    const QByteArray key = loadKey(path);
+    EXPECT_EQ(key.size(), 32);
+    { Host second(options); }
+    EXPECT_EQ(loadKey(path), key) << "a second start keeps the key";
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(errorNumberOf([&] { Host exposed(options); }), errors::AccessDenied);
+}
+
+} // namespace
