@@ -186,6 +186,25 @@ int Host::liveObjects(const QString &progId) const
     return m_live.value(progId.toLower());
 }
 
+std::shared_ptr<ServedObject> Host::createLocal(const QString &progId)
+{
+    const auto factory = m_classes.constFind(progId.toLower());
+    if (factory == m_classes.cend())
+        hostError(errors::ClassNotRegistered, QStringLiteral("Class \"%1\" is not served here").arg(progId));
+    std::shared_ptr<ServedObject> object = factory->second();
+    if (!object)
+        hostError(errors::Unexpected, QStringLiteral("Cannot create \"%1\"").arg(progId));
+    const QString registeredId = factory->first;
+    countObject(registeredId, +1);
+    QPointer<Host> host(this);
+    // The returned pointer shares ownership with the object and uncounts it at its end.
+    return std::shared_ptr<ServedObject>(object.get(), [object, host, registeredId](ServedObject *) mutable {
+        object.reset();
+        if (host)
+            host->countObject(registeredId, -1);
+    });
+}
+
 void Host::countObject(const QString &progId, int delta)
 {
     int &count = m_live[progId.toLower()];

@@ -114,6 +114,11 @@ public:
 
     int liveObjects(const QString &progId) const;
 
+    // An object of a registered class for the host program's own use (the console's
+    // own message handler), counted in liveObjects() like a client's until the last
+    // reference goes. Throws remote::Error for an unregistered class.
+    std::shared_ptr<ServedObject> createLocal(const QString &progId);
+
     // Tokens: "<id>:<secret>" texts that authenticate one child process's connections
     // until revoked. Roles name kinds of callers for restrictTo().
     QString issueToken(const QString &role);

@@ -32,6 +32,22 @@
 //     const QString message = args[2].toString();           // in/out arguments come back
 //
 // Errors of either side arrive as remote::Error (number, source, description).
+//
+// Choices worth knowing:
+// - A call is synchronous for its caller, with a time-out (ClientOptions::callTimeout,
+//   600000 ms by default). By default the caller waits in a local event loop that
+//   skips user input, so a window keeps painting and timers keep running during a long
+//   call, as on a UI thread making an automation call; ClientOptions::Wait::Blocking
+//   waits without running anything else.
+// - The host queues every request in arrival order and serves one at a time on its own
+//   thread. Requests are picked up by whatever event loop runs, a modal dialog's
+//   included; a served method that runs an event loop of its own is not interrupted by
+//   the next request.
+// - Callers that authenticate with the key have the role Host::kKeyRole. A child that
+//   the host starts with launchChild() gets a token of its own role through its stdin;
+//   the token is good for that child's connections until the child ends.
+// - Clients on other computers need a copy of the key file; hosts listen on loopback
+//   unless their registry entry names a "Listen Address".
 
 #include "platform/remote/classregistry.h"
 #include "platform/remote/client.h"

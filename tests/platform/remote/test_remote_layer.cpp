@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,38 @@ TEST_F(SameThreadHostTest, ObjectsKeepStateAndAreCountedWhileHeld)
     EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 0);
     EXPECT_EQ(changes.last(), (std::pair<QString, int>{QStringLiteral("Vtx.Test.Counter"), 0}));
     EXPECT_EQ(changes.size(), 4);
+}
+
+TEST_F(SameThreadHostTest, TheHostsOwnObjectsCountToo)
+{
+    std::shared_ptr<ServedObject> own = m_host.createLocal(QStringLiteral("VTX.TEST.COUNTER"));
+    EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 1);
+    Args args{4};
+    EXPECT_EQ(own->invoke(QStringLiteral("Add"), ServedObject::CallKind::Method, args).toLong(), 4);
+    Object client = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, m_options);
+    EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 2);
+    own.reset();
+    EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 1);
+    EXPECT_EQ(errorNumberOf([&] { m_host.createLocal(QStringLiteral("Vtx.Test.Nobody")); }), errors::ClassNotRegistered);
+}
+
+TEST_F(SameThreadHostTest, WorkerThreadsCallWithTheirOwnConnection)
+{
+    // A worker that waits for the host as the planning board's copy workers do.
+    QString answer;
+    QThread *worker = QThread::create([&] {
+        try {
+            Object counter = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, m_options);
+            answer = counter.call(QStringLiteral("Add"), {7}).toString();
+        } catch (const Error &error) {
+            answer = error.description();
+        }
+    });
+    worker->start();
+    while (!worker->wait(10))
+        QCoreApplication::processEvents(); // the host serves on this thread
+    delete worker;
+    EXPECT_EQ(answer, QStringLiteral("7"));
 }
 
 TEST_F(SameThreadHostTest, RestrictedCallersReachOnlyTheirMethods)
