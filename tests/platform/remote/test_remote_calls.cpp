@@ -359,6 +359,27 @@ TEST_F(RemoteCallTest, HostThatIsNotRunningIsStartedThroughTheRegistry)
     }
 }
 
+TEST(RemoteGuardedHostTest, SilentAndSurplusConnectionsAreClosed)
+{
+    const QString name = remotetest::uniqueSocketName(QStringLiteral("guarded"));
+    HostProcess host({QStringLiteral("--listen"), QStringLiteral("local:") + name, QStringLiteral("--handshake-ms"),
+                      QStringLiteral("1500"), QStringLiteral("--max-waiting"), QStringLiteral("2")});
+    ASSERT_TRUE(host.isReady());
+    QElapsedTimer timer;
+    timer.start();
+    auto silent1 = std::make_unique<RawClient>(name);
+    auto silent2 = std::make_unique<RawClient>(name);
+    EXPECT_FALSE(silent1->read().isEmpty()) << "greeted";
+    EXPECT_FALSE(silent2->read().isEmpty()) << "greeted";
+    RawClient surplus(name);
+    EXPECT_TRUE(surplus.closedWithin(1000)) << "a third connection waiting to authenticate";
+    EXPECT_TRUE(silent1->closedWithin(5000));
+    EXPECT_GE(timer.elapsed(), 1000) << "closed by the handshake time-out, not at once";
+    EXPECT_TRUE(silent2->closedWithin(5000));
+    RawClient welcome(name);
+    EXPECT_TRUE(welcome.authenticate(loadKey(defaultKeyFile()))) << "room again once they are gone";
+}
+
 TEST(RemoteModalHostTest, CallsDuringAModalDialogAreServedOnTheUiThreadInArrivalOrder)
 {
     const QString name = remotetest::uniqueSocketName(QStringLiteral("modal"));

@@ -6,6 +6,7 @@
 
 #include "platform/remote/protocol.h"
 #include "platform/remote/remote.h"
+#include "platform/settings/registrykey.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -169,6 +170,20 @@ TEST(ClassRegistryTest, EntriesAreFoundIgnoringCaseAndEndpointsParse)
     EXPECT_EQ(Endpoint::parse(QStringLiteral("local:vtx"))->name, QStringLiteral("vtx"));
     for (const char *bad : {"tcp:host", "tcp::80", "tcp:host:99999", "udp:host:1", "local:", ""})
         EXPECT_FALSE(Endpoint::parse(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST(RemoteSettingsTest, KeyFileAndClassRegistryFollowTheirSettings)
+{
+    const QString config = remotetest::privateConfigFolder();
+    EXPECT_EQ(defaultKeyFile(), config + QStringLiteral("/Velm/remote.key"));
+    EXPECT_EQ(ClassRegistry::defaultFile(), config + QStringLiteral("/Velm/classes.ini"));
+    settings::RegistryKey key(QStringLiteral("SOFTWARE\\Velm\\Velm Tarvex\\Remote"));
+    key.writeString(QStringLiteral("Key File"), QStringLiteral("/srv/vtx/remote.key"));
+    key.writeString(QStringLiteral("Class Registry"), QStringLiteral("/srv/vtx/classes.ini"));
+    EXPECT_EQ(defaultKeyFile(), QStringLiteral("/srv/vtx/remote.key"));
+    EXPECT_EQ(ClassRegistry::defaultFile(), QStringLiteral("/srv/vtx/classes.ini"));
+    key.remove(QStringLiteral("Key File"));
+    key.remove(QStringLiteral("Class Registry"));
 }
 
 class Counter : public DispatchObject

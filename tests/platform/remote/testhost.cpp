@@ -3,6 +3,7 @@
 // endpoint, and prints READY once it listens.
 //
 //   vtx_remote_testhost [--listen <endpoint>]... [--registered] [--modal]
+//                       [--handshake-ms <ms>] [--max-waiting <connections>]
 
 #include "platform/remote/remote.h"
 
@@ -154,7 +155,14 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false); // a host runs until told to quit
     const QStringList arguments = app.arguments();
     try {
-        remote::Host host;
+        remote::Host::Options options;
+        const qsizetype handshake = arguments.indexOf(QStringLiteral("--handshake-ms"));
+        if (handshake > 0)
+            options.handshakeTimeout = std::chrono::milliseconds(arguments.value(handshake + 1).toInt());
+        const qsizetype waiting = arguments.indexOf(QStringLiteral("--max-waiting"));
+        if (waiting > 0)
+            options.maxUnauthenticatedConnections = arguments.value(waiting + 1).toInt();
+        remote::Host host(options);
         state.host = &host;
         host.registerClass(kEchoClass, [] { return std::make_shared<Echo>(); });
         host.restrictTo(QStringLiteral("datacopy"), {{kEchoClass, QStringLiteral("ChildReport")},
