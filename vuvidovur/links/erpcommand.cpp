@@ -1,6 +1,7 @@
 #include "vuvidovur/links/erpcommand.h"
 
 #include "vuvidovur/links/erpcalltext.h"
+#include "vuvidovur/links/remoteerpclient.h"
 #include "vuvidovur/links/returntokenizer.h"
 
 #include <QApplication>
@@ -43,6 +44,11 @@ void showMessageBox(const QString &text)
 }
 
 } // namespace
+
+CErpCommand::CErpCommand()
+    : CErpCommand(std::make_unique<RemoteErpConnector>())
+{
+}
 
 CErpCommand::CErpCommand(std::unique_ptr<ErpConnector> connector)
     : CErpSession(std::move(connector))

@@ -35,6 +35,8 @@ public:
     // Shows a message to the user; by default a message box with an OK button.
     using MessageHook = std::function<void(const QString &text)>;
 
+    // Reaches the ERP client through the remote-object layer.
+    CErpCommand();
     explicit CErpCommand(std::unique_ptr<ErpConnector> connector);
     ~CErpCommand() override;
 
