@@ -240,6 +240,8 @@ int main(int argc, char **argv)
     qputenv("VTX_ERP_TESTHOST_LOG", logPath().toUtf8());
     qputenv("VTX_ERP_TESTHOST_EDITED_HOST", "erp-two");
     QApplication app(argc, argv);
+    // The shared key of this user's programs, as installing them leaves it.
+    remote::loadOrCreateKey(remote::defaultKeyFile());
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     killClients();
