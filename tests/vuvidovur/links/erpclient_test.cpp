@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
@@ -133,9 +134,18 @@ TEST_F(ErpClientTest, ACallRunsInTheClientAndReadsItsOutputsBack)
 TEST_F(ErpClientTest, ACallThatOutlastsItsTimeOutEndsWithMinusTenAndBothHooks)
 {
     RecordingCommand erp;
+    ASSERT_EQ(erp.Connect(QString()), 0);
+    // The window keeps painting during the call and shows the wait cursor.
+    Qt::CursorShape cursorDuringCall = Qt::ArrowCursor;
+    QTimer::singleShot(100, [&] {
+        if (const QCursor *cursor = QGuiApplication::overrideCursor())
+            cursorDuringCall = cursor->shape();
+    });
     const qint32 status = erp.CallFunction(QStringLiteral("tsintdll400021.sleep(500,5000)"),
                                            QStringLiteral("otsintdll400021"), 300);
     EXPECT_EQ(status, -10);
+    EXPECT_EQ(cursorDuringCall, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(erp.hooks, QStringList({"timed out 300", "failed -10"}));
     EXPECT_TRUE(erp.messages.isEmpty());
     EXPECT_EQ(erp.GetTimeout(), 600000);
