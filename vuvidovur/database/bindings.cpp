@@ -226,4 +226,67 @@ const BindingPtr &CalendarLine()
     return binding;
 }
 
+const BindingPtr &ServiceType()
+{
+    static const BindingPtr binding =
+        Make(Columns<5>{Text("cstp", 3), Text("dsca", 30), Text("prod", 50), Text("ract", 6), Of("dahe", K::Flag)});
+    return binding;
+}
+
+const BindingPtr &PriorityTimeScale()
+{
+    static const BindingPtr binding = Make(Columns<2>{Of("sltt", K::Double), Text("dsca", 30)});
+    return binding;
+}
+
+const BindingPtr &ResponseTime()
+{
+    static const BindingPtr binding = Make(Columns<6>{Text("crtc", 3), Text("dsca", 30), Text("ccal", 9),
+                                                      Of("rctt", K::Double), Of("enst", K::Double), Of("sltn", K::Double)});
+    return binding;
+}
+
+const BindingPtr &Skill()
+{
+    static const BindingPtr binding = Make(Columns<2>{Text("skll", 4), Text("dsca", 30)});
+    return binding;
+}
+
+const BindingPtr &AvailabilityType()
+{
+    static const BindingPtr binding = Make(Columns<2>{Text("ract", 6), Text("dsca", 30)});
+    return binding;
+}
+
+const BindingPtr &Configuration()
+{
+    static const BindingPtr binding = Make(Columns<13>{
+        Text("ccfg", 8), Text("dsca", 50), Text("cadr", 9), Text("cwoc", 6), Text("csar", 3), Text("teca", 6),
+        Text("tecb", 6), Text("cusc", 3), Text("czon", 3), Of("dist", K::Double), Of("trti", K::Double), Text("ccal", 9),
+        Text("ofbp", 9)});
+    return binding;
+}
+
+const BindingPtr &Object()
+{
+    static const BindingPtr binding =
+        Make(Columns<9>{Text("ccfg", 8), Text("crob", 50), Of("oseq", K::Integer), Text("dsca", 30), Text("emno", 6),
+                        Text("cusc", 3), Text("manu", 25), Text("ccal", 9), Text("cdel", 9)});
+    return binding;
+}
+
+const BindingPtr &ServiceCenter()
+{
+    static const BindingPtr binding =
+        Make(Columns<4>{Text("cwoc", 6), Text("dsca", 30), Of("wctp", K::Integer), Text("cmwc", 6)});
+    return binding;
+}
+
+const BindingPtr &ServiceArea()
+{
+    static const BindingPtr binding = Make(
+        Columns<5>{Text("csar", 3), Text("dsca", 30), Of("artp", K::Integer), Text("cmsa", 3), Text("cwoc", 6)});
+    return binding;
+}
+
 } // namespace bindings

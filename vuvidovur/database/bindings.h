@@ -33,4 +33,15 @@ const BindingPtr &EngineerWithCentreCalendar();
 const BindingPtr &PlannedActivity();
 const BindingPtr &CalendarLine();
 
+// Reference data, each table's columns by name.
+const BindingPtr &ServiceType();
+const BindingPtr &PriorityTimeScale();
+const BindingPtr &ResponseTime();
+const BindingPtr &Skill();
+const BindingPtr &AvailabilityType();
+const BindingPtr &Configuration();
+const BindingPtr &Object();
+const BindingPtr &ServiceCenter();
+const BindingPtr &ServiceArea();
+
 } // namespace bindings

@@ -12,29 +12,15 @@ using odbc::OleDateTime;
 int CVuvidovurDb::LoadSPCPlans(const UserSettingsRec &settings, CPlannedActivityList &list, const OleDateTime &from,
                                const OleDateTime &to)
 {
-    return Guarded(QStringLiteral("LoadSPCPlans"), [&] {
-        const QString sql = plansql::SpcPlans(m_dialect, settings, from, to);
-        if (sql.isEmpty())
-            return 1;
-        ReadRows(sql, bindings::PlannedActivity(), [&](const odbc::BoundRow &row) {
-            PlannedActivityRec plan;
-            plan.FillFromBinding(row);
-            list.Add(plan);
-        });
-        return 1;
-    });
+    return LoadRecords<PlannedActivityRec>(QStringLiteral("LoadSPCPlans"),
+                                           plansql::SpcPlans(m_dialect, settings, from, to),
+                                           bindings::PlannedActivity(), list);
 }
 
 int CVuvidovurDb::LoadCalendarLines(const QString &calendar, const UserSettingsRec &settings, CCalendarLineList &list,
                                     const OleDateTime &from, const OleDateTime &to)
 {
-    return Guarded(QStringLiteral("LoadCalendarLines"), [&] {
-        ReadRows(plansql::CalendarLines(m_dialect, calendar, settings, from, to), bindings::CalendarLine(),
-                 [&](const odbc::BoundRow &row) {
-                     CalendarLineRec line;
-                     line.FillFromBinding(row);
-                     list.Add(line);
-                 });
-        return 1;
-    });
+    return LoadRecords<CalendarLineRec>(QStringLiteral("LoadCalendarLines"),
+                                        plansql::CalendarLines(m_dialect, calendar, settings, from, to),
+                                        bindings::CalendarLine(), list);
 }

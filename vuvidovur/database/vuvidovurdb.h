@@ -20,19 +20,11 @@
 #include "vuvidovur/records/calendarline.h"
 #include "vuvidovur/records/employee.h"
 #include "vuvidovur/records/plannedactivity.h"
+#include "vuvidovur/records/reference.h"
 #include "vuvidovur/records/serviceorder.h"
 #include "vuvidovur/records/usersettings.h"
 
-struct ConfigurationRec;
-class CCodeDescList;
-class CConfigurationList;
-class CObjectList;
-class CPriorityTimeScaleList;
-class CResponseTimeList;
-class CServiceAreaList;
-class CServiceCenterList;
-class CServiceTypeList;
-class CSkillList;
+
 
 // The planning board's only way into the local planning database: one connection, the SQL
 // dialect of the database type, the error log and the address cache of the per-row completion.
@@ -160,6 +152,10 @@ private:
     // Runs `body`; a database error is logged under `tag` and gives 0.
     template<typename Body>
     int Guarded(const QString &tag, Body &&body);
+    // Runs a reading statement and appends one record per row, filled from the bound row.
+    template<typename Rec, typename List>
+    int LoadRecords(const QString &tag, const QString &sql, const std::shared_ptr<const odbc::Binding> &binding,
+                    List &list);
     // Runs a reading statement and hands every row, as bound, to `fill`.
     template<typename Fill>
     void ReadRows(const QString &sql, const std::shared_ptr<const odbc::Binding> &binding, Fill &&fill,
@@ -199,4 +195,20 @@ void CVuvidovurDb::ReadRows(const QString &sql, const std::shared_ptr<const odbc
     RowReader reader(recordset, binding);
     while (reader.next())
         fill(reader.row());
+}
+
+template<typename Rec, typename List>
+int CVuvidovurDb::LoadRecords(const QString &tag, const QString &sql,
+                              const std::shared_ptr<const odbc::Binding> &binding, List &list)
+{
+    return Guarded(tag, [&] {
+        if (sql.isEmpty())
+            return 1; // nothing selected: no statement to run
+        ReadRows(sql, binding, [&](const odbc::BoundRow &row) {
+            Rec record;
+            record.FillFromBinding(row);
+            list.Add(record);
+        });
+        return 1;
+    });
 }

@@ -392,13 +392,16 @@ TEST_P(LoaderTest, PlannedActivitiesFollowTheirPlanStates)
         const char *what;
         quint8 UserSettingsRec::*flag;
         const char *byConfiguration;
+        const char *byObjectsOfCfg1;
     } cases[] = {
-        {"free", &UserSettingsRec::vfrp, "FREE"},
-        {"released without order", &UserSettingsRec::vrlp, "RELEASED"},
-        {"final", &UserSettingsRec::vfip, "FINAL DONE"},
-        {"transferred", &UserSettingsRec::vtrp, "MOVED"},
-        {"completed", &UserSettingsRec::vcmp, "DONE"},
+        {"free", &UserSettingsRec::vfrp, "FREE", "FREE"},
+        {"released without order", &UserSettingsRec::vrlp, "RELEASED", "RELEASED"},
+        {"final", &UserSettingsRec::vfip, "FINAL DONE", "FINAL"}, // the objects view wants no order
+        {"transferred", &UserSettingsRec::vtrp, "MOVED", ""},
+        {"completed", &UserSettingsRec::vcmp, "DONE", "DONE"},
     };
+    ConfigurationRec cfg1;
+    cfg1.ccfg = "CFG1";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         UserSettingsRec settings = NoStatus();
@@ -406,6 +409,9 @@ TEST_P(LoaderTest, PlannedActivitiesFollowTheirPlanStates)
         CPlannedActivityList plans;
         EXPECT_EQ(board->LoadSPCPlans(settings, plans, WindowStart(), WindowEnd()), 1);
         EXPECT_EQ(Sorted(Plans(plans)), Sorted(Split(c.byConfiguration)));
+        CPlannedActivityList byObjects;
+        EXPECT_EQ(board->LoadSPCPlansByObjects(settings, cfg1, byObjects, WindowStart(), WindowEnd()), 1);
+        EXPECT_EQ(Sorted(Plans(byObjects)), Sorted(Split(c.byObjectsOfCfg1)));
     }
 
     CPlannedActivityList all;
@@ -450,6 +456,115 @@ TEST_P(LoaderTest, CalendarLinesThatSpanTouchOrStartInTheWindow)
     CCalendarLineList standby;
     EXPECT_EQ(board->LoadCalendarLines("CAL_X", settings, standby, WindowStart(), WindowEnd()), 1);
     EXPECT_EQ(starts(standby), QStringList{"10 00 AV2 24"});
+}
+
+TEST_P(LoaderTest, ActivitiesOfOneConfigurationByObject)
+{
+    ConfigurationRec cfg1;
+    cfg1.ccfg = "CFG1";
+    CActivityList list;
+    EXPECT_EQ(board->LoadServiceActivitiesByObjects(AllStatuses(), cfg1, list, kOpen, kOpen), 1);
+    // By object, then planned start (where a NULL start sorts depends on the engine).
+    EXPECT_EQ(Sorted(Activities(list)), Sorted(Split("O1/10 O3/10 O1/20")));
+    EXPECT_LT(Activities(list).indexOf("O3/10"), Activities(list).indexOf("O1/20"));
+    const ActivityRec stopped = FindActivity(list, "O3/10");
+    EXPECT_EQ(stopped.objectAddressCode, "AD3");
+    EXPECT_EQ(stopped.configurationAddressCode, "AD4");
+    EXPECT_EQ(stopped.orderConfiguration, "CFG1");
+    EXPECT_EQ(stopped.effectiveAddress.nama, "Pump house");
+
+    CActivityList inWindow;
+    EXPECT_EQ(board->LoadServiceActivitiesByObjects(AllStatuses(), cfg1, inWindow, WindowStart(), WindowEnd()), 1);
+    EXPECT_EQ(Activities(inWindow), (QStringList{"O3/10", "O1/20"})) << "no planned start: outside a day window";
+
+    ConfigurationRec quoted;
+    quoted.ccfg = "CF'5";
+    CActivityList quotedList;
+    EXPECT_EQ(board->LoadServiceActivitiesByObjects(AllStatuses(), quoted, quotedList, kOpen, kOpen), 1);
+    EXPECT_EQ(Activities(quotedList), QStringList{"O'8/10"});
+}
+
+TEST_P(LoaderTest, ReferenceData)
+{
+    CServiceTypeList types;
+    EXPECT_EQ(board->LoadServiceTypes(types), 1);
+    ASSERT_EQ(types.GetCount(), 2);
+    ServiceTypeRec type;
+    types.GetFirst(type);
+    types.GetNext(type);
+    EXPECT_EQ(type.cstp, "MT");
+    EXPECT_EQ(type.dsca, "") << "NULL columns give empty values";
+    EXPECT_EQ(type.dahe, 0);
+
+    CPriorityTimeScaleList scales;
+    EXPECT_EQ(board->LoadPriorityTimeScales(scales), 1);
+    PriorityTimeScaleRec scale;
+    ASSERT_TRUE(scales.GetFirst(scale));
+    EXPECT_EQ(scale.sltt, 2.25) << "ordered by hours";
+
+    CResponseTimeList responses;
+    EXPECT_EQ(board->LoadResponseTimes(responses), 1);
+    ResponseTimeRec response;
+    ASSERT_TRUE(responses.GetFirst(response));
+    EXPECT_EQ(response.enst, 1.5);
+
+    CSkillList skills;
+    EXPECT_EQ(board->LoadSkills(skills), 1);
+    EXPECT_EQ(skills.GetCount(), 3);
+
+    CCodeDescList availability;
+    EXPECT_EQ(board->LoadAvailabilityType(availability), 1);
+    EXPECT_EQ((Keys<CCodeDescList, CodeDescRec>(availability, [](const CodeDescRec &c) { return c.ract; })),
+              (QStringList{"AV1", "AV2"}))
+        << "once each, and only types with calendar lines";
+
+    CServiceCenterList centres;
+    EXPECT_EQ(board->LoadServiceCenters(centres), 1);
+    ServiceCenterRec north;
+    north.cwoc = "C01";
+    ASSERT_TRUE(centres.Find(north));
+    EXPECT_EQ(north.cmwc, " ");
+    EXPECT_EQ(north.wctp, 1);
+
+    CServiceAreaList areas;
+    EXPECT_EQ(board->LoadServiceAreas(areas), 1);
+    EXPECT_EQ(areas.GetCount(), 3);
+
+    QStringList centresOfO1;
+    EXPECT_EQ(board->LoadServiceCentersofEngineers(centresOfO1, "O1"), 1);
+    EXPECT_EQ(centresOfO1, QStringList{"C01"});
+    EXPECT_EQ(board->LoadServiceCentersofEngineers(centresOfO1, "O'8"), 1);
+    EXPECT_EQ(centresOfO1, QStringList{"C01"});
+}
+
+TEST_P(LoaderTest, ConfigurationsAndTheirObjects)
+{
+    const auto codes = [](CConfigurationList &list) {
+        return Keys<CConfigurationList, ConfigurationRec>(list, [](const ConfigurationRec &c) { return c.ccfg; });
+    };
+    UserSettingsRec settings = AllStatuses();
+    CConfigurationList all;
+    EXPECT_EQ(board->LoadConfigurations(settings, all), 1);
+    EXPECT_EQ(Sorted(codes(all)), Sorted(Split("CFG1 CFG2 CFG3 CFG4 CF'5")));
+
+    settings.scse = "^C01";
+    settings.sase = "^A1";
+    CConfigurationList both;
+    EXPECT_EQ(board->LoadConfigurations(settings, both), 1);
+    EXPECT_EQ(Sorted(codes(both)), Sorted(Split("CFG1 CF'5")));
+
+    ConfigurationRec cfg1;
+    cfg1.ccfg = "CFG1";
+    CObjectList objects;
+    EXPECT_EQ(board->LoadObjects(settings, cfg1, objects), 1);
+    EXPECT_EQ(objects.GetCount(), 2);
+    ConfigurationRec quoted;
+    quoted.ccfg = "CF'5";
+    CObjectList quotedObjects;
+    EXPECT_EQ(board->LoadObjects(settings, quoted, quotedObjects), 1);
+    ObjectRec object;
+    ASSERT_TRUE(quotedObjects.GetFirst(object));
+    EXPECT_EQ(object.crob, "OB'J");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoaderTest, vtxtest::bothEngines(), vtxtest::engineName);
