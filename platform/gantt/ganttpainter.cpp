@@ -32,6 +32,13 @@ QColor readableOn(const QColor &wanted, const QColor &background)
     return std::abs(luminance(wanted) - luminance(background)) < 0.35 ? inkOn(background) : wanted;
 }
 
+// One-pixel lines as fills: far cheaper than stroking with a translucent pen.
+void horizontalLine(QPainter &p, int left, int right, int y, const QColor &colour)
+{
+    p.fillRect(QRect(left, y, right - left + 1, 1), colour);
+}
+
+
 QRectF snapped(const QRectF &r)
 {
     const double left = std::round(r.left());
@@ -108,6 +115,10 @@ ColorRef toColorRef(const QColor &color)
 const ChartPainter::FontEntry &ChartPainter::fontFor(const QString &face, int tenthsOfPoint, bool bold, bool italic,
                                                      const QFont &base)
 {
+    // Most calls ask for the font of the call before.
+    if (m_lastFont && m_lastFontSize == tenthsOfPoint && m_lastFontBold == bold && m_lastFontItalic == italic
+        && m_lastFontFace == face)
+        return *m_lastFont;
     m_fontKey.clear();
     m_fontKey += face;
     m_fontKey += QChar(u'|');
@@ -121,7 +132,83 @@ const ChartPainter::FontEntry &ChartPainter::fontFor(const QString &face, int te
             font.setPointSizeF(std::clamp(tenthsOfPoint, 50, 400) / 10.0);
         font.setBold(bold);
         font.setItalic(italic);
-        it = m_fonts.insert(m_fontKey, FontEntry{font, QFontMetricsF(font)});
+        it = m_fonts.emplace(m_fontKey, FontEntry{font, QFontMetricsF(font), int(m_fonts.size())}).first;
+    }
+    m_lastFont = &it->second;
+    m_lastFontFace = face;
+    m_lastFontSize = tenthsOfPoint;
+    m_lastFontBold = bold;
+    m_lastFontItalic = italic;
+    return it->second;
+}
+
+const QImage &ChartPainter::textImage(const QString &text, const FontEntry &font, const QColor &colour, int width,
+                                      qreal ratio)
+{
+    const TextKey key{text, font.id * 64 + int(ratio * 4), width, colour.rgba()};
+    auto it = m_texts.find(key);
+    if (it == m_texts.end()) {
+        if (m_texts.size() > 20000)
+            m_texts.clear();
+        const QString shown = width < 0 ? text : font.metrics.elidedText(text, Qt::ElideRight, width);
+        const QSize size(int(std::ceil(font.metrics.horizontalAdvance(shown))) + 2, int(std::ceil(font.metrics.height())));
+        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        if (!shown.isEmpty()) {
+            QPainter painter(&image);
+            painter.setFont(font.font);
+            painter.setPen(colour);
+            painter.drawText(QPointF(1, font.metrics.ascent()), shown);
+        }
+        it = m_texts.insert(key, image);
+    }
+    return *it;
+}
+
+void ChartPainter::drawText(QPainter &p, const QRectF &rect, Qt::Alignment alignment, const QString &text,
+                            const FontEntry &font, const QColor &colour)
+{
+    if (text.isEmpty() || rect.width() < 4)
+        return;
+    const qreal ratio = m_pixelRatio;
+    // The whole text when it fits; else an elided one, its width rounded down to a few
+    // pixels so that a bar one pixel wider or narrower reuses the same image.
+    const QImage *image = &textImage(text, font, colour, -1, ratio);
+    if (image->deviceIndependentSize().width() - 2 > rect.width())
+        image = &textImage(text, font, colour, int(rect.width()) / 6 * 6, ratio);
+    const QSizeF size = image->deviceIndependentSize();
+    double x = rect.left() - 1;
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - size.width() + 1;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.center().x() - size.width() / 2.0;
+    p.drawImage(QPointF(std::round(x), std::round(rect.center().y() - size.height() / 2.0)), *image);
+}
+
+const QImage &ChartPainter::markSprite(int shape, ColorRef color, int size, qreal pixelRatio)
+{
+    const quint64 key = (quint64(shape) << 56) | (quint64(size & 0xFFF) << 44) | (quint64(int(pixelRatio * 16) & 0xFFF) << 32)
+                        | quint64(quint32(color));
+    auto it = m_markSprites.find(key);
+    if (it == m_markSprites.end()) {
+        const int extent = size + 4;
+        QImage sprite(QSize(extent, extent) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        sprite.setDevicePixelRatio(pixelRatio);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.translate(extent / 2.0, extent / 2.0);
+        painter.scale(size, size);
+        const QColor colour = toQColor(color);
+        // A white halo and a dark rim keep the mark visible on a bar of the same colour.
+        painter.setPen(QPen(Qt::white, 3.0 / size));
+        painter.drawPath(markPath(shape));
+        painter.setPen(QPen(colour.darker(190), 1.2 / size));
+        painter.setBrush(colour);
+        painter.drawPath(markPath(shape));
+        painter.end();
+        it = m_markSprites.insert(key, sprite);
     }
     return *it;
 }
@@ -129,6 +216,8 @@ const ChartPainter::FontEntry &ChartPainter::fontFor(const QString &face, int te
 void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &timescale, const ChartLayout &layout,
                          const std::array<HeaderColumn, 5> &columns, const ChartScene &scene, const QFont &baseFont)
 {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    m_pixelRatio = p.device()->devicePixelRatioF();
     const QRect schedule = layout.scheduleRect();
     const int lastRow = layout.lastVisibleRow();
     const int rowsBottom = lastRow >= 0 ? std::min(schedule.bottom() + 1, layout.rowY(lastRow) + layout.rowHeightPixels(lastRow))
@@ -180,9 +269,8 @@ void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLa
                 // The text sits at the period's right end, behind any bar there.
                 QColor ink = inkOn(toQColor(period.color));
                 ink.setAlpha(110);
-                p.setPen(ink);
-                p.setFont(periodFont.font);
-                p.drawText(QRectF(left, y, right - left - 5, height - 1), Qt::AlignRight | Qt::AlignVCenter, period.text);
+                drawText(p, QRectF(left, y, right - left - 5, height - 1), Qt::AlignRight | Qt::AlignVCenter, period.text,
+                         periodFont, ink);
             }
         });
         if (row == scene.selectedRow || row == scene.dropRow)
@@ -193,24 +281,27 @@ void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLa
 void ChartPainter::paintGrid(QPainter &p, const ChartLayout &layout, int rowsBottom)
 {
     const QRect schedule = layout.scheduleRect();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(QColor(15, 23, 42, 20), 0));
-    for (const GanttTime tick : m_minorTicks) {
-        const int x = int(std::round(layout.xOf(tick)));
-        if (x > schedule.left() && x <= schedule.right())
-            p.drawLine(x, schedule.top(), x, rowsBottom - 1);
-    }
-    p.setPen(QPen(QColor(15, 23, 42, 48), 0));
-    for (const GanttTime tick : m_majorTicks) {
-        const int x = int(std::round(layout.xOf(tick)));
-        if (x > schedule.left() && x <= schedule.right())
-            p.drawLine(x, schedule.top(), x, rowsBottom - 1);
-    }
-    p.setPen(QPen(QColor(15, 23, 42, 22), 0));
-    for (int row = layout.firstVisibleRow(), last = layout.lastVisibleRow(); row >= 0 && row <= last; ++row) {
-        const int y = layout.rowY(row) + layout.rowHeightPixels(row) - 1;
-        p.drawLine(schedule.left(), y, schedule.right(), y);
-    }
+    // Tall translucent fills are split into short pieces: the raster engine hands a fill of
+    // many scan lines to its thread pool, which costs more than the few pixels of a line.
+    constexpr int kPiece = 90;
+    auto paintTicks = [&](const std::vector<GanttTime> &ticks, const QColor &colour) {
+        m_lines.clear();
+        for (const GanttTime tick : ticks) {
+            const int x = int(std::round(layout.xOf(tick)));
+            if (x <= schedule.left() || x > schedule.right())
+                continue;
+            for (int top = schedule.top(); top < rowsBottom; top += kPiece)
+                m_lines.emplace_back(x, top, 1, std::min(kPiece, rowsBottom - top));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawRects(m_lines.data(), int(m_lines.size()));
+    };
+    paintTicks(m_minorTicks, QColor(15, 23, 42, 20));
+    paintTicks(m_majorTicks, QColor(15, 23, 42, 48));
+    const QColor rowLine(15, 23, 42, 22);
+    for (int row = layout.firstVisibleRow(), last = layout.lastVisibleRow(); row >= 0 && row <= last; ++row)
+        horizontalLine(p, schedule.left(), schedule.right(), layout.rowY(row) + layout.rowHeightPixels(row) - 1, rowLine);
 }
 
 void ChartPainter::paintBarsOfRows(QPainter &p, const ChartModel &model, const ChartLayout &layout,
@@ -238,74 +329,32 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
                             bool selectionMarked, const QFont &baseFont)
 {
     const QRectF body = snapped(layout.barRect(bar, style));
-    const QColor colour = toQColor(style.bodyColor);
-    int pattern = style.bodyPattern;
+    BarLook look;
+    look.colour = style.bodyColor;
+    look.pattern = style.bodyPattern;
     if (!selectionMarked)
-        pattern = pattern == 11 ? 0 : pattern == 4 ? 7 : pattern;
-    const bool pale = pattern == 7 || pattern == 4 || pattern == 6;
-    const bool selected = pattern == 11 || pattern == 4;
-    const QColor fill = pale ? blend(colour, Qt::white, 0.28) : colour;
-    const QColor edge = colour.darker(155);
-
-    const bool rounded = style.bodyShape == 2;
-    p.setRenderHint(QPainter::Antialiasing, rounded);
-    QPen outline(edge, 1.0);
-    if (pattern == 7 || pattern == 4)
-        outline.setStyle(Qt::DashLine);
-    const QRectF inner = body.adjusted(0.5, 0.5, -0.5, -0.5);
-    const double radius = rounded ? std::min(body.height() / 2.0, 6.0) : 0.0;
-    if (rounded) {
-        p.setPen(outline);
-        p.setBrush(fill);
-        p.drawRoundedRect(inner, radius, radius);
-        if (pattern == 6) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QBrush(edge, Qt::BDiagPattern));
-            p.drawRoundedRect(inner, radius, radius);
-        }
-    } else {
-        p.fillRect(body, fill);
-        if (pattern == 6)
-            p.fillRect(body, QBrush(edge, Qt::BDiagPattern));
-        if (style.bodyShape == 4 && body.width() >= 10) {
-            // End caps set this shape apart: work that has started or is closed.
-            const double cap = std::min(4.0, body.width() / 4.0);
-            p.fillRect(QRectF(body.left(), body.top(), cap, body.height()), edge);
-            p.fillRect(QRectF(body.right() - cap, body.top(), cap, body.height()), edge);
-        }
-        if (body.width() >= 3) {
-            p.setPen(outline);
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(inner);
-        }
-    }
-    if (selected) {
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(kSelectionRing, 2.0));
-        p.setBrush(Qt::NoBrush);
-        const QRectF ring = body.adjusted(-2.0, -2.0, 2.0, 2.0);
-        p.drawRoundedRect(ring, radius + 2.0, radius + 2.0);
-    }
-
+        look.pattern = look.pattern == 11 ? 0 : look.pattern == 4 ? 7 : look.pattern;
+    look.shape = style.bodyShape;
+    look.width = int(body.width());
+    look.height = int(body.height());
+    look.ratio = int(m_pixelRatio * 16);
+    const FontEntry *font = nullptr;
     if (style.textVisible && body.width() > 24 && body.height() >= 9) {
-        const QString &text = !bar.text.isEmpty() ? bar.text : !style.text.isEmpty() ? style.text : style.caption;
-        if (!text.isEmpty()) {
-            const FontEntry &font = fontFor(style.fontFace, style.fontSize, style.textBold, style.textItalic, baseFont);
+        look.text = !bar.text.isEmpty() ? bar.text : !style.text.isEmpty() ? style.text : style.caption;
+        if (!look.text.isEmpty()) {
+            font = &fontFor(style.fontFace, style.fontSize, style.textBold, style.textItalic, baseFont);
+            look.font = font->id;
+            look.textColour = style.textColor;
             // Keep clear of the end caps and of the marks that sit on the bar's ends.
-            const double pad = style.bodyShape == 4 ? 7.0 : 5.0;
-            const double leftPad = style.firstMark.shape != 0 ? std::max(pad, layout.markRect(bar, style.firstMark, false).width() / 2 + 4) : pad;
-            const double rightPad = style.secondMark.shape != 0 ? std::max(pad, layout.markRect(bar, style.secondMark, true).width() / 2 + 4) : pad;
-            const QRectF textRect = body.adjusted(leftPad, 0, -rightPad, 0);
-            if (textRect.width() > 8) {
-                p.setFont(font.font);
-                p.setPen(readableOn(toQColor(style.textColor), fill));
-                const QString shown = font.metrics.horizontalAdvance(text) <= textRect.width()
-                                          ? text
-                                          : font.metrics.elidedText(text, Qt::ElideRight, textRect.width());
-                p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-            }
+            const int pad = style.bodyShape == 4 ? 7 : 5;
+            look.leftPad = style.firstMark.shape != 0
+                               ? std::max(pad, int(layout.markRect(bar, style.firstMark, false).width() / 2) + 4) : pad;
+            look.rightPad = style.secondMark.shape != 0
+                                ? std::max(pad, int(layout.markRect(bar, style.secondMark, true).width() / 2) + 4) : pad;
         }
     }
+    const int margin = look.selected() ? kRingMargin : 0;
+    p.drawImage(QPointF(body.left() - margin, body.top() - margin), barSprite(look, font));
 
     if (style.firstMark.shape != 0)
         paintMark(p, layout.markRect(bar, style.firstMark, false), style.firstMark);
@@ -313,25 +362,93 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
         paintMark(p, layout.markRect(bar, style.secondMark, true), style.secondMark);
 }
 
+const QImage &ChartPainter::barSprite(const BarLook &look, const FontEntry *font)
+{
+    auto it = m_barSprites.find(look);
+    if (it != m_barSprites.end())
+        return *it;
+    if (m_barSprites.size() > 6000)
+        m_barSprites.clear();
+    const int margin = look.selected() ? kRingMargin : 0;
+    const bool opaque = margin == 0 && look.shape != 2;
+    const qreal ratio = look.ratio / 16.0;
+    QImage sprite(QSize(look.width + 2 * margin, look.height + 2 * margin) * ratio,
+                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    sprite.setDevicePixelRatio(ratio);
+    if (!opaque)
+        sprite.fill(Qt::transparent);
+    QPainter q(&sprite);
+    q.translate(margin, margin);
+    paintBody(q, QRectF(0, 0, look.width, look.height), look, font);
+    q.end();
+    return *m_barSprites.insert(look, sprite);
+}
+
+void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &look, const FontEntry *font)
+{
+    const QColor colour = toQColor(look.colour);
+    const int pattern = look.pattern;
+    const bool pale = pattern == 7 || pattern == 4 || pattern == 6;
+    const bool dashed = pattern == 7 || pattern == 4;
+    const QColor fill = pale ? blend(colour, Qt::white, 0.28) : colour;
+    const QColor edge = colour.darker(155);
+    // Rounded ends shrink on narrow bars; below two pixels the bar is drawn square.
+    const double radius =
+        look.shape == 2 ? std::floor(std::min({body.height() / 2.0, 6.0, (body.width() - 2) / 2.0})) : 0.0;
+    const bool rounded = radius >= 2;
+    const QRectF inner = body.adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPen outline(edge, 1.0, dashed ? Qt::DashLine : Qt::SolidLine);
+    if (rounded) {
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.setPen(outline);
+        q.setBrush(fill);
+        q.drawRoundedRect(inner, radius, radius);
+        if (pattern == 6) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(QBrush(edge, Qt::BDiagPattern));
+            q.drawRoundedRect(inner, radius, radius);
+        }
+        q.setRenderHint(QPainter::Antialiasing, false);
+    } else {
+        q.fillRect(body, fill);
+        if (pattern == 6)
+            q.fillRect(body, QBrush(edge, Qt::BDiagPattern));
+        if (look.shape == 4 && body.width() >= 10) {
+            // End caps set this shape apart: work that has started or is closed.
+            const double cap = std::min(4.0, body.width() / 4.0);
+            q.fillRect(QRectF(body.left(), body.top(), cap, body.height()), edge);
+            q.fillRect(QRectF(body.right() - cap, body.top(), cap, body.height()), edge);
+        }
+        q.setPen(outline);
+        q.setBrush(Qt::NoBrush);
+        q.drawRect(inner);
+    }
+    if (look.selected()) {
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.setPen(QPen(kSelectionRing, 2.0));
+        q.setBrush(Qt::NoBrush);
+        q.drawRoundedRect(body.adjusted(-2.0, -2.0, 2.0, 2.0), radius + 2.0, radius + 2.0);
+        q.setRenderHint(QPainter::Antialiasing, false);
+    }
+    if (font) {
+        const QRectF textRect = body.adjusted(look.leftPad, 0, -look.rightPad, 0);
+        if (textRect.width() > 8) {
+            q.setFont(font->font);
+            q.setPen(readableOn(toQColor(look.textColour), fill));
+            q.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       font->metrics.elidedText(look.text, Qt::ElideRight, textRect.width()));
+        }
+    }
+}
+
 void ChartPainter::paintMark(QPainter &p, const QRectF &rect, const MarkStyle &mark)
 {
-    const QPainterPath &path = markPath(mark.shape);
-    if (path.isEmpty())
+    if (markPath(mark.shape).isEmpty())
         return;
-    const QColor colour = toQColor(mark.color);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(rect.center());
-    const double size = std::max(7.0, rect.height());
-    p.scale(size, size);
-    // A white halo and a dark rim keep the mark visible on a bar of the same colour.
-    p.setPen(QPen(Qt::white, 3.0 / size));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    p.setPen(QPen(colour.darker(190), 1.2 / size));
-    p.setBrush(colour);
-    p.drawPath(path);
-    p.restore();
+    const int size = int(std::lround(std::max(7.0, rect.height())));
+    const QImage &sprite = markSprite(mark.shape, mark.color, size, m_pixelRatio);
+    const double extent = size + 4;
+    p.drawImage(QPointF(std::round(rect.center().x() - extent / 2.0), std::round(rect.center().y() - extent / 2.0)), sprite);
 }
 
 void ChartPainter::paintGhost(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
@@ -387,7 +504,6 @@ void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const
     const int middle = area.top() + area.height() / 2;
 
     const FontEntry &major = fontFor({}, 0, true, false, baseFont);
-    p.setFont(major.font);
     for (size_t i = 0; i < m_majorTicks.size(); ++i) {
         const double left = layout.xOf(m_majorTicks[i]);
         const double right = i + 1 < m_majorTicks.size() ? layout.xOf(m_majorTicks[i + 1]) : area.right() + 1;
@@ -401,13 +517,11 @@ void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const
         const double width = right - textLeft - 4;
         if (width < 12)
             continue;
-        p.setPen(ink);
-        p.drawText(QRectF(textLeft, area.top(), width, middle - area.top()), Qt::AlignLeft | Qt::AlignVCenter,
-                   major.metrics.elidedText(timescale.majorLabel(m_majorTicks[i]), Qt::ElideRight, width));
+        drawText(p, QRectF(textLeft, area.top(), width, middle - area.top()), Qt::AlignLeft | Qt::AlignVCenter,
+                 timescale.majorLabel(m_majorTicks[i]), major, ink);
     }
 
     const FontEntry &minor = fontFor({}, 0, false, false, baseFont);
-    p.setFont(minor.font);
     QColor minorInk = ink;
     minorInk.setAlpha(200);
     for (size_t i = 0; i < m_minorTicks.size(); ++i) {
@@ -421,9 +535,8 @@ void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const
         const double width = right - left - 4;
         if (width < 10)
             continue;
-        p.setPen(minorInk);
-        p.drawText(QRectF(left + 2, middle, width, area.bottom() + 1 - middle), Qt::AlignCenter,
-                   minor.metrics.elidedText(timescale.minorLabel(m_minorTicks[i]), Qt::ElideRight, width));
+        drawText(p, QRectF(left + 2, middle, width, area.bottom() + 1 - middle), Qt::AlignCenter,
+                 timescale.minorLabel(m_minorTicks[i]), minor, minorInk);
     }
     p.setPen(line);
     p.drawLine(area.left(), middle, area.right(), middle);
@@ -442,8 +555,11 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
     p.save();
     p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(area, toQColor(scene.rowAreaColor));
-    for (int row = layout.firstVisibleRow(), last = layout.lastVisibleRow(); row >= 0 && row <= last; ++row) {
+    const int last = layout.lastVisibleRow();
+    const int rowsBottom = last >= 0 ? layout.rowY(last) + layout.rowHeightPixels(last) : area.top();
+    if (rowsBottom <= area.bottom())
+        p.fillRect(QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom), toQColor(scene.rowAreaColor));
+    for (int row = layout.firstVisibleRow(); row >= 0 && row <= last; ++row) {
         const Row &r = model.row(row);
         const int y = layout.rowY(row);
         const int height = layout.rowHeightPixels(row);
@@ -454,18 +570,15 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
             p.fillRect(QRect(area.left(), y, 3, height), kSelectionRing);
         }
         const FontEntry &font = fontFor(r.fontFace, r.fontSize, r.bold, r.italic, baseFont);
-        p.setFont(font.font);
-        p.setPen(readableOn(toQColor(r.textColor), background));
+        const QColor ink = readableOn(toQColor(r.textColor), background);
         for (size_t c = 0; c < columns.size(); ++c) {
             const int width = layout.columnWidth(int(c) + 1);
             if (width <= 12 || r.cells[c].isEmpty())
                 continue;
             const QRectF cell(layout.columnLeft(int(c) + 1) + 8, y, width - 14, height);
-            p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       font.metrics.elidedText(r.cells[c], Qt::ElideRight, cell.width()));
+            drawText(p, cell, Qt::AlignLeft | Qt::AlignVCenter, r.cells[c], font, ink);
         }
-        p.setPen(QColor(15, 23, 42, 22));
-        p.drawLine(area.left(), y + height - 1, area.right(), y + height - 1);
+        horizontalLine(p, area.left(), area.right(), y + height - 1, QColor(15, 23, 42, 22));
     }
     p.setPen(QColor(15, 23, 42, 70));
     p.drawLine(area.right(), area.top(), area.right(), area.bottom());
@@ -484,7 +597,6 @@ void ChartPainter::paintCorner(QPainter &p, const ChartLayout &layout, const std
     const QColor background = toQColor(scene.rowHeaderColor);
     p.fillRect(area, background);
     const FontEntry &font = fontFor({}, 0, true, false, baseFont);
-    p.setFont(font.font);
     const QColor line = luminance(background) > 0.55 ? QColor(15, 23, 42, 40) : QColor(255, 255, 255, 60);
     for (size_t c = 0; c < columns.size(); ++c) {
         const int width = layout.columnWidth(int(c) + 1);
@@ -499,8 +611,8 @@ void ChartPainter::paintCorner(QPainter &p, const ChartLayout &layout, const std
             const int shown = int(std::min<qsizetype>(lines.size(), 2));
             double top = area.top() + (area.height() - lineHeight * shown) / 2.0;
             for (int i = 0; i < shown; ++i, top += lineHeight)
-                p.drawText(QRectF(left + 8, top, width - 14, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                           font.metrics.elidedText(lines[i], Qt::ElideRight, width - 14));
+                drawText(p, QRectF(left + 8, top, width - 14, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, lines[i], font,
+                         inkOn(background));
         }
         p.setPen(line);
         p.drawLine(left + width - 1, area.top() + 6, left + width - 1, area.bottom() - 6);

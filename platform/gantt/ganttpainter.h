@@ -8,9 +8,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -59,8 +61,52 @@ private:
     {
         QFont font;
         QFontMetricsF metrics{QFont()};
+        int id = 0;
+    };
+    struct TextKey
+    {
+        QString text;
+        int font;
+        int width;
+        QRgb colour;
+        bool operator==(const TextKey &other) const = default;
+        friend size_t qHash(const TextKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.font, key.width, key.colour);
+        }
     };
     const FontEntry &fontFor(const QString &face, int tenthsOfPoint, bool bold, bool italic, const QFont &base);
+    // Draws one line in `colour`, elided to the rectangle's width. Each text is rendered once
+    // into a small image and blitted from then on: far cheaper than laying out glyphs per paint.
+    void drawText(QPainter &p, const QRectF &rect, Qt::Alignment alignment, const QString &text, const FontEntry &font,
+                  const QColor &colour);
+    const QImage &textImage(const QString &text, const FontEntry &font, const QColor &colour, int width, qreal ratio);
+    const QImage &markSprite(int shape, ColorRef color, int size, qreal pixelRatio);
+    // Everything that decides how a bar body looks; bars that look alike share one image.
+    struct BarLook
+    {
+        QString text;
+        ColorRef colour = 0;
+        ColorRef textColour = 0;
+        int pattern = 0;
+        int shape = 0;
+        int font = -1;
+        int width = 0;
+        int height = 0;
+        int leftPad = 0;
+        int rightPad = 0;
+        int ratio = 16;
+        bool selected() const { return pattern == 11 || pattern == 4; }
+        bool operator==(const BarLook &other) const = default;
+        friend size_t qHash(const BarLook &look, size_t seed = 0)
+        {
+            return qHashMulti(seed, look.text, look.colour, look.textColour, look.pattern, look.shape, look.font,
+                              look.width, look.height, look.leftPad, look.rightPad, look.ratio);
+        }
+    };
+    static constexpr int kRingMargin = 3;
+    const QImage &barSprite(const BarLook &look, const FontEntry *font);
+    void paintBody(QPainter &q, const QRectF &body, const BarLook &look, const FontEntry *font);
 
     void paintRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
                    const QFont &baseFont);
@@ -79,8 +125,19 @@ private:
 
     std::vector<GanttTime> m_majorTicks;
     std::vector<GanttTime> m_minorTicks;
-    QHash<QString, FontEntry> m_fonts;
+    std::vector<QRect> m_lines;
+    std::unordered_map<QString, FontEntry> m_fonts; // node-based: entries keep their address
     QString m_fontKey;
+    // The font asked for last.
+    const FontEntry *m_lastFont = nullptr;
+    QString m_lastFontFace;
+    int m_lastFontSize = 0;
+    bool m_lastFontBold = false;
+    bool m_lastFontItalic = false;
+    QHash<TextKey, QImage> m_texts;
+    QHash<quint64, QImage> m_markSprites;
+    QHash<BarLook, QImage> m_barSprites;
+    qreal m_pixelRatio = 1.0;
 };
 
 } // namespace gantt

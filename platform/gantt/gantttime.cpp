@@ -1,6 +1,7 @@
 #include "platform/gantt/gantttime.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -22,7 +23,6 @@ QString shortDatePattern()
 struct Patterns
 {
     QString dateTime;
-    QString dateMinutes;
     QString date;
 };
 
@@ -30,7 +30,7 @@ const Patterns &patterns()
 {
     static const Patterns value = [] {
         const QString date = shortDatePattern();
-        return Patterns{date + QStringLiteral(" HH:mm:ss"), date + QStringLiteral(" HH:mm"), date};
+        return Patterns{date + QStringLiteral(" HH:mm:ss"), date};
     }();
     return value;
 }
@@ -98,11 +98,80 @@ GanttTime startOfUnit(GanttTime time, TimeUnit unit, int firstDayOfWeek)
     return time;
 }
 
+namespace {
+
+// Texts of the same few days repeat thousands of times while a chart fills or scrolls.
+QString dateText(const QDate &date)
+{
+    thread_local QHash<qint64, QString> cache;
+    auto it = cache.constFind(date.toJulianDay());
+    if (it == cache.constEnd()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        it = cache.insert(date.toJulianDay(), QLocale::system().toString(date, patterns().date));
+    }
+    return *it;
+}
+
+QDate textDate(QStringView text)
+{
+    thread_local QHash<QString, QDate> cache;
+    auto it = cache.constFind(text.toString());
+    if (it == cache.constEnd()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        const QString key = text.toString();
+        it = cache.insert(key, QLocale::system().toDate(key, patterns().date));
+    }
+    return *it;
+}
+
+int twoDigits(QStringView text, qsizetype at)
+{
+    const QChar high = text.at(at);
+    const QChar low = text.at(at + 1);
+    if (!high.isDigit() || !low.isDigit())
+        return -1;
+    return (high.unicode() - u'0') * 10 + (low.unicode() - u'0');
+}
+
+// "HH:mm:ss" or "HH:mm" after the last blank; an invalid time when the tail is neither.
+QTime clockTail(QStringView text, qsizetype &dateLength)
+{
+    for (const qsizetype length : {8, 5}) {
+        if (text.size() <= length || text.at(text.size() - length - 1) != u' ')
+            continue;
+        const QStringView tail = text.right(length);
+        if (tail.at(2) != u':' || (length == 8 && tail.at(5) != u':'))
+            continue;
+        const int hour = twoDigits(tail, 0);
+        const int minute = twoDigits(tail, 3);
+        const int second = length == 8 ? twoDigits(tail, 6) : 0;
+        if (hour < 0 || minute < 0 || second < 0)
+            continue;
+        dateLength = text.size() - length - 1;
+        return QTime(hour, minute, second);
+    }
+    return {};
+}
+
+} // namespace
+
 QString DateText::format(GanttTime time)
 {
     if (time == kNoTime)
         return {};
-    return QLocale::system().toString(QDateTime(dateOf(time), timeOf(time)), patterns().dateTime);
+    const QTime clock = timeOf(time);
+    QString text = dateText(dateOf(time));
+    text.reserve(text.size() + 9);
+    text += u' ';
+    for (const int part : {clock.hour(), clock.minute(), clock.second()}) {
+        text += QChar(u'0' + part / 10);
+        text += QChar(u'0' + part % 10);
+        text += u':';
+    }
+    text.chop(1);
+    return text;
 }
 
 GanttTime DateText::parse(const QString &text)
@@ -110,13 +179,16 @@ GanttTime DateText::parse(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return kNoTime;
-    const QLocale locale = QLocale::system();
-    for (const QString &pattern : {patterns().dateTime, patterns().dateMinutes}) {
-        const QDateTime value = locale.toDateTime(trimmed, pattern);
-        if (value.isValid())
-            return toGanttTime(value.date(), value.time());
+    // The control's own texts: the short date, a blank and a 24-hour time.
+    qsizetype dateLength = 0;
+    const QTime clock = clockTail(trimmed, dateLength);
+    if (clock.isValid()) {
+        const QDate date = textDate(QStringView(trimmed).left(dateLength));
+        if (date.isValid())
+            return toGanttTime(date, clock);
     }
-    const QDate day = locale.toDate(trimmed, patterns().date);
+    const QLocale locale = QLocale::system();
+    const QDate day = textDate(trimmed);
     if (day.isValid())
         return toGanttTime(day);
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
