@@ -1,6 +1,7 @@
 // Painting the planning board's Gantt chart: 500 rows, 10 000 bars and a month of calendar
 // periods, scrolled frame by frame, against a bare QPainter loop filling the same
-// rectangles (background, periods, bar bodies) in the same run; and the time of a hit test.
+// rectangles (background, header bands, row header cells, periods, bar bodies) in the same
+// run; and the time of a hit test.
 
 #include "platform/gantt/ganttcontrol.h"
 
@@ -116,9 +117,12 @@ public:
         const ChartModel &model = chart.model();
         std::vector<FilledRect> out;
         out.push_back({QRectF(QPointF(0, 0), QSizeF(kSize)), Qt::white});
+        out.push_back({layout.cornerRect(), Qt::lightGray});
+        out.push_back({layout.timescaleRect(), Qt::lightGray});
         for (int row = layout.firstVisibleRow(); row >= 0 && row <= layout.lastVisibleRow(); ++row) {
             const int y = layout.rowY(row);
             const int height = layout.rowHeightPixels(row);
+            out.push_back({QRectF(0, y, layout.rowHeaderRect().width(), height), Qt::white});
             model.forEachPeriod(row, layout.firstTime(), layout.lastTime(), [&](const Period &period) {
                 const double left = std::max<double>(layout.scheduleRect().left(), layout.xOf(period.start));
                 const double right = std::min<double>(layout.scheduleRect().right(), layout.xOf(period.finish));

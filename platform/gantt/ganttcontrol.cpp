@@ -50,6 +50,12 @@ GanttControl::~GanttControl() = default;
 // ---------------------------------------------------------------------------------------
 // Repainting and geometry
 
+void GanttControl::rowsChanged()
+{
+    ++m_scene.rowsVersion;
+    changed();
+}
+
 void GanttControl::changed()
 {
     m_layoutValid = false;
@@ -391,7 +397,7 @@ void GanttControl::SetHeaderColumnCaption(qint16 column, const QString &caption)
     if (!isHeaderColumn(column))
         return;
     m_headerColumns[size_t(column - 1)].caption = caption;
-    changed();
+    rowsChanged();
 }
 
 qint16 GanttControl::HeaderColumnWidth(qint16 column) const
@@ -404,7 +410,7 @@ void GanttControl::SetHeaderColumnWidth(qint16 column, qint16 width)
     if (!isHeaderColumn(column) || width < 0)
         return;
     m_headerColumns[size_t(column - 1)].width = width;
-    changed();
+    rowsChanged();
 }
 
 bool GanttControl::HeaderColumnVisible(qint16 column) const
@@ -417,7 +423,7 @@ void GanttControl::SetHeaderColumnVisible(qint16 column, bool visible)
     if (!isHeaderColumn(column))
         return;
     m_headerColumns[size_t(column - 1)].visible = visible;
-    changed();
+    rowsChanged();
 }
 
 QString GanttControl::BarColumnCaption(qint16 column) const
@@ -475,7 +481,7 @@ QString GanttControl::BarColumnText(qint16 bar, qint16 column) const
 void GanttControl::SetRowCount(qint16 count)
 {
     m_model.setRowCount(count);
-    changed();
+    rowsChanged();
 }
 
 void GanttControl::SetRow(qint16 row, const QString &text1, qint16 picture, const QString &text2,
@@ -496,7 +502,7 @@ void GanttControl::SetRow(qint16 row, const QString &text1, qint16 picture, cons
     r->fontSize = fontSize;
     r->bold = bold;
     r->italic = italic;
-    changed();
+    rowsChanged();
 }
 
 void GanttControl::ClearRows()
@@ -504,7 +510,7 @@ void GanttControl::ClearRows()
     m_model.clearRows();
     m_topRow = 0;
     m_scene.selectedRow = -1;
-    changed();
+    rowsChanged();
 }
 
 void GanttControl::SetTopRow(qint16 row)
@@ -524,7 +530,7 @@ void GanttControl::setRowCell(qint16 row, int cell, const QString &text)
 {
     if (Row *r = m_model.rowForWrite(row)) {
         r->cells[size_t(cell)] = text;
-        changed();
+        rowsChanged();
     }
 }
 
@@ -553,7 +559,7 @@ void GanttControl::SetRowHeight(qint16 row, qint16 points)
     if (!r || points <= 0)
         return;
     r->heightPoints = points;
-    changed();
+    rowsChanged();
 }
 
 // ---------------------------------------------------------------------------------------

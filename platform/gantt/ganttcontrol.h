@@ -293,6 +293,7 @@ private:
     };
 
     void changed();
+    void rowsChanged();
     void ensureLayout();
     void syncScrollBars();
     void placeScrollBars();

@@ -559,30 +559,51 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
     const int rowsBottom = last >= 0 ? layout.rowY(last) + layout.rowHeightPixels(last) : area.top();
     if (rowsBottom <= area.bottom())
         p.fillRect(QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom), toQColor(scene.rowAreaColor));
+    // Each row's header is painted once into an image and blitted until a row or column changes.
+    if (m_rowImagesVersion != scene.rowsVersion || m_rowImagesWidth != area.width() || m_rowImages.size() > 2000) {
+        m_rowImages.clear();
+        m_rowImagesVersion = scene.rowsVersion;
+        m_rowImagesWidth = area.width();
+    }
     for (int row = layout.firstVisibleRow(); row >= 0 && row <= last; ++row) {
-        const Row &r = model.row(row);
-        const int y = layout.rowY(row);
         const int height = layout.rowHeightPixels(row);
-        const QColor background = toQColor(r.color);
-        p.fillRect(QRect(area.left(), y, area.width(), height), background);
-        if (row == scene.selectedRow || row == scene.dropRow) {
-            p.fillRect(QRect(area.left(), y, area.width(), height), QColor(11, 87, 208, 30));
-            p.fillRect(QRect(area.left(), y, 3, height), kSelectionRing);
+        const bool marked = row == scene.selectedRow || row == scene.dropRow;
+        RowImage &cached = m_rowImages[row];
+        if (cached.image.isNull() || cached.marked != marked || cached.image.height() != int(height * m_pixelRatio)) {
+            cached.marked = marked;
+            cached.image = QImage(QSize(area.width(), height) * m_pixelRatio, QImage::Format_RGB32);
+            cached.image.setDevicePixelRatio(m_pixelRatio);
+            QPainter q(&cached.image);
+            paintRowCells(q, model.row(row), QRect(0, 0, area.width(), height), layout, columns, marked, baseFont);
         }
-        const FontEntry &font = fontFor(r.fontFace, r.fontSize, r.bold, r.italic, baseFont);
-        const QColor ink = readableOn(toQColor(r.textColor), background);
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const int width = layout.columnWidth(int(c) + 1);
-            if (width <= 12 || r.cells[c].isEmpty())
-                continue;
-            const QRectF cell(layout.columnLeft(int(c) + 1) + 8, y, width - 14, height);
-            drawText(p, cell, Qt::AlignLeft | Qt::AlignVCenter, r.cells[c], font, ink);
-        }
-        horizontalLine(p, area.left(), area.right(), y + height - 1, QColor(15, 23, 42, 22));
+        p.drawImage(QPoint(area.left(), layout.rowY(row)), cached.image);
     }
     p.setPen(QColor(15, 23, 42, 70));
     p.drawLine(area.right(), area.top(), area.right(), area.bottom());
     p.restore();
+}
+
+void ChartPainter::paintRowCells(QPainter &q, const Row &row, const QRect &rect, const ChartLayout &layout,
+                                 const std::array<HeaderColumn, 5> &columns, bool marked, const QFont &baseFont)
+{
+    const QColor background = toQColor(row.color);
+    q.fillRect(rect, background);
+    if (marked) {
+        q.fillRect(rect, QColor(11, 87, 208, 30));
+        q.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), kSelectionRing);
+    }
+    const FontEntry &font = fontFor(row.fontFace, row.fontSize, row.bold, row.italic, baseFont);
+    q.setFont(font.font);
+    q.setPen(readableOn(toQColor(row.textColor), background));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int width = layout.columnWidth(int(c) + 1);
+        if (width <= 12 || row.cells[c].isEmpty())
+            continue;
+        const QRectF cell(rect.left() + layout.columnLeft(int(c) + 1) + 8, rect.top(), width - 14, rect.height());
+        q.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   font.metrics.elidedText(row.cells[c], Qt::ElideRight, cell.width()));
+    }
+    horizontalLine(q, rect.left(), rect.right(), rect.bottom(), blend(QColor(15, 23, 42), background, 22.0 / 255.0));
 }
 
 void ChartPainter::paintCorner(QPainter &p, const ChartLayout &layout, const std::array<HeaderColumn, 5> &columns,

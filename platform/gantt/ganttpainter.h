@@ -41,6 +41,7 @@ struct ChartScene
     int dropRow = -1;
     GanttTime dropTime = kNoTime;
     GanttTime now = kNoTime;
+    quint64 rowsVersion = 0; // changes whenever a row or a header column changes
 };
 
 // Paints the chart: header, timescale, row header, periods, grid, bars and marks. Only
@@ -120,6 +121,8 @@ private:
                         const QFont &baseFont);
     void paintRowHeader(QPainter &p, const ChartModel &model, const ChartLayout &layout,
                         const std::array<HeaderColumn, 5> &columns, const ChartScene &scene, const QFont &baseFont);
+    void paintRowCells(QPainter &q, const Row &row, const QRect &rect, const ChartLayout &layout,
+                       const std::array<HeaderColumn, 5> &columns, bool marked, const QFont &baseFont);
     void paintCorner(QPainter &p, const ChartLayout &layout, const std::array<HeaderColumn, 5> &columns,
                      const ChartScene &scene, const QFont &baseFont);
 
@@ -137,6 +140,14 @@ private:
     QHash<TextKey, QImage> m_texts;
     QHash<quint64, QImage> m_markSprites;
     QHash<BarLook, QImage> m_barSprites;
+    struct RowImage
+    {
+        QImage image;
+        bool marked = false;
+    };
+    QHash<int, RowImage> m_rowImages;
+    quint64 m_rowImagesVersion = 0;
+    int m_rowImagesWidth = -1;
     qreal m_pixelRatio = 1.0;
 };
 
