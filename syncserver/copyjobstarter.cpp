@@ -25,7 +25,13 @@ void CopyJobStarter::SetSerialCopying(bool on)
 void CopyJobStarter::StartCopyJob(std::int32_t tableId, std::int16_t method, std::int32_t taskId,
                                   const QString &calendarOrEmployee)
 {
-    const CopyRequest request = MakeCopyRequest(m_logon, tableId, method, taskId, calendarOrEmployee);
+    CopyRequest request;
+    try {
+        request = MakeCopyRequest(m_logon, tableId, method, taskId, calendarOrEmployee);
+    } catch (const FieldSeparatorInValue &) {
+        m_tasks.SettleUnreported(taskId, tableId, failed);
+        throw;
+    }
     // Calendar requests have no queue slot: they run at once, and the in-use mark of
     // the calendar table keeps them apart from a running calendar copy.
     if (!m_serialCopying || IsCalendarRequestId(tableId)) {

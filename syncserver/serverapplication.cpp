@@ -1,0 +1,188 @@
+#include "syncserver/serverapplication.h"
+
+#include "syncserver/frmalert.h"
+#include "syncserver/frmlogin.h"
+#include "syncserver/frmserverwindow.h"
+#include "syncserver/frmsplash.h"
+#include "syncserver/planningdatabase.h"
+
+#include "platform/remote/classregistry.h"
+#include "platform/secrets/passwordstore.h"
+#include "platform/settings/registrykey.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+
+namespace syncserver {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Velm Tarvex - Server Appln");
+const QString kSerialSyncValue = QStringLiteral("Table Queue Timer");
+const QString kDefaultEndpoint = QStringLiteral("tcp:127.0.0.1:47021");
+
+settings::RegistryKey LogonKey()
+{
+    return settings::RegistryKey(QString::fromLatin1(kLogonKey));
+}
+
+secrets::PasswordStore LogonPasswordStore()
+{
+    return secrets::PasswordStore(QString::fromLatin1(kPasswordStoreName));
+}
+
+} // namespace
+
+void MessageBoxPrompter::Show(const QString &text, Icon icon)
+{
+    const QMessageBox::Icon boxIcon = icon == Icon::Critical      ? QMessageBox::Critical
+                                      : icon == Icon::Exclamation ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(boxIcon, kTitle, text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool MessageBoxPrompter::AskYesNo(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+PlanningTableUse::PlanningTableUse(const LogonState &logon)
+    : m_logon(logon)
+{
+}
+
+bool PlanningTableUse::AnyTableInUse()
+{
+    try {
+        if (!m_connection.isOpen())
+            m_connection = OpenPlanningDatabase(m_logon);
+        return syncserver::AnyTableInUse(m_connection);
+    } catch (...) {
+        m_connection.close();
+        throw;
+    }
+}
+
+ServerApplication::ServerApplication()
+    : m_journal(m_logon, &ServerApplication::Now)
+    , m_queue(&ServerApplication::Now)
+    , m_runs(m_host)
+    , m_launcher(m_logon, m_runs, m_tasks)
+    , m_starter(m_logon, m_tasks, m_queue, m_launcher)
+    , m_requests(m_logon, m_tasks, m_starter)
+    , m_tableUse(m_logon)
+    , m_serverLogon(m_logon, m_directory, m_prompter)
+{
+    m_queueMonitor.setInterval(3000);
+    connect(&m_queueMonitor, &QTimer::timeout, this, [this] { m_starter.QueueMonitorTick(m_tableUse); });
+    m_starter.SetFailureReporter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
+    connect(&m_journal, &ServerJournal::alertRaised, this, &ServerApplication::ShowAlerts);
+}
+
+ServerApplication::~ServerApplication()
+{
+    delete m_loginWindow;
+    delete m_alerts;
+    delete m_console;
+}
+
+void ServerApplication::ServeRemoteClasses()
+{
+    RegisterServerClasses(m_host, m_requests, m_journal, m_runs);
+    remote::ClassRegistry registry;
+    for (const char *progId : {kExternRequestsProgId, kMessHandlerProgId}) {
+        if (registry.find(QString::fromLatin1(progId)))
+            continue;
+        remote::ClassEntry entry;
+        entry.progId = QString::fromLatin1(progId);
+        entry.endpoint = *remote::Endpoint::parse(kDefaultEndpoint);
+        entry.program = QCoreApplication::applicationFilePath();
+        registry.add(entry);
+    }
+    m_host.listenRegistered(registry);
+}
+
+void ServerApplication::Main()
+{
+    ServeRemoteClasses();
+
+    frmSplash splash;
+    splash.exec();
+
+    const LogonSettings saved = ReadLogonSettings(LogonKey(), LogonPasswordStore());
+    const ServerLogon::AutoLoginResult autoLogin = m_serverLogon.AutoLogin(saved);
+    if (autoLogin.loggedOn) {
+        OpenConsole();
+        return;
+    }
+    if (autoLogin.error)
+        m_prompter.Show(LogonTexts::kAutoLoginError + *autoLogin.error, LogonPrompter::Icon::Information);
+    ShowLogonWindow();
+}
+
+void ServerApplication::ShowLogonWindow()
+{
+    m_loginWindow = new frmLogin;
+    m_loginWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_loginWindow->LoadSettings(ReadLogonSettings(LogonKey(), LogonPasswordStore()));
+    connect(m_loginWindow, &frmLogin::okPressed, this, &ServerApplication::LogonFromWindow);
+    connect(m_loginWindow, &frmLogin::cancelPressed, qApp, &QCoreApplication::quit);
+    connect(m_loginWindow, &frmLogin::closing, this, [this](const LogonSettings &values) {
+        settings::RegistryKey key = LogonKey();
+        secrets::PasswordStore store = LogonPasswordStore();
+        SaveLogonSettings(key, store, values);
+        if (!m_console)
+            QCoreApplication::quit();
+    });
+    m_loginWindow->show();
+}
+
+void ServerApplication::LogonFromWindow(const LogonSettings &values)
+{
+    m_loginWindow->SetBusy(true);
+    const bool loggedOn = m_serverLogon.LogonFromWindow(values);
+    m_loginWindow->SetBusy(false);
+    if (!loggedOn)
+        return;
+    OpenConsole();
+    m_loginWindow->close();
+}
+
+void ServerApplication::OpenConsole()
+{
+    m_logon.startDirectory = QDir::currentPath();
+    m_journal.HandlerCreated(); // the console's own handler
+    m_console = new frmServerWindow(m_journal, m_starter);
+    m_console->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_console, &frmServerWindow::serialSyncChanged, this, &ServerApplication::SetSerialSync);
+    connect(m_console, &QObject::destroyed, qApp, &QCoreApplication::quit);
+    const settings::RegistryKey ui(QString::fromLatin1(kUiKey));
+    if (ui.readInt(kSerialSyncValue, 0) == 1)
+        m_console->SetSerialSync(true);
+    m_console->show();
+}
+
+void ServerApplication::SetSerialSync(bool on)
+{
+    if (on)
+        m_queueMonitor.start();
+    else
+        m_queueMonitor.stop();
+    settings::RegistryKey ui(QString::fromLatin1(kUiKey));
+    ui.writeInt(kSerialSyncValue, on ? 1 : 0);
+}
+
+void ServerApplication::ShowAlerts()
+{
+    if (!m_alerts) {
+        m_alerts = new frmAlert(m_journal.AlertBox());
+        m_alerts->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_alerts->show();
+}
+
+} // namespace syncserver

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "syncserver/copyjobstarter.h"
+#include "syncserver/erpdirectory.h"
+#include "syncserver/externrequests.h"
+#include "syncserver/logonstate.h"
+#include "syncserver/processcopylauncher.h"
+#include "syncserver/serialcopyqueue.h"
+#include "syncserver/serverclasses.h"
+#include "syncserver/serverjournal.h"
+#include "syncserver/serverlogon.h"
+#include "syncserver/taskregistry.h"
+
+#include "platform/odbc/connection.h"
+#include "platform/remote/host.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace syncserver {
+
+class frmAlert;
+class frmLogin;
+class frmServerWindow;
+
+// Message boxes of the server, titled as its windows are.
+class MessageBoxPrompter : public LogonPrompter
+{
+public:
+    void Show(const QString &text, Icon icon) override;
+    bool AskYesNo(const QString &text) override;
+};
+
+// The busy probe on the server's own connection to the planning database, opened
+// when first needed and opened again after an error.
+class PlanningTableUse : public TableUseProbe
+{
+public:
+    explicit PlanningTableUse(const LogonState &logon);
+    bool AnyTableInUse() override;
+
+private:
+    const LogonState &m_logon;
+    odbc::Connection m_connection;
+};
+
+// VTXServer21 as a whole: the remote classes, the copy machinery, the logon and the
+// windows, all on the one UI thread.
+class ServerApplication : public QObject
+{
+    Q_OBJECT
+public:
+    ServerApplication();
+    ~ServerApplication() override;
+
+    // Start-up: serves the remote classes, shows the splash, then logs on
+    // automatically or shows the logon window.
+    void Main();
+
+private:
+    void ServeRemoteClasses();
+    void ShowLogonWindow();
+    void LogonFromWindow(const LogonSettings &values);
+    void OpenConsole();
+    void SetSerialSync(bool on);
+    void ShowAlerts();
+
+    static QDateTime Now() { return QDateTime::currentDateTime(); }
+
+    LogonState m_logon;
+    TaskRegistry m_tasks;
+    ServerJournal m_journal;
+    SerialCopyQueue m_queue;
+    remote::Host m_host;
+    RunTokens m_runs;
+    ProcessCopyLauncher m_launcher;
+    CopyJobStarter m_starter;
+    ExternRequests m_requests;
+    PlanningTableUse m_tableUse;
+    ErpDirectoryFile m_directory;
+    MessageBoxPrompter m_prompter;
+    ServerLogon m_serverLogon;
+    QTimer m_queueMonitor;
+
+    QPointer<frmLogin> m_loginWindow;
+    QPointer<frmServerWindow> m_console;
+    QPointer<frmAlert> m_alerts;
+};
+
+} // namespace syncserver

@@ -1,0 +1,305 @@
+// The server as a process of its own: it logs on automatically, a board-side client
+// asks it for copies over TCP, and the runs it starts (a stand-in program) report
+// back into the tasks.
+
+#include "syncserver/logonsettings.h"
+
+#include "tests/fixtures/db/testdatabase.h"
+
+#include "platform/odbc/connection.h"
+#include "platform/remote/classregistry.h"
+#include "platform/remote/client.h"
+#include "platform/remote/error.h"
+#include "platform/remote/keyfile.h"
+#include "platform/secrets/passwordstore.h"
+#include "platform/settings/registrykey.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Pw;with=odd{chars}!");
+const QString kBusComponent = QStringLiteral("cn=erp, o=velm");
+const QString kExternRequests = QStringLiteral("VTXServer21.clsExternRequests");
+const QString kMessHandler = QStringLiteral("VTXServer21.clsMessHandler");
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WaitFor(const std::function<bool()> &condition, int milliseconds = 30000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return condition();
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// One server for the whole suite: config folder, planning database, ERP store and
+// class registry of its own.
+class ServerProcess : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_server_process";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            app = new QCoreApplication(argc, argv);
+
+        root = new QTemporaryDir;
+        const QString config = root->filePath(QStringLiteral("config"));
+        logDirectory = root->filePath(QStringLiteral("logs"));
+        startDirectory = root->filePath(QStringLiteral("start"));
+        for (const QString &dir : {config, logDirectory, startDirectory})
+            QDir().mkpath(dir);
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+
+        planning = vtxtest::TestDatabase::create(odbc::Engine::SQLite).release();
+        planning->loadPlanningScript();
+
+        const QString odbcIni = root->filePath(QStringLiteral("odbc.ini"));
+        QFile ini(odbcIni);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[vtxserver]\nDriver=SQLite3\nDatabase=%1\n").arg(planning->name()).toUtf8());
+        ini.close();
+
+        const QString store = root->filePath(QStringLiteral("erpstore.db"));
+        {
+            odbc::Connection erp = odbc::Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=") + store);
+            erp.execute(QStringLiteral("CREATE TABLE erpparameters (comp INTEGER)"), odbc::Dialect::Native);
+            erp.execute(QStringLiteral("INSERT INTO erpparameters (comp) VALUES (100)"), odbc::Dialect::Native);
+        }
+        {
+            QSettings directory(config + QStringLiteral("/Velm/directory.ini"), QSettings::IniFormat);
+            directory.beginWriteArray(QStringLiteral("Components"));
+            directory.setArrayIndex(0);
+            directory.setValue(QStringLiteral("Name"), kBusComponent);
+            directory.setValue(QStringLiteral("Store"), store);
+            directory.endArray();
+        }
+
+        settings::RegistryKey logon(QString::fromLatin1(syncserver::kLogonKey));
+        logon.writeInt(QStringLiteral("Local Database Platform"), 1);
+        logon.writeString(QStringLiteral("DSN"), QStringLiteral("vtxserver"));
+        logon.writeString(QStringLiteral("Database"), QString());
+        logon.writeString(QStringLiteral("UID"), QStringLiteral("planner"));
+        logon.writeInt(QStringLiteral("Save Pass"), 1);
+        logon.writeInt(QStringLiteral("Auto Start"), 1);
+        logon.writeString(QStringLiteral("Bus Comp"), kBusComponent);
+        logon.writeString(QStringLiteral("Log Directory"), logDirectory);
+        secrets::PasswordStore(QString::fromLatin1(syncserver::kPasswordStoreName)).write(kPassword);
+
+        const remote::Endpoint endpoint = *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(FreePort()));
+        remote::ClassRegistry registry;
+        for (const QString &progId : {kExternRequests, kMessHandler})
+            registry.add({progId, endpoint, QString(), {}, QString()});
+
+        remote::loadOrCreateKey(remote::defaultKeyFile()); // the key the boards share with the server
+
+        const QString binary = qEnvironmentVariable("VTX_BINARY_DIR");
+        server = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ODBCINI"), odbcIni);
+        environment.insert(QStringLiteral("VTX_DATACOPY_PROGRAM"), binary + QStringLiteral("/tests/syncserver/standin_vtxdbsync"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        server->setProcessEnvironment(environment);
+        server->setWorkingDirectory(startDirectory);
+        server->setProcessChannelMode(QProcess::MergedChannels);
+        server->start(binary + QStringLiteral("/syncserver/VTXServer21"), {});
+        ASSERT_TRUE(server->waitForStarted());
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (server) {
+            server->kill();
+            server->waitForFinished();
+            delete server;
+            server = nullptr;
+        }
+        delete planning;
+        planning = nullptr;
+        delete root;
+        root = nullptr;
+    }
+
+    // An object of the server, once it answers.
+    static remote::Object Create(const QString &progId)
+    {
+        remote::Object object;
+        WaitFor([&] {
+            try {
+                object = remote::Object::create(progId);
+                return true;
+            } catch (const remote::Error &) {
+                return false;
+            }
+        });
+        return object;
+    }
+
+    // Asks for a copy until the server has logged on (it refuses while it starts).
+    static qint32 RequestCopy(remote::Object &requests, qint32 tableId, qint32 method)
+    {
+        qint32 taskId = 0;
+        WaitFor([&] {
+            remote::Args args{tableId, method, QString()};
+            taskId = requests.call(QStringLiteral("CopyTable"), args).toLong();
+            return taskId != 0;
+        });
+        return taskId;
+    }
+
+    static QString RunFile(qint32 taskId, qint32 tableId, const QString &suffix)
+    {
+        return QDir(logDirectory).filePath(QStringLiteral("run-%1-%2%3").arg(taskId).arg(tableId).arg(suffix));
+    }
+
+    static void Tell(qint32 taskId, qint32 tableId, const QByteArray &word)
+    {
+        QFile file(RunFile(taskId, tableId, QStringLiteral(".word")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(word);
+    }
+
+    static qint32 Poll(remote::Object &requests, qint32 taskId)
+    {
+        remote::Args args{taskId};
+        return requests.call(QStringLiteral("IsCopyTaskComplete"), args).toLong();
+    }
+
+    static inline QCoreApplication *app = nullptr;
+    static inline QTemporaryDir *root = nullptr;
+    static inline vtxtest::TestDatabase *planning = nullptr;
+    static inline QProcess *server = nullptr;
+    static inline QString logDirectory;
+    static inline QString startDirectory;
+};
+
+TEST_F(ServerProcess, ACopyRequestPollsRunningThenCompleted)
+{
+    remote::Object requests = Create(kExternRequests);
+    const qint32 taskId = RequestCopy(requests, 12, 2);
+    ASSERT_GT(taskId, 0) << server->readAll().toStdString();
+
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(RunFile(taskId, 12, QStringLiteral(".started"))); }))
+        << ReadFile(RunFile(taskId, 12, QStringLiteral(".error"))).toStdString();
+    EXPECT_EQ(Poll(requests, taskId), 2);
+
+    EXPECT_EQ(ReadFile(RunFile(taskId, 12, QStringLiteral(".args"))),
+              QStringLiteral("DSN=vtxserver;UID=planner;{}main{}12{}2{}%1{}%2{}%3{}{}1")
+                  .arg(logDirectory, kBusComponent)
+                  .arg(taskId)
+                  .toUtf8());
+    EXPECT_EQ(ReadFile(RunFile(taskId, 12, QStringLiteral(".password"))),
+              QCryptographicHash::hash(kPassword.toUtf8(), QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(ReadFile(RunFile(taskId, 12, QStringLiteral(".cwd"))), startDirectory.toUtf8());
+    EXPECT_EQ(ReadFile(RunFile(taskId, 12, QStringLiteral(".limits"))), "copy-denied\nforeign-denied\n");
+
+    Tell(taskId, 12, "complete");
+    EXPECT_TRUE(WaitFor([&] { return Poll(requests, taskId) == 4; }));
+
+    remote::Object handler = Create(kMessHandler);
+    const QString box = handler.call(QStringLiteral("readMessageBox")).toString();
+    EXPECT_TRUE(box.contains(QStringLiteral("Service Orders (tssoc200) : Completed"))) << box.toStdString();
+    EXPECT_FALSE(box.contains(kPassword));
+}
+
+TEST_F(ServerProcess, ARunThatDiesBeforeReportingFailsItsTask)
+{
+    remote::Object requests = Create(kExternRequests);
+    const qint32 taskId = RequestCopy(requests, 15, 1);
+    ASSERT_GT(taskId, 0);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(RunFile(taskId, 15, QStringLiteral(".started"))); }));
+    Tell(taskId, 15, "die");
+    EXPECT_TRUE(WaitFor([&] { return Poll(requests, taskId) == 20; }));
+}
+
+TEST_F(ServerProcess, RefusalsReachTheBoard)
+{
+    remote::Object requests = Create(kExternRequests);
+    remote::Args args{qint32(20), qint32(3), QStringLiteral("kept?")};
+    EXPECT_EQ(requests.call(QStringLiteral("CopyTable"), args).toLong(), 0);
+    EXPECT_EQ(args[2].toString(),
+              QStringLiteral("The request couldnot be carried out.\r\n Operation requested for invalid table "));
+    remote::Args poll{qint32(123456)};
+    EXPECT_EQ(requests.call(QStringLiteral("IsCopyTaskComplete"), poll).toLong(), 999);
+    remote::Args report{qint32(1), qint32(12), qint32(4), QString()};
+    EXPECT_THROW(requests.call(QStringLiteral("UpdateStatusByTable"), report), remote::Error)
+        << "a board may not write statuses";
+}
+
+TEST_F(ServerProcess, AnUnauthenticatedClientIsRefused)
+{
+    remote::ClientOptions forged;
+    forged.token = QStringLiteral("1:00112233445566778899aabbccddeeff");
+    forged.shareConnection = false;
+    const auto askWithForgedToken = [&] {
+        remote::Object requests = remote::Object::create(kExternRequests, {}, forged);
+        remote::Args args{qint32(12), qint32(2), QString()};
+        requests.call(QStringLiteral("CopyTable"), args);
+    };
+    EXPECT_THROW(askWithForgedToken(), remote::Error);
+
+    Create(kExternRequests);
+    const remote::Endpoint endpoint = remote::ClassRegistry().find(kExternRequests)->endpoint;
+    QTcpSocket raw;
+    raw.connectToHost(endpoint.host, endpoint.port);
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    raw.write(QByteArray(64, '\xff'));
+    raw.flush();
+    EXPECT_TRUE(WaitFor([&] { return raw.state() == QAbstractSocket::UnconnectedState; }, 15000));
+
+    remote::Object requests = Create(kExternRequests);
+    remote::Args poll{qint32(1)};
+    EXPECT_NO_THROW(requests.call(QStringLiteral("IsCopyTaskComplete"), poll)) << "the server goes on serving";
+}
+
+TEST_F(ServerProcess, ThePasswordShowsNowhere)
+{
+    const QByteArray password = kPassword.toUtf8();
+    const QString pid = QString::number(server->processId());
+    EXPECT_FALSE(ReadFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).contains(password));
+    EXPECT_FALSE(ReadFile(QStringLiteral("/proc/%1/environ").arg(pid)).contains(password));
+    const QDir logs(logDirectory);
+    for (const QString &name : logs.entryList(QDir::Files)) {
+        if (name.endsWith(QStringLiteral(".password")))
+            continue; // the stand-in's digest, not the password
+        EXPECT_FALSE(ReadFile(logs.filePath(name)).contains(password)) << name.toStdString();
+    }
+    const QDir config(root->filePath(QStringLiteral("config/Velm")));
+    EXPECT_FALSE(ReadFile(config.filePath(QStringLiteral("registry.ini"))).contains(password));
+    EXPECT_FALSE(server->readAll().contains(password));
+}
+
+} // namespace
