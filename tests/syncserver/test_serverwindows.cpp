@@ -1,0 +1,112 @@
+#include "syncserver/erpdirectory.h"
+#include "syncserver/frmalert.h"
+#include "syncserver/frmserverwindow.h"
+#include "syncserver/serverjournal.h"
+
+#include "tests/syncserver/fakes.h"
+
+#include "platform/odbc/connection.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace syncserver;
+using syncserver::testing::LoggedOnState;
+using syncserver::testing::ManualClock;
+using syncserver::testing::RecordingLauncher;
+
+namespace {
+
+class ServerWindows : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_serverwindows";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    ServerWindows() { logon.logDirectory = dir.path(); }
+
+    QTemporaryDir dir;
+    LogonState logon = LoggedOnState();
+    ManualClock clock;
+    ServerJournal journal{logon, [this] { return clock(); }};
+    TaskRegistry tasks;
+    SerialCopyQueue queue{[this] { return clock(); }};
+    RecordingLauncher launcher;
+    CopyJobStarter starter{logon, tasks, queue, launcher};
+};
+
+TEST_F(ServerWindows, TheWindowFollowsTheMessageBoxAndTheHandlerCount)
+{
+    frmServerWindow window(journal, starter);
+    journal.MessageBox().Write(QTime(7, 30), QStringLiteral("Service Orders (tssoc200) : Started"));
+    journal.HandlerCreated();
+    journal.HandlerCreated();
+    EXPECT_EQ(window.txtMessageBox->toPlainText(), "(07:30:00) Service Orders (tssoc200) : Started\n");
+    EXPECT_EQ(window.txtRefCount->text(), "2");
+}
+
+TEST_F(ServerWindows, SerialSyncOffDiscardsTheQueueAndSaysSo)
+{
+    frmServerWindow window(journal, starter);
+    window.mSerial->setChecked(true);
+    EXPECT_TRUE(starter.SerialCopying());
+    starter.StartCopyJob(12, 2, -1, QString());
+    EXPECT_TRUE(launcher.launched.empty());
+    window.mSerial->setChecked(false);
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_TRUE(journal.MessageBox().Text().contains(QStringLiteral("Serial Sync is turned OFF\r\n")));
+    EXPECT_TRUE(journal.MessageBox().Text().contains(QStringLiteral("Serial Sync is turned ON\r\n")));
+}
+
+TEST_F(ServerWindows, ClosingTheAlertsLogsTheBoxAndTheNextAlertStartsAfresh)
+{
+    auto *alerts = new frmAlert(journal.AlertBox());
+    alerts->setAttribute(Qt::WA_DeleteOnClose);
+    journal.WriteAlert(QTime(8, 0), QStringLiteral("first failure"));
+    alerts->show();
+    EXPECT_EQ(alerts->txtAlertBox->toPlainText(), "(08:00:00) first failure\n");
+    alerts->close();
+    QFile log(dir.filePath(QStringLiteral("AlertBoxLog.txt")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("first failure"));
+    EXPECT_TRUE(journal.AlertBox().Text().isEmpty());
+}
+
+TEST_F(ServerWindows, TheDirectoryFileNamesTheStoreThatAnswersTheCompany)
+{
+    const QString store = dir.filePath(QStringLiteral("erp.db"));
+    {
+        odbc::Connection erp = odbc::Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=") + store);
+        erp.execute(QStringLiteral("CREATE TABLE erpparameters (comp INTEGER)"), odbc::Dialect::Native);
+        erp.execute(QStringLiteral("INSERT INTO erpparameters (comp) VALUES (812)"), odbc::Dialect::Native);
+    }
+    const QString file = dir.filePath(QStringLiteral("directory.ini"));
+    {
+        QSettings directory(file, QSettings::IniFormat);
+        directory.beginWriteArray(QStringLiteral("Components"));
+        directory.setArrayIndex(0);
+        directory.setValue(QStringLiteral("Name"), QStringLiteral("cn=erp, o=velm"));
+        directory.setValue(QStringLiteral("Store"), store);
+        directory.endArray();
+    }
+    ErpDirectoryFile directory(file);
+    EXPECT_EQ(directory.CompanyNumber(QStringLiteral(" cn=erp, o=velm ")), 812);
+    EXPECT_THROW(directory.CompanyNumber(QStringLiteral("cn=other, o=velm")), std::runtime_error);
+    EXPECT_THROW(ErpDirectoryFile(dir.filePath(QStringLiteral("missing.ini"))).CompanyNumber(QStringLiteral("cn=erp, o=velm")),
+                 std::runtime_error);
+}
+
+} // namespace
