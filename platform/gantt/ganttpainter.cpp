@@ -265,7 +265,7 @@ void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLa
             if (right <= left)
                 return;
             p.fillRect(QRectF(left, y, right - left, height), toQColor(period.color));
-            if (!period.text.isEmpty() && right - left > 48 && height >= 18) {
+            if (!period.text.isEmpty() && right - left > 120 && height >= 18) {
                 // The text sits at the period's right end, behind any bar there.
                 QColor ink = inkOn(toQColor(period.color));
                 ink.setAlpha(110);
@@ -435,8 +435,10 @@ void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &loo
         if (textRect.width() > 8) {
             q.setFont(font->font);
             q.setPen(readableOn(toQColor(look.textColour), fill));
-            q.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       font->metrics.elidedText(look.text, Qt::ElideRight, textRect.width()));
+            // A text cut down to a letter or two says nothing: then the bar stays plain.
+            const QString shown = font->metrics.elidedText(look.text, Qt::ElideRight, textRect.width());
+            if (shown == look.text || shown.size() >= std::min<qsizetype>(look.text.size(), 4))
+                q.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/platform/gantt/ganttchartfixture.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 
 using namespace gantt;
 using namespace gantt::testing;
@@ -172,7 +173,91 @@ TEST_F(GanttTimescaleSettings, ScrollingReportsTheNewFirstDate)
     EXPECT_EQ(chart->LastVisibleDate(0), text(at(2, 11)));
 }
 
+TEST_F(GanttTimescaleSettings, ScrollBarStepsByTicksAndPagesAndReportsTheKind)
+{
+    QScrollBar *timeBar = nullptr;
+    for (QScrollBar *bar : chart->findChildren<QScrollBar *>())
+        if (bar->orientation() == Qt::Horizontal)
+            timeBar = bar;
+    ASSERT_NE(timeBar, nullptr);
+    struct Case
+    {
+        QAbstractSlider::SliderAction action;
+        int kind;
+        GanttTime first;
+    };
+    for (const Case c : {Case{QAbstractSlider::SliderSingleStepAdd, 1, at(2, 1)}, Case{QAbstractSlider::SliderPageStepAdd, 3, at(2, 11)},
+                         Case{QAbstractSlider::SliderSingleStepSub, 0, at(2, 10)}, Case{QAbstractSlider::SliderPageStepSub, 2, at(2, 0)},
+                         Case{QAbstractSlider::SliderToMinimum, 4, at(1, 0)}}) {
+        events.clear();
+        timeBar->triggerAction(c.action);
+        EXPECT_EQ(events, QStringList{QStringLiteral("RangeMoved %1").arg(c.kind)});
+        EXPECT_EQ(chart->FirstVisibleDate(0), text(c.first));
+    }
+    events.clear();
+    timeBar->triggerAction(QAbstractSlider::SliderSingleStepSub); // already at the range start
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(GanttTimescaleSettings, RowsScrollWithTheWheelAndTheKeyboard)
+{
+    chart->SetRedraw(false);
+    for (int i = 0; i < 40; ++i) {
+        chart->SetRowCount(qint16(chart->RowCount() + 1));
+        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90, false,
+                      false);
+    }
+    chart->SetRedraw(true);
+    QWheelEvent down(QPointF(600, 100), QPointF(600, 100), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart.get(), &down);
+    EXPECT_EQ(chart->TopRow(), 3);
+    chart->SetTopRow(0);
+    QTest::mouseClick(chart.get(), Qt::LeftButton, {}, QPoint(50, pointOf(at(2, 0), 0).y()));
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(chart.get(), Qt::Key_Down);
+    EXPECT_TRUE(events.contains(QStringLiteral("RowSelected 20")));
+    // The selected row stays in view.
+    const ChartLayout &layout = chart->layout();
+    EXPECT_GE(20, layout.firstVisibleRow());
+    EXPECT_LE(layout.rowY(20) + layout.rowHeightPixels(20), layout.scheduleRect().bottom() + 1);
+}
+
 using GanttMouse = ChartTest;
+
+TEST_F(GanttMouse, DisabledBarsDoNotMove)
+{
+    const qint16 bar = addBar(0, at(2, 2), at(2, 4));
+    chart->SetBarEnabled(bar, false);
+    const QPoint from = pointOf(at(2, 3), 0);
+    drag(from, from + QPoint(150, 0));
+    EXPECT_FALSE(events.contains(QStringLiteral("BeforeBarMove 0")));
+    EXPECT_TRUE(events.contains(QStringLiteral("BarClicked 0")));
+    EXPECT_EQ(chart->BarStart(bar), text(at(2, 2)));
+}
+
+TEST_F(GanttMouse, ABarOfNoLengthCanBeHitAndMoved)
+{
+    const qint16 bar = addBar(1, at(2, 5), at(2, 5));
+    const QPoint point = pointOf(at(2, 5), 1);
+    qint16 hit = -1;
+    EXPECT_EQ(chart->HitTest(point.x(), point.y(), hit), 1);
+    EXPECT_EQ(hit, bar);
+    drag(point, point + QPoint(pixelsFor(3600), 0));
+    EXPECT_EQ(chart->BarStart(bar), text(at(2, 6)));
+    EXPECT_EQ(chart->BarFinish(bar), text(at(2, 6)));
+}
+
+TEST_F(GanttMouse, RowBarPercentScalesTheBarsOfTheRow)
+{
+    const qint16 bar = addBar(1, at(2, 2), at(2, 4));
+    const double before = chart->layout().barRect(chart->model().bar(bar), chart->model().styleOf(2)).height();
+    chart->SetRowHeight(1, 36);
+    chart->SetRowBarPercent(1, qint16(1800 / 36));
+    const double after = chart->layout().barRect(chart->model().bar(bar), chart->model().styleOf(2)).height();
+    EXPECT_NEAR(after, before * (36 * 50.0) / (20 * 90.0), 1.0);
+    EXPECT_EQ(chart->RowBarPercent(1), 50);
+}
 
 TEST_F(GanttMouse, MoveFiresBeforeMoveThenMovesSnappedThenReports)
 {

@@ -151,6 +151,38 @@ QImage renderGallery()
     return chart.grab().toImage();
 }
 
+// A week of a busier board, as the week timescale shows it.
+QImage renderWeek()
+{
+    GanttControl chart;
+    setUpChart(chart, 1500, 520);
+    chart.SetFirstVisibleDate(0, text(at(1, 0)));
+    chart.SetTickCount(0, 7);
+    chart.SetTickStep(0, 1);
+    chart.SetMajorUnit(0, 3);
+    chart.SetMajorFormat(0, 11);
+    chart.SetMajorFormatText(0, QStringLiteral("Week %W - %y"));
+    chart.SetMinorUnit(0, 4);
+    chart.SetMinorFormat(0, 3);
+    Gallery gallery(chart);
+    const Look looks[] = {{kReleased, 0, 2}, {kPlanned, 0, 2, 3, 3}, {kFree, 0, 2}, {kActual, 0, 4},
+                          {kCompleted, 0, 4}, {kPlannedActivity, 0, 0, 0, 0, 0xFFFFFF}};
+    for (int i = 0; i < 16; ++i) {
+        gallery.row(QStringLiteral("Engineer %1").arg(i + 1), QStringLiteral("E%1").arg(201 + i), QStringLiteral("SC-RTM"));
+        const qint16 row = chart.LastRow();
+        for (int day = 2; day <= 6; ++day) {
+            chart.AddPeriod(0, 4, 0, text(at(day, 8)), text(at(day, 17)), QStringLiteral("8.00"), 0, row,
+                            day == 4 && i % 5 == 0 ? kTraining : kAvailable);
+            const int start = 8 + (i * 3 + day) % 4;
+            gallery.bar(row, at(day, start), at(day, start + 2 + (i + day) % 4), QStringLiteral("Order %1").arg(4000 + i * 10 + day),
+                        looks[(i + day) % 6]);
+        }
+    }
+    chart.SetRedraw(true);
+    chart.show();
+    return chart.grab().toImage();
+}
+
 // A lone bar of one look, cropped around its body and marks.
 QImage renderLook(const Look &look)
 {
@@ -195,6 +227,8 @@ TEST(GanttGallery, WritesThePicture)
     const QString folder = qEnvironmentVariable("VTX_BINARY_DIR", QDir::currentPath());
     const QString path = QDir(folder).filePath(QStringLiteral("gantt-gallery.png"));
     ASSERT_TRUE(image.save(path)) << path.toStdString();
+    const QString week = QDir(folder).filePath(QStringLiteral("gantt-gallery-week.png"));
+    ASSERT_TRUE(renderWeek().save(week)) << week.toStdString();
 }
 
 TEST(GanttGallery, EveryPatternLooksDifferent)
