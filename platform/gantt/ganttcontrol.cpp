@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -41,6 +42,9 @@ GanttControl::GanttControl(QWidget *parent)
         m_layoutValid = false;
         update();
     });
+    m_autoScroll = new QTimer(this);
+    m_autoScroll->setInterval(50);
+    connect(m_autoScroll, &QTimer::timeout, this, &GanttControl::autoScrollStep);
     m_headerColumns[0].width = 170;
     resize(800, 400);
 }
@@ -694,7 +698,7 @@ void GanttControl::SetBarDeleted(qint16 bar, bool deleted)
         if (m_gesture.bar() == bar)
             abortGesture();
         else if (m_gesture.bar() > bar)
-            m_gesture.begin(m_gesture.bar() - 1, m_gesture.kind(), m_gesture.original(), m_press.point);
+            m_gesture.begin(m_gesture.bar() - 1, m_gesture.kind(), m_gesture.original(), m_gesture.pressTime());
     }
     m_model.deleteBar(bar);
     if (m_selectedBar == bar)
@@ -974,7 +978,9 @@ void GanttControl::mousePressEvent(QMouseEvent *event)
             const BarGesture::Kind kind = area == HitArea::StartEdge    ? BarGesture::Kind::StretchStart
                                           : area == HitArea::FinishEdge ? BarGesture::Kind::StretchFinish
                                                                         : BarGesture::Kind::Move;
+            ensureLayout();
             m_press = {Press::Bar, bar, kind, point, 0};
+            m_pressTime = m_layout.timeAtX(point.x());
         }
         return;
     }
@@ -989,7 +995,13 @@ void GanttControl::mouseMoveEvent(QMouseEvent *event)
     emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), point.x(), point.y());
     ensureLayout();
     if (m_gesture.active()) {
+        m_pointer = point;
         m_scene.ghost.placed = m_gesture.placedAt(point, m_layout, m_timescale);
+        const QRect inner = m_layout.scheduleRect().adjusted(20, 12, -20, -12);
+        if (inner.contains(point))
+            m_autoScroll->stop();
+        else if (!m_autoScroll->isActive())
+            m_autoScroll->start();
         update();
         return;
     }
@@ -999,7 +1011,6 @@ void GanttControl::mouseMoveEvent(QMouseEvent *event)
             return;
         const int bar = m_press.index;
         const BarGesture::Kind kind = m_press.kind;
-        const QPoint pressPoint = m_press.point;
         m_press = {};
         if (!m_model.isBar(bar))
             return;
@@ -1008,7 +1019,7 @@ void GanttControl::mouseMoveEvent(QMouseEvent *event)
         if (!m_model.isBar(bar) || !m_model.bar(bar).hasTimes())
             return;
         ensureLayout();
-        m_gesture.begin(bar, kind, m_model.bar(bar), pressPoint);
+        m_gesture.begin(bar, kind, m_model.bar(bar), m_pressTime);
         m_scene.ghost.bar = bar;
         m_scene.ghost.placed = m_gesture.placedAt(point, m_layout, m_timescale);
         update();
@@ -1036,8 +1047,7 @@ void GanttControl::finishGesture(QPoint point)
     const int bar = m_gesture.bar();
     const BarGesture::Kind kind = m_gesture.kind();
     const bool moved = m_gesture.changes(placed) && m_model.isBar(bar);
-    m_gesture.end();
-    m_scene.ghost.bar = -1;
+    endGesture();
     if (!moved) {
         update();
         emit ActionAborted();
@@ -1061,10 +1071,38 @@ void GanttControl::abortGesture()
 {
     if (!m_gesture.active())
         return;
-    m_gesture.end();
-    m_scene.ghost.bar = -1;
+    endGesture();
     update();
     emit ActionAborted();
+}
+
+void GanttControl::endGesture()
+{
+    m_gesture.end();
+    m_scene.ghost.bar = -1;
+    m_autoScroll->stop();
+}
+
+void GanttControl::autoScrollStep()
+{
+    if (!m_gesture.active()) {
+        m_autoScroll->stop();
+        return;
+    }
+    ensureLayout();
+    const QRect schedule = m_layout.scheduleRect();
+    if (m_pointer.y() < schedule.top() + 12 && m_topRow > 0)
+        SetTopRow(qint16(m_topRow - 1));
+    else if (m_pointer.y() > schedule.bottom() - 12 && m_layout.lastVisibleRow() < m_model.rowCount() - 1)
+        SetTopRow(qint16(m_topRow + 1));
+    const GanttTime step = std::max<GanttTime>(60, m_timescale.visibleSpan() / 40);
+    if (m_pointer.x() < schedule.left() + 20)
+        scrollTime(m_timescale.firstVisible() - step, 0);
+    else if (m_pointer.x() > schedule.right() - 20)
+        scrollTime(m_timescale.firstVisible() + step, 1);
+    ensureLayout();
+    m_scene.ghost.placed = m_gesture.placedAt(m_pointer, m_layout, m_timescale);
+    update();
 }
 
 void GanttControl::mouseReleaseEvent(QMouseEvent *event)

@@ -12,6 +12,7 @@
 
 class QMimeData;
 class QScrollBar;
+class QTimer;
 
 namespace gantt {
 
@@ -28,6 +29,7 @@ namespace gantt {
 //   stretch an end: BeforeBarMove, the end moves, BarStartStretched or BarEndStretched,
 //                   BarMoved, ActionEnded
 //   Escape while moving or stretching: ActionAborted, the bar stays where it was
+//   holding a moved bar at an edge of the schedule area scrolls rows or time (RangeMoved)
 //   release:        MouseUp last
 // A press with Shift, Ctrl or Alt held never starts a move. Handlers may change or move
 // the bar (for example put it back inside BarMoved); the control keeps what they write.
@@ -302,6 +304,8 @@ private:
     void onTimeScrollAction(int action);
     void onTimeSliderReleased();
     void abortGesture();
+    void endGesture();
+    void autoScrollStep();
     void finishGesture(QPoint point);
     int rowBorderAt(QPoint point);
     int columnBorderAt(QPoint point);
@@ -332,6 +336,9 @@ private:
     std::array<BarColumn, 7> m_barColumns;
     QScrollBar *m_timeBar = nullptr;
     QScrollBar *m_rowBar = nullptr;
+    QTimer *m_autoScroll = nullptr; // scrolls while a moved bar is held at an edge
+    QPoint m_pointer;
+    GanttTime m_pressTime = 0;
     QString m_dateFormat = QStringLiteral("INTLSHORTDATE %H:%M:%S");
     QString m_secondDateFormat;
     qint16 m_viewOption = 0;

@@ -2,18 +2,18 @@
 
 namespace gantt {
 
-void BarGesture::begin(int bar, Kind kind, const Bar &original, QPoint press)
+void BarGesture::begin(int bar, Kind kind, const Bar &original, GanttTime pressTime)
 {
     m_bar = bar;
     m_kind = kind;
     m_original = original;
-    m_press = press;
+    m_pressTime = pressTime;
 }
 
 Bar BarGesture::placedAt(QPoint pointer, const ChartLayout &layout, const Timescale &timescale) const
 {
     Bar placed = m_original;
-    const GanttTime shift = layout.timeAtX(pointer.x()) - layout.timeAtX(m_press.x());
+    const GanttTime shift = layout.timeAtX(pointer.x()) - m_pressTime;
     switch (m_kind) {
     case Kind::Move: {
         const GanttTime length = m_original.finish - m_original.start;

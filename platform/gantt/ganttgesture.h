@@ -17,12 +17,15 @@ class BarGesture
 public:
     enum class Kind { Move = 0, StretchStart = 1, StretchFinish = 2 };
 
-    void begin(int bar, Kind kind, const Bar &original, QPoint press);
+    // `pressTime` is the time under the pointer when the button went down; the bar keeps
+    // its offset to the pointer's time even when the chart scrolls meanwhile.
+    void begin(int bar, Kind kind, const Bar &original, GanttTime pressTime);
     void end() { m_bar = -1; }
     bool active() const { return m_bar >= 0; }
     int bar() const { return m_bar; }
     Kind kind() const { return m_kind; }
     const Bar &original() const { return m_original; }
+    GanttTime pressTime() const { return m_pressTime; }
 
     Bar placedAt(QPoint pointer, const ChartLayout &layout, const Timescale &timescale) const;
     bool changes(const Bar &placed) const;
@@ -31,7 +34,7 @@ private:
     int m_bar = -1;
     Kind m_kind = Kind::Move;
     Bar m_original;
-    QPoint m_press;
+    GanttTime m_pressTime = 0;
 };
 
 } // namespace gantt

@@ -225,6 +225,30 @@ TEST_F(GanttTimescaleSettings, RowsScrollWithTheWheelAndTheKeyboard)
 
 using GanttMouse = ChartTest;
 
+TEST_F(GanttMouse, HoldingAMovedBarAtTheBottomEdgeScrollsToLaterRows)
+{
+    chart->SetRedraw(false);
+    for (int i = 0; i < 40; ++i) {
+        chart->SetRowCount(qint16(chart->RowCount() + 1));
+        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90, false,
+                      false);
+    }
+    chart->SetRedraw(true);
+    const qint16 bar = addBar(0, at(2, 2), at(2, 4));
+    const int lastShown = chart->layout().lastVisibleRow();
+    const QPoint from = pointOf(at(2, 3), 0);
+    const QPoint edge(from.x(), chart->layout().scheduleRect().bottom() - 4);
+    QTest::mousePress(chart.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart.get(), from + QPoint(0, 30));
+    QTest::mouseMove(chart.get(), edge);
+    QTest::qWait(400);
+    QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, edge);
+    EXPECT_GT(chart->TopRow(), 0);
+    EXPECT_GT(chart->BarRow(bar), lastShown);
+    EXPECT_EQ(chart->BarRow(bar), chart->RowAtPoint(edge.x(), edge.y()));
+    EXPECT_EQ(chart->BarStart(bar), text(at(2, 2)));
+}
+
 TEST_F(GanttMouse, DisabledBarsDoNotMove)
 {
     const qint16 bar = addBar(0, at(2, 2), at(2, 4));
