@@ -68,7 +68,9 @@ quint16 FreePort()
 class ServerProcess : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { StartServer(false); }
+
+    static void StartServer(bool serialSync)
     {
         static int argc = 1;
         static char name[] = "test_server_process";
@@ -118,6 +120,8 @@ protected:
         logon.writeString(QStringLiteral("Bus Comp"), kBusComponent);
         logon.writeString(QStringLiteral("Log Directory"), logDirectory);
         secrets::PasswordStore(QString::fromLatin1(syncserver::kPasswordStoreName)).write(kPassword);
+        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey)).writeInt(QStringLiteral("Table Queue Timer"),
+                                                                                serialSync ? 1 : 0);
 
         const remote::Endpoint endpoint = *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(FreePort()));
         remote::ClassRegistry registry;
@@ -300,6 +304,42 @@ TEST_F(ServerProcess, ThePasswordShowsNowhere)
     const QDir config(root->filePath(QStringLiteral("config/Velm")));
     EXPECT_FALSE(ReadFile(config.filePath(QStringLiteral("registry.ini"))).contains(password));
     EXPECT_FALSE(server->readAll().contains(password));
+}
+
+// The same server with Serial Sync on: copies wait in the queue while any table is
+// in use, and a second request for a waiting copy is settled as redundant.
+class SerialServerProcess : public ServerProcess
+{
+protected:
+    static void SetUpTestSuite() { StartServer(true); }
+
+    static void MarkInUse(const QString &table, int inUse)
+    {
+        planning->connection().execute(QStringLiteral("DELETE FROM tstables WHERE tablename = '%1'").arg(table));
+        planning->connection().execute(
+            QStringLiteral("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('%1', 1, %2)").arg(table).arg(inUse));
+    }
+};
+
+TEST_F(SerialServerProcess, QueuedCopiesWaitWhileATableIsInUse)
+{
+    MarkInUse(QStringLiteral("tsmdm000"), 1);
+    remote::Object requests = Create(kExternRequests);
+    const qint32 first = RequestCopy(requests, 12, 2);
+    ASSERT_GT(first, 0);
+    remote::Args again{qint32(12), qint32(2), QString()};
+    const qint32 duplicate = requests.call(QStringLiteral("CopyTable"), again).toLong();
+    EXPECT_EQ(Poll(requests, duplicate), 12) << "dropped as a duplicate of the waiting copy";
+
+    // Three queue ticks with a table in use: nothing starts.
+    WaitFor([] { return false; }, 7000);
+    EXPECT_FALSE(QFile::exists(RunFile(first, 12, QStringLiteral(".args"))));
+    EXPECT_EQ(Poll(requests, first), 2);
+
+    MarkInUse(QStringLiteral("tsmdm000"), 0);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(RunFile(first, 12, QStringLiteral(".started"))); }, 15000));
+    Tell(first, 12, "complete");
+    EXPECT_TRUE(WaitFor([&] { return Poll(requests, first) == 4; }));
 }
 
 } // namespace
