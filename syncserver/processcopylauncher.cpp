@@ -25,6 +25,14 @@ ProcessCopyLauncher::ProcessCopyLauncher(const LogonState &logon, RunTokenIssuer
 {
 }
 
+ProcessCopyLauncher::~ProcessCopyLauncher()
+{
+    for (QProcess *process : findChildren<QProcess *>()) {
+        process->disconnect(this);
+        delete process;
+    }
+}
+
 QString ProcessCopyLauncher::DataCopyProgram()
 {
     const QString configured = qEnvironmentVariable("VTX_DATACOPY_PROGRAM");

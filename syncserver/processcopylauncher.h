@@ -35,6 +35,8 @@ public:
 
     ProcessCopyLauncher(const LogonState &logon, RunTokenIssuer &tokens, TaskRegistry &tasks,
                         QObject *parent = nullptr);
+    // Runs still going end with the server; their ends are not settled any more.
+    ~ProcessCopyLauncher() override;
 
     // The data-copy program: $VTX_DATACOPY_PROGRAM when set, else VTXDbSync next to
     // this program, else VTXDbSync found on the PATH.

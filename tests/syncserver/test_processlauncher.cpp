@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -94,3 +95,25 @@ TEST_F(Launcher, TheArgumentTextIsOneArgumentAndNoShellSeesIt)
 }
 
 } // namespace
+
+TEST(LauncherLifetime, RunsStillGoingEndWithTheLauncher)
+{
+    static int argc = 1;
+    static char name[] = "test_processlauncher";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    qputenv("VTX_DATACOPY_PROGRAM", "/bin/sleep");
+    LogonState logon = syncserver::testing::LoggedOnState();
+    logon.startDirectory = QDir::tempPath();
+    TaskRegistry tasks;
+    CountingTokens tokens;
+    const std::int32_t id = tasks.RegisterNewTask({12});
+    {
+        ProcessCopyLauncher launcher{logon, tokens, tasks};
+        launcher.Launch({12, 2, id, {}, QStringLiteral("30")});
+        EXPECT_EQ(launcher.RunningRuns(), 1);
+    }
+    qunsetenv("VTX_DATACOPY_PROGRAM");
+    EXPECT_EQ(tasks.GetTaskStatus(id), 2);
+}
