@@ -92,8 +92,7 @@ Host::Host(const Options &options, QObject *parent)
 Host::~Host()
 {
     // Connections are children of the host; release their objects while the host is whole.
-    const auto connections = findChildren<detail::HostConnection *>(Qt::FindDirectChildrenOnly);
-    for (detail::HostConnection *connection : connections)
+    for (detail::HostConnection *connection : connections())
         delete connection;
 }
 
@@ -160,6 +159,17 @@ void Host::listenRegistered(const ClassRegistry &registry)
     }
 }
 
+QList<detail::HostConnection *> Host::connections() const
+{
+    // Connections carry no meta-object of their own, so findChildren<> would also return the
+    // servers and timers among the host's children: pick them out by their C++ type.
+    QList<detail::HostConnection *> result;
+    for (QObject *child : children())
+        if (auto *connection = dynamic_cast<detail::HostConnection *>(child))
+            result.append(connection);
+    return result;
+}
+
 quint16 Host::tcpPort() const
 {
     return m_tcpServers.isEmpty() ? 0 : m_tcpServers.first()->serverPort();
@@ -170,8 +180,7 @@ void Host::accept(QIODevice *socket)
     // Connections that have not authenticated yet cost little, but not nothing: a flood
     // of them is turned away at the door (they time out after the handshake time-out).
     int waiting = 0;
-    const auto connections = findChildren<detail::HostConnection *>(Qt::FindDirectChildrenOnly);
-    for (const detail::HostConnection *connection : connections)
+    for (const detail::HostConnection *connection : connections())
         waiting += connection->isAuthenticating() ? 1 : 0;
     if (waiting >= m_options.maxUnauthenticatedConnections) {
         socket->close();

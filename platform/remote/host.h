@@ -141,6 +141,7 @@ signals:
 
 private:
     friend class detail::HostConnection;
+    QList<detail::HostConnection *> connections() const;
     struct PendingCall
     {
         QPointer<detail::HostConnection> connection;
