@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace odbc {
 
 namespace {
@@ -93,6 +95,74 @@ qsizetype tryDateEscape(const QString &sql, qsizetype from, Engine engine, QStri
     return i + 1;
 }
 
+// SQL Server and SQLite sort NULL below every value; PostgreSQL sorts it above. On PostgreSQL each
+// ORDER BY item therefore gets the NULLS FIRST (ascending) or NULLS LAST (descending) that keeps
+// the T-SQL order, unless it says where its NULLs go itself.
+class NullOrdering
+{
+public:
+    explicit NullOrdering(Engine engine) : m_active(engine == Engine::PostgreSQL) {}
+
+    void word(QStringView word, int depth)
+    {
+        if (!m_active)
+            return;
+        if (word.compare(u"BY", Qt::CaseInsensitive) == 0 && m_previousWord.compare(u"ORDER", Qt::CaseInsensitive) == 0)
+            m_clauses.push_back({depth});
+        else if (!m_clauses.empty() && m_clauses.back().depth == depth) {
+            Clause &clause = m_clauses.back();
+            if (word.compare(u"DESC", Qt::CaseInsensitive) == 0)
+                clause.descending = true;
+            else if (word.compare(u"NULLS", Qt::CaseInsensitive) == 0)
+                clause.placed = true;
+        }
+        m_previousWord = word.toString();
+    }
+
+    // Before a ',' or ';' at `depth`, or a ')' that leaves `depth`: ends the item there.
+    void separator(QChar c, int depth, QString &out)
+    {
+        if (!m_active)
+            return;
+        if (c == u')') {
+            while (!m_clauses.empty() && m_clauses.back().depth >= depth)
+                finish(out), m_clauses.pop_back();
+        } else if (!m_clauses.empty() && m_clauses.back().depth == depth) {
+            finish(out);
+            if (c == u';')
+                m_clauses.pop_back();
+            else
+                m_clauses.back() = {depth};
+        }
+        m_previousWord.clear();
+    }
+
+    void end(QString &out)
+    {
+        while (!m_clauses.empty())
+            finish(out), m_clauses.pop_back();
+    }
+
+private:
+    struct Clause
+    {
+        int depth = 0;
+        bool descending = false;
+        bool placed = false;
+    };
+
+    void finish(QString &out) const
+    {
+        const Clause &clause = m_clauses.back();
+        if (!clause.placed)
+            out += clause.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    }
+
+    bool m_active;
+    QString m_previousWord;
+    std::vector<Clause> m_clauses;
+};
+
 } // namespace
 
 QString bridgeTSql(const QString &sql, Engine engine)
@@ -103,9 +173,20 @@ QString bridgeTSql(const QString &sql, Engine engine)
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
     qsizetype i = 0;
+    int depth = 0;
+    NullOrdering nullOrdering(engine);
     while (i < n) {
         const QChar c = sql.at(i);
-        if (c == u'\'' || c == u'"') {
+        if (c == u'(' || c == u')' || c == u',' || c == u';') {
+            if (c == u'(')
+                ++depth;
+            else
+                nullOrdering.separator(c, depth, out);
+            if (c == u')')
+                --depth;
+            out += c;
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
             const qsizetype end = readQuoted(sql, i, c, nullptr);
             out += QStringView(sql).mid(i, end - i);
             i = end;
@@ -144,6 +225,7 @@ QString bridgeTSql(const QString &sql, Engine engine)
                 out += QStringLiteral("COALESCE");
             } else {
                 out += word;
+                nullOrdering.word(word, depth);
             }
             i = end;
         } else {
@@ -151,6 +233,7 @@ QString bridgeTSql(const QString &sql, Engine engine)
             ++i;
         }
     }
+    nullOrdering.end(out);
     return out;
 }
 

@@ -15,7 +15,9 @@ enum class Engine { SQLite, PostgreSQL };
 //    2004-01-02 00:00:00. On SQLite, date-times are texts "YYYY-MM-DD HH:MM:SS" and the escapes
 //    become such texts;
 //  - ISNULL( becomes COALESCE( (any case);
-//  - [name] becomes "name".
+//  - [name] becomes "name";
+//  - on PostgreSQL, ORDER BY items get NULLS FIRST (ascending) or NULLS LAST (descending), so NULL
+//    sorts below every value as it does in T-SQL and on SQLite.
 // A T-SQL session statement such as "SET ANSI_WARNINGS OFF" has no counterpart: the result is then
 // the empty text, and Connection runs nothing for it.
 QString bridgeTSql(const QString &sql, Engine engine);

@@ -97,6 +97,23 @@ TEST_P(RecordsetTest, IsNullAndNPrefixWorkOnTheEngine)
     EXPECT_EQ(rs.text(1).value, "X");
 }
 
+// Unplanned orders head an ascending list and close a descending one, on both engines alike.
+TEST_P(RecordsetTest, NullSortsBelowEveryValue)
+{
+    connection().execute("INSERT INTO orders (id, pstm) VALUES (1, {Ts '2004-01-02 00:00:00'})");
+    connection().execute("INSERT INTO orders (id, pstm) VALUES (2, NULL)");
+    connection().execute("INSERT INTO orders (id, pstm) VALUES (3, {Ts '2004-01-01 00:00:00'})");
+    const auto ids = [this](const char *sql) {
+        QList<int> result;
+        Recordset rs = connection().query(QString::fromLatin1(sql));
+        while (rs.next())
+            result.append(rs.integer(1).value);
+        return result;
+    };
+    EXPECT_EQ(ids("SELECT id FROM orders ORDER BY pstm"), (QList<int>{2, 3, 1}));
+    EXPECT_EQ(ids("SELECT id FROM orders ORDER BY pstm DESC, id"), (QList<int>{1, 3, 2}));
+}
+
 TEST_P(RecordsetTest, FieldStatusesForNullAndTruncatedValues)
 {
     connection().execute("INSERT INTO orders (id, code, name) VALUES (1, N'ABCDEFGH', N'ABCDE')");

@@ -41,6 +41,17 @@ const BridgeCase kCases[] = {
     {"  set nocount on;", "", ""},
     {"SET @x = 1", "SET @x = 1", "SET @x = 1"},
     {"SELECT '{' , {fn NOW()}", "SELECT '{' , {fn NOW()}", "SELECT '{' , {fn NOW()}"},
+    // NULL sorts below every value in T-SQL; PostgreSQL is told so per ORDER BY item.
+    {"SELECT * FROM t ORDER BY pstm", "SELECT * FROM t ORDER BY pstm",
+     "SELECT * FROM t ORDER BY pstm NULLS FIRST"},
+    {"SELECT * FROM t ORDER BY t.emno, COALESCE(a,b) DESC , c ASC",
+     "SELECT * FROM t ORDER BY t.emno, COALESCE(a,b) DESC , c ASC",
+     "SELECT * FROM t ORDER BY t.emno NULLS FIRST, COALESCE(a,b) DESC  NULLS LAST, c ASC NULLS FIRST"},
+    {"SELECT a FROM (SELECT a FROM t ORDER BY a DESC) x WHERE b IN ('p','q') ORDER BY a NULLS LAST;",
+     "SELECT a FROM (SELECT a FROM t ORDER BY a DESC) x WHERE b IN ('p','q') ORDER BY a NULLS LAST;",
+     "SELECT a FROM (SELECT a FROM t ORDER BY a DESC NULLS LAST) x WHERE b IN ('p','q') ORDER BY a NULLS LAST;"},
+    {"SELECT a FROM t ORDER BY ccfg ", "SELECT a FROM t ORDER BY ccfg ",
+     "SELECT a FROM t ORDER BY ccfg  NULLS FIRST"},
 };
 
 } // namespace
