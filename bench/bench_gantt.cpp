@@ -24,7 +24,7 @@ using namespace gantt;
 
 constexpr int kRows = 500;
 constexpr int kBars = 10000;
-constexpr int kFrames = 48;
+constexpr int kFrames = 160;
 const QSize kSize(1600, 1000);
 
 GanttTime day(int d, int hour = 0, int minute = 0) { return toGanttTime(QDate(2026, 3, 1).addDays(d), QTime(hour, minute)); }
@@ -97,8 +97,10 @@ public:
                          QStringLiteral("SO%1").arg(i), {}, {}, {});
         }
         chart.SetRedraw(true);
+        // A dispatcher's scrolling: three rows a wheel step, a day further every eight steps,
+        // through all rows and back to the start.
         for (int k = 0; k < kFrames; ++k)
-            frames.push_back(Frame{qint16((k * 13) % (kRows - 40)), day(1 + k % 24, 0)});
+            frames.push_back(Frame{qint16((k * 3) % (kRows - 40)), day(1 + (k / 8) % 24, 0)});
     }
 
     void show(const Frame &frame)
@@ -201,8 +203,9 @@ void BM_HitTest(benchmark::State &state)
     state.counters["hit_share"] = double(hits) / double(std::max<size_t>(1, k));
 }
 
-BENCHMARK(BM_BareFillLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ChartFrame)->Unit(benchmark::kMicrosecond);
+// Medians of three runs: the figures are compared with each other.
+BENCHMARK(BM_BareFillLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HitTest)->Unit(benchmark::kNanosecond);
 
 // Prints the usual table, then the ratio of a chart frame to the bare fill loop.

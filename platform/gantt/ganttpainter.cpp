@@ -145,11 +145,7 @@ const ChartPainter::FontEntry &ChartPainter::fontFor(const QString &face, int te
 const QImage &ChartPainter::textImage(const QString &text, const FontEntry &font, const QColor &colour, int width,
                                       qreal ratio)
 {
-    const TextKey key{text, font.id * 64 + int(ratio * 4), width, colour.rgba()};
-    auto it = m_texts.find(key);
-    if (it == m_texts.end()) {
-        if (m_texts.size() > 20000)
-            m_texts.clear();
+    return m_texts.get(TextKey{text, font.id * 64 + int(ratio * 4), width, colour.rgba()}, [&] {
         const QString shown = width < 0 ? text : font.metrics.elidedText(text, Qt::ElideRight, width);
         const QSize size(int(std::ceil(font.metrics.horizontalAdvance(shown))) + 2, int(std::ceil(font.metrics.height())));
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -161,9 +157,8 @@ const QImage &ChartPainter::textImage(const QString &text, const FontEntry &font
             painter.setPen(colour);
             painter.drawText(QPointF(1, font.metrics.ascent()), shown);
         }
-        it = m_texts.insert(key, image);
-    }
-    return *it;
+        return image;
+    });
 }
 
 void ChartPainter::drawText(QPainter &p, const QRectF &rect, Qt::Alignment alignment, const QString &text,
@@ -190,8 +185,7 @@ const QImage &ChartPainter::markSprite(int shape, ColorRef color, int size, qrea
 {
     const quint64 key = (quint64(shape) << 56) | (quint64(size & 0xFFF) << 44) | (quint64(int(pixelRatio * 16) & 0xFFF) << 32)
                         | quint64(quint32(color));
-    auto it = m_markSprites.find(key);
-    if (it == m_markSprites.end()) {
+    return m_markSprites.get(key, [&] {
         const int extent = size + 4;
         QImage sprite(QSize(extent, extent) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
         sprite.setDevicePixelRatio(pixelRatio);
@@ -208,9 +202,8 @@ const QImage &ChartPainter::markSprite(int shape, ColorRef color, int size, qrea
         painter.setBrush(colour);
         painter.drawPath(markPath(shape));
         painter.end();
-        it = m_markSprites.insert(key, sprite);
-    }
-    return *it;
+        return sprite;
+    });
 }
 
 void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &timescale, const ChartLayout &layout,
@@ -364,24 +357,21 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
 
 const QImage &ChartPainter::barSprite(const BarLook &look, const FontEntry *font)
 {
-    auto it = m_barSprites.find(look);
-    if (it != m_barSprites.end())
-        return *it;
-    if (m_barSprites.size() > 6000)
-        m_barSprites.clear();
-    const int margin = look.selected() ? kRingMargin : 0;
-    const bool opaque = margin == 0 && look.shape != 2;
-    const qreal ratio = look.ratio / 16.0;
-    QImage sprite(QSize(look.width + 2 * margin, look.height + 2 * margin) * ratio,
-                  opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    sprite.setDevicePixelRatio(ratio);
-    if (!opaque)
-        sprite.fill(Qt::transparent);
-    QPainter q(&sprite);
-    q.translate(margin, margin);
-    paintBody(q, QRectF(0, 0, look.width, look.height), look, font);
-    q.end();
-    return *m_barSprites.insert(look, sprite);
+    return m_barSprites.get(look, [&] {
+        const int margin = look.selected() ? kRingMargin : 0;
+        const bool opaque = margin == 0 && look.shape != 2;
+        const qreal ratio = look.ratio / 16.0;
+        QImage sprite(QSize(look.width + 2 * margin, look.height + 2 * margin) * ratio,
+                      opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        sprite.setDevicePixelRatio(ratio);
+        if (!opaque)
+            sprite.fill(Qt::transparent);
+        QPainter q(&sprite);
+        q.translate(margin, margin);
+        paintBody(q, QRectF(0, 0, look.width, look.height), look, font);
+        q.end();
+        return sprite;
+    });
 }
 
 void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &look, const FontEntry *font)
@@ -562,7 +552,7 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
     if (rowsBottom <= area.bottom())
         p.fillRect(QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom), toQColor(scene.rowAreaColor));
     // Each row's header is painted once into an image and blitted until a row or column changes.
-    if (m_rowImagesVersion != scene.rowsVersion || m_rowImagesWidth != area.width() || m_rowImages.size() > 2000) {
+    if (m_rowImagesVersion != scene.rowsVersion || m_rowImagesWidth != area.width()) {
         m_rowImages.clear();
         m_rowImagesVersion = scene.rowsVersion;
         m_rowImagesWidth = area.width();
@@ -570,15 +560,14 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
     for (int row = layout.firstVisibleRow(); row >= 0 && row <= last; ++row) {
         const int height = layout.rowHeightPixels(row);
         const bool marked = row == scene.selectedRow || row == scene.dropRow;
-        RowImage &cached = m_rowImages[row];
-        if (cached.image.isNull() || cached.marked != marked || cached.image.height() != int(height * m_pixelRatio)) {
-            cached.marked = marked;
-            cached.image = QImage(QSize(area.width(), height) * m_pixelRatio, QImage::Format_RGB32);
-            cached.image.setDevicePixelRatio(m_pixelRatio);
-            QPainter q(&cached.image);
+        const QImage &image = m_rowImages.get(RowKey{row, height, int(m_pixelRatio * 16), marked}, [&] {
+            QImage rendered(QSize(area.width(), height) * m_pixelRatio, QImage::Format_RGB32);
+            rendered.setDevicePixelRatio(m_pixelRatio);
+            QPainter q(&rendered);
             paintRowCells(q, model.row(row), QRect(0, 0, area.width(), height), layout, columns, marked, baseFont);
-        }
-        p.drawImage(QPoint(area.left(), layout.rowY(row)), cached.image);
+            return rendered;
+        });
+        p.drawImage(QPoint(area.left(), layout.rowY(row)), image);
     }
     p.setPen(QColor(15, 23, 42, 70));
     p.drawLine(area.right(), area.top(), area.right(), area.bottom());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gantt/ganttimagecache.h"
 #include "platform/gantt/ganttlayout.h"
 #include "platform/gantt/ganttmodel.h"
 #include "platform/gantt/gantttimescale.h"
@@ -137,15 +138,22 @@ private:
     int m_lastFontSize = 0;
     bool m_lastFontBold = false;
     bool m_lastFontItalic = false;
-    QHash<TextKey, QImage> m_texts;
-    QHash<quint64, QImage> m_markSprites;
-    QHash<BarLook, QImage> m_barSprites;
-    struct RowImage
+    struct RowKey
     {
-        QImage image;
-        bool marked = false;
+        int row;
+        int height;
+        int ratio;
+        bool marked;
+        bool operator==(const RowKey &other) const = default;
+        friend size_t qHash(const RowKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.row, key.height, key.ratio, key.marked);
+        }
     };
-    QHash<int, RowImage> m_rowImages;
+    ImageCache<TextKey> m_texts{8 << 20};
+    ImageCache<quint64> m_markSprites{2 << 20};
+    ImageCache<BarLook> m_barSprites{24 << 20};
+    ImageCache<RowKey> m_rowImages{16 << 20};
     quint64 m_rowImagesVersion = 0;
     int m_rowImagesWidth = -1;
     qreal m_pixelRatio = 1.0;
