@@ -1,6 +1,7 @@
 // The ERP session and the configuration file against a client program in its own
 // process, started through the class registry as the board starts the real client.
 
+#include "clientprocesses.h"
 #include "platform/remote/remote.h"
 #include "vuvidovur/links/erpcommand.h"
 #include "vuvidovur/links/erpconfigfile.h"
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -41,29 +41,16 @@ int countLines(const QString &start)
     return count;
 }
 
+const QString kClient = QStringLiteral(ERP_TESTHOST_PATH);
+
 void killClients()
 {
-    for (const QString &line : clientLog()) {
-        if (line.startsWith(QLatin1String("start ")))
-            ::kill(pid_t(line.mid(6).toLongLong()), SIGKILL);
-    }
-}
-
-remote::ClassEntry clientEntry(const QString &progId, bool startable)
-{
-    remote::ClassEntry entry;
-    entry.progId = progId;
-    entry.endpoint = *remote::Endpoint::parse(QStringLiteral("local:vtx-links-erp-%1").arg(QCoreApplication::applicationPid()));
-    if (startable)
-        entry.program = QStringLiteral(ERP_TESTHOST_PATH);
-    return entry;
+    clientprocesses::killAll(kClient);
 }
 
 void registerClient(bool startable)
 {
-    remote::ClassRegistry registry;
-    registry.add(clientEntry(QStringLiteral("Velm.Application"), startable));
-    registry.add(clientEntry(QStringLiteral("Velm.Configuration"), startable));
+    clientprocesses::registerClient(startable ? kClient : QString());
 }
 
 class RecordingCommand : public CErpCommand

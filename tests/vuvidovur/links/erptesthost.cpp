@@ -158,7 +158,7 @@ int main(int argc, char **argv)
     host.registerClass(QStringLiteral("Velm.Application"), [] { return std::make_shared<Application>(); });
     host.registerClass(QStringLiteral("Velm.Configuration"), [] { return std::make_shared<Configuration>(); });
     host.listenRegistered();
-    log(QStringLiteral("start %1").arg(QCoreApplication::applicationPid()));
+    log(QStringLiteral("start"));
     // Gone a minute after the last object, so that no test leaves a client behind.
     QTimer idle;
     idle.setSingleShot(true);
