@@ -11,13 +11,27 @@ namespace {
 
 const QDate kEpoch(1970, 1, 1);
 
+const QRegularExpression &twoDigitYear()
+{
+    static const QRegularExpression pattern(QStringLiteral("(?<!y)yy(?!y)"));
+    return pattern;
+}
+
 QString shortDatePattern()
 {
     QString date = QLocale::system().dateFormat(QLocale::ShortFormat);
     // Two-digit years would put 2026 into 1926 on the way back.
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    date.replace(twoDigitYear, QStringLiteral("yyyy"));
+    date.replace(twoDigitYear(), QStringLiteral("yyyy"));
     return date;
+}
+
+// Qt reads a two-digit year as 19yy; like the system's own conversion, the chart reads
+// it as a year from 1950 to 2049.
+QDateTime withCentury(const QDateTime &value, const QString &pattern)
+{
+    if (!value.isValid() || !pattern.contains(twoDigitYear()) || value.date().year() >= 1950)
+        return value;
+    return value.addYears(100);
 }
 
 struct Patterns
@@ -192,7 +206,7 @@ GanttTime DateText::parse(const QString &text)
     if (day.isValid())
         return toGanttTime(day);
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime value = locale.toDateTime(trimmed, type);
+        const QDateTime value = withCentury(locale.toDateTime(trimmed, type), locale.dateTimeFormat(type));
         if (value.isValid())
             return toGanttTime(value.date(), value.time());
     }
