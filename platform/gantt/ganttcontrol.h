@@ -248,6 +248,11 @@ public:
     const Timescale &timescale() const { return m_timescale; }
 
 signals:
+    // Buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x and y in widget pixels.
+    // Columns: 1 to 5 in the row header, 0 in the schedule area. Kinds of BeforeBarMove:
+    // 0 move, 1 stretch of the start, 2 stretch of the finish. DragOver states: 0 enter,
+    // 1 leave, 2 over. RangeMoved kinds: 0 a tick earlier, 1 a tick later, 2 a page
+    // earlier, 3 a page later, 4 a jump.
     void BarDblClick(qint16 bar);
     void BarClicked(qint16 bar);
     void BarSelected(qint16 bar);
