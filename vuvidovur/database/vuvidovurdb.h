@@ -5,6 +5,7 @@
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/oledatetime.h"
 #include "platform/odbc/recordset.h"
+#include "vuvidovur/database/changelogsql.h"
 #include "vuvidovur/database/errorlog.h"
 #include "vuvidovur/database/keytextlist.h"
 #include "vuvidovur/database/ordersql.h"
@@ -15,10 +16,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/calendarline.h"
 #include "vuvidovur/records/employee.h"
+#include "vuvidovur/records/filter.h"
 #include "vuvidovur/records/plannedactivity.h"
 #include "vuvidovur/records/reference.h"
 #include "vuvidovur/records/serviceorder.h"
@@ -139,6 +143,94 @@ public:
     int GetAddressDetails(const QString &code, KeyTextRec &address);
     const CKeyTextList &AddressCache() const { return m_keyTextCache; }
 
+    // ===== Planning writes, change detection, user settings and filters =====
+    // Each planning write runs with its change-log rows in one transaction: a failure leaves
+    // neither. A write to a row that does not exist fails and writes no change-log row.
+
+    // --- Orders, activities and planned activities ---
+
+    bool Update(const ServiceOrderRec &order);
+    // The activity, then the planned times of its assignment lines (their outcome does not
+    // change the result).
+    bool Update(const ActivityRec &activity);
+    // Every assignment line of the activity takes the record's assignment planned start and
+    // finish, each with its change-log row.
+    bool UpdateActivityAssignmentsTimes(const ActivityRec &activity);
+    // Re-reads the activity and writes it with the argument's status and times.
+    bool GetAndUpdate(const ActivityRec &activity);
+    bool UpdateInterrupt(const ServiceOrderRec &order, int interrupted);
+    // Writes no change-log row; false when the planned activity does not exist.
+    bool Update(const PlannedActivityRec &plan);
+    // 1 and the first line's number in the record's asln, or 0 when the activity has no line.
+    int LoadAssignmentLine(ActivityRec &activity);
+
+    // --- Assignment lines ---
+
+    // Updates the record's line (and gives every line of the activity its planned times), or
+    // inserts it.
+    int GetAndUpdateAssignments(const ActivityRec &line);
+    // Sets the engineer and activity of a line named by order and line number, or inserts it
+    // with the activity's planned start and finish (NULL when the activity is not known).
+    int GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, const QString &emno);
+    bool Delete(const ActivityRec &line);
+    // Activity line 0 or less: every line of the order.
+    bool DeleteAllAssignments(const QString &orno, qint32 acln);
+    int DeleteEngineer(const QString &orno, qint32 acln, const QString &emno);
+
+    // --- Change detection ---
+
+    // 1 while a copy of the table runs; 0 otherwise, also for an unknown table (logged).
+    int CheckInUse(const QString &table);
+    // 1 when the change logs can tell what changed since the last refresh (local time); 0 when
+    // a full copy (mode 1: of tssoc200; any other mode: of any table) runs or finished since.
+    int CheckLogTableForChangedData(int mode, const odbc::OleDateTime &lastRefresh);
+    // The change-log rows written after `since` (local time), oldest first; activity rows and
+    // then assignment-line rows, both carrying order and activity line.
+    int GetOrderAuditList(CAuditList &list, const odbc::OleDateTime &since);
+    int GetActivityAuditList(CAuditList &list, const odbc::OleDateTime &since);
+    int GetInterruptionFromOrder(const QString &orno);
+    // The orders and activities changed at or after `since` of the listed engineers, within the
+    // settings' status selection and window. No status or no engineer: nothing, result 1.
+    int GetLatestOrders(CServiceOrderList &list, const UserSettingsRec &settings, const odbc::OleDateTime &since,
+                        const QStringList &engineers);
+    int GetLatestActivities(CActivityList &list, const UserSettingsRec &settings, const odbc::OleDateTime &since,
+                            const QStringList &engineers);
+
+    // --- User settings ---
+
+    int LoadSettingCodeList(QStringList &codes);
+    // A code missing from any of the three tables leaves the record as it was (result 1).
+    int LoadSettingCodeDetails(const QString &code, UserSettingsRec &settings);
+    // A failure after the first table takes the code's rows away again.
+    bool Insert(const UserSettingsRec &settings);
+    // All columns; true also when no row has the code.
+    bool Update(const UserSettingsRec &settings);
+    // The six tooltip-field columns (logged as "Update").
+    int UpdateTooltipFields(const UserSettingsRec &settings);
+    bool Delete(const QString &code);
+    // Catches nothing: a database error reaches the caller.
+    bool RemoveSettingCode(const UserSettingsRec &settings);
+
+    // --- List filters ---
+
+    static constexpr int FilterWritten = 0;
+    static constexpr int FilterNameTaken = -1;
+    static constexpr int FilterNotWritten = -2;
+
+    // Empties the list first.
+    int LoadFilters(const UserSettingsRec &settings, CFilterList &list, int viewType);
+    int LoadFilterConditions(const FilterRec &filter, CFilterConditionList &list);
+    // Stores the name trimmed; a new filter gets its id. FilterNameTaken when a new filter's
+    // name is in use for the code and view type (or cannot be checked).
+    int InsertUpdateFilter(const QString &code, int viewType, FilterRec &filter, bool isNew);
+    // Non-zero when the name (as typed) is in use for the code and view type, or after an error.
+    int AnotherFilterWithSameNameExists(const QString &code, int viewType, const QString &name);
+    int DeleteFilterAndConditions(const FilterRec &filter);
+    // Replaces the filter's conditions.
+    int UpdateFilterConditions(const FilterRec &filter, CFilterConditionList conditions);
+
+    // ===== end of planning writes, change detection, user settings and filters =====
+
 private:
     // Whether a statement's text depends on the dialect (and so cannot run on type 2 here) or is
     // plain SQL that every engine runs as written.
@@ -174,6 +266,20 @@ private:
     SqlDialect m_dialect;
     ErrorLog m_errorLog;
     CKeyTextList m_keyTextCache;
+
+    // ===== Helpers of the planning writes and change detection =====
+    // Runs `body` in a transaction, committed when it returns non-zero; a database error rolls
+    // back, is logged under `tag` and gives 0.
+    template<typename Body>
+    int GuardedWrite(const QString &tag, Body &&body);
+    // Runs a write; the number of rows it changed.
+    qint64 ExecuteWrite(const QString &sql);
+    void WriteChangeLog(const changelogsql::ChangeLogKey &key, QChar action, const QString &utcTime,
+                        bool withActivityLine = true);
+    std::vector<changelogsql::ChangeLogKey> ReadAssignmentLineKeys(const QString &sql);
+    void WriteAssignmentTimes(const ActivityRec &activity);
+    int DeleteLines(const QString &tag, const QString &condition);
+    void ReadChangeLog(const QString &table, const QString &since, CAuditList &list);
 };
 
 template<typename Body>
@@ -210,5 +316,17 @@ int CVuvidovurDb::LoadRecords(const QString &tag, const QString &sql,
             list.Add(record);
         });
         return 1;
+    });
+}
+
+template<typename Body>
+int CVuvidovurDb::GuardedWrite(const QString &tag, Body &&body)
+{
+    return Guarded(tag, [&] {
+        odbc::Transaction transaction(m_connection);
+        const int result = body();
+        if (result)
+            transaction.commit();
+        return result;
     });
 }

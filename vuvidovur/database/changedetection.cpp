@@ -1,0 +1,125 @@
+// Change detection: running and full copies, the change-log rows since the last refresh and
+// the orders and activities changed since then.
+
+#include "vuvidovur/database/vuvidovurdb.h"
+
+#include "vuvidovur/database/bindings.h"
+#include "vuvidovur/database/changelogsql.h"
+#include "vuvidovur/database/fieldreads.h"
+#include "vuvidovur/database/latestsql.h"
+#include "vuvidovur/records/audit.h"
+#include "vuvidovur/records/conversions.h"
+
+int CVuvidovurDb::CheckInUse(const QString &table)
+{
+    return Guarded(QStringLiteral("CheckInUse"), [&] {
+        odbc::Recordset recordset = Query(latestsql::InUse(table), SqlKind::Plain);
+        fieldreads::RequireRow(recordset);
+        return TextToInt(fieldreads::RequiredText(recordset, 1)) == 1 ? 1 : 0;
+    });
+}
+
+int CVuvidovurDb::GetInterruptionFromOrder(const QString &orno)
+{
+    return Guarded(QStringLiteral("GetInterruptionFromOrder"), [&] {
+        odbc::Recordset recordset = Query(latestsql::Interruption(orno), SqlKind::Plain);
+        fieldreads::RequireRow(recordset);
+        return TextToInt(fieldreads::RequiredText(recordset, 1));
+    });
+}
+
+int CVuvidovurDb::CheckLogTableForChangedData(int mode, const odbc::OleDateTime &lastRefresh)
+{
+    return Guarded(QStringLiteral("CheckLogTableForChangedData"), [&] {
+        std::vector<latestsql::FullCopy> copies;
+        odbc::Recordset recordset = Query(latestsql::FullCopies(mode), SqlKind::Plain);
+        while (recordset.next())
+            copies.push_back({fieldreads::OptionalDate(recordset, 1), fieldreads::OptionalDate(recordset, 2)});
+        return latestsql::IncrementalRefreshAllowed(copies, latestsql::ToUtc(lastRefresh),
+                                                    latestsql::ToUtc(odbc::OleDateTime::currentLocal()))
+                   ? 1
+                   : 0;
+    });
+}
+
+void CVuvidovurDb::ReadChangeLog(const QString &table, const QString &since, CAuditList &list)
+{
+    odbc::Recordset recordset = Query(latestsql::ChangeLogSince(m_dialect, table, since));
+    const int orno = recordset.position("orno");
+    const int action = recordset.position("action");
+    const bool byActivity = table != changelogsql::TableName(changelogsql::ChangeLogTable::Orders);
+    const int acln = byActivity ? recordset.position("acln") : 0;
+    while (recordset.next()) {
+        AuditRec entry;
+        entry.orno = recordset.text(orno).value;
+        entry.action = recordset.text(action).value;
+        // Rows of assignment lines name their activity: the board looks entries up by order
+        // and activity line.
+        if (byActivity)
+            entry.acln = TextToInt(recordset.text(acln).value);
+        list.Add(entry);
+    }
+}
+
+int CVuvidovurDb::GetOrderAuditList(CAuditList &list, const odbc::OleDateTime &since)
+{
+    return Guarded(QStringLiteral("GetOrderAuditList"), [&] {
+        ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::Orders), changelogsql::UtcText(since), list);
+        return 1;
+    });
+}
+
+int CVuvidovurDb::GetActivityAuditList(CAuditList &list, const odbc::OleDateTime &since)
+{
+    return Guarded(QStringLiteral("GetActivityAuditList"), [&] {
+        const QString utcSince = changelogsql::UtcText(since);
+        ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::Activities), utcSince, list);
+        ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::AssignmentLines), utcSince, list);
+        return 1;
+    });
+}
+
+int CVuvidovurDb::GetLatestOrders(CServiceOrderList &list, const UserSettingsRec &settings,
+                                  const odbc::OleDateTime &since, const QStringList &engineers)
+{
+    const QString sql = latestsql::LatestOrders(m_dialect, settings, changelogsql::UtcText(since), engineers);
+    if (sql.isEmpty())
+        return 1;
+    return Guarded(QStringLiteral("GetLatestOrders"), [&] {
+        const bool joined = m_dialect.isSqlServer();
+        ReadRows(sql, joined ? bindings::OrderJoined() : bindings::OrderPlain(), [&](const odbc::BoundRow &row) {
+            ServiceOrderRec order;
+            if (joined) {
+                order.FillFromJoinedBinding(row);
+            } else {
+                order.FillFromBinding(row);
+                GetRemainingOrderFields(order, FullCompletion);
+            }
+            list.Add(order);
+        });
+        return 1;
+    });
+}
+
+int CVuvidovurDb::GetLatestActivities(CActivityList &list, const UserSettingsRec &settings,
+                                      const odbc::OleDateTime &since, const QStringList &engineers)
+{
+    const QString sql = latestsql::LatestActivities(m_dialect, settings, changelogsql::UtcText(since), engineers);
+    if (sql.isEmpty())
+        return 1;
+    return Guarded(QStringLiteral("GetLatestActivities"), [&] {
+        const bool joined = m_dialect.isSqlServer();
+        ReadRows(sql, joined ? bindings::ActivityAssigned() : bindings::ActivityPlain(),
+                 [&](const odbc::BoundRow &row) {
+                     ActivityRec activity;
+                     if (joined) {
+                         activity.FillFromAssignedBinding(row);
+                     } else {
+                         activity.FillFromBinding(row);
+                         GetRemainingActyFields(activity, FullCompletion);
+                     }
+                     list.Add(activity);
+                 });
+        return 1;
+    });
+}

@@ -1,0 +1,229 @@
+// Planning writes of orders, activities, planned activities and assignment lines, each run
+// together with its change-log rows in one transaction.
+
+#include "vuvidovur/database/vuvidovurdb.h"
+
+#include "vuvidovur/database/bindings.h"
+#include "vuvidovur/database/changelogsql.h"
+#include "vuvidovur/database/planningwritesql.h"
+#include "vuvidovur/records/conversions.h"
+
+#include <vector>
+
+using changelogsql::ChangeLogKey;
+
+namespace {
+
+const QChar kUpdated = QLatin1Char('U');
+const QChar kInserted = QLatin1Char('I');
+const QChar kDeleted = QLatin1Char('D');
+
+} // namespace
+
+qint64 CVuvidovurDb::ExecuteWrite(const QString &sql)
+{
+    return m_connection.execute(sql, RunnableDialect(SqlKind::Dialect));
+}
+
+void CVuvidovurDb::WriteChangeLog(const ChangeLogKey &key, QChar action, const QString &utcTime,
+                                  bool withActivityLine)
+{
+    if (m_dialect.isSqlServer()) {
+        ExecuteWrite(changelogsql::Upsert(m_dialect, key, action, utcTime));
+        return;
+    }
+    odbc::Recordset found = Query(changelogsql::Lookup(m_dialect, key, withActivityLine));
+    const bool exists = found.next() && !found.text(1).value.isEmpty();
+    ExecuteWrite(exists ? changelogsql::UpdateExisting(m_dialect, key, action, utcTime, withActivityLine)
+                        : changelogsql::InsertNew(m_dialect, key, action, utcTime));
+}
+
+std::vector<ChangeLogKey> CVuvidovurDb::ReadAssignmentLineKeys(const QString &sql)
+{
+    std::vector<ChangeLogKey> keys;
+    odbc::Recordset lines = Query(sql);
+    const int orno = lines.position("orno");
+    const int asln = lines.position("asln");
+    const int acln = lines.position("acln");
+    while (lines.next())
+        keys.push_back(ChangeLogKey::AssignmentLine(lines.text(orno).value, TextToInt(lines.text(asln).value),
+                                                    TextToInt(lines.text(acln).value)));
+    return keys;
+}
+
+void CVuvidovurDb::WriteAssignmentTimes(const ActivityRec &activity)
+{
+    ExecuteWrite(writesql::AssignmentTimesUpdate(m_dialect, activity));
+    const std::vector<ChangeLogKey> lines =
+        ReadAssignmentLineKeys(writesql::AssignmentLineKeys(m_dialect, activity.orno, activity.acln));
+    const QString changeTime = changelogsql::CurrentChangeTime();
+    for (const ChangeLogKey &line : lines)
+        WriteChangeLog(line, kUpdated, changeTime);
+}
+
+bool CVuvidovurDb::Update(const ServiceOrderRec &order)
+{
+    return GuardedWrite(QStringLiteral("Update"), [&] {
+        if (ExecuteWrite(writesql::OrderUpdate(m_dialect, order)) == 0)
+            return 0;
+        WriteChangeLog(ChangeLogKey::Order(order.orno), kUpdated, changelogsql::CurrentChangeTime());
+        return 1;
+    });
+}
+
+bool CVuvidovurDb::Update(const ActivityRec &activity)
+{
+    const int written = GuardedWrite(QStringLiteral("Update"), [&] {
+        if (ExecuteWrite(writesql::ActivityUpdate(m_dialect, activity)) == 0)
+            return 0;
+        WriteChangeLog(ChangeLogKey::Activity(activity.orno, activity.acln), kUpdated,
+                       changelogsql::CurrentChangeTime());
+        return 1;
+    });
+    if (!written)
+        return false;
+    // Every assignment line of the activity takes the activity's planned start and finish.
+    ActivityRec lines;
+    lines.orno = activity.orno;
+    lines.acln = activity.acln;
+    lines.assignmentPstm = activity.pstm;
+    lines.assignmentPftm = activity.pftm;
+    if (LoadAssignmentLine(lines) && lines.asln > 0)
+        UpdateActivityAssignmentsTimes(lines);
+    return true;
+}
+
+bool CVuvidovurDb::UpdateActivityAssignmentsTimes(const ActivityRec &activity)
+{
+    return GuardedWrite(QStringLiteral("UpdateActivityAssignmentsTimes"), [&] {
+        WriteAssignmentTimes(activity);
+        return 1;
+    });
+}
+
+bool CVuvidovurDb::GetAndUpdate(const ActivityRec &activity)
+{
+    ActivityRec stored;
+    bool found = false;
+    const int read = Guarded(QStringLiteral("GetAndUpdate"), [&] {
+        ReadRows(writesql::ActivityRow(m_dialect, activity.orno, activity.acln), bindings::ActivityPlain(),
+                 [&](const odbc::BoundRow &row) {
+                     if (!found)
+                         stored.FillFromBinding(row);
+                     found = true;
+                 });
+        return 1;
+    });
+    if (!read || !found)
+        return false;
+    stored.asta = activity.asta;
+    stored.estm = activity.estm;
+    stored.pstm = activity.pstm;
+    stored.pftm = activity.pftm;
+    stored.lftm = activity.lftm;
+    return Update(stored);
+}
+
+bool CVuvidovurDb::UpdateInterrupt(const ServiceOrderRec &order, int interrupted)
+{
+    return GuardedWrite(QStringLiteral("UpdateInterrupt"), [&] {
+        if (ExecuteWrite(writesql::InterruptUpdate(m_dialect, order.orno, interrupted)) == 0)
+            return 0;
+        WriteChangeLog(ChangeLogKey::Order(order.orno), kUpdated, changelogsql::CurrentChangeTime());
+        return 1;
+    });
+}
+
+bool CVuvidovurDb::Update(const PlannedActivityRec &plan)
+{
+    return Guarded(QStringLiteral("Update"), [&] {
+        if (!Query(writesql::PlannedActivityRow(m_dialect, plan)).next())
+            return 0;
+        ExecuteWrite(writesql::PlannedActivityUpdate(m_dialect, plan));
+        return 1;
+    });
+}
+
+int CVuvidovurDb::LoadAssignmentLine(ActivityRec &activity)
+{
+    return Guarded(QStringLiteral("LoadAssignmentLine"), [&] {
+        odbc::Recordset line = Query(writesql::AssignmentLineNumber(m_dialect, activity.orno, activity.acln));
+        if (!line.next())
+            return 0;
+        activity.asln = TextToInt(line.text("asln").value);
+        return 1;
+    });
+}
+
+// --- Assignment lines ---
+
+int CVuvidovurDb::GetAndUpdateAssignments(const ActivityRec &line)
+{
+    return GuardedWrite(QStringLiteral("GetAndUpdateAssignments"), [&] {
+        const QString changeTime = changelogsql::CurrentChangeTime();
+        const ChangeLogKey key = ChangeLogKey::AssignmentLine(line.orno, line.asln, line.acln);
+        if (ExecuteWrite(writesql::AssignmentLineUpdate(m_dialect, line)) > 0) {
+            WriteChangeLog(key, kUpdated, changeTime);
+            WriteAssignmentTimes(line);
+        } else {
+            ExecuteWrite(writesql::AssignmentLineInsert(m_dialect, line));
+            WriteChangeLog(key, kInserted, changeTime);
+        }
+        return 1;
+    });
+}
+
+int CVuvidovurDb::GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, const QString &emno)
+{
+    // A new line takes the activity's planned start and finish; unknown ones stay NULL.
+    ActivityRec activity;
+    activity.orno = orno;
+    activity.acln = acln;
+    activity.pstm = odbc::OleDateTime::null();
+    activity.pftm = odbc::OleDateTime::null();
+    LoadActivity(activity);
+    return GuardedWrite(QStringLiteral("GetAndUpdate"), [&] {
+        const QString changeTime = changelogsql::CurrentChangeTime();
+        const ChangeLogKey key = ChangeLogKey::AssignmentLine(orno, asln, acln);
+        if (ExecuteWrite(writesql::AssignmentEngineerUpdate(m_dialect, orno, asln, acln, emno)) > 0) {
+            WriteChangeLog(key, kUpdated, changeTime, false);
+        } else {
+            ExecuteWrite(writesql::AssignmentEngineerInsert(m_dialect, orno, asln, acln, emno, activity.pstm,
+                                                            activity.pftm));
+            WriteChangeLog(key, kInserted, changeTime);
+        }
+        return 1;
+    });
+}
+
+bool CVuvidovurDb::Delete(const ActivityRec &line)
+{
+    return GuardedWrite(QStringLiteral("Delete"), [&] {
+        ExecuteWrite(writesql::AssignmentLineDelete(m_dialect, line));
+        WriteChangeLog(ChangeLogKey::AssignmentLine(line.orno, line.asln, line.acln), kDeleted,
+                       changelogsql::CurrentChangeTime());
+        return 1;
+    });
+}
+
+int CVuvidovurDb::DeleteLines(const QString &tag, const QString &condition)
+{
+    return GuardedWrite(tag, [&] {
+        const std::vector<ChangeLogKey> lines = ReadAssignmentLineKeys(writesql::AssignmentLinesKeys(condition));
+        ExecuteWrite(writesql::AssignmentLinesDelete(condition));
+        const QString changeTime = changelogsql::CurrentChangeTime();
+        for (const ChangeLogKey &line : lines)
+            WriteChangeLog(line, kDeleted, changeTime);
+        return 1;
+    });
+}
+
+bool CVuvidovurDb::DeleteAllAssignments(const QString &orno, qint32 acln)
+{
+    return DeleteLines(QStringLiteral("DeleteAllAssignments"), writesql::OrderLinesCondition(m_dialect, orno, acln));
+}
+
+int CVuvidovurDb::DeleteEngineer(const QString &orno, qint32 acln, const QString &emno)
+{
+    return DeleteLines(QStringLiteral("DeleteEngineer"), writesql::EngineerLinesCondition(m_dialect, orno, acln, emno));
+}

@@ -1,0 +1,226 @@
+#include "vuvidovur/database/settingssql.h"
+
+#include "vuvidovur/database/columnvalues.h"
+#include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/usersettings.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace settingssql {
+
+namespace {
+
+using K = odbc::FieldKind;
+
+enum class Kind { Text, Integer, Flag, Date, Time };
+
+struct Column
+{
+    const char *name;
+    Kind kind;
+    int width = 0;
+};
+
+// The physical column order of each table.
+const std::vector<Column> &Layout(int table)
+{
+    static const std::vector<Column> layouts[kTableCount] = {
+        {{"seco", Kind::Text, 10}, {"dsca", Kind::Text, 30},    {"vers", Kind::Integer},   {"pbst", Kind::Date},
+         {"pbet", Kind::Date},     {"tost", Kind::Time},        {"toet", Kind::Time},      {"uset", Kind::Flag},
+         {"vidt", Kind::Integer},  {"vitt", Kind::Integer},     {"scse", Kind::Text, 1200}, {"sase", Kind::Text, 1200},
+         {"skse", Kind::Text, 1200}, {"dspr", Kind::Integer},   {"aurf", Kind::Flag},      {"rein", Kind::Integer},
+         {"obdc", Kind::Text, 3},  {"abdc", Kind::Text, 3},     {"grid", Kind::Integer},   {"plmd", Kind::Integer},
+         {"rlst", Kind::Integer},  {"rlen", Kind::Integer}},
+        {{"seco", Kind::Text, 10}, {"vfro", Kind::Flag},        {"vplo", Kind::Flag},      {"vrlo", Kind::Flag},
+         {"vcmo", Kind::Flag},     {"vcoo", Kind::Flag},        {"vcao", Kind::Flag},      {"vclo", Kind::Flag},
+         {"dsuo", Kind::Text, 3},  {"dsua", Kind::Text, 3},     {"flyn", Kind::Flag},      {"flin", Kind::Integer},
+         {"ftna", Kind::Integer},  {"fonr", Kind::Integer},     {"fonc", Kind::Integer},   {"bcna", Kind::Integer},
+         {"cfro", Kind::Integer},  {"cplo", Kind::Integer},     {"crlo", Kind::Integer},   {"ccmo", Kind::Integer},
+         {"ccoo", Kind::Integer},  {"ccao", Kind::Integer},     {"cclo", Kind::Integer},   {"sybl", Kind::Integer},
+         {"syem", Kind::Integer},  {"syap", Kind::Integer},     {"syaa", Kind::Integer},   {"orpo", Kind::Text, 76},
+         {"acpo", Kind::Text, 78}, {"avse", Kind::Text, 1200},  {"cavb", Kind::Text, 1200}, {"fint", Kind::Integer},
+         {"tobe", Kind::Text, 72}, {"tobc", Kind::Text, 72},    {"tabe", Kind::Text, 74},  {"tabo", Kind::Text, 74},
+         {"tpbc", Kind::Text, 44}, {"tpbo", Kind::Text, 44},    {"catm", Kind::Integer},   {"cdtm", Kind::Integer},
+         {"cctm", Kind::Integer},  {"cjtm", Kind::Integer},     {"crtm", Kind::Integer},   {"alsk", Kind::Flag}},
+        {{"seco", Kind::Text, 10},     {"cfse", Kind::Text, 8},     {"vfrp", Kind::Flag},    {"vrlp", Kind::Flag},
+         {"vfip", Kind::Flag},         {"vtrp", Kind::Flag},        {"vcmp", Kind::Flag},    {"crla", Kind::Integer},
+         {"cfrp", Kind::Integer},      {"crlp", Kind::Integer},     {"cflp", Kind::Integer}, {"ctrp", Kind::Integer},
+         {"ccmp", Kind::Integer},      {"cpts", Kind::Text, 1200},  {"csrp", Kind::Text, 1200}, {"bcrs", Kind::Integer},
+         {"bcrv", Kind::Integer},      {"bctv", Kind::Integer},     {"bcsa", Kind::Integer}, {"prsh", Kind::Integer},
+         {"txapath", Kind::Text, 254}, {"txaenginemachine", Kind::Text, 254}, {"rzpa", Kind::Text, 199}}};
+    return layouts[table];
+}
+
+// Texts stored as a single blank when empty; an update also drops their trailing blanks.
+bool KeptAsBlank(const std::string &column)
+{
+    static const std::set<std::string> columns{"dsca", "scse", "sase",  "skse",    "avse",             "cavb",
+                                               "cfse", "cpts", "csrp", "txapath", "txaenginemachine", "rzpa"};
+    return columns.count(column) > 0;
+}
+
+template<typename T>
+const T &Member(const UserSettingsRec &settings, const char *column)
+{
+    const auto &columns = UserSettingsRec::Columns();
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [&](const auto &c) { return std::string(c.column) == column; });
+    return settings.*std::get<T UserSettingsRec::*>(found->member);
+}
+
+enum class TextForm { AsGiven, Trimmed };
+
+QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, const Column &column, TextForm form)
+{
+    switch (column.kind) {
+    case Kind::Text: {
+        QString text = Member<QString>(settings, column.name);
+        if (KeptAsBlank(column.name)) {
+            if (form == TextForm::Trimmed)
+                text = TrimTrailingBlanks(text);
+            if (text.isEmpty())
+                text = QStringLiteral(" ");
+        }
+        return dialect.text(text);
+    }
+    case Kind::Integer:
+        return IntToText(Member<qint32>(settings, column.name));
+    case Kind::Flag:
+        return BoolToSqlText(Member<quint8>(settings, column.name));
+    case Kind::Date: {
+        const QString day = Member<odbc::OleDateTime>(settings, column.name).format(QStringLiteral("%Y-%m-%d"));
+        if (dialect.isSqlServer())
+            return dialect.datePrefix() + QStringLiteral(" '") + day + QLatin1Char('\'') + dialect.dateSuffix();
+        return dialect.dateTimePrefix() + QStringLiteral(" '") + day + QStringLiteral("', 'yyyy-mm-dd')");
+    }
+    case Kind::Time: {
+        const QString time = Member<odbc::OleDateTime>(settings, column.name).format(QStringLiteral("%H:%M:%S"));
+        if (dialect.isSqlServer())
+            return dialect.timePrefix() + QStringLiteral(" '") + time + QLatin1Char('\'') + dialect.dateSuffix();
+        return dialect.timePrefix() + QStringLiteral(" '") + time + QStringLiteral("', 'HH24:MI:SS')");
+    }
+    }
+    return {};
+}
+
+ColumnValues Values(const SqlDialect &dialect, const UserSettingsRec &settings, int table, TextForm form,
+                    bool withKey)
+{
+    ColumnValues values;
+    for (const Column &column : Layout(table))
+        if (withKey || std::string(column.name) != "seco")
+            values.Add(QString::fromLatin1(column.name), Literal(dialect, settings, column, form));
+    return values;
+}
+
+QString WhereCode(const SqlDialect &dialect, int table, const QString &code)
+{
+    return QStringLiteral(" WHERE ") + TableName(table) + QStringLiteral(".seco = ") + dialect.text(code);
+}
+
+odbc::FieldKind BoundKind(Kind kind)
+{
+    switch (kind) {
+    case Kind::Text:
+        return K::Text;
+    case Kind::Integer:
+        return K::Integer;
+    case Kind::Flag:
+        return K::Flag;
+    case Kind::Date:
+    case Kind::Time:
+        return K::DateTime;
+    }
+    return K::Text;
+}
+
+} // namespace
+
+QString TableName(int table)
+{
+    return QStringLiteral("tsvtx00%1").arg(table + 1);
+}
+
+QString CodeList()
+{
+    return QStringLiteral("SELECT seco FROM tsvtx001");
+}
+
+QString Details(const QString &code)
+{
+    const QString quoted = QuoteSql(code);
+    return QStringLiteral("SELECT tsvtx001.*, tsvtx002.*, tsvtx003.* FROM tsvtx001, tsvtx002, tsvtx003 WHERE "
+                          "tsvtx001.seco = '")
+           + quoted + QStringLiteral("' AND tsvtx002.seco = '") + quoted + QStringLiteral("' AND tsvtx003.seco = '")
+           + quoted + QLatin1Char('\'');
+}
+
+namespace {
+
+constexpr std::size_t kBoundColumns = 87;
+
+template<std::size_t... I>
+std::shared_ptr<const odbc::Binding> MakeBinding(const std::array<odbc::BoundColumn, kBoundColumns> &columns,
+                                                 std::index_sequence<I...>)
+{
+    return std::make_shared<const odbc::Binding>(odbc::Binding{columns[I]...});
+}
+
+} // namespace
+
+const std::shared_ptr<const odbc::Binding> &DetailsBinding()
+{
+    static const std::shared_ptr<const odbc::Binding> binding = [] {
+        std::array<odbc::BoundColumn, kBoundColumns> columns;
+        std::size_t next = 0;
+        for (int table = 0; table < kTableCount; ++table)
+            for (const Column &column : Layout(table))
+                if (table == 0 || std::string(column.name) != "seco")
+                    columns.at(next++) = {column.name, 0, BoundKind(column.kind), column.width};
+        return MakeBinding(columns, std::make_index_sequence<kBoundColumns>());
+    }();
+    return binding;
+}
+
+const std::shared_ptr<const odbc::Binding> &CodeListBinding()
+{
+    static const auto binding = std::make_shared<const odbc::Binding>(odbc::Binding{{"seco", 1, K::Text, 10}});
+    return binding;
+}
+
+QString Insert(const SqlDialect &dialect, const UserSettingsRec &settings, int table)
+{
+    const ColumnValues values = Values(dialect, settings, table, TextForm::AsGiven, true);
+    return QStringLiteral("INSERT INTO ") + TableName(table) + QStringLiteral(" (") + values.ColumnList()
+           + QStringLiteral(") VALUES (") + values.ValueList() + QLatin1Char(')');
+}
+
+QString Update(const SqlDialect &dialect, const UserSettingsRec &settings, int table)
+{
+    return QStringLiteral("UPDATE ") + TableName(table) + QStringLiteral(" SET ")
+           + Values(dialect, settings, table, TextForm::Trimmed, false).SetList()
+           + WhereCode(dialect, table, settings.seco);
+}
+
+QString UpdateTooltipFields(const SqlDialect &dialect, const UserSettingsRec &settings)
+{
+    const ColumnValues set{{QStringLiteral("tobe"), dialect.text(settings.tobe)},
+                           {QStringLiteral("tobc"), dialect.text(settings.tobc)},
+                           {QStringLiteral("tabe"), dialect.text(settings.tabe)},
+                           {QStringLiteral("tabo"), dialect.text(settings.tabo)},
+                           {QStringLiteral("tpbc"), dialect.text(settings.tpbc)},
+                           {QStringLiteral("tpbo"), dialect.text(settings.tpbo)}};
+    return QStringLiteral("UPDATE tsvtx002 SET ") + set.SetList() + WhereCode(dialect, 1, settings.seco);
+}
+
+QString Delete(const SqlDialect &dialect, const QString &code, int table)
+{
+    return QStringLiteral("DELETE FROM ") + TableName(table) + WhereCode(dialect, table, code);
+}
+
+} // namespace settingssql
