@@ -4,6 +4,8 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/usersettings.h"
 
+#include <QTime>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -133,13 +135,29 @@ odbc::FieldKind BoundKind(Kind kind)
     case Kind::Flag:
         return K::Flag;
     case Kind::Date:
-    case Kind::Time:
         return K::DateTime;
+    case Kind::Time:
+        return K::Text; // read as "HH:MM:SS" and turned into a time of day by TimeOfDay
+
     }
     return K::Text;
 }
 
 } // namespace
+
+odbc::OleDateTime TimeOfDay(const QString &text)
+{
+    const QTime time = QTime::fromString(text.trimmed().left(8), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        return odbc::OleDateTime::null();
+    return odbc::OleDateTime::fromParts(1899, 12, 30, time.hour(), time.minute(), time.second());
+}
+
+void FillTimesOfDay(UserSettingsRec &settings, const odbc::BoundRow &row)
+{
+    settings.tost = TimeOfDay(row.text("tost"));
+    settings.toet = TimeOfDay(row.text("toet"));
+}
 
 QString TableName(int table)
 {

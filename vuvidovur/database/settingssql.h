@@ -22,6 +22,10 @@ QString Details(const QString &code);
 // The 87 columns of the joined row (the key once), bound by name.
 const std::shared_ptr<const odbc::Binding> &DetailsBinding();
 const std::shared_ptr<const odbc::Binding> &CodeListBinding();
+// The time-of-day columns tost and toet come as texts "HH:MM:SS": a time on day 0 (30 December
+// 1899), or a null value for a text that holds no time.
+odbc::OleDateTime TimeOfDay(const QString &text);
+void FillTimesOfDay(UserSettingsRec &settings, const odbc::BoundRow &row);
 
 // The INSERT of the record's row into table 0, 1 or 2 (all columns, texts as given) and the
 // UPDATE of its non-key columns (texts that are kept as a blank when empty lose their trailing

@@ -20,8 +20,10 @@ int CVuvidovurDb::LoadSettingCodeDetails(const QString &code, UserSettingsRec &s
         ReadRows(
             settingssql::Details(code), settingssql::DetailsBinding(),
             [&](const odbc::BoundRow &row) {
-                if (first)
+                if (first) {
                     settings.FillFromBinding(row);
+                    settingssql::FillTimesOfDay(settings, row);
+                }
                 first = false;
             },
             SqlKind::Plain);
