@@ -311,3 +311,22 @@ TEST(LatestDataText, OracleFormsCompareTextsAndQuoteEngineers)
               "SELECT tssoc200_audit.* FROM tssoc200_audit WHERE tssoc200_audit.time > TO_DATE( '2024-03-12 "
               "12:00:00', 'yyyy-mm-dd HH24:MI:SS') ORDER BY tssoc200_audit.time");
 }
+
+TEST(LatestDataText, ActivityStatementKeepsEngineerStatusAndWindowApart)
+{
+    UserSettingsRec settings;
+    settings.vfro = 1;
+    settings.vplo = settings.vrlo = settings.vcmo = settings.vcoo = settings.vcao = settings.vclo = 0;
+    settings.pbst = OleDateTime::fromParts(2024, 3, 11);
+    settings.pbet = OleDateTime();
+    const QString sql = latestsql::LatestActivities(SqlDialect::forType(SqlDialect::SqlServer), settings,
+                                                    QStringLiteral("2024-03-12 12:00:00"), {QStringLiteral("E1")});
+    EXPECT_TRUE(sql.contains(" WHERE ((tssoc210_audit.action IN ('U','I') AND tssoc210_audit.time >= {Ts  "
+                             "'2024-03-12 12:00:00'}) OR (tssoc206_audit.action IN ('U','I') AND "
+                             "tssoc206_audit.time >= {Ts  '2024-03-12 12:00:00'}))"
+                             " AND (tssoc200.emno IN ('E1') OR tssoc206.emno IN ('E1')) AND ( tssoc210.asta = 5  )"
+                             " AND (tssoc210.pstm IS NULL OR NOT EXISTS("))
+        << sql.toStdString();
+    EXPECT_TRUE(sql.contains(" OR (tssoc210.pstm >= {Ts  '2024-03-11 00:00:00'})) ORDER BY tssoc210.pstm "))
+        << sql.toStdString();
+}

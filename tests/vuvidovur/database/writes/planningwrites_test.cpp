@@ -372,3 +372,17 @@ TEST(PlanningWriteText, ChangeTimeIsTheUtcTextOfLocalTime)
     EXPECT_EQ(changelogsql::UtcText(OleDateTime::fromParts(2024, 7, 1, 14, 30, 5)), "2024-07-01 12:30:05");
     EXPECT_EQ(changelogsql::UtcText(OleDateTime::fromParts(2024, 1, 1, 0, 30, 0)), "2023-12-31 23:30:00");
 }
+
+TEST(PlanningWriteText, LineRemovalsNameTheirLinesByCondition)
+{
+    const SqlDialect oracle = SqlDialect::forType(SqlDialect::Oracle);
+    const QString engineer = writesql::EngineerLinesCondition(oracle, QStringLiteral("O'1"), 10, QStringLiteral("E'2"));
+    EXPECT_EQ(engineer, "tssoc206.orno = 'O''1' AND tssoc206.emno = 'E''2' AND tssoc206.acln = 10");
+    EXPECT_EQ(writesql::OrderLinesCondition(oracle, QStringLiteral("O1"), 0), "tssoc206.orno = 'O1'");
+    EXPECT_EQ(writesql::AssignmentLinesKeys(engineer),
+              "SELECT tssoc206.orno, tssoc206.asln, tssoc206.acln FROM tssoc206 WHERE " + engineer);
+    EXPECT_EQ(writesql::AssignmentEngineerInsert(oracle, QStringLiteral("O1"), 3, 10, QStringLiteral("E1"),
+                                                 OleDateTime::null(), OleDateTime::fromParts(2024, 3, 12, 10, 0, 0)),
+              "INSERT INTO tssoc206 (orno,asln,acln,emno,pstm,pftm) VALUES ('O1',3,10,'E1',NULL,TO_DATE( "
+              "'2024-03-12 10:00:00', 'yyyy-mm-dd HH24:MI:SS'))");
+}
