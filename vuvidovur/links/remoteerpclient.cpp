@@ -3,6 +3,8 @@
 #include "platform/remote/client.h"
 #include "vuvidovur/links/erpcommand.h"
 
+#include <QThread>
+
 #include <chrono>
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 // The client ends a call with -10 when the call's own time-out passes; the transport
 // waits a minute longer, so that this answer arrives rather than a broken call.
 constexpr std::chrono::milliseconds kTransportTimeout{CErpCommand::kCallTimeout + 60000};
+constexpr unsigned long kDyingClientPause = 200; // milliseconds
 
 class RemoteErpApplication : public ErpApplication
 {
@@ -81,12 +84,20 @@ int RemoteErpConnector::Connect(const QString &progId, std::unique_ptr<ErpApplic
 {
     remote::ClientOptions options;
     options.callTimeout = kTransportTimeout;
-    try {
-        application = std::make_unique<RemoteErpApplication>(remote::Object::create(progId, QString(), options));
-        return Connected;
-    } catch (const remote::Error &error) {
-        return error.number() == remote::errors::InvalidClassString ? UnknownClass : NotAvailable;
-    } catch (const std::bad_alloc &) {
-        return NoMemory;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            application = std::make_unique<RemoteErpApplication>(remote::Object::create(progId, QString(), options));
+            return Connected;
+        } catch (const remote::Error &error) {
+            // A client that was just killed may still take a connection that it never
+            // answers; once it is gone, its endpoint refuses and a new client is started.
+            if (attempt == 1 && error.number() == remote::errors::Disconnected) {
+                QThread::msleep(kDyingClientPause);
+                continue;
+            }
+            return error.number() == remote::errors::InvalidClassString ? UnknownClass : NotAvailable;
+        } catch (const std::bad_alloc &) {
+            return NoMemory;
+        }
     }
 }

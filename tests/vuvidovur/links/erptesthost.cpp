@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QLocalServer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
@@ -42,15 +41,6 @@ QString argument(const QString &callText, int index)
 {
     const qsizetype open = callText.indexOf(u'(');
     return callText.mid(open + 1, callText.size() - open - 2).split(u',').value(index).trimmed();
-}
-
-// Ends the process as a kill would: its endpoint refuses connections from then on.
-[[noreturn]] void die()
-{
-    const auto entry = remote::ClassRegistry().find(QStringLiteral("Velm.Application"));
-    if (entry && entry->endpoint.kind == remote::Endpoint::Kind::Local)
-        QLocalServer::removeServer(entry->endpoint.name);
-    ::_exit(3);
 }
 
 class Application : public remote::DispatchObject
@@ -82,7 +72,7 @@ private:
         m_returnValue = QStringLiteral("0");
         m_callStatus = 1;
         if (name == QLatin1String("exit"))
-            die();
+            ::_exit(3);
         if (name == QLatin1String("fail"))
             throw remote::Error(-2147352567, QStringLiteral("Velm.Application"), QStringLiteral("4GL error"));
         if (name == QLatin1String("sleep")) {
