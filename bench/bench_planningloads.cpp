@@ -2,20 +2,18 @@
 // 50 000 service orders through CVuvidovurDb, against a bare loop of the SQLite C API running the
 // same statement (as the dialect bridge hands it to SQLite) over the same rows, in the same run.
 
+#include "bench/benchsupport.h"
+#include "bench/planningfile.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/dialectbridge.h"
 #include "vuvidovur/database/ordersql.h"
 #include "vuvidovur/database/referencesql.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -30,21 +28,17 @@ constexpr int kAddresses = 2000;
 // without engineer.
 constexpr int kQueuedOrders = kOrders / 5 * 3;
 
-void Check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
+using bench::sqliteCheck;
 
 // Runs one INSERT statement for each of `count` rows; `bind` binds row i's values.
 template<typename Bind>
 void Fill(sqlite3 *db, const char *insert, int count, Bind bind)
 {
     sqlite3_stmt *statement = nullptr;
-    Check(sqlite3_prepare_v2(db, insert, -1, &statement, nullptr), db);
+    sqliteCheck(sqlite3_prepare_v2(db, insert, -1, &statement, nullptr), db);
     for (int i = 0; i < count; ++i) {
         bind(statement, i);
-        Check(sqlite3_step(statement), db);
+        sqliteCheck(sqlite3_step(statement), db);
         sqlite3_reset(statement);
     }
     sqlite3_finalize(statement);
@@ -59,78 +53,58 @@ void Text(sqlite3_stmt *statement, int index, const char *format, int value)
 
 // The demo database: centres, engineers with skills, addresses, configurations with an object
 // each, and the orders with one activity each.
-class DemoDatabase
+void FillDemo(sqlite3 *db)
 {
-public:
-    DemoDatabase()
-    {
-        m_path = m_folder.filePath("demo.db").toStdString();
-        sqlite3 *db = nullptr;
-        Check(sqlite3_open(m_path.c_str(), &db), db);
-        QFile script(VTX_SOURCE_DIR "/dbcreate/sql/sqlite.sql");
-        if (!script.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the table script");
-        Check(sqlite3_exec(db, script.readAll().constData(), nullptr, nullptr, nullptr), db);
-        Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-        Fill(db, "INSERT INTO tsmdm100 (cwoc, dsca, ccal, wctp) VALUES (?1, ?1, ?2, 1)", kCentres,
-             [](sqlite3_stmt *s, int i) { Text(s, 1, "C%02d", i), Text(s, 2, "CAL_C%02d", i); });
-        Fill(db, "INSERT INTO tsmdm140 (emno, dsca, cwoc, ccal, csar, frmn, mpod) VALUES (?1, ?2, ?3, ?4, 'A1', 'F1', 1)",
-             kEngineers, [](sqlite3_stmt *s, int i) {
-                 Text(s, 1, "E%05d", i), Text(s, 2, "Engineer %05d", (i * 7919) % kEngineers);
-                 Text(s, 3, "C%02d", i % kCentres), Text(s, 4, "CAL_E%05d", i);
-             });
-        Fill(db, "INSERT INTO tsmdm135 (emno, skll, cogr) VALUES (?1, ?2, 'G')", kEngineers * 3,
-             [](sqlite3_stmt *s, int i) { Text(s, 1, "E%05d", i / 3), Text(s, 2, "SK%d", (i / 3 + i % 3) % 10); });
-        Fill(db, "INSERT INTO tccom130 (cadr, nama, namc, hono, name, pstc) VALUES (?1, 'Site', 'Street', '12', 'Town', "
-                 "'1234')",
-             kAddresses, [](sqlite3_stmt *s, int i) { Text(s, 1, "AD%05d", i); });
-        Fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar, teca, tecb, tecr, cadr) VALUES (?1, 'Configuration', ?2, "
-                 "'A1', ?3, ?4, ?5, ?6)",
-             kConfigurations, [](sqlite3_stmt *s, int i) {
-                 Text(s, 1, "CFG%04d", i), Text(s, 2, "C%02d", i % kCentres), Text(s, 3, "E%05d", i % kEngineers);
-                 Text(s, 4, "E%05d", (i + 1) % kEngineers), Text(s, 5, "E%05d", (i + 2) % kEngineers);
-                 Text(s, 6, "AD%05d", i % kAddresses);
-             });
-        Fill(db, "INSERT INTO tscfg200 (ccfg, crob, oseq, dsca, emno, cdel) VALUES (?1, 'OBJ', 1, 'Object', ?2, ?3)",
-             kConfigurations, [](sqlite3_stmt *s, int i) {
-                 Text(s, 1, "CFG%04d", i), Text(s, 2, "E%05d", (i + 3) % kEngineers);
-                 Text(s, 3, "AD%05d", (i + 1) % kAddresses);
-             });
-        Fill(db, "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, ordt, osta, cwoc, csar, emno, blyn, ityn, crit, "
-                 "ordu, tvdu, pstm, pftm, otim, appo, rsrp, csco, csqu, stbp, emer) VALUES (?1, ?2, 'BP1', "
-                 "'Customer name of a fair length', ?3, '2024-01-02 08:00:00', 10, ?4, 'A1', ?5, 0, ?6, '', 2.5, 0.5, "
-                 "?7, ?7, 0, 0, 0, '', '', '', 0)",
-             kOrders, [](sqlite3_stmt *s, int i) {
-                 Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations), Text(s, 3, "AD%05d", i % kAddresses);
-                 Text(s, 4, "C%02d", i % kCentres);
-                 if (i % 5 == 2)
-                     sqlite3_bind_text(s, 5, "", -1, SQLITE_STATIC);
-                 else
-                     Text(s, 5, "E%05d", i % kEngineers);
-                 sqlite3_bind_int(s, 6, i % 5 == 1 ? 1 : 0);
-                 if (i % 5 == 0)
-                     sqlite3_bind_null(s, 7);
-                 else
-                     Text(s, 7, "2024-03-%02d 09:00:00", 1 + i % 28);
-             });
-        Fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta) VALUES (?1, 10, 'Activity', ?2, 'OBJ', "
-                 "1, 10)",
-             kOrders,
-             [](sqlite3_stmt *s, int i) { Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations); });
-        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-        sqlite3_close(db);
-    }
+    Fill(db, "INSERT INTO tsmdm100 (cwoc, dsca, ccal, wctp) VALUES (?1, ?1, ?2, 1)", kCentres,
+         [](sqlite3_stmt *s, int i) { Text(s, 1, "C%02d", i), Text(s, 2, "CAL_C%02d", i); });
+    Fill(db, "INSERT INTO tsmdm140 (emno, dsca, cwoc, ccal, csar, frmn, mpod) VALUES (?1, ?2, ?3, ?4, 'A1', 'F1', 1)",
+         kEngineers, [](sqlite3_stmt *s, int i) {
+             Text(s, 1, "E%05d", i), Text(s, 2, "Engineer %05d", (i * 7919) % kEngineers);
+             Text(s, 3, "C%02d", i % kCentres), Text(s, 4, "CAL_E%05d", i);
+         });
+    Fill(db, "INSERT INTO tsmdm135 (emno, skll, cogr) VALUES (?1, ?2, 'G')", kEngineers * 3,
+         [](sqlite3_stmt *s, int i) { Text(s, 1, "E%05d", i / 3), Text(s, 2, "SK%d", (i / 3 + i % 3) % 10); });
+    Fill(db, "INSERT INTO tccom130 (cadr, nama, namc, hono, name, pstc) VALUES (?1, 'Site', 'Street', '12', 'Town', "
+             "'1234')",
+         kAddresses, [](sqlite3_stmt *s, int i) { Text(s, 1, "AD%05d", i); });
+    Fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar, teca, tecb, tecr, cadr) VALUES (?1, 'Configuration', ?2, "
+             "'A1', ?3, ?4, ?5, ?6)",
+         kConfigurations, [](sqlite3_stmt *s, int i) {
+             Text(s, 1, "CFG%04d", i), Text(s, 2, "C%02d", i % kCentres), Text(s, 3, "E%05d", i % kEngineers);
+             Text(s, 4, "E%05d", (i + 1) % kEngineers), Text(s, 5, "E%05d", (i + 2) % kEngineers);
+             Text(s, 6, "AD%05d", i % kAddresses);
+         });
+    Fill(db, "INSERT INTO tscfg200 (ccfg, crob, oseq, dsca, emno, cdel) VALUES (?1, 'OBJ', 1, 'Object', ?2, ?3)",
+         kConfigurations, [](sqlite3_stmt *s, int i) {
+             Text(s, 1, "CFG%04d", i), Text(s, 2, "E%05d", (i + 3) % kEngineers);
+             Text(s, 3, "AD%05d", (i + 1) % kAddresses);
+         });
+    Fill(db, "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, ordt, osta, cwoc, csar, emno, blyn, ityn, crit, "
+             "ordu, tvdu, pstm, pftm, otim, appo, rsrp, csco, csqu, stbp, emer) VALUES (?1, ?2, 'BP1', "
+             "'Customer name of a fair length', ?3, '2024-01-02 08:00:00', 10, ?4, 'A1', ?5, 0, ?6, '', 2.5, 0.5, "
+             "?7, ?7, 0, 0, 0, '', '', '', 0)",
+         kOrders, [](sqlite3_stmt *s, int i) {
+             Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations), Text(s, 3, "AD%05d", i % kAddresses);
+             Text(s, 4, "C%02d", i % kCentres);
+             if (i % 5 == 2)
+                 sqlite3_bind_text(s, 5, "", -1, SQLITE_STATIC);
+             else
+                 Text(s, 5, "E%05d", i % kEngineers);
+             sqlite3_bind_int(s, 6, i % 5 == 1 ? 1 : 0);
+             if (i % 5 == 0)
+                 sqlite3_bind_null(s, 7);
+             else
+                 Text(s, 7, "2024-03-%02d 09:00:00", 1 + i % 28);
+         });
+    Fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta) VALUES (?1, 10, 'Activity', ?2, 'OBJ', "
+             "1, 10)",
+         kOrders,
+         [](sqlite3_stmt *s, int i) { Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations); });
+}
 
-    const std::string &path() const { return m_path; }
-
-private:
-    QTemporaryDir m_folder;
-    std::string m_path;
-};
-
-const DemoDatabase &Demo()
+const bench::PlanningFile &Demo()
 {
-    static const DemoDatabase demo;
+    static const bench::PlanningFile demo(FillDemo);
     return demo;
 }
 
@@ -156,11 +130,11 @@ QString EngineerStatement()
 void BareLoop(benchmark::State &state, const QString &typeOneSql, int expectedRows)
 {
     sqlite3 *db = nullptr;
-    Check(sqlite3_open_v2(Demo().path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    sqliteCheck(sqlite3_open_v2(Demo().path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     const std::string sql = odbc::bridgeTSql(typeOneSql, odbc::Engine::SQLite).toStdString();
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;
-        Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), db);
+        sqliteCheck(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), db);
         int rows = 0;
         size_t touched = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -228,43 +202,17 @@ BENCHMARK(BM_LoadServiceOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEngineerLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaodServiceEmployees)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then each loader's time against its bare loop.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char *, const char *> pairs[] = {{"BM_LoadServiceOrders", "BM_BareQueueLoop"},
-                                                               {"BM_LaodServiceEmployees", "BM_BareEngineerLoop"}};
-        for (const auto &[loader, bare] : pairs) {
-            const auto l = m_realTime.find(loader);
-            const auto b = m_realTime.find(bare);
-            if (l != m_realTime.end() && b != m_realTime.end() && b->second > 0)
-                std::printf("%s: %.1f ms against %s: %.1f ms (ratio %.2f)\n", loader, l->second, bare, b->second,
-                            l->second / b->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_realTime;
-};
-
 } // namespace
 
+// Prints the usual table, then each loader's time against its bare loop.
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
+        const std::pair<const char *, const char *> pairs[] = {{"BM_LoadServiceOrders", "BM_BareQueueLoop"},
+                                                               {"BM_LaodServiceEmployees", "BM_BareEngineerLoop"}};
+        for (const auto &[loader, bare] : pairs)
+            if (const auto ratio = times.ratio(loader, bare))
+                std::printf("%s: %.1f ms against %s: %.1f ms (ratio %.2f)\n", loader, *times.of(loader), bare,
+                            *times.of(bare), *ratio);
+    });
 }

@@ -1,21 +1,17 @@
 // Reading service orders: the recordset layer (ODBC, SQLite3 driver, a Binding per row) against a
 // bare loop over the SQLite C API on the same file, in the same run.
 
+#include "bench/benchsupport.h"
+#include "bench/planningfile.h"
 #include "platform/odbc/boundrow.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/recordset.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -41,66 +37,43 @@ std::shared_ptr<const odbc::Binding> serviceOrderBinding()
         {"stna", 28, FieldKind::Text, 35},   {"lcad", 29, FieldKind::Text, 9},     {"crit", 30, FieldKind::Text, 6}});
 }
 
-void sqliteCheck(int rc, sqlite3 *db)
+using bench::sqliteCheck;
+
+// Fills the file with kRows service orders.
+void fillOrders(sqlite3 *db)
 {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_stmt *insert = nullptr;
+    sqliteCheck(sqlite3_prepare_v2(db,
+                                   "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, cprj, ordt, osta, cwoc, csar, "
+                                   "emno, blyn, ityn, crit, ordu, tvdu, pstm, pftm, estm, lftm, otim, appo, rsrp, "
+                                   "tstm, astm, aftm, csco, csqu, stbp, emer, minu, ract) VALUES (?1, 'CFG00012', "
+                                   "'BP0000001', 'Customer name of a fair length', 'ADR000012', 'PRJ000001', "
+                                   "'2024-01-02 08:00:00', 10, 'SC001', 'A01', ?2, 0, 0, '', 2.5, 0.75, ?3, ?4, "
+                                   "'2024-01-01 00:00:00', '2024-12-31 23:59:59', 0, 1, 0, NULL, NULL, NULL, "
+                                   "'CON000001', '', 'BP0000002', 0, 0, NULL)",
+                                   -1, &insert, nullptr),
+                db);
+    char orno[16], emno[16], start[32], finish[32];
+    for (int i = 0; i < kRows; ++i) {
+        std::snprintf(orno, sizeof orno, "SO%07d", i);
+        std::snprintf(emno, sizeof emno, "E%05d", i % 500);
+        std::snprintf(start, sizeof start, "2024-%02d-%02d %02d:%02d:00", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
+        std::snprintf(finish, sizeof finish, "2024-%02d-%02d %02d:%02d:00", 1 + i % 12, 1 + i % 28, (i + 2) % 24,
+                      i % 60);
+        sqlite3_bind_text(insert, 1, orno, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, emno, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, start, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, finish, -1, SQLITE_TRANSIENT);
+        sqliteCheck(sqlite3_step(insert), db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
 }
 
-// A planning database file holding kRows service orders, made once per run.
-class OrdersFile
+// A planning database file holding the orders, made once per run.
+const bench::PlanningFile &ordersFile()
 {
-public:
-    OrdersFile()
-    {
-        m_path = m_folder.filePath("bench.db").toStdString();
-        sqlite3 *db = nullptr;
-        sqliteCheck(sqlite3_open(m_path.c_str(), &db), db);
-        QFile script(VTX_SOURCE_DIR "/dbcreate/sql/sqlite.sql");
-        if (!script.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the table script");
-        sqliteCheck(sqlite3_exec(db, script.readAll().constData(), nullptr, nullptr, nullptr), db);
-        sqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-        sqlite3_stmt *insert = nullptr;
-        sqliteCheck(sqlite3_prepare_v2(db,
-                                       "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, cprj, ordt, osta, cwoc, csar, "
-                                       "emno, blyn, ityn, crit, ordu, tvdu, pstm, pftm, estm, lftm, otim, appo, rsrp, "
-                                       "tstm, astm, aftm, csco, csqu, stbp, emer, minu, ract) VALUES (?1, 'CFG00012', "
-                                       "'BP0000001', 'Customer name of a fair length', 'ADR000012', 'PRJ000001', "
-                                       "'2024-01-02 08:00:00', 10, 'SC001', 'A01', ?2, 0, 0, '', 2.5, 0.75, ?3, ?4, "
-                                       "'2024-01-01 00:00:00', '2024-12-31 23:59:59', 0, 1, 0, NULL, NULL, NULL, "
-                                       "'CON000001', '', 'BP0000002', 0, 0, NULL)",
-                                       -1, &insert, nullptr),
-                    db);
-        char orno[16], emno[16], start[32], finish[32];
-        for (int i = 0; i < kRows; ++i) {
-            std::snprintf(orno, sizeof orno, "SO%07d", i);
-            std::snprintf(emno, sizeof emno, "E%05d", i % 500);
-            std::snprintf(start, sizeof start, "2024-%02d-%02d %02d:%02d:00", 1 + i % 12, 1 + i % 28, i % 24, i % 60);
-            std::snprintf(finish, sizeof finish, "2024-%02d-%02d %02d:%02d:00", 1 + i % 12, 1 + i % 28, (i + 2) % 24,
-                          i % 60);
-            sqlite3_bind_text(insert, 1, orno, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 2, emno, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, start, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 4, finish, -1, SQLITE_TRANSIENT);
-            sqliteCheck(sqlite3_step(insert), db);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-        sqlite3_close(db);
-    }
-
-    const std::string &path() const { return m_path; }
-
-private:
-    QTemporaryDir m_folder;
-    std::string m_path;
-};
-
-const OrdersFile &ordersFile()
-{
-    static const OrdersFile file;
+    static const bench::PlanningFile file(fillOrders);
     return file;
 }
 
@@ -233,43 +206,14 @@ BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSqliteIntoBoundRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordsetWithBinding)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the recordset to the bare loop.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure per benchmark: its run, or the median when repetitions were asked for.
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto layer = m_realTime.find("BM_RecordsetWithBinding");
-        if (layer == m_realTime.end())
-            return;
-        for (const char *baseline : {"BM_BareSqliteLoop", "BM_BareSqliteIntoBoundRow"}) {
-            const auto bare = m_realTime.find(baseline);
-            if (bare != m_realTime.end() && bare->second > 0)
-                std::printf("Recordset / %s: %.2f (goal: under 2)\n", baseline, layer->second / bare->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_realTime;
-};
-
 } // namespace
 
+// Prints the usual table, then the ratio of the recordset to the bare loops.
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
+        for (const char *baseline : {"BM_BareSqliteLoop", "BM_BareSqliteIntoBoundRow"})
+            if (const auto ratio = times.ratio("BM_RecordsetWithBinding", baseline))
+                std::printf("Recordset / %s: %.2f (goal: under 2)\n", baseline, *ratio);
+    });
 }

@@ -2,6 +2,7 @@
 // frame of the same size over the same socket type, in the same run. Host and echo
 // server run on a thread of their own; the caller waits as a client does by default.
 
+#include "bench/benchsupport.h"
 #include "platform/remote/remote.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -190,48 +190,21 @@ BENCHMARK(BM_BareEcho)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_RemoteCall)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_RemoteCallBlocking)->Arg(0)->Arg(1)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure per benchmark: its run, or the median when repetitions were asked for.
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_realTime[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char *kind : {"0", "1"}) {
-            const auto bare = m_realTime.find(std::string("BM_BareEcho/") + kind);
-            if (bare == m_realTime.end() || bare->second <= 0)
-                continue;
-            for (const char *call : {"BM_RemoteCall", "BM_RemoteCallBlocking"}) {
-                const auto layer = m_realTime.find(call + std::string("/") + kind);
-                if (layer == m_realTime.end())
-                    continue;
-                std::printf("%s over %s: %.0f calls/s, bare echo %.0f round trips/s, time ratio call / echo %.2f\n",
-                            call, socketName(kind[0] - '0'), 1e9 / layer->second, 1e9 / bare->second,
-                            layer->second / bare->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_realTime;
-};
-
 } // namespace
 
+// Prints the usual table, then each call's rate against the bare echo's on the same socket.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
+        for (const char *kind : {"0", "1"}) {
+            const std::string bare = std::string("BM_BareEcho/") + kind;
+            for (const char *call : {"BM_RemoteCall", "BM_RemoteCallBlocking"}) {
+                const std::string layer = call + std::string("/") + kind;
+                if (const auto ratio = times.ratio(layer, bare))
+                    std::printf("%s over %s: %.0f calls/s, bare echo %.0f round trips/s, time ratio call / echo %.2f\n",
+                                call, socketName(kind[0] - '0'), 1e9 / *times.of(layer), 1e9 / *times.of(bare), *ratio);
+            }
+        }
+    });
 }

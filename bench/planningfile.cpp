@@ -1,0 +1,30 @@
+#include "bench/planningfile.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace bench {
+
+void sqliteCheck(int rc, sqlite3 *db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+PlanningFile::PlanningFile(const std::function<void(sqlite3 *)> &fill)
+{
+    m_path = m_folder.filePath("planning.db").toStdString();
+    sqlite3 *db = nullptr;
+    sqliteCheck(sqlite3_open(m_path.c_str(), &db), db);
+    QFile script(VTX_SOURCE_DIR "/dbcreate/sql/sqlite.sql");
+    if (!script.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the table script");
+    sqliteCheck(sqlite3_exec(db, script.readAll().constData(), nullptr, nullptr, nullptr), db);
+    sqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    fill(db);
+    sqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
+}
+
+} // namespace bench
