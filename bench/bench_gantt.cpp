@@ -3,6 +3,7 @@
 // rectangles (background, header bands, row header cells, periods, bar bodies) in the same
 // run; and the time of a hit test.
 
+#include "bench/benchsupport.h"
 #include "platform/gantt/ganttcontrol.h"
 
 #include <QApplication>
@@ -13,9 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -208,41 +207,16 @@ BENCHMARK(BM_BareFillLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetit
 BENCHMARK(BM_ChartFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HitTest)->Unit(benchmark::kNanosecond);
 
-// Prints the usual table, then the ratio of a chart frame to the bare fill loop.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto chart = m_realTime.find("BM_ChartFrame");
-        const auto bare = m_realTime.find("BM_BareFillLoop");
-        if (chart != m_realTime.end() && bare != m_realTime.end() && bare->second > 0)
-            std::printf("Chart frame / bare fill loop: %.2f (goal: at most 3)\n", chart->second / bare->second);
-    }
-
-private:
-    std::map<std::string, double> m_realTime;
-};
-
 } // namespace
 
+// Prints the usual table, then the ratio of a chart frame to the bare fill loop.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
+        if (const auto ratio = times.ratio("BM_ChartFrame", "BM_BareFillLoop"))
+            std::printf("Chart frame / bare fill loop: %.2f (goal: at most 3)\n", *ratio);
+    });
 }
