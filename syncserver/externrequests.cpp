@@ -29,6 +29,13 @@ bool IsBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+// Leaves `text` as the request's error message; no task is made.
+std::int32_t Refuse(QString &errMess, const QString &text)
+{
+    errMess = text;
+    return 0;
+}
+
 // A code that would become field 8 of a run's argument text.
 bool IsUsableCode(const QString &code)
 {
@@ -57,68 +64,46 @@ std::int32_t ExternRequests::Accept(const std::vector<TableRequest> &tables, con
 
 std::int32_t ExternRequests::CopyTable(std::int32_t tableId, std::int32_t method, QString &errMess)
 {
-    if (!IsValidTableId(tableId)) {
-        errMess = RequestTexts::kInvalidTable;
-        return 0;
-    }
-    if (!IsValidMethod(method)) {
-        errMess = RequestTexts::kInvalidMethod;
-        return 0;
-    }
-    if (!m_logon.IsLoggedOn()) {
-        errMess = RequestTexts::kNotLoggedOn;
-        return 0;
-    }
+    if (!IsValidTableId(tableId))
+        return Refuse(errMess, RequestTexts::kInvalidTable);
+    if (!IsValidMethod(method))
+        return Refuse(errMess, RequestTexts::kInvalidMethod);
+    if (!m_logon.IsLoggedOn())
+        return Refuse(errMess, RequestTexts::kNotLoggedOn);
     return Accept({{tableId, method}}, QString());
 }
 
 std::int32_t ExternRequests::CopySetOfTables(const std::vector<std::int32_t> &tableIds,
                                              const std::vector<std::int32_t> &methods, QString &errMess)
 {
-    if (tableIds.empty()) {
-        errMess = RequestTexts::kNoTables;
-        return 0;
-    }
+    if (tableIds.empty())
+        return Refuse(errMess, RequestTexts::kNoTables);
     std::vector<TableRequest> tables;
     for (std::size_t i = 0; i < tableIds.size(); ++i) {
         if (i >= methods.size())
             throw SubscriptOutOfRange();
-        if (!IsValidTableId(tableIds[i])) {
-            errMess = RequestTexts::kInvalidTable;
-            return 0;
-        }
-        if (!IsValidMethod(methods[i])) {
-            errMess = RequestTexts::kInvalidMethod;
-            return 0;
-        }
+        if (!IsValidTableId(tableIds[i]))
+            return Refuse(errMess, RequestTexts::kInvalidTable);
+        if (!IsValidMethod(methods[i]))
+            return Refuse(errMess, RequestTexts::kInvalidMethod);
         tables.push_back({tableIds[i], methods[i]});
     }
-    if (!m_logon.IsLoggedOn()) {
-        errMess = RequestTexts::kNotLoggedOn;
-        return 0;
-    }
+    if (!m_logon.IsLoggedOn())
+        return Refuse(errMess, RequestTexts::kNotLoggedOn);
     return Accept(tables, QString());
 }
 
 std::int32_t ExternRequests::CopyCalendarOfEmployee(const QString &employee, const QString &calendar,
                                                     std::int32_t method, QString &errMess)
 {
-    if (!IsUsableCode(employee)) {
-        errMess = RequestTexts::kInvalidEmployee;
-        return 0;
-    }
-    if (ContainsFieldSeparator(calendar)) {
-        errMess = RequestTexts::kInvalidCalendar;
-        return 0;
-    }
-    if (!IsValidMethod(method)) {
-        errMess = RequestTexts::kInvalidMethod;
-        return 0;
-    }
-    if (!m_logon.IsLoggedOn()) {
-        errMess = RequestTexts::kNotLoggedOn;
-        return 0;
-    }
+    if (!IsUsableCode(employee))
+        return Refuse(errMess, RequestTexts::kInvalidEmployee);
+    if (ContainsFieldSeparator(calendar))
+        return Refuse(errMess, RequestTexts::kInvalidCalendar);
+    if (!IsValidMethod(method))
+        return Refuse(errMess, RequestTexts::kInvalidMethod);
+    if (!m_logon.IsLoggedOn())
+        return Refuse(errMess, RequestTexts::kNotLoggedOn);
     if (!IsBlank(calendar))
         return Accept({{kCalendarTableId, method}}, calendar.trimmed());
     return Accept({{kEmployeeCalendarTableId, method}}, employee.trimmed());
@@ -126,18 +111,12 @@ std::int32_t ExternRequests::CopyCalendarOfEmployee(const QString &employee, con
 
 std::int32_t ExternRequests::CopyCalendar(const QString &calendar, std::int32_t method, QString &errMess)
 {
-    if (!IsUsableCode(calendar)) {
-        errMess = RequestTexts::kInvalidCalendar;
-        return 0;
-    }
-    if (!IsValidMethod(method)) {
-        errMess = RequestTexts::kInvalidMethod;
-        return 0;
-    }
-    if (!m_logon.IsLoggedOn()) {
-        errMess = RequestTexts::kNotLoggedOn;
-        return 0;
-    }
+    if (!IsUsableCode(calendar))
+        return Refuse(errMess, RequestTexts::kInvalidCalendar);
+    if (!IsValidMethod(method))
+        return Refuse(errMess, RequestTexts::kInvalidMethod);
+    if (!m_logon.IsLoggedOn())
+        return Refuse(errMess, RequestTexts::kNotLoggedOn);
     return Accept({{kCalendarTableId, method}}, calendar.trimmed());
 }
 
