@@ -1,5 +1,6 @@
 #include "syncserver/processcopylauncher.h"
 
+#include "tests/fixtures/app/testapplication.h"
 #include "tests/syncserver/fakes.h"
 
 #include <QCoreApplication>
@@ -33,11 +34,7 @@ class Launcher : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "test_processlauncher";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        vtxtest::EnsureApplication<QCoreApplication>("test_processlauncher");
     }
 
     void UseProgram(const QString &program) { qputenv("VTX_DATACOPY_PROGRAM", program.toUtf8()); }
@@ -98,11 +95,7 @@ TEST_F(Launcher, TheArgumentTextIsOneArgumentAndNoShellSeesIt)
 
 TEST(LauncherLifetime, RunsStillGoingEndWithTheLauncher)
 {
-    static int argc = 1;
-    static char name[] = "test_processlauncher";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
+    vtxtest::EnsureApplication<QCoreApplication>("test_processlauncher");
     qputenv("VTX_DATACOPY_PROGRAM", "/bin/sleep");
     LogonState logon = syncserver::testing::LoggedOnState();
     logon.startDirectory = QDir::tempPath();

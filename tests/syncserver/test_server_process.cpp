@@ -4,6 +4,7 @@
 
 #include "syncserver/logonsettings.h"
 
+#include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
 #include "platform/odbc/connection.h"
@@ -72,11 +73,7 @@ protected:
 
     static void StartServer(bool serialSync)
     {
-        static int argc = 1;
-        static char name[] = "test_server_process";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            app = new QCoreApplication(argc, argv);
+        vtxtest::EnsureApplication<QCoreApplication>("test_server_process");
 
         root = new QTemporaryDir;
         const QString config = root->filePath(QStringLiteral("config"));
@@ -202,7 +199,6 @@ protected:
         return requests.call(QStringLiteral("IsCopyTaskComplete"), args).toLong();
     }
 
-    static inline QCoreApplication *app = nullptr;
     static inline QTemporaryDir *root = nullptr;
     static inline vtxtest::TestDatabase *planning = nullptr;
     static inline QProcess *server = nullptr;

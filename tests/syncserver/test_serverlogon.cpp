@@ -3,6 +3,7 @@
 #include "syncserver/planningdatabase.h"
 #include "syncserver/serverlogon.h"
 
+#include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
 #include "platform/odbc/recordset.h"
@@ -333,11 +334,7 @@ class LoginWindow : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "test_serverlogon";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        vtxtest::EnsureApplication<QApplication>("test_serverlogon");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "syncserver/frmserverwindow.h"
 #include "syncserver/serverjournal.h"
 
+#include "tests/fixtures/app/testapplication.h"
 #include "tests/syncserver/fakes.h"
 
 #include "platform/odbc/connection.h"
@@ -29,11 +30,7 @@ class ServerWindows : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "test_serverwindows";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        vtxtest::EnsureApplication<QApplication>("test_serverwindows");
     }
 
     ServerWindows() { logon.logDirectory = dir.path(); }

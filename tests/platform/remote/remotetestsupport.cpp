@@ -1,5 +1,7 @@
 #include "remotetestsupport.h"
 
+#include "tests/fixtures/app/testapplication.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +14,12 @@ QString privateConfigFolder()
     static QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
     return folder.path();
+}
+
+void QtEnvironment::SetUp()
+{
+    privateConfigFolder();
+    m_app = vtxtest::MakeApplication(m_program);
 }
 
 QString uniqueSocketName(const QString &stem)

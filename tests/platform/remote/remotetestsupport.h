@@ -6,11 +6,14 @@
 #include "platform/remote/protocol.h"
 
 #include <QCborMap>
+#include <QCoreApplication>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -19,6 +22,19 @@ namespace remotetest {
 // Points the user config folder (XDG_CONFIG_HOME) at a fresh folder for this test
 // binary and its children; call before anything reads a setting.
 QString privateConfigFolder();
+
+// The whole binary's setting: its private config folder and its application object.
+class QtEnvironment : public ::testing::Environment
+{
+public:
+    explicit QtEnvironment(const char *program) : m_program(program) {}
+    void SetUp() override;
+    void TearDown() override { m_app.reset(); }
+
+private:
+    const char *m_program;
+    std::unique_ptr<QCoreApplication> m_app;
+};
 
 // A unique local socket name for this test run.
 QString uniqueSocketName(const QString &stem);

@@ -20,24 +20,8 @@ using namespace remote;
 
 namespace {
 
-class QtEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        remotetest::privateConfigFolder();
-        static int argc = 1;
-        static char name[] = "test_remote_layer";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] testing::Environment *const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] testing::Environment *const qtEnvironment =
+    testing::AddGlobalTestEnvironment(new remotetest::QtEnvironment("test_remote_layer"));
 
 qint32 errorNumberOf(const std::function<void()> &action)
 {

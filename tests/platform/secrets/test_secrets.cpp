@@ -2,7 +2,8 @@
 #include "platform/secrets/passwordstore.h"
 #include "platform/secrets/privatefile.h"
 
-#include <QCoreApplication>
+#include "tests/fixtures/app/testapplication.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -99,10 +100,7 @@ protected:
 
 TEST_F(HandOverTest, ParentWritesAndChildReadsPasswordAndToken)
 {
-    static int argc = 1;
-    static char name[] = "test_secrets";
-    static char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    const auto app = vtxtest::MakeApplication("test_secrets");
     // A real child: `cat` echoes what it got on stdin, so the test sees the bytes
     // the parent sent and decodes them as a child would.
     QProcess child;
