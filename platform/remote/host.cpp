@@ -28,6 +28,23 @@ QString methodKey(const QString &progId, const QString &method)
     throw Error(number, kSource, description, Error::Origin::Transport);
 }
 
+// Runs code of a served object; what it throws comes back as the error to answer with,
+// `source` naming the object's class where the throw is not an Error of ours.
+template<typename Action>
+std::optional<Error> runServedCode(const QString &source, Action action)
+{
+    try {
+        action();
+    } catch (const Error &error) {
+        return error;
+    } catch (const std::exception &error) {
+        return Error(errors::Unexpected, source, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return Error(errors::Unexpected, source, QStringLiteral("Unexpected failure"));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const QString Host::kKeyRole = QStringLiteral("key");
@@ -488,19 +505,9 @@ void HostConnection::create(quint32 requestId, const QString &progId)
     }
     QPointer<HostConnection> self(this);
     std::shared_ptr<ServedObject> object;
-    try {
-        object = factory->second();
-    } catch (const Error &error) {
+    if (const auto failure = runServedCode(registeredId, [&] { object = factory->second(); })) {
         if (self)
-            sendError(requestId, error);
-        return;
-    } catch (const std::exception &error) {
-        if (self)
-            sendError(requestId, Error(errors::Unexpected, registeredId, QString::fromLocal8Bit(error.what())));
-        return;
-    } catch (...) {
-        if (self)
-            sendError(requestId, Error(errors::Unexpected, registeredId, QStringLiteral("Unexpected failure")));
+            sendError(requestId, *failure);
         return;
     }
     if (!self || m_dropped)
@@ -541,19 +548,9 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
                                                                   : ServedObject::CallKind::Method;
     QPointer<HostConnection> self(this);
     Variant result;
-    try {
-        result = target.object->invoke(method, kind, *args);
-    } catch (const Error &error) {
+    if (const auto failure = runServedCode(target.progId, [&] { result = target.object->invoke(method, kind, *args); })) {
         if (self)
-            sendError(requestId, error);
-        return;
-    } catch (const std::exception &error) {
-        if (self)
-            sendError(requestId, Error(errors::Unexpected, target.progId, QString::fromLocal8Bit(error.what())));
-        return;
-    } catch (...) {
-        if (self)
-            sendError(requestId, Error(errors::Unexpected, target.progId, QStringLiteral("Unexpected failure")));
+            sendError(requestId, *failure);
         return;
     }
     // The object may have run an event loop; its client may be gone by now.
