@@ -4,6 +4,18 @@
 
 namespace odbc {
 
+namespace {
+
+// A value set by hand counts as read without fault.
+template<typename T>
+void setByHand(BoundField &field, T BoundField::*member, const T &value)
+{
+    field.*member = value;
+    field.status = FieldStatus::Ok;
+}
+
+} // namespace
+
 Binding::Binding(std::initializer_list<BoundColumn> columns) : m_columns(columns)
 {
     m_indexByName.reserve(m_columns.size());
@@ -62,37 +74,27 @@ quint8 BoundRow::flag(std::string_view name) const
 
 void BoundRow::setText(std::string_view name, const QString &value)
 {
-    BoundField &f = mutableField(name);
-    f.text = value;
-    f.status = FieldStatus::Ok;
+    setByHand(mutableField(name), &BoundField::text, value);
 }
 
 void BoundRow::setInteger(std::string_view name, qint32 value)
 {
-    BoundField &f = mutableField(name);
-    f.integer = value;
-    f.status = FieldStatus::Ok;
+    setByHand(mutableField(name), &BoundField::integer, value);
 }
 
 void BoundRow::setNumber(std::string_view name, double value)
 {
-    BoundField &f = mutableField(name);
-    f.number = value;
-    f.status = FieldStatus::Ok;
+    setByHand(mutableField(name), &BoundField::number, value);
 }
 
 void BoundRow::setDate(std::string_view name, const OleDateTime &value)
 {
-    BoundField &f = mutableField(name);
-    f.date = value;
-    f.status = FieldStatus::Ok;
+    setByHand(mutableField(name), &BoundField::date, value);
 }
 
 void BoundRow::setFlag(std::string_view name, bool value)
 {
-    BoundField &f = mutableField(name);
-    f.flag = value;
-    f.status = FieldStatus::Ok;
+    setByHand(mutableField(name), &BoundField::flag, value);
 }
 
 void BoundRow::setStatus(std::string_view name, FieldStatus status) { mutableField(name).status = status; }

@@ -104,6 +104,14 @@ std::optional<qint64> parseInteger(const QString &text)
     return std::nullopt;
 }
 
+// A field of the bound row takes a column's value and status.
+template<typename T>
+void take(BoundField &field, T BoundField::*member, Field<T> value)
+{
+    field.status = value.status;
+    field.*member = std::move(value.value);
+}
+
 } // namespace
 
 struct Recordset::Impl
@@ -456,36 +464,11 @@ struct Recordset::Impl
             const BoundColumn &column = bound[size_t(i)];
             BoundField &field = row->fieldAt(i);
             switch (column.kind) {
-            case FieldKind::Text: {
-                Field<QString> value = text(column.ordinal, column.width);
-                field.status = value.status;
-                field.text = std::move(value.value);
-                break;
-            }
-            case FieldKind::Integer: {
-                const Field<qint32> value = integer(column.ordinal);
-                field.status = value.status;
-                field.integer = value.value;
-                break;
-            }
-            case FieldKind::Double: {
-                const Field<double> value = number(column.ordinal);
-                field.status = value.status;
-                field.number = value.value;
-                break;
-            }
-            case FieldKind::DateTime: {
-                const Field<OleDateTime> value = dateTime(column.ordinal);
-                field.status = value.status;
-                field.date = value.value;
-                break;
-            }
-            case FieldKind::Flag: {
-                const Field<bool> value = flag(column.ordinal);
-                field.status = value.status;
-                field.flag = value.value;
-                break;
-            }
+            case FieldKind::Text: take(field, &BoundField::text, text(column.ordinal, column.width)); break;
+            case FieldKind::Integer: take(field, &BoundField::integer, integer(column.ordinal)); break;
+            case FieldKind::Double: take(field, &BoundField::number, number(column.ordinal)); break;
+            case FieldKind::DateTime: take(field, &BoundField::date, dateTime(column.ordinal)); break;
+            case FieldKind::Flag: take(field, &BoundField::flag, flag(column.ordinal)); break;
             }
         }
     }
