@@ -53,4 +53,16 @@ inline LogonState LoggedOnState()
     return logon;
 }
 
+// The server's copy-starting parts, wired as the server wires them, around a recording
+// launcher and a clock that the test moves.
+struct CopyStartingParts
+{
+    LogonState logon = LoggedOnState();
+    ManualClock clock;
+    TaskRegistry tasks;
+    SerialCopyQueue queue{[this] { return clock(); }};
+    RecordingLauncher launcher;
+    CopyJobStarter starter{logon, tasks, queue, launcher};
+};
+
 } // namespace syncserver::testing

@@ -8,9 +8,8 @@
 #include <functional>
 
 using namespace syncserver;
+using syncserver::testing::CopyStartingParts;
 using syncserver::testing::LoggedOnState;
-using syncserver::testing::ManualClock;
-using syncserver::testing::RecordingLauncher;
 
 namespace {
 
@@ -22,8 +21,10 @@ struct CallerCase
     QString expected;
 };
 
-class ArgumentTextOfEachCaller : public ::testing::TestWithParam<CallerCase>
+class ArgumentTextOfEachCaller : public ::testing::TestWithParam<CallerCase>, protected CopyStartingParts
 {
+protected:
+    ExternRequests requests{logon, tasks, starter};
 };
 
 const QString kHead = QStringLiteral("DSN=vtxplan;UID=planner;{}vtx{}");
@@ -32,14 +33,7 @@ const QString kLogAndBus = QStringLiteral("{}/var/log/vtx{}cn=erp, o=velm{}");
 TEST_P(ArgumentTextOfEachCaller, NineFieldsWithoutThePassword)
 {
     const CallerCase &c = GetParam();
-    LogonState logon = LoggedOnState();
     logon.platform = c.platform;
-    TaskRegistry tasks;
-    ManualClock clock;
-    SerialCopyQueue queue{clock};
-    RecordingLauncher launcher;
-    CopyJobStarter starter{logon, tasks, queue, launcher};
-    ExternRequests requests{logon, tasks, starter};
 
     c.call(requests, starter);
 

@@ -5,21 +5,13 @@
 #include <gtest/gtest.h>
 
 using namespace syncserver;
-using syncserver::testing::LoggedOnState;
-using syncserver::testing::ManualClock;
-using syncserver::testing::RecordingLauncher;
+using syncserver::testing::CopyStartingParts;
 
 namespace {
 
-class RequestsFixture : public ::testing::Test
+class RequestsFixture : public ::testing::Test, protected CopyStartingParts
 {
 protected:
-    LogonState logon = LoggedOnState();
-    TaskRegistry tasks;
-    ManualClock clock;
-    SerialCopyQueue queue{[this] { return clock(); }};
-    RecordingLauncher launcher;
-    CopyJobStarter starter{logon, tasks, queue, launcher};
     ExternRequests requests{logon, tasks, starter};
     QString errMess = QStringLiteral("untouched");
 };

@@ -7,14 +7,12 @@
 #include <map>
 
 using namespace syncserver;
+using syncserver::testing::CopyStartingParts;
 using syncserver::testing::FixedTableUse;
-using syncserver::testing::LoggedOnState;
-using syncserver::testing::ManualClock;
-using syncserver::testing::RecordingLauncher;
 
 namespace {
 
-class SerialCopying : public ::testing::Test
+class SerialCopying : public ::testing::Test, protected CopyStartingParts
 {
 protected:
     SerialCopying()
@@ -40,13 +38,7 @@ protected:
         }
     }
 
-    LogonState logon = LoggedOnState();
-    TaskRegistry tasks;
-    ManualClock clock;
-    SerialCopyQueue queue{[this] { return clock(); }};
-    RecordingLauncher launcher;
     FixedTableUse probe;
-    CopyJobStarter starter{logon, tasks, queue, launcher};
     std::map<std::int32_t, bool> bold;
 };
 
@@ -173,14 +165,12 @@ TEST_F(SerialCopying, AQueuedRunThatCannotStartFailsItsTask)
     EXPECT_FALSE(reported.isEmpty());
 }
 
-TEST(DirectCopying, LaunchesAtOnceWithoutTheQueue)
+class DirectCopying : public ::testing::Test, protected CopyStartingParts
 {
-    LogonState logon = LoggedOnState();
-    TaskRegistry tasks;
-    ManualClock clock;
-    SerialCopyQueue queue{clock};
-    RecordingLauncher launcher;
-    CopyJobStarter starter{logon, tasks, queue, launcher};
+};
+
+TEST_F(DirectCopying, LaunchesAtOnceWithoutTheQueue)
+{
     starter.StartCopyJob(12, 2, -1, QString());
     starter.StartCopyJob(12, 2, -1, QString());
     EXPECT_EQ(launcher.launched.size(), 2u);

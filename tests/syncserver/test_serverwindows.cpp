@@ -19,13 +19,11 @@
 #include <gtest/gtest.h>
 
 using namespace syncserver;
-using syncserver::testing::LoggedOnState;
-using syncserver::testing::ManualClock;
-using syncserver::testing::RecordingLauncher;
+using syncserver::testing::CopyStartingParts;
 
 namespace {
 
-class ServerWindows : public ::testing::Test
+class ServerWindows : public ::testing::Test, protected CopyStartingParts
 {
 protected:
     static void SetUpTestSuite()
@@ -36,13 +34,7 @@ protected:
     ServerWindows() { logon.logDirectory = dir.path(); }
 
     QTemporaryDir dir;
-    LogonState logon = LoggedOnState();
-    ManualClock clock;
     ServerJournal journal{logon, [this] { return clock(); }};
-    TaskRegistry tasks;
-    SerialCopyQueue queue{[this] { return clock(); }};
-    RecordingLauncher launcher;
-    CopyJobStarter starter{logon, tasks, queue, launcher};
 };
 
 TEST_F(ServerWindows, TheWindowFollowsTheMessageBoxAndTheHandlerCount)
