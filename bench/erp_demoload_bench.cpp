@@ -1,0 +1,94 @@
+// How long a load of demo data takes (generation, inserts and the change journal) against
+// the same rows without the journal, and against a bare bulk copy of the same rows inside
+// the database engine.
+
+#include "erp/bulkloader.h"
+#include "erp/demodata.h"
+#include "erp/store.h"
+#include "erp/tables.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QDate kToday(2030, 1, 7);
+
+void dropJournalTriggers(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    for (const erp::TableDef *t : erp::table::business())
+        for (const char *suffix : {"ji", "ju", "jd"})
+            sqlite3_exec(db, QStringLiteral("DROP TRIGGER %1_%2").arg(t->code(), QLatin1String(suffix)).toUtf8().constData(),
+                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BM_LoadDemoData(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        erp::Store store(dir.filePath(QStringLiteral("erp.db")));
+        state.ResumeTiming();
+        const qint64 rows = erp::loadDemoData(store, 1, erp::DemoSizes::forOrders(int(state.range(0))), kToday);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+void BM_LoadWithoutJournal(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("erp.db"));
+        { erp::Store store(path); }
+        dropJournalTriggers(path);
+        state.ResumeTiming();
+        erp::BulkLoader loader(path);
+        erp::DemoGenerator(1, erp::DemoSizes::forOrders(int(state.range(0))), kToday).generate([&](const erp::Row &row) {
+            loader.add(row);
+        });
+        loader.commit();
+    }
+}
+
+// The floor: the same rows copied table by table inside SQLite, no journal.
+void BM_BareBulkInsertOfSameRows(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.db"));
+    {
+        erp::Store store(source);
+        erp::loadDemoData(store, 1, erp::DemoSizes::forOrders(int(state.range(0))), kToday);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = dir.filePath(QStringLiteral("bare%1.db").arg(++round));
+        { erp::Store store(target); }
+        dropJournalTriggers(target);
+        sqlite3 *db = nullptr;
+        sqlite3_open(target.toUtf8().constData(), &db);
+        sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS source").arg(source).toUtf8().constData(), nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const erp::TableDef *t : erp::table::business())
+            sqlite3_exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM source.%1").arg(t->code()).toUtf8().constData(),
+                nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadDemoData)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithoutJournal)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulkInsertOfSameRows)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,59 @@
+#include "erp/calendar.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace erp {
+namespace {
+
+qint64 moment(const QString &day, int hhmm)
+{
+    const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return 0;
+    return startOfDay(d) + qint64(hhmm / 100) * 3600 + qint64(hhmm % 100) * 60;
+}
+
+} // namespace
+
+QDate toLocalDate(qint64 secondsSince1970) { return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::LocalTime).date(); }
+
+qint64 startOfDay(const QDate &day) { return day.startOfDay(Qt::LocalTime).toSecsSinceEpoch(); }
+
+WeekBounds isoWeekBounds(int week, int year)
+{
+    const QDate jan4(year, 1, 4);
+    const QDate monday = jan4.addDays(1 - jan4.dayOfWeek()).addDays(qint64(week - 1) * 7);
+    return {startOfDay(monday), startOfDay(monday.addDays(7)) - 1};
+}
+
+QString Availability::calendarOf(const QString &engineer)
+{
+    const auto e = m_store.find(table::engineers(), {engineer});
+    if (!e)
+        return {};
+    if (!e->text("ccal").isEmpty())
+        return e->text("ccal");
+    const auto centre = m_store.find(table::serviceCenters(), {e->text("cwoc")});
+    return centre ? centre->text("ccal") : QString();
+}
+
+QMap<QString, double> Availability::hoursByType(const QString &calendar, qint64 from, qint64 to)
+{
+    QMap<QString, double> hours;
+    if (calendar.isEmpty() || to <= from)
+        return hours;
+    const QString firstDay = toLocalDate(from).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString lastDay = toLocalDate(to).toString(QStringLiteral("yyyy-MM-dd"));
+    for (const Row &line : m_store.select(table::calendarLines(), QStringLiteral("ccal = ? AND stdt >= ? AND stdt <= ?"),
+             {calendar, firstDay, lastDay})) {
+        const qint64 s = std::max(from, moment(line.text("stdt"), line.integer("sttm")));
+        const qint64 f = std::min(to, moment(line.text("endt"), line.integer("entm")));
+        if (f > s)
+            hours[line.text("ract")] += double(f - s) / 3600.0;
+    }
+    return hours;
+}
+
+} // namespace erp

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "erp/row.h"
+
+#include <QDate>
+
+#include <cstdint>
+#include <functional>
+
+namespace erp {
+
+class Store;
+
+// How much demo data to make. forOrders derives the other sizes from the number of
+// service orders so that any size from a handful to tens of thousands looks plausible.
+struct DemoSizes
+{
+    int serviceCenters = 1;
+    int engineers = 3;
+    int configurations = 3;
+    int orders = 5;
+    int calendarDays = 70;   // calendar lines from two weeks before today on
+
+    static DemoSizes forOrders(int orders);
+};
+
+// The demo company and its service parameters.
+inline constexpr int kDemoCompany = 500;
+
+// Makes the demo data of one seed: the same seed, sizes and day give the same rows in the
+// same order. Rows are handed out table by table, reference data first, each order
+// followed by its activities, assignment lines and engineers.
+class DemoGenerator
+{
+public:
+    using Sink = std::function<void(const Row &)>;
+
+    DemoGenerator(std::uint64_t seed, DemoSizes sizes, QDate today);
+    void generate(const Sink &sink);
+
+private:
+    class Random
+    {
+    public:
+        explicit Random(std::uint64_t seed) : m_state(seed) {}
+        std::uint64_t next();
+        int between(int low, int high);   // both included
+        bool chance(int percent) { return between(1, 100) <= percent; }
+        template<typename List>
+        const auto &pick(const List &list) { return list[between(0, int(std::size(list)) - 1)]; }
+
+    private:
+        std::uint64_t m_state;
+    };
+
+    void referenceData(const Sink &sink);
+    void calendars(const Sink &sink);
+    void engineers(const Sink &sink);
+    void configurations(const Sink &sink);
+    void orders(const Sink &sink);
+    void plannedActivities(const Sink &sink);
+    QString address(const Sink &sink, const QString &name);
+    qint64 at(const QDate &day, int minuteOfDay) const;
+    QDate workingDay(int fromOffset, int toOffset);
+
+    Random m_random;
+    DemoSizes m_sizes;
+    QDate m_today;
+    int m_addressCount = 0;
+
+    struct Centre { QString code, city, calendar; QStringList areas; };
+    struct Engineer { QString code, centre, area; QStringList skills; };
+    struct Object { QString crob; int oseq; QString skill; };
+    struct Configuration { QString code, centre, area, address; std::vector<Object> objects; };
+    std::vector<Centre> m_centres;
+    std::vector<Engineer> m_engineers;
+    std::vector<Configuration> m_configurations;
+};
+
+// Loads the demo data of a seed into a store (one transaction, prepared inserts) and
+// writes the service parameters of the demo company. Returns the number of rows written.
+qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QDate today);
+
+} // namespace erp

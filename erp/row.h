@@ -1,0 +1,39 @@
+#pragma once
+
+#include "erp/tables.h"
+
+#include <QVariant>
+
+#include <vector>
+
+namespace erp {
+
+// One row of a store table, its values by column position. Texts are QString, Int and
+// Flag columns int, Real double, Moment qint64 seconds since 1970 (0 = none), Day a
+// "YYYY-MM-DD" text. A new row holds empty texts and zeros.
+class Row
+{
+public:
+    explicit Row(const TableDef &table);
+
+    const TableDef &table() const { return *m_table; }
+
+    QString text(const QString &column) const;
+    int integer(const QString &column) const;
+    double real(const QString &column) const;
+    qint64 moment(const QString &column) const;
+
+    Row &set(const QString &column, const QVariant &value);
+
+    const QVariant &at(int index) const { return m_values[index]; }
+    void setAt(int index, const QVariant &value) { m_values[index] = value; }
+
+    // The values of the key columns, in key order.
+    QVariantList keyValues() const;
+
+private:
+    const TableDef *m_table;
+    std::vector<QVariant> m_values;
+};
+
+} // namespace erp

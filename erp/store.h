@@ -1,0 +1,91 @@
+#pragma once
+
+#include "erp/row.h"
+#include "erp/tables.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace erp {
+
+class StoreError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One change that the journal recorded: which row of which table, what happened
+// ('I', 'U' or 'D') and when (UTC, seconds since 1970).
+struct JournalEntry
+{
+    qint64 sequence = 0;
+    QString table;
+    QStringList key;   // the key values of the row as texts, in key order
+    QChar action;
+    qint64 time = 0;
+};
+
+// The ERP's own database: a SQLite file reached through the SQLite3 ODBC driver. Every
+// insert, update and delete of a business table is journalled by the database itself
+// (triggers), so no writer can forget it. Texts are stored without trailing blanks.
+class Store
+{
+public:
+    // Opens (and creates when missing) the store file and makes sure every table exists.
+    explicit Store(const QString &path);
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    std::optional<Row> find(const TableDef &table, const QVariantList &key);
+    // Rows matching a condition with bound parameters ("orno = ? AND acln = ?"); an empty
+    // condition selects every row.
+    std::vector<Row> select(const TableDef &table, const QString &condition = {}, const QVariantList &params = {},
+        const QString &orderBy = {});
+    qint64 count(const TableDef &table, const QString &condition = {}, const QVariantList &params = {});
+
+    void insert(const Row &row);
+    void update(const Row &row);   // by the row's key
+    void remove(const TableDef &table, const QVariantList &key);
+    void removeWhere(const TableDef &table, const QString &condition, const QVariantList &params);
+
+    // A single number from a query, 0 when it gives no row or NULL.
+    double scalar(const QString &sql, const QVariantList &params = {});
+
+    // The changes of one table (all tables when empty) from a time on (UTC seconds), in order.
+    std::vector<JournalEntry> journal(const QString &tableCode = {}, qint64 fromTime = 0);
+
+    // Commits on commit(), rolls back when left without it.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Store &store);
+        ~Transaction();
+        void commit();
+
+    private:
+        Store &m_store;
+        bool m_open = true;
+    };
+
+    // Column values as the store keeps them (trimmed texts, date texts, NULL for no date).
+    static QVariant toStored(ColumnType type, const QVariant &value);
+    static QVariant fromStored(ColumnType type, const QVariant &value);
+
+private:
+    void createSchema();
+    QSqlDatabase database() const;
+
+    QString m_path;
+    QString m_connectionName;
+};
+
+} // namespace erp

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace erp {
+
+// How a column is held in the store and in memory.
+//  Text   - a code or text, stored without trailing blanks
+//  Int    - a 32-bit number (statuses, line numbers)
+//  Real   - a double (durations, hours, rates)
+//  Flag   - 0 or 1
+//  Moment - a date-time; in memory seconds since 1970 (0 = none), in the store a
+//           local-time text "YYYY-MM-DD HH:MM:SS" or NULL
+//  Day    - a calendar day as text "YYYY-MM-DD"
+enum class ColumnType { Text, Int, Real, Flag, Moment, Day };
+
+struct ColumnDef
+{
+    QString name;
+    ColumnType type;
+};
+
+// One table of the ERP store: its code, its columns in order and its key columns.
+class TableDef
+{
+public:
+    TableDef(QString code, std::vector<ColumnDef> columns, QStringList key);
+
+    const QString &code() const { return m_code; }
+    const std::vector<ColumnDef> &columns() const { return m_columns; }
+    const QStringList &key() const { return m_key; }
+    // Index of a column by name; -1 when the table has no such column.
+    int indexOf(const QString &column) const { return m_index.value(column, -1); }
+    // Index of a column that must exist (a programming error otherwise).
+    int require(const QString &column) const;
+
+private:
+    QString m_code;
+    std::vector<ColumnDef> m_columns;
+    QStringList m_key;
+    QHash<QString, int> m_index;
+};
+
+// The tables of the ERP store. The business tables carry the codes and columns that
+// the planning database mirrors; the ERP's own tables hold its service parameters and
+// the journal of changes.
+namespace table {
+const TableDef &generalParameters();   // tsmdm000
+const TableDef &responseTimes();       // tsclm020
+const TableDef &priorityTimeScales();  // tsclm024
+const TableDef &serviceTypes();        // tsmdm030
+const TableDef &serviceCenters();      // tsmdm100
+const TableDef &serviceAreas();        // tsmdm105
+const TableDef &skills();              // tsmdm130
+const TableDef &skillsByEngineer();    // tsmdm135
+const TableDef &engineers();           // tsmdm140
+const TableDef &addresses();           // tccom130
+const TableDef &availabilityTypes();   // tcccp001
+const TableDef &calendarLines();       // tcccp030
+const TableDef &configurations();      // tscfg220
+const TableDef &objects();             // tscfg200
+const TableDef &orders();              // tssoc200
+const TableDef &orderEngineers();      // tssoc205
+const TableDef &assignments();         // tssoc206
+const TableDef &activities();          // tssoc210
+const TableDef &plannedActivities();   // tsspc200
+const TableDef &serviceParameters();   // erpparameters
+
+// Every journalled business table, in an order in which rows can be loaded.
+const std::vector<const TableDef *> &business();
+const TableDef *byCode(const QString &code);
+} // namespace table
+
+} // namespace erp

@@ -1,0 +1,126 @@
+// VelmClient: the ERP client program. Serves the application object and the
+// configuration object to the planning board over the remote-object layer, runs the 4GL
+// functions against the ERP store and shows the ERP sessions as windows.
+//
+//   VelmClient [--config FILE.rzc] [--store FILE] [--listen ENDPOINT] [--registry FILE]
+//              [--keyfile FILE] [--test-mode] [--session-delay MS] [--exit-when-unused]
+//
+// Without --listen it listens at the endpoints that the class registry names for its
+// classes. It prints READY on standard output once it listens.
+
+#include "erp/automationobjects.h"
+#include "erp/clientconfig.h"
+#include "erp/functions.h"
+#include "erp/sessionwindows.h"
+#include "erp/store.h"
+
+#include "platform/remote/host.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const QString kApplicationClass = QStringLiteral("Velm.Application");
+const QString kConfigurationClass = QStringLiteral("Velm.Configuration");
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VelmClient"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The ERP client: application and configuration objects."));
+    parser.addHelpOption();
+    const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Client configuration file."),
+        QStringLiteral("file"));
+    const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("ERP store file."), QStringLiteral("file"));
+    const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Endpoint to listen at."),
+        QStringLiteral("endpoint"));
+    const QCommandLineOption registryOption(QStringLiteral("registry"), QStringLiteral("Class registry file."),
+        QStringLiteral("file"));
+    const QCommandLineOption keyOption(QStringLiteral("keyfile"), QStringLiteral("Key file of the remote objects."),
+        QStringLiteral("file"));
+    const QCommandLineOption testOption(QStringLiteral("test-mode"), QStringLiteral("Close sessions at once."));
+    const QCommandLineOption delayOption(QStringLiteral("session-delay"),
+        QStringLiteral("In test mode, how long a session stays open."), QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption unusedOption(QStringLiteral("exit-when-unused"),
+        QStringLiteral("End when the last client has released its objects."));
+    // Hosts started through the class registry get this argument, as a COM local server does.
+    const QCommandLineOption embeddingOption(QStringLiteral("Embedding"), QStringLiteral("Started to serve objects."));
+    parser.addOptions({configOption, storeOption, listenOption, registryOption, keyOption, testOption, delayOption,
+        unusedOption, embeddingOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    erp::ClientConfig config;
+    if (parser.isSet(configOption)) {
+        QString error;
+        const auto loaded = erp::ClientConfig::load(parser.value(configOption), &error);
+        if (!loaded) {
+            err << "VelmClient: " << error << "\n";
+            return 1;
+        }
+        config = *loaded;
+    }
+    if (parser.isSet(storeOption))
+        config.store = parser.value(storeOption);
+    if (config.store.isEmpty()) {
+        err << "VelmClient: no store; give --store or --config\n";
+        return 2;
+    }
+
+    try {
+        erp::Store store(config.store);
+        erp::WindowSessionHost sessions({parser.isSet(testOption), parser.value(delayOption).toInt()});
+        erp::FunctionRunner runner(store, sessions);
+
+        remote::Host::Options hostOptions;
+        hostOptions.keyFile = parser.value(keyOption);
+        remote::Host host(hostOptions);
+        host.registerClass(config.applicationProgId,
+            [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
+        host.registerClass(kConfigurationClass, [&sessions] {
+            return std::make_shared<erp::ConfigurationObject>(
+                [&sessions](erp::ClientConfig &edited) { return sessions.editConfig(edited); });
+        });
+        if (config.applicationProgId.compare(kApplicationClass, Qt::CaseInsensitive) != 0)
+            host.registerClass(kApplicationClass, [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
+
+        if (parser.isSet(listenOption)) {
+            const auto endpoint = remote::Endpoint::parse(parser.value(listenOption));
+            if (!endpoint) {
+                err << "VelmClient: not an endpoint: " << parser.value(listenOption) << "\n";
+                return 2;
+            }
+            host.listen(*endpoint);
+        } else {
+            host.listenRegistered(parser.isSet(registryOption) ? remote::ClassRegistry(parser.value(registryOption))
+                                                               : remote::ClassRegistry());
+        }
+
+        if (parser.isSet(unusedOption)) {
+            QObject::connect(&host, &remote::Host::liveObjectsChanged, &app, [&host, &config] {
+                if (host.liveObjects(config.applicationProgId) + host.liveObjects(kConfigurationClass) == 0)
+                    QTimer::singleShot(2000, qApp, [&host, &config] {
+                        if (host.liveObjects(config.applicationProgId) + host.liveObjects(kConfigurationClass) == 0)
+                            qApp->quit();
+                    });
+            });
+        }
+
+        std::printf("READY\n");
+        std::fflush(stdout);
+        return app.exec();
+    } catch (const std::exception &e) {
+        err << "VelmClient: " << e.what() << "\n";
+        return 1;
+    }
+}

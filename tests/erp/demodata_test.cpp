@@ -1,0 +1,94 @@
+#include "erptestsupport.h"
+
+#include "erp/demodata.h"
+#include "erp/tables.h"
+
+#include <QCryptographicHash>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace erptest;
+namespace table = erp::table;
+
+namespace {
+
+const QDate kToday(2030, 1, 7);
+
+QByteArray fingerprint(std::uint64_t seed, int orders)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    erp::DemoGenerator(seed, erp::DemoSizes::forOrders(orders), kToday).generate([&](const erp::Row &row) {
+        hash.addData(row.table().code().toUtf8());
+        for (int i = 0; i < int(row.table().columns().size()); ++i)
+            hash.addData(row.at(i).toString().toUtf8() + '|');
+    });
+    return hash.result();
+}
+
+} // namespace
+
+TEST(DemoData, SameSeedGivesTheSameDataAndAnotherSeedOtherData)
+{
+    EXPECT_EQ(fingerprint(7, 300), fingerprint(7, 300));
+    EXPECT_NE(fingerprint(7, 300), fingerprint(8, 300));
+}
+
+TEST(DemoData, LoadedDataIsConsistentAndCoversEveryOrderStatus)
+{
+    TempStore temp;
+    erp::Store &s = *temp.store;
+    const qint64 rows = erp::loadDemoData(s, 42, erp::DemoSizes::forOrders(400), kToday);
+    EXPECT_EQ(s.count(table::orders()), 400);
+    EXPECT_EQ(qint64(s.journal().size()), rows - 1);   // every business row journalled as an insert
+
+    std::set<int> statuses;
+    int freeOrders = 0, plannedAhead = 0;
+    const qint64 todayStart = kToday.startOfDay().toSecsSinceEpoch();
+    for (const erp::Row &o : s.select(table::orders())) {
+        statuses.insert(o.integer("osta"));
+        ASSERT_TRUE(s.find(table::configurations(), {o.text("ccfg")})) << o.text("orno").toStdString();
+        ASSERT_TRUE(s.find(table::addresses(), {o.text("lcad")}));
+        EXPECT_GE(s.count(table::activities(), "orno = ?", {o.text("orno")}), 1);
+        if (o.integer("osta") == 5) {
+            ++freeOrders;
+            EXPECT_TRUE(o.text("emno").isEmpty());
+            EXPECT_EQ(s.count(table::assignments(), "orno = ?", {o.text("orno")}), 0);
+        } else if (o.integer("osta") == 10) {
+            ASSERT_TRUE(s.find(table::engineers(), {o.text("emno")}));
+            EXPECT_GE(o.moment("pstm"), todayStart);
+            EXPECT_LT(o.moment("pstm"), todayStart + 35 * 86400);
+            plannedAhead += o.moment("pstm") >= todayStart;
+        }
+    }
+    EXPECT_EQ(statuses, (std::set<int>{5, 10, 15, 20, 23, 25, 35}));
+    EXPECT_GT(freeOrders, 80);
+    EXPECT_GT(plannedAhead, 80);
+    for (const erp::Row &line : s.select(table::assignments()))
+        ASSERT_TRUE(s.find(table::activities(), {line.text("orno"), line.integer("acln")}));
+    for (const erp::Row &e : s.select(table::engineers())) {
+        EXPECT_GE(s.count(table::skillsByEngineer(), "emno = ?", {e.text("emno")}), 1);
+        EXPECT_FALSE(e.text("dsca").isEmpty());
+    }
+    EXPECT_GT(s.count(table::calendarLines()), 0);
+    EXPECT_GT(s.count(table::plannedActivities()), 0);
+    EXPECT_TRUE(s.find(table::serviceParameters(), {erp::kDemoCompany}));
+}
+
+TEST(DemoData, AHandfulOfOrdersStillMakesAPlannableCompany)
+{
+    TempStore temp;
+    erp::loadDemoData(*temp.store, 1, erp::DemoSizes::forOrders(3), kToday);
+    EXPECT_EQ(temp.store->count(table::orders()), 3);
+    EXPECT_GE(temp.store->count(table::engineers()), 3);
+    EXPECT_GE(temp.store->count(table::serviceCenters()), 1);
+}
+
+TEST(DemoData, FiftyThousandOrdersLoadIntoAFreshStore)
+{
+    TempStore temp;
+    erp::loadDemoData(*temp.store, 2030, erp::DemoSizes::forOrders(50000), kToday);
+    EXPECT_EQ(temp.store->count(table::orders()), 50000);
+    EXPECT_GT(temp.store->count(table::activities()), 50000);
+}
