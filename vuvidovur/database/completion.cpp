@@ -4,6 +4,7 @@
 #include "vuvidovur/database/vuvidovurdb.h"
 #include "vuvidovur/database/fieldreads.h"
 #include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/serviceorder.h"
 
 namespace {
@@ -11,14 +12,6 @@ namespace {
 QString Quoted(const QString &value)
 {
     return PlainTextLiteral(value);
-}
-
-QString TrimRight(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
 }
 
 AddressTexts ToAddress(const KeyTextRec &entry)
@@ -92,7 +85,7 @@ CVuvidovurDb::EngineerNames CVuvidovurDb::ConfigurationEngineers(const QString &
                   SqlKind::Plain);
         if (recordset.next()) {
             for (int i = 0; i < 3; ++i)
-                codes[i] = TrimRight(fieldreads::RequiredText(recordset, i + 1));
+                codes[i] = TrimTrailingBlanks(fieldreads::RequiredText(recordset, i + 1));
         }
     }
     EngineerNames names;
