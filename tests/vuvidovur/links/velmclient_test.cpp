@@ -1,0 +1,222 @@
+// The board's ERP session against the ERP client program, over a demo ERP store,
+// started through the class registry as the board starts it.
+
+#include "clientprocesses.h"
+#include "platform/remote/remote.h"
+#include "vuvidovur/links/erpcommand.h"
+#include "vuvidovur/links/erpconfigfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString kClient = QStringLiteral(VELMCLIENT_PATH);
+QTemporaryDir *g_folder = nullptr;
+ServiceOrderRec g_order; // an order of the demo store as the store holds it
+
+QString storePath()
+{
+    return g_folder->filePath(QStringLiteral("erp.db"));
+}
+
+bool makeDemoStore()
+{
+    QProcess demo;
+    demo.start(QStringLiteral(ERPDEMO_PATH), {QStringLiteral("--store"), storePath(), QStringLiteral("--orders"),
+                                              QStringLiteral("5"), QStringLiteral("--seed"), QStringLiteral("3")});
+    return demo.waitForFinished(60000) && demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0;
+}
+
+bool readFirstOrder()
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(storePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt *statement = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "select orno, osta, ccfg from tssoc200 order by orno limit 1", -1, &statement,
+                           nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW) {
+        g_order.orno = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        g_order.osta = sqlite3_column_int(statement, 1);
+        g_order.ccfg = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)));
+        found = true;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return found;
+}
+
+// Sessions stay open for two seconds: long enough to outlast a short time-out or to be
+// killed in.
+void registerClient(bool startable)
+{
+    clientprocesses::registerClient(startable ? kClient : QString(),
+                                    {QStringLiteral("--store"), storePath(), QStringLiteral("--test-mode"),
+                                     QStringLiteral("--session-delay"), QStringLiteral("2000"),
+                                     QStringLiteral("--exit-when-unused")});
+}
+
+QString orderDetailsCall()
+{
+    return QStringLiteral("tsintdll400021.show.order.details(500,\"%1\", \"%2\")").arg(g_order.orno, QString(199, u' '));
+}
+
+class RecordingCommand : public CErpCommand
+{
+public:
+    RecordingCommand()
+    {
+        SetCompany(500);
+        SetMessageHook([this](const QString &text) { messages << text; });
+    }
+    void OnRetry(int count) override { hooks << QStringLiteral("retry %1").arg(count); }
+    void OnCallDone(const QString &, const QString &) override { hooks << QStringLiteral("done"); }
+    void OnCallFailed(const QString &, const QString &, qint32 status) override
+    {
+        hooks << QStringLiteral("failed %1").arg(status);
+    }
+    void OnCallTimedOut(const QString &, const QString &, qint32 timeout) override
+    {
+        hooks << QStringLiteral("timed out %1").arg(timeout);
+    }
+
+    QStringList hooks;
+    QStringList messages;
+};
+
+class VelmClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { registerClient(true); }
+    void TearDown() override { clientprocesses::killAll(kClient); }
+};
+
+} // namespace
+
+TEST_F(VelmClientTest, AReaderCallReturnsTheOrderAsTheStoreHoldsIt)
+{
+    RecordingCommand erp;
+    QString orderData;
+    EXPECT_EQ(erp.GetFullOrderDetails(g_order, orderData), QStringLiteral("0"));
+    ServiceOrderRec parsed;
+    parsed.Parse(orderData);
+    EXPECT_EQ(parsed.osta, g_order.osta);
+    EXPECT_EQ(parsed.ccfg.trimmed(), g_order.ccfg.trimmed());
+    EXPECT_EQ(erp.hooks, QStringList({"done"}));
+    EXPECT_EQ(clientprocesses::running(kClient).size(), 1);
+}
+
+TEST_F(VelmClientTest, ASessionThatOutlastsTheTimeOutEndsWithMinusTenAndBothHooks)
+{
+    RecordingCommand erp;
+    EXPECT_EQ(erp.CallFunction(orderDetailsCall(), QStringLiteral("otsintdll400021"), 300), -10);
+    EXPECT_EQ(erp.hooks, QStringList({"timed out 300", "failed -10"}));
+    EXPECT_EQ(erp.GetTimeout(), 600000);
+}
+
+TEST_F(VelmClientTest, AClientKilledDuringACallIsReplacedAndTheCallRunsAgain)
+{
+    RecordingCommand erp;
+    ASSERT_EQ(erp.Connect(QString()), 0);
+    const QList<pid_t> first = clientprocesses::running(kClient);
+    ASSERT_EQ(first.size(), 1);
+    QTimer::singleShot(500, [] { clientprocesses::killAll(kClient); });
+
+    QString orderData;
+    EXPECT_EQ(erp.ShowOrderDetails(g_order, orderData), QStringLiteral("0"));
+    EXPECT_EQ(erp.hooks, QStringList({"retry 1", "done"}));
+    EXPECT_TRUE(erp.messages.isEmpty());
+    const QList<pid_t> now = clientprocesses::running(kClient);
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_NE(now.first(), first.first());
+}
+
+TEST_F(VelmClientTest, AClientKilledForGoodIsReportedOnceAndNotTriedAgain)
+{
+    RecordingCommand erp;
+    ASSERT_EQ(erp.Connect(QString()), 0);
+    QTimer::singleShot(500, [] {
+        registerClient(false);
+        clientprocesses::killAll(kClient);
+    });
+
+    QString orderData = QStringLiteral("caller's");
+    const QString result = erp.ShowOrderDetails(g_order, orderData);
+    EXPECT_EQ(result, CErpCommand::kNotRunReturnValue);
+    EXPECT_EQ(orderData, QStringLiteral("caller's"));
+    EXPECT_EQ(erp.hooks, QStringList({"retry 1", "failed -20"}));
+    EXPECT_EQ(erp.messages, QStringList({CErpCommand::kLostConnectionText}));
+    EXPECT_FALSE(erp.IsConnected());
+}
+
+TEST_F(VelmClientTest, ACallAfterAFailedConnectHandsBackNoStaleResults)
+{
+    RecordingCommand erp;
+    QString orderData;
+    ASSERT_EQ(erp.GetFullOrderDetails(g_order, orderData), QStringLiteral("0"));
+    ASSERT_FALSE(orderData.trimmed().isEmpty());
+
+    clientprocesses::killAll(kClient);
+    registerClient(false);
+    QString again;
+    const QString result = erp.GetFullOrderDetails(g_order, again);
+    EXPECT_EQ(result, CErpCommand::kNotRunReturnValue);
+    EXPECT_TRUE(again.isEmpty());
+    EXPECT_EQ(erp.GetStatus(), CErpSession::kStatusNotRun);
+    EXPECT_TRUE(erp.GetReturnText().isEmpty());
+    EXPECT_TRUE(erp.messages.isEmpty());
+}
+
+TEST_F(VelmClientTest, TheClientAcceptsAndSavesItsConfigurationFile)
+{
+    const QString path = g_folder->filePath(QStringLiteral("client.rzc"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.beginGroup(QStringLiteral("Velm Client Configuration"));
+        file.setValue(QStringLiteral("ApplicationProgId"), QStringLiteral("Velm.Application"));
+        file.setValue(QStringLiteral("Host"), QStringLiteral("erp-one"));
+        file.setValue(QStringLiteral("Store"), storePath());
+    }
+    const QString copy = g_folder->filePath(QStringLiteral("copy.rzc"));
+    {
+        CErpConfigFile config;
+        ASSERT_TRUE(config.LoadConfigFile(path));
+        EXPECT_EQ(config.GetApplicationProgId(), QStringLiteral("Velm.Application"));
+        EXPECT_EQ(config.GetHost(), QStringLiteral("erp-one"));
+        // In test mode the client's editor is left without a change.
+        EXPECT_FALSE(config.EditConfig());
+        EXPECT_TRUE(config.SaveConfigFile(copy));
+    }
+    CErpConfigFile reread;
+    ASSERT_TRUE(reread.LoadConfigFile(copy));
+    EXPECT_EQ(reread.GetHost(), QStringLiteral("erp-one"));
+    EXPECT_FALSE(reread.LoadConfigFile(g_folder->filePath(QStringLiteral("missing.rzc"))));
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    g_folder = &folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    // The shared key of this user's programs, as installing them leaves it.
+    remote::loadOrCreateKey(remote::defaultKeyFile());
+    if (!makeDemoStore() || !readFirstOrder()) {
+        fprintf(stderr, "no demo ERP store\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    clientprocesses::killAll(kClient);
+    return result;
+}
