@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test (PostgreSQL included).
+# Whatever ends the run (a failing test, Ctrl-C, a TERM from CI), the private
+# PostgreSQL cluster is stopped and no test program or server it started is left behind.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Tests build unoptimised into their own folder: that compiles about twice as fast as the
@@ -12,9 +14,44 @@ build=$VTX_BUILD_DIR
 "$root/scripts/build.sh"
 
 pgdir=$(mktemp -d /tmp/vtx-pg.XXXXXX)
-trap '"$root/scripts/pg-cluster.sh" stop "$pgdir"' EXIT
+tests_session=
+
+# ctest leads a session of its own; every test program and every server or child a
+# test starts belongs to it.
+tests_alive() { [ -n "$tests_session" ] && pgrep -s "$tests_session" >/dev/null; }
+
+end_tests() {
+    tests_alive || return 0
+    pkill -TERM -s "$tests_session" || true
+    for _ in $(seq 50); do
+        tests_alive || return 0
+        sleep 0.1
+    done
+    pkill -KILL -s "$tests_session" || true
+}
+
+clean_up() {
+    end_tests
+    "$root/scripts/pg-cluster.sh" stop "$pgdir"
+}
+trap clean_up EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 eval "$("$root/scripts/pg-cluster.sh" start "$pgdir")"
 export VTX_REQUIRE_POSTGRES=1
 
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# setsid execs ctest in place (a background job leads no group), so $! is the session id.
+setsid ctest --output-on-failure --parallel "$(nproc)" "$@" &
+tests_session=$!
+status=0
+wait "$tests_session" || status=$?
+
+if tests_alive; then
+    echo "Processes the tests left running (now ended):" >&2
+    ps -o pid=,etime=,args= -s "$tests_session" >&2 || true
+    end_tests
+fi
+exit "$status"
