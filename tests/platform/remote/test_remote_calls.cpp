@@ -268,18 +268,21 @@ TEST_F(RemoteCallTest, BlockingWaitAndTimeOut)
 {
     ClientOptions options;
     options.wait = ClientOptions::Wait::Blocking;
-    options.callTimeout = std::chrono::milliseconds(300);
+    // Ordinary calls get a budget that a busy machine still meets; the long one overruns it.
+    const int budgetMs = 2000;
+    const int overrunMs = 4000;
+    options.callTimeout = std::chrono::milliseconds(budgetMs);
     Object echo = Object::create(kEcho, {}, options);
     EXPECT_EQ(echo.call(QStringLiteral("Echo"), {3}).toLong(), 3);
     try {
-        echo.call(QStringLiteral("Wait"), {1500});
+        echo.call(QStringLiteral("Wait"), {overrunMs});
         FAIL();
     } catch (const Error &error) {
         EXPECT_EQ(error.number(), errors::Timeout);
         EXPECT_FALSE(error.raisedByObject());
     }
     // The late answer is not mistaken for the next one.
-    QThread::msleep(1500);
+    QThread::msleep(overrunMs - budgetMs);
     EXPECT_EQ(echo.call(QStringLiteral("Echo"), {4}).toLong(), 4);
 }
 
@@ -333,7 +336,11 @@ TEST_F(RemoteCallTest, HostThatIsNotRunningIsStartedThroughTheRegistry)
     EXPECT_EQ(echo.call(QStringLiteral("Echo"), {QStringLiteral("started")}).toString(), QStringLiteral("started"));
 
     echo.call(QStringLiteral("Quit"));
-    QThread::msleep(300);
+    EXPECT_TRUE(eventually([&] {
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        return !probe.waitForConnected(1000);
+    })) << "the host quits";
     try {
         echo.call(QStringLiteral("Echo"), {1});
         FAIL();

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,7 @@ TEST(HostKeyTest, KeyFileIsCreatedPrivateAndAnExposedOneIsRefused)
     const QString path = remotetest::privateConfigFolder() + QStringLiteral("/keys/host.key");
     Host::Options options;
     options.keyFile = path;
+    QFile::remove(path); // left exposed by an earlier repetition
     { Host first(options); }
     const QByteArray key = loadKey(path);
     EXPECT_EQ(key.size(), 32);
