@@ -217,7 +217,9 @@ TEST_P(CompanyCheck, ABlankDatabaseBecomesTheDefaultOrTheUserName)
 
 INSTANTIATE_TEST_SUITE_P(Engines, CompanyCheck, vtxtest::bothEngines(), vtxtest::engineName);
 
-// Logons through a real data source (a SQLite file named in a private odbc.ini).
+// Logons through a real data source (a SQLite file named in a private odbc.ini). Each
+// test names a data source of its own: the driver manager keeps what it read of odbc.ini
+// for a while, so a name reused for another file could still lead to the earlier one.
 class DataSourceLogon : public ::testing::Test
 {
 protected:
@@ -226,13 +228,8 @@ protected:
         VTX_CREATE_TEST_DATABASE(created, odbc::Engine::SQLite);
         db = std::move(created);
         db->loadPlanningScript();
-        QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[vtxlogon]\nDriver=SQLite3\nDatabase=%1\n").arg(db->name()).toUtf8());
-        ini.close();
-        qputenv("ODBCINI", ini.fileName().toUtf8());
         input = ValidInput(dir.path());
-        input.dsn = QStringLiteral("vtxlogon");
+        input.dsn = db->registerDataSource();
         input.password = QStringLiteral("pw");
     }
 
@@ -249,7 +246,7 @@ TEST_F(DataSourceLogon, TheWindowLogonFillsTheStateAndRecordsTheCompany)
 {
     ASSERT_TRUE(logon.LogonFromWindow(input));
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(state.ConnectionString(), "DSN=vtxlogon;UID=planner;PWD=pw;");
+    EXPECT_EQ(state.ConnectionString(), QStringLiteral("DSN=%1;UID=planner;PWD=pw;").arg(input.dsn));
     EXPECT_EQ(state.database, "main");
     EXPECT_EQ(state.companyNumber, 100);
     odbc::Recordset rows = db->connection().query(QStringLiteral("SELECT comp, ldbp FROM tsparameters"));
