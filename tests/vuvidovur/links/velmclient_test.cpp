@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -36,6 +37,13 @@ bool makeDemoStore()
     return demo.waitForFinished(60000) && demo.exitStatus() == QProcess::NormalExit && demo.exitCode() == 0;
 }
 
+// The store keeps date-times as local "yyyy-MM-dd HH:mm:ss" texts.
+odbc::OleDateTime storedMoment(sqlite3_stmt *statement, int column)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+    return TimeToOleDate(QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toSecsSinceEpoch());
+}
+
 bool readFirstOrder()
 {
     sqlite3 *db = nullptr;
@@ -43,12 +51,15 @@ bool readFirstOrder()
         return false;
     sqlite3_stmt *statement = nullptr;
     bool found = false;
-    if (sqlite3_prepare_v2(db, "select orno, osta, ccfg from tssoc200 order by orno limit 1", -1, &statement,
+    if (sqlite3_prepare_v2(db, "select orno, osta, ccfg, emno, pstm, pftm from tssoc200 where emno <> '' order by orno limit 1", -1, &statement,
                            nullptr) == SQLITE_OK
         && sqlite3_step(statement) == SQLITE_ROW) {
         g_order.orno = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
         g_order.osta = sqlite3_column_int(statement, 1);
         g_order.ccfg = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)));
+        g_order.emno = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+        g_order.pstm = storedMoment(statement, 4);
+        g_order.pftm = storedMoment(statement, 5);
         found = true;
     }
     sqlite3_finalize(statement);
@@ -114,6 +125,50 @@ TEST_F(VelmClientTest, AReaderCallReturnsTheOrderAsTheStoreHoldsIt)
     EXPECT_EQ(parsed.ccfg.trimmed(), g_order.ccfg.trimmed());
     EXPECT_EQ(erp.hooks, QStringList({"done"}));
     EXPECT_EQ(clientprocesses::running(kClient).size(), 1);
+}
+
+TEST_F(VelmClientTest, TheClientRunsTheReaderCallsAsTheBoardWritesThem)
+{
+    RecordingCommand erp;
+    const auto ranClean = [&erp](const char *builder) {
+        EXPECT_EQ(erp.GetStatus(), 0) << builder;
+        EXPECT_TRUE(erp.LastCallRan()) << builder;
+    };
+    qint32 firstDay = -1, secondSetting = -1, method = -1;
+    erp.GetFirstDayOfWeek(firstDay, secondSetting);
+    ranClean("GetFirstDayOfWeek");
+    EXPECT_GE(firstDay, 0);
+    erp.GetPlanningMethod(method);
+    ranClean("GetPlanningMethod");
+    QString text;
+    erp.GetParameterData(text);
+    ranClean("GetParameterData");
+    EXPECT_FALSE(text.trimmed().isEmpty());
+    using Reader = QString (CErpCommand::*)(ServiceOrderRec, QString &);
+    const Reader readers[] = {&CErpCommand::GetAllActivitiesDetails, &CErpCommand::GetAllAssignmentsDetails,
+                              &CErpCommand::GetAllEngineerDetails};
+    for (const Reader reader : readers) {
+        QString records;
+        (erp.*reader)(g_order, records);
+        ranClean("order reader");
+    }
+    qint32 recommended = -1, assigned = -1;
+    erp.GetEfficiencyFactorForServiceOrder(g_order, recommended, assigned);
+    ranClean("GetEfficiencyFactorForServiceOrder");
+
+    // A planning write: the order moved to the same engineer and times.
+    EmployeeRec engineer;
+    engineer.emno = g_order.emno;
+    QString orderData, message;
+    const QString result = erp.RescheduleOrder(g_order, engineer, engineer, OleDateToTime(g_order.pstm),
+                                               OleDateToTime(g_order.pftm), 0, orderData, message);
+    ranClean("RescheduleOrder");
+    EXPECT_EQ(result, QStringLiteral("0"));
+    if (TextToLong(result) == 0) {
+        ServiceOrderRec moved;
+        moved.Parse(orderData);
+        EXPECT_EQ(moved.emno.trimmed(), g_order.emno.trimmed());
+    }
 }
 
 TEST_F(VelmClientTest, ASessionThatOutlastsTheTimeOutEndsWithMinusTenAndBothHooks)
