@@ -79,7 +79,9 @@ Credentials credentialsFor(const ClientOptions &options)
             transportError(errors::AccessDenied, QStringLiteral("The token is not well formed"));
         return Credentials{token.left(colon), secret};
     }
-    return Credentials{QString(), loadKey(options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile)};
+    // The first program of a fresh account to use remote objects may be a client whose host is not
+    // running yet: it makes the key, and the host it starts reads the same file.
+    return Credentials{QString(), loadOrCreateKey(options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile)};
 }
 
 std::shared_ptr<Connection> Connection::open(const Endpoint &endpoint, const Credentials &credentials,

@@ -311,4 +311,27 @@ TEST(HostKeyTest, KeyFileIsCreatedPrivateAndAnExposedOneIsRefused)
     EXPECT_EQ(errorNumberOf([&] { Host exposed(options); }), errors::AccessDenied);
 }
 
+TEST(ClientKeyTest, AFirstClientMakesTheKeyItsHostThenUses)
+{
+    const QString path = remotetest::privateConfigFolder() + QStringLiteral("/keys/first-client.key");
+    QFile::remove(path);
+    const QString socket = remotetest::uniqueSocketName(QStringLiteral("first-client"));
+    const QString registryFile = remotetest::privateConfigFolder() + QStringLiteral("/") + socket + QStringLiteral(".ini");
+    ClassRegistry(registryFile).add({QStringLiteral("Vtx.Test.Counter"), *Endpoint::parse(QStringLiteral("local:") + socket), {}, {}, {}});
+    ClientOptions options;
+    options.registryFile = registryFile;
+    options.keyFile = path;
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }),
+              errors::ServerUnavailable);
+    EXPECT_EQ(loadKey(path).size(), 32) << "the client made a private key";
+
+    Host::Options hostOptions;
+    hostOptions.keyFile = path;
+    Host host(hostOptions);
+    host.registerClass(QStringLiteral("Vtx.Test.Counter"), [] { return std::make_shared<Counter>(); });
+    host.listen(*Endpoint::parse(QStringLiteral("local:") + socket));
+    Object counter = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options);
+    EXPECT_EQ(counter.call(QStringLiteral("Add"), {2}).toLong(), 2);
+}
+
 } // namespace
