@@ -252,7 +252,10 @@ protected:
         iniFile = QDir(folder.path()).filePath("odbc.ini");
         QFile ini(iniFile);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[vtx_open_test]\nDriver = SQLite3\nDatabase = %1\n").arg(database).toUtf8());
+        // A name of its own per test: the driver manager may still hold what an earlier test's
+        // odbc.ini said about a name, and that file's database is gone.
+        dataSource = QStringLiteral("vtx_open_%1").arg(QFileInfo(folder.path()).fileName());
+        ini.write(QStringLiteral("[%1]\nDriver = SQLite3\nDatabase = %2\n").arg(dataSource, database).toUtf8());
         ini.close();
         qputenv("ODBCINI", iniFile.toLocal8Bit());
     }
@@ -260,12 +263,13 @@ protected:
     QTemporaryDir folder;
     QString database;
     QString iniFile;
+    QString dataSource;
 };
 
 TEST_F(OpenCommunicationTest, OpensTheDataSourceByName)
 {
     CVuvidovurDb board(ErrorLog(folder.path()));
-    EXPECT_TRUE(board.OpenCommunication("planner  ", "secret  ", "  vtx_open_test ", "ignored"));
+    EXPECT_TRUE(board.OpenCommunication("planner  ", "secret  ", "  " + dataSource + " ", "ignored"));
     board.SetDbType(SqlDialect::SqlServer);
     EXPECT_TRUE(board.ChangeSettingsForDatabase(QString()));
     EXPECT_FALSE(QFile::exists(board.ErrorLogFile().filePath()));
@@ -275,7 +279,7 @@ TEST_F(OpenCommunicationTest, LogsARefusedOpenWithoutThePassword)
 {
     CVuvidovurDb board(ErrorLog(folder.path()));
     EXPECT_FALSE(board.OpenCommunication("planner", "pa55word", "no_such_source", QString()));
-    EXPECT_FALSE(board.OpenCommunication("planner;DRIVER=SQLite3", "pa55word", "vtx_open_test", QString()));
+    EXPECT_FALSE(board.OpenCommunication("planner;DRIVER=SQLite3", "pa55word", dataSource, QString()));
     const QStringList lines = LinesOf(board.ErrorLogFile().filePath());
     ASSERT_EQ(lines.size(), 2);
     for (const QString &line : lines) {
