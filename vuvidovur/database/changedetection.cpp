@@ -108,18 +108,7 @@ int CVuvidovurDb::GetLatestActivities(CActivityList &list, const UserSettingsRec
     if (sql.isEmpty())
         return 1;
     return Guarded(QStringLiteral("GetLatestActivities"), [&] {
-        const bool joined = m_dialect.isSqlServer();
-        ReadRows(sql, joined ? bindings::ActivityAssigned() : bindings::ActivityPlain(),
-                 [&](const odbc::BoundRow &row) {
-                     ActivityRec activity;
-                     if (joined) {
-                         activity.FillFromAssignedBinding(row);
-                     } else {
-                         activity.FillFromBinding(row);
-                         GetRemainingActyFields(activity, FullCompletion);
-                     }
-                     list.Add(activity);
-                 });
+        ReadAssignedActivities(sql, list);
         return 1;
     });
 }

@@ -98,18 +98,22 @@ int CVuvidovurDb::LoadAssignedServiceActivities(const EmployeeRec &engineer, con
         const QString sql = ordersql::AssignedServiceActivities(m_dialect, engineer.emno, settings, from, to);
         if (sql.isEmpty())
             return 1;
-        const bool joined = m_dialect.isSqlServer();
-        ReadRows(sql, joined ? bindings::ActivityAssigned() : bindings::ActivityPlain(),
-                 [&](const odbc::BoundRow &row) {
-                     ActivityRec activity;
-                     if (joined) {
-                         activity.FillFromAssignedBinding(row);
-                     } else {
-                         activity.FillFromBinding(row);
-                         GetRemainingActyFields(activity, FullCompletion);
-                     }
-                     list.Add(activity);
-                 });
+        ReadAssignedActivities(sql, list);
         return 1;
+    });
+}
+
+void CVuvidovurDb::ReadAssignedActivities(const QString &sql, CActivityList &list)
+{
+    const bool joined = m_dialect.isSqlServer();
+    ReadRows(sql, joined ? bindings::ActivityAssigned() : bindings::ActivityPlain(), [&](const odbc::BoundRow &row) {
+        ActivityRec activity;
+        if (joined) {
+            activity.FillFromAssignedBinding(row);
+        } else {
+            activity.FillFromBinding(row);
+            GetRemainingActyFields(activity, FullCompletion);
+        }
+        list.Add(activity);
     });
 }
