@@ -86,17 +86,7 @@ int CVuvidovurDb::GetLatestOrders(CServiceOrderList &list, const UserSettingsRec
     if (sql.isEmpty())
         return 1;
     return Guarded(QStringLiteral("GetLatestOrders"), [&] {
-        const bool joined = m_dialect.isSqlServer();
-        ReadRows(sql, joined ? bindings::OrderJoined() : bindings::OrderPlain(), [&](const odbc::BoundRow &row) {
-            ServiceOrderRec order;
-            if (joined) {
-                order.FillFromJoinedBinding(row);
-            } else {
-                order.FillFromBinding(row);
-                GetRemainingOrderFields(order, FullCompletion);
-            }
-            list.Add(order);
-        });
+        ReadCompletedOrders(sql, list);
         return 1;
     });
 }

@@ -17,17 +17,7 @@ int CVuvidovurDb::LoadServiceOrders(int, const UserSettingsRec &settings, CServi
         const QString sql = ordersql::ServiceOrders(m_dialect, settings, from, to);
         if (sql.isEmpty())
             return 1;
-        const bool joined = m_dialect.isSqlServer();
-        ReadRows(sql, joined ? bindings::OrderJoined() : bindings::OrderPlain(), [&](const odbc::BoundRow &row) {
-            ServiceOrderRec order;
-            if (joined) {
-                order.FillFromJoinedBinding(row);
-            } else {
-                order.FillFromBinding(row);
-                GetRemainingOrderFields(order, FullCompletion);
-            }
-            list.Add(order);
-        });
+        ReadCompletedOrders(sql, list);
         return 1;
     });
 }
@@ -115,5 +105,20 @@ void CVuvidovurDb::ReadAssignedActivities(const QString &sql, CActivityList &lis
             GetRemainingActyFields(activity, FullCompletion);
         }
         list.Add(activity);
+    });
+}
+
+void CVuvidovurDb::ReadCompletedOrders(const QString &sql, CServiceOrderList &list)
+{
+    const bool joined = m_dialect.isSqlServer();
+    ReadRows(sql, joined ? bindings::OrderJoined() : bindings::OrderPlain(), [&](const odbc::BoundRow &row) {
+        ServiceOrderRec order;
+        if (joined) {
+            order.FillFromJoinedBinding(row);
+        } else {
+            order.FillFromBinding(row);
+            GetRemainingOrderFields(order, FullCompletion);
+        }
+        list.Add(order);
     });
 }

@@ -252,6 +252,9 @@ private:
     template<typename Fill>
     void ReadRows(const QString &sql, const std::shared_ptr<const odbc::Binding> &binding, Fill &&fill,
                   SqlKind kind = SqlKind::Dialect);
+    // Runs a statement of orders and appends them: joined in one row on SQL Server, completed row
+    // by row elsewhere.
+    void ReadCompletedOrders(const QString &sql, CServiceOrderList &list);
     // Runs a statement of assigned activities (activity and assignment-line columns) and appends
     // them: joined in one row on SQL Server, completed row by row elsewhere.
     void ReadAssignedActivities(const QString &sql, CActivityList &list);
