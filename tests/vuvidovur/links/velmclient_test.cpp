@@ -2,6 +2,7 @@
 // started through the class registry as the board starts it.
 
 #include "clientprocesses.h"
+#include "recordingcommand.h"
 #include "platform/remote/remote.h"
 #include "vuvidovur/links/erpcommand.h"
 #include "vuvidovur/links/erpconfigfile.h"
@@ -81,29 +82,6 @@ QString orderDetailsCall()
 {
     return QStringLiteral("tsintdll400021.show.order.details(500,\"%1\", \"%2\")").arg(g_order.orno, QString(199, u' '));
 }
-
-class RecordingCommand : public CErpCommand
-{
-public:
-    RecordingCommand()
-    {
-        SetCompany(500);
-        SetMessageHook([this](const QString &text) { messages << text; });
-    }
-    void OnRetry(int count) override { hooks << QStringLiteral("retry %1").arg(count); }
-    void OnCallDone(const QString &, const QString &) override { hooks << QStringLiteral("done"); }
-    void OnCallFailed(const QString &, const QString &, qint32 status) override
-    {
-        hooks << QStringLiteral("failed %1").arg(status);
-    }
-    void OnCallTimedOut(const QString &, const QString &, qint32 timeout) override
-    {
-        hooks << QStringLiteral("timed out %1").arg(timeout);
-    }
-
-    QStringList hooks;
-    QStringList messages;
-};
 
 class VelmClientTest : public ::testing::Test
 {
