@@ -44,7 +44,7 @@ export VTX_REQUIRE_POSTGRES=1
 
 cd "$build"
 # setsid execs ctest in place (a background job leads no group), so $! is the session id.
-setsid ctest --output-on-failure --parallel "$(nproc)" "$@" &
+setsid ctest --output-on-failure --parallel "${VTX_JOBS:-$(nproc)}" "$@" &
 tests_session=$!
 status=0
 wait "$tests_session" || status=$?
