@@ -11,7 +11,10 @@ namespace odbc {
 
 class Binding;
 class Recordset;
-struct ConnectionHandles;
+class Statement;
+namespace backend {
+class Session;
+}
 
 // Whether SQL text is written in the T-SQL dialect (database type 1, bridged for the engine by
 // bridgeTSql) or already in the engine's own dialect (sent as it is).
@@ -19,7 +22,9 @@ enum class Dialect { TSql, Native };
 
 // One open ODBC connection (unixODBC driver manager; the SQLite3 and psqlODBC drivers).
 // Every failure throws DbError with the driver's text. Statements run in autocommit mode unless
-// a transaction is open. Use a connection and its recordsets from one thread at a time.
+// a transaction is open. Use a connection, its recordsets and statements from one thread at a time.
+// SQL text must be valid Unicode (no unpaired UTF-16 surrogate) without NUL characters: other text is
+// refused with DbError (SQLSTATE 22021) before anything reaches the engine.
 // SQLite files are switched to WAL journalling with a busy timeout, so that several programs can
 // share one file. The password is used for the open only and never kept.
 class Connection
@@ -54,6 +59,8 @@ public:
     Recordset query(const QString &sql, Dialect dialect = Dialect::TSql);
     // Runs a query whose rows the recordset copies into `binding`'s row (Recordset::row()).
     Recordset query(const QString &sql, std::shared_ptr<const Binding> binding, Dialect dialect = Dialect::TSql);
+    // Prepares a statement with '?' parameters to run many times (see Statement).
+    Statement prepare(const QString &sql, Dialect dialect = Dialect::TSql);
 
     // Explicit transactions: statements between begin and commit/rollback are one unit.
     void beginTransaction();
@@ -62,11 +69,11 @@ public:
     bool inTransaction() const;
 
 private:
-    explicit Connection(std::shared_ptr<ConnectionHandles> handles);
-    const ConnectionHandles &handles() const;
-    QString prepared(const QString &sql, Dialect dialect) const;
+    explicit Connection(std::shared_ptr<backend::Session> session);
+    backend::Session &session() const;
+    QString engineText(const QString &sql, Dialect dialect) const;
 
-    std::shared_ptr<ConnectionHandles> m_handles;
+    std::shared_ptr<backend::Session> m_session;
 };
 
 // Begins a transaction on construction and rolls it back on destruction unless commit() ran.

@@ -10,7 +10,9 @@
 
 namespace odbc {
 
-struct ConnectionHandles;
+namespace backend {
+class Cursor;
+}
 
 // One field of the current row as a typed read delivered it: its status and, unless the status is
 // Null, its value (a text cut to the width asked for has status Truncated).
@@ -63,10 +65,9 @@ public:
 
 private:
     friend class Connection;
+    friend class Statement;
     struct Impl;
-    explicit Recordset(std::unique_ptr<Impl> impl);
-    static Recordset run(std::shared_ptr<ConnectionHandles> handles, const QString &sql,
-                         std::shared_ptr<const Binding> binding);
+    Recordset(std::unique_ptr<backend::Cursor> cursor, std::shared_ptr<const Binding> binding);
 
     std::unique_ptr<Impl> d;
 };

@@ -1,0 +1,109 @@
+#pragma once
+
+// Internal to the odbc library: what an engine's access path gives Connection, Statement and
+// Recordset. Connection keeps everything engine-neutral (dialect bridge, text checks, transaction
+// state, typed reads); a backend only runs SQL and hands over native values. Two backends exist:
+// unixODBC (odbcbackend.cpp) and the SQLite C API (sqlitebackend.cpp).
+
+#include "platform/odbc/dialectbridge.h"
+#include "platform/odbc/oledatetime.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace odbc {
+
+class Binding;
+
+namespace backend {
+
+// The native form of a fetched value.
+enum class ValueKind { Integer, Double, DateTime, Text };
+
+// One value of the current row, in its native form.
+struct Cell
+{
+    bool null = true;
+    bool cut = false; // the engine delivered only the start of a text (bound buffer too small)
+    ValueKind kind = ValueKind::Text;
+    qint64 integer = 0;
+    double number = 0.0;
+    OleDateTime dateTime;
+    QString text;
+};
+
+// The result of one executed statement, read forward once.
+class Cursor
+{
+public:
+    virtual ~Cursor() = default;
+
+    virtual const std::vector<QString> &columnNames() const = 0;
+    // Called once before the first fetch when the rows are read through `binding`: a backend may
+    // bind buffers for those columns.
+    virtual void bindColumns(const Binding &binding) = 0;
+    // Moves to the next row; false after the last. Throws DbError.
+    virtual bool fetch() = 0;
+    // A value of the current row (0-based). A backend may require columns not bound by
+    // bindColumns to be asked in increasing order within a row.
+    virtual const Cell &cell(int index) = 0;
+};
+
+// One value bound to a statement parameter.
+struct Parameter
+{
+    enum class Kind { Unbound, Null, Text, Integer, Double, DateTime };
+    Kind kind = Kind::Unbound;
+    QString text;
+    qint64 integer = 0;
+    double number = 0.0;
+    OleDateTime dateTime;
+};
+
+// A statement prepared once and executed with the parameters of each run. At most one cursor of
+// a prepared statement is open at a time (`busy`).
+class Prepared
+{
+public:
+    virtual ~Prepared() = default;
+
+    virtual int parameterCount() const = 0;
+    // Runs the statement; the rows it affected (-1 when the engine does not say).
+    virtual qint64 execute(const std::vector<Parameter> &parameters) = 0;
+    // Runs the statement as a query. The cursor keeps this statement alive and busy until it is gone.
+    virtual std::unique_ptr<Cursor> query(const std::vector<Parameter> &parameters) = 0;
+
+    bool busy = false;
+};
+
+// One open connection to an engine.
+class Session : public std::enable_shared_from_this<Session>
+{
+public:
+    virtual ~Session() = default;
+
+    virtual Engine engine() const = 0;
+    virtual qint64 execute(const QString &sql) = 0;
+    // The cursor keeps the session alive until it is gone.
+    virtual std::unique_ptr<Cursor> query(const QString &sql) = 0;
+    virtual std::shared_ptr<Prepared> prepare(const QString &sql) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    // Kept by Connection; a session closed with a transaction open rolls it back.
+    bool inTransaction = false;
+};
+
+// Refuses with DbError (SQLSTATE 22021) a text that cannot reach an engine intact: one holding a NUL
+// or not valid Unicode (an unpaired UTF-16 surrogate). `what` names the text in the message.
+void refuseUnsendableText(const QString &text, const QString &what);
+
+// Opens a connection string through unixODBC.
+std::shared_ptr<Session> openOdbc(const QString &connectionString);
+
+} // namespace backend
+} // namespace odbc
