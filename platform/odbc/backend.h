@@ -5,12 +5,13 @@
 // state, typed reads); a backend only runs SQL and hands over native values. Two backends exist:
 // unixODBC (odbcbackend.cpp) and the SQLite C API (sqlitebackend.cpp).
 
-#include "platform/odbc/dialectbridge.h"
+#include "platform/odbc/connection.h"
 #include "platform/odbc/oledatetime.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace odbc {
@@ -85,6 +86,7 @@ public:
     virtual ~Session() = default;
 
     virtual Engine engine() const = 0;
+    virtual AccessPath accessPath() const = 0;
     virtual qint64 execute(const QString &sql) = 0;
     // The cursor keeps the session alive until it is gone.
     virtual std::unique_ptr<Cursor> query(const QString &sql) = 0;
@@ -104,6 +106,14 @@ void refuseUnsendableText(const QString &text, const QString &what);
 
 // Opens a connection string through unixODBC.
 std::shared_ptr<Session> openOdbc(const QString &connectionString);
+// Opens (creating when missing) a SQLite database file through the SQLite C API.
+std::shared_ptr<Session> openSqlite(const QString &path);
+
+// The database file when the connection string reaches the SQLite3 driver: by DRIVER= (its name in
+// odbcinst.ini or its library's path), or by DSN= naming an odbc.ini section of that driver (read
+// with the driver manager's own profile functions: user odbc.ini, then the system one). A Database=
+// in the string overrides the section's. Nothing for any other driver or an unknown DSN.
+std::optional<QString> sqliteDatabaseFile(const QString &connectionString);
 
 } // namespace backend
 } // namespace odbc

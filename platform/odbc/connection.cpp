@@ -52,7 +52,15 @@ Connection Connection::openConnectionText(const QString &text)
 
 Connection Connection::openConnectionString(const QString &connectionString)
 {
-    Connection connection(backend::openOdbc(connectionString));
+    std::shared_ptr<backend::Session> session;
+    if (const std::optional<QString> file = backend::sqliteDatabaseFile(connectionString)) {
+        if (file->trimmed().isEmpty())
+            throw DbError(QStringLiteral("The SQLite data source names no database file"), QStringLiteral("08001"));
+        session = backend::openSqlite(*file);
+    } else {
+        session = backend::openOdbc(connectionString);
+    }
+    Connection connection(std::move(session));
     if (connection.engine() == Engine::SQLite) {
         connection.query(QStringLiteral("PRAGMA journal_mode=WAL"), Dialect::Native).next();
         connection.execute(QStringLiteral("PRAGMA busy_timeout=%1").arg(kSqliteBusyTimeoutMs), Dialect::Native);
@@ -70,6 +78,8 @@ backend::Session &Connection::session() const
 }
 
 Engine Connection::engine() const { return session().engine(); }
+
+AccessPath Connection::accessPath() const { return session().accessPath(); }
 
 void Connection::close() { m_session.reset(); }
 

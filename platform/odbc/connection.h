@@ -16,12 +16,21 @@ namespace backend {
 class Session;
 }
 
+// How a connection reaches its engine: through the unixODBC driver manager, or, for a data source
+// of the SQLite3 driver, straight through the SQLite C API.
+enum class AccessPath { Odbc, SqliteApi };
+
 // Whether SQL text is written in the T-SQL dialect (database type 1, bridged for the engine by
 // bridgeTSql) or already in the engine's own dialect (sent as it is).
 enum class Dialect { TSql, Native };
 
-// One open ODBC connection (unixODBC driver manager; the SQLite3 and psqlODBC drivers).
-// Every failure throws DbError with the driver's text. Statements run in autocommit mode unless
+// One open connection to a data source. A data source is an odbc.ini section (or a DSN-less
+// connection string) as for any ODBC program. When its driver is the SQLite3 one, the connection opens
+// the section's database file through the SQLite C API, at the engine's own pace; every other driver
+// (psqlODBC) is reached through the unixODBC driver manager. Both paths behave alike: same
+// recordsets and statements, same dialect bridge, same rules for SQLite files, DbError with the
+// engine's text and a SQLSTATE (on the SQLite path a SQLSTATE-like code for the engine's result code,
+// the engine's extended result code as the native code). Every failure throws DbError. Statements run in autocommit mode unless
 // a transaction is open. Use a connection, its recordsets and statements from one thread at a time.
 // SQL text must be valid Unicode (no unpaired UTF-16 surrogate) without NUL characters: other text is
 // refused with DbError (SQLSTATE 22021) before anything reaches the engine.
@@ -43,10 +52,13 @@ public:
     // Opens the connection text "dsn=X;uid=Y;pwd=Z;" (see parseConnectionText).
     static Connection openConnectionText(const QString &text);
     // Opens a full ODBC connection string as given, e.g. "DRIVER=SQLite3;Database=/path/file.db".
-    // The caller quotes its values (braceQuoted for a password).
+    // The caller quotes its values (braceQuoted for a password). A SQLite3 data source without a
+    // database file is refused.
     static Connection openConnectionString(const QString &connectionString);
 
     bool isOpen() const;
+    // How the connection reaches its engine; DbError when not open.
+    AccessPath accessPath() const;
     // The engine behind the connection; DbError when not open.
     Engine engine() const;
     // Closes the connection (rolling back an open transaction). Recordsets still open keep the

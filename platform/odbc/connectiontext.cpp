@@ -97,6 +97,15 @@ DataSourceLogin parseConnectionText(const QString &text)
     return login;
 }
 
+QString connectionAttribute(const QString &connectionString, const QString &key)
+{
+    QString value;
+    for (const Attribute &attribute : splitAttributes(connectionString))
+        if (attribute.key.compare(key, Qt::CaseInsensitive) == 0)
+            value = attribute.value;
+    return value;
+}
+
 QString dsnConnectionString(const DataSourceLogin &login)
 {
     checkPlain(login.dsn, "data source name");

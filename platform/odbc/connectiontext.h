@@ -23,6 +23,10 @@ DataSourceLogin parseConnectionText(const QString &text);
 // The password is always brace-quoted, so no character of it can add an attribute.
 QString dsnConnectionString(const DataSourceLogin &login);
 
+// The value of one attribute of an ODBC connection string (key in any case, brace quoting undone;
+// the last one when repeated); empty when absent. DbError for a malformed string.
+QString connectionAttribute(const QString &connectionString, const QString &key);
+
 // ODBC brace quoting of one attribute value: "{" + value with every '}' doubled + "}".
 QString braceQuoted(const QString &value);
 

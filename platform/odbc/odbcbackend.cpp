@@ -153,6 +153,7 @@ public:
     void connect(const QString &connectionString, bool narrowApi);
 
     Engine engine() const override { return kind; }
+    AccessPath accessPath() const override { return AccessPath::Odbc; }
     qint64 execute(const QString &sql) override;
     std::unique_ptr<Cursor> query(const QString &sql) override;
     std::shared_ptr<Prepared> prepare(const QString &sql) override;

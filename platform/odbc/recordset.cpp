@@ -317,6 +317,7 @@ int Recordset::position(std::string_view name) const
 
 Field<QString> Recordset::text(int position, int width) { return d->text(position, width); }
 Field<qint32> Recordset::integer(int position) { return d->integer(position); }
+Field<qint64> Recordset::bigInteger(int position) { return d->wideInteger(position); }
 Field<double> Recordset::number(int position) { return d->number(position); }
 Field<OleDateTime> Recordset::dateTime(int position) { return d->dateTime(position); }
 Field<bool> Recordset::flag(int position) { return d->flag(position); }

@@ -50,12 +50,14 @@ public:
     // Reads of the current row. width > 0 cuts a longer text to `width` characters (Truncated).
     Field<QString> text(int position, int width = 0);
     Field<qint32> integer(int position);
+    Field<qint64> bigInteger(int position);
     Field<double> number(int position);
     Field<OleDateTime> dateTime(int position);
     Field<bool> flag(int position);
 
     Field<QString> text(std::string_view name, int width = 0) { return text(position(name), width); }
     Field<qint32> integer(std::string_view name) { return integer(position(name)); }
+    Field<qint64> bigInteger(std::string_view name) { return bigInteger(position(name)); }
     Field<double> number(std::string_view name) { return number(position(name)); }
     Field<OleDateTime> dateTime(std::string_view name) { return dateTime(position(name)); }
     Field<bool> flag(std::string_view name) { return flag(position(name)); }

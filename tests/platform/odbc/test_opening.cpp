@@ -150,3 +150,55 @@ TEST_P(OpeningTest, PlanningTableScriptLoads)
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.dateTime("pstm").value.format("%Y-%m-%d %H:%M:%S"), "2024-01-02 08:00:00");
 }
+
+// A data source of the SQLite3 driver, named in any of the ways the driver manager accepts, is
+// opened through the SQLite C API; PostgreSQL goes through the driver manager.
+TEST_P(OpeningTest, SqliteDataSourcesTakeTheEngineApiAndOthersTheDriverManager)
+{
+    const AccessPath expected = GetParam() == Engine::SQLite ? AccessPath::SqliteApi : AccessPath::Odbc;
+    EXPECT_EQ(connection().accessPath(), expected) << "DSN-less string";
+    const QString dsn = db->registerDataSource();
+    EXPECT_EQ(Connection::openDataSource(dsn, db->login(), db->password()).accessPath(), expected) << "user DSN";
+    if (GetParam() != Engine::SQLite)
+        return;
+    for (const QString &text : {QStringLiteral("driver={SQLite3};database=%1"),
+                                QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=%1;")}) {
+        Connection byDriver = Connection::openConnectionString(text.arg(db->name()));
+        EXPECT_EQ(byDriver.accessPath(), AccessPath::SqliteApi) << text.toStdString();
+        EXPECT_EQ(single(byDriver, "PRAGMA journal_mode"), "wal");
+    }
+}
+
+TEST(SqliteDataSource, EngineErrorsCarryTheEngineTextAndACode)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    db->connection().execute("CREATE TABLE t (a integer PRIMARY KEY)");
+    db->connection().execute("INSERT INTO t VALUES (1)");
+    const struct
+    {
+        const char *sql;
+        const char *text;
+        const char *state;
+    } cases[] = {
+        {"INSERT INTO t VALUES (1)", "UNIQUE constraint failed: t.a", "23000"},
+        {"SELECT * FROM missing", "no such table: missing", "HY000"},
+    };
+    for (const auto &c : cases) {
+        try {
+            db->connection().execute(QString::fromLatin1(c.sql));
+            ADD_FAILURE() << c.sql;
+        } catch (const DbError &error) {
+            EXPECT_TRUE(error.text().contains(QLatin1String(c.text))) << error.what();
+            EXPECT_EQ(error.sqlState(), QLatin1String(c.state)) << c.sql;
+            EXPECT_NE(error.nativeCode(), 0);
+        }
+    }
+    try {
+        Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=;"));
+        ADD_FAILURE() << "opened a data source without a file";
+    } catch (const DbError &error) {
+        EXPECT_TRUE(error.text().contains("no database file")) << error.what();
+    }
+    EXPECT_THROW(Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=/no/such/folder/x.db;")),
+                 DbError);
+}

@@ -94,7 +94,7 @@ TEST_P(StatementTest, EveryKindOfValueRoundTripsThroughOneStatementRunManyTimes)
         ASSERT_TRUE(rs.next());
         EXPECT_EQ(rs.text("code").isNull(), row.code.isNull());
         EXPECT_EQ(rs.text("code").value, row.code);
-        EXPECT_EQ(rs.text("qty").value, QString::number(row.qty)); // 64 bits kept
+        EXPECT_EQ(rs.bigInteger("qty").value, row.qty);
         EXPECT_DOUBLE_EQ(rs.number("amount").value, row.amount);
         EXPECT_EQ(rs.dateTime("pstm").isNull(), row.pstm.isNull());
         EXPECT_EQ(rs.dateTime("pstm").value.format("%Y-%m-%d %H:%M:%S"), row.pstm.format("%Y-%m-%d %H:%M:%S"));
