@@ -1,20 +1,18 @@
 #pragma once
 
 #include "erp/row.h"
+#include "platform/odbc/connection.h"
+#include "platform/odbc/statement.h"
 
 #include <QString>
 
 #include <map>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <optional>
 
 namespace erp {
 
-// Writes many rows into a store file in one transaction. It talks to SQLite directly
-// rather than through ODBC: the ODBC driver prepares every statement anew, which makes a
-// load of tens of thousands of orders take minutes instead of seconds. The journal
-// triggers run all the same, so every loaded row is journalled as an insert.
+// Writes many rows into a store file in one transaction, one prepared insert per table.
+// The journal triggers run all the same, so every loaded row is journalled as an insert.
 // The store's tables must exist (open the file with Store first).
 class BulkLoader
 {
@@ -29,12 +27,11 @@ public:
     qint64 rows() const { return m_rows; }
 
 private:
-    sqlite3_stmt *statementFor(const TableDef &table);
-    [[noreturn]] void raise(const QString &what) const;
+    odbc::Statement &statementFor(const TableDef &table);
 
-    sqlite3 *m_db = nullptr;
-    std::map<const TableDef *, sqlite3_stmt *> m_statements;
-    bool m_open = false;
+    odbc::Connection m_connection;
+    std::optional<odbc::Transaction> m_transaction;
+    std::map<const TableDef *, odbc::Statement> m_statements;
     qint64 m_rows = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "erp/store.h"
 
-#include <QAtomicInt>
+#include "platform/odbc/connectiontext.h"
+#include "platform/odbc/dberror.h"
+#include "platform/odbc/recordset.h"
+
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace erp {
 namespace {
@@ -73,34 +73,44 @@ QString keyCondition(const TableDef &t)
     return parts.join(QStringLiteral(" AND "));
 }
 
-void bindAll(QSqlQuery &q, const QVariantList &params)
+[[noreturn]] void raise(const QString &what, const odbc::DbError &error)
 {
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+    throw StoreError((what + QStringLiteral(": ") + error.text()).toStdString());
 }
 
-[[noreturn]] void raise(const QSqlQuery &q, const QString &what)
+// Runs a step against the database; a database error becomes a StoreError naming `what`.
+template<typename Step>
+auto guarded(const QString &what, Step step)
 {
-    throw StoreError((what + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    try {
+        return step();
+    } catch (const odbc::DbError &error) {
+        raise(what, error);
+    }
 }
 
-QSqlQuery run(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+// A column's value of the current row in the form fromStored takes.
+QVariant storedValue(odbc::Recordset &rs, int position, ColumnType type)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        raise(q, sql);
-    bindAll(q, params);
-    if (!q.exec())
-        raise(q, sql);
-    return q;
+    switch (type) {
+    case ColumnType::Int:
+    case ColumnType::Flag: return rs.integer(position).value;
+    case ColumnType::Real: return rs.number(position).value;
+    case ColumnType::Text:
+    case ColumnType::Day:
+    case ColumnType::Moment: {
+        const odbc::Field<QString> text = rs.text(position);
+        return text.isNull() ? QVariant() : QVariant(text.value);
+    }
+    }
+    return {};
 }
 
-Row rowFrom(const TableDef &t, const QSqlQuery &q)
+Row rowFrom(const TableDef &t, odbc::Recordset &rs)
 {
     Row row(t);
     for (int i = 0; i < int(t.columns().size()); ++i)
-        row.setAt(i, Store::fromStored(t.columns()[i].type, q.value(i)));
+        row.setAt(i, Store::fromStored(t.columns()[i].type, storedValue(rs, i + 1, t.columns()[i].type)));
     return row;
 }
 
@@ -139,45 +149,68 @@ QVariantList storedKey(const TableDef &t, const QVariantList &key)
 
 Store::Store(const QString &path) : m_path(path)
 {
-    static QAtomicInt serial;
-    m_connectionName = QStringLiteral("erpstore-%1").arg(serial.fetchAndAddRelaxed(1));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    db.setDatabaseName(QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=10000;").arg(path));
-    if (!db.open()) {
-        const QString error = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw StoreError(("cannot open the ERP store " + path + ": " + error).toStdString());
+    try {
+        m_connection = odbc::Connection::openConnectionString(
+            QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(path)));
+    } catch (const odbc::DbError &error) {
+        raise(QStringLiteral("cannot open the ERP store ") + path, error);
     }
     createSchema();
 }
 
-Store::~Store()
+Store::~Store() = default;
+
+odbc::Statement &Store::prepared(const QString &sql, const QVariantList &params)
 {
-    {
-        QSqlDatabase db = database();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, m_connection.prepare(sql, odbc::Dialect::Native)).first;
+    odbc::Statement &statement = it->second;
+    if (params.size() != statement.parameterCount())
+        throw StoreError(QStringLiteral("%1: %2 values for %3 parameters")
+                             .arg(sql)
+                             .arg(params.size())
+                             .arg(statement.parameterCount())
+                             .toStdString());
+    for (int i = 0; i < int(params.size()); ++i)
+        bindStored(statement, i + 1, params[i]);
+    return statement;
 }
 
-QSqlDatabase Store::database() const { return QSqlDatabase::database(m_connectionName, false); }
+void Store::bindStored(odbc::Statement &statement, int position, const QVariant &value)
+{
+    if (value.isNull()) {
+        statement.bindNull(position);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool: statement.bindInteger(position, value.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: statement.bindDouble(position, value.toDouble()); break;
+    default: statement.bindText(position, value.toString()); break;
+    }
+}
 
 void Store::createSchema()
 {
-    const QSqlDatabase db = database();
-    run(db, QStringLiteral("PRAGMA journal_mode=WAL"), {});
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS erpjournal (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "tabl VARCHAR(16) NOT NULL, key1 VARCHAR(60) NOT NULL, key2 VARCHAR(60) NOT NULL, "
-                           "key3 VARCHAR(60) NOT NULL, actn CHAR(1) NOT NULL, chtm INTEGER NOT NULL)"),
-        {});
-    run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS erpjournal_time ON erpjournal (tabl, chtm)"), {});
-    run(db, createTableSql(table::serviceParameters()), {});
-    for (const TableDef *t : table::business()) {
-        run(db, createTableSql(*t), {});
-        for (const QString &sql : journalTriggers(*t))
-            run(db, sql, {});
-    }
+    guarded(QStringLiteral("cannot create the ERP store's tables"), [this] {
+        m_connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS erpjournal (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                            "tabl VARCHAR(16) NOT NULL, key1 VARCHAR(60) NOT NULL, key2 VARCHAR(60) NOT NULL, "
+                                            "key3 VARCHAR(60) NOT NULL, actn CHAR(1) NOT NULL, chtm INTEGER NOT NULL)"),
+                             odbc::Dialect::Native);
+        m_connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS erpjournal_time ON erpjournal (tabl, chtm)"),
+                             odbc::Dialect::Native);
+        m_connection.execute(createTableSql(table::serviceParameters()), odbc::Dialect::Native);
+        for (const TableDef *t : table::business()) {
+            m_connection.execute(createTableSql(*t), odbc::Dialect::Native);
+            for (const QString &sql : journalTriggers(*t))
+                m_connection.execute(sql, odbc::Dialect::Native);
+        }
+    });
 }
 
 QVariant Store::toStored(ColumnType type, const QVariant &value)
@@ -231,12 +264,14 @@ QVariant Store::fromStored(ColumnType type, const QVariant &value)
 
 std::optional<Row> Store::find(const TableDef &table, const QVariantList &key)
 {
-    QSqlQuery q = run(database(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columnList(table), table.code(), keyCondition(table)),
-        storedKey(table, key));
-    if (!q.next())
-        return std::nullopt;
-    return rowFrom(table, q);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columnList(table), table.code(), keyCondition(table));
+    return guarded(sql, [&]() -> std::optional<Row> {
+        odbc::Recordset rs = prepared(sql, storedKey(table, key)).query();
+        if (!rs.next())
+            return std::nullopt;
+        return rowFrom(table, rs);
+    });
 }
 
 std::vector<Row> Store::select(const TableDef &table, const QString &condition, const QVariantList &params,
@@ -246,11 +281,13 @@ std::vector<Row> Store::select(const TableDef &table, const QString &condition, 
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? table.key().join(u',') : orderBy);
-    QSqlQuery q = run(database(), sql, params);
-    std::vector<Row> rows;
-    while (q.next())
-        rows.push_back(rowFrom(table, q));
-    return rows;
+    return guarded(sql, [&] {
+        odbc::Recordset rs = prepared(sql, params).query();
+        std::vector<Row> rows;
+        while (rs.next())
+            rows.push_back(rowFrom(table, rs));
+        return rows;
+    });
 }
 
 qint64 Store::count(const TableDef &table, const QString &condition, const QVariantList &params)
@@ -263,11 +300,17 @@ qint64 Store::count(const TableDef &table, const QString &condition, const QVari
 
 double Store::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = run(database(), sql, params);
-    return q.next() ? q.value(0).toDouble() : 0.0;
+    return guarded(sql, [&] {
+        odbc::Recordset rs = prepared(sql, params).query();
+        return rs.next() ? rs.number(1).value : 0.0;
+    });
 }
 
-void Store::insert(const Row &row) { run(database(), insertSql(row.table()), storedValues(row)); }
+void Store::insert(const Row &row)
+{
+    const QString sql = insertSql(row.table());
+    guarded(sql, [&] { prepared(sql, storedValues(row)).execute(); });
+}
 
 void Store::update(const Row &row)
 {
@@ -277,19 +320,20 @@ void Store::update(const Row &row)
         sets << c.name + QStringLiteral(" = ?");
     QVariantList params = storedValues(row);
     params << storedKey(t, row.keyValues());
-    run(database(), QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.code(), sets.join(u','), keyCondition(t)),
-        params);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(t.code(), sets.join(u','), keyCondition(t));
+    guarded(sql, [&] { prepared(sql, params).execute(); });
 }
 
 void Store::remove(const TableDef &table, const QVariantList &key)
 {
-    run(database(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.code(), keyCondition(table)),
-        storedKey(table, key));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.code(), keyCondition(table));
+    guarded(sql, [&] { prepared(sql, storedKey(table, key)).execute(); });
 }
 
 void Store::removeWhere(const TableDef &table, const QString &condition, const QVariantList &params)
 {
-    run(database(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.code(), condition), params);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.code(), condition);
+    guarded(sql, [&] { prepared(sql, params).execute(); });
 }
 
 std::vector<JournalEntry> Store::journal(const QString &tableCode, qint64 fromTime)
@@ -301,42 +345,45 @@ std::vector<JournalEntry> Store::journal(const QString &tableCode, qint64 fromTi
         params << tableCode;
     }
     sql += QStringLiteral(" ORDER BY seq");
-    QSqlQuery q = run(database(), sql, params);
-    std::vector<JournalEntry> entries;
-    while (q.next()) {
-        JournalEntry e;
-        e.sequence = q.value(0).toLongLong();
-        e.table = q.value(1).toString();
-        const TableDef *t = table::byCode(e.table);
-        const int keyCount = t ? int(t->key().size()) : 3;
-        for (int i = 0; i < keyCount; ++i)
-            e.key << q.value(2 + i).toString();
-        const QString action = q.value(5).toString();
-        e.action = action.isEmpty() ? QChar() : action.at(0);
-        e.time = q.value(6).toLongLong();
-        entries.push_back(e);
-    }
-    return entries;
+    return guarded(sql, [&] {
+        odbc::Recordset rs = prepared(sql, params).query();
+        std::vector<JournalEntry> entries;
+        while (rs.next()) {
+            JournalEntry e;
+            e.sequence = rs.bigInteger(1).value;
+            e.table = rs.text(2).value;
+            const TableDef *t = table::byCode(e.table);
+            const int keyCount = t ? int(t->key().size()) : 3;
+            for (int i = 0; i < keyCount; ++i)
+                e.key << rs.text(3 + i).value;
+            const QString action = rs.text(6).value;
+            e.action = action.isEmpty() ? QChar() : action.at(0);
+            e.time = rs.bigInteger(7).value;
+            entries.push_back(e);
+        }
+        return entries;
+    });
 }
 
 Store::Transaction::Transaction(Store &store) : m_store(store)
 {
-    QSqlDatabase db = store.database();
-    if (!db.transaction())
-        throw StoreError(("cannot begin a transaction: " + db.lastError().text()).toStdString());
+    guarded(QStringLiteral("cannot begin a transaction"), [&] { m_store.m_connection.beginTransaction(); });
 }
 
 Store::Transaction::~Transaction()
 {
-    if (m_open)
-        m_store.database().rollback();
+    if (!m_open)
+        return;
+    try {
+        m_store.m_connection.rollback();
+    } catch (const odbc::DbError &) {
+        // The connection is broken; the engine drops the open transaction with it.
+    }
 }
 
 void Store::Transaction::commit()
 {
-    QSqlDatabase db = m_store.database();
-    if (!db.commit())
-        throw StoreError(("cannot commit: " + db.lastError().text()).toStdString());
+    guarded(QStringLiteral("cannot commit"), [&] { m_store.m_connection.commit(); });
     m_open = false;
 }
 

@@ -2,12 +2,13 @@
 
 #include "erp/row.h"
 #include "erp/tables.h"
+#include "platform/odbc/connection.h"
+#include "platform/odbc/statement.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
-#include <memory>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -31,9 +32,11 @@ struct JournalEntry
     qint64 time = 0;
 };
 
-// The ERP's own database: a SQLite file reached through the SQLite3 ODBC driver. Every
+// The ERP's own database: a SQLite file, a data source of the SQLite3 driver opened through
+// platform/odbc. Every statement is prepared once and runs with bound values. Every
 // insert, update and delete of a business table is journalled by the database itself
 // (triggers), so no writer can forget it. Texts are stored without trailing blanks.
+// Database failures throw StoreError with the engine's text.
 class Store
 {
 public:
@@ -79,13 +82,17 @@ public:
     // Column values as the store keeps them (trimmed texts, date texts, NULL for no date).
     static QVariant toStored(ColumnType type, const QVariant &value);
     static QVariant fromStored(ColumnType type, const QVariant &value);
+    // Binds a value as toStored gives it (NULL, number or text) to a statement's parameter.
+    static void bindStored(odbc::Statement &statement, int position, const QVariant &value);
 
 private:
     void createSchema();
-    QSqlDatabase database() const;
+    // The statement of `sql`, prepared on first use, with `params` bound.
+    odbc::Statement &prepared(const QString &sql, const QVariantList &params);
 
     QString m_path;
-    QString m_connectionName;
+    odbc::Connection m_connection;
+    std::map<QString, odbc::Statement> m_statements;
 };
 
 } // namespace erp
