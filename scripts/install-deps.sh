@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6sql6-sqlite libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql
     sqlite3 libsqlite3-dev postgresql postgresql-client libpq-dev
     libgtest-dev libgmock-dev libbenchmark-dev
