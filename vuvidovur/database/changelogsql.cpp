@@ -1,6 +1,7 @@
 #include "vuvidovur/database/changelogsql.h"
 
 #include "vuvidovur/database/columnvalues.h"
+#include "vuvidovur/database/columnwidths.h"
 #include "vuvidovur/records/conversions.h"
 
 #include <QDateTime>
@@ -12,7 +13,8 @@ namespace {
 // The key columns in the order every statement of the table names them.
 ColumnValues KeyColumns(const SqlDialect &dialect, const ChangeLogKey &key, bool withActivityLine = true)
 {
-    ColumnValues columns{{QStringLiteral("orno"), dialect.text(key.orno)}};
+    ColumnValues columns;
+    columns.AddText(QStringLiteral("orno"), dialect, key.orno);
     switch (key.table) {
     case ChangeLogTable::Orders:
         break;
@@ -47,11 +49,14 @@ QString ActionLiteral(QChar action)
     return QLatin1Char('\'') + action + QLatin1Char('\'');
 }
 
+// Every column of the key's row; throws odbc::DbError when the order number is longer than its
+// column.
 ColumnValues AllColumns(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText)
 {
     ColumnValues columns = KeyColumns(dialect, key);
     columns.Add(QStringLiteral("time"), ChangeTimeLiteral(dialect, utcText));
     columns.Add(QStringLiteral("action"), ActionLiteral(action));
+    columnwidths::CheckFits(TableName(key.table), columns);
     return columns;
 }
 

@@ -1,29 +1,55 @@
 #pragma once
 
+#include "vuvidovur/database/sqldialect.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
+// One column of a statement with the SQL literal of its value and, for a text, the text the
+// literal holds (what the column-width check measures).
+struct ColumnValue
+{
+    ColumnValue(QString column, QString literal, std::optional<QString> text = std::nullopt)
+        : column(std::move(column)), literal(std::move(literal)), text(std::move(text))
+    {
+    }
+
+    QString column;
+    QString literal;
+    std::optional<QString> text;
+};
+
 // Columns paired with the SQL literals of their values, in statement order: the SET list of
-// an UPDATE, or the column and VALUES lists of an INSERT.
+// an UPDATE, the column and VALUES lists of an INSERT, or the conditions of a WHERE clause.
 class ColumnValues
 {
 public:
     ColumnValues() = default;
-    ColumnValues(std::initializer_list<std::pair<QString, QString>> pairs) : m_pairs(pairs) {}
+    ColumnValues(std::initializer_list<ColumnValue> values) : m_values(values) {}
 
-    void Add(const QString &column, const QString &literal) { m_pairs.emplace_back(column, literal); }
-    void Append(const ColumnValues &other) { m_pairs.insert(m_pairs.end(), other.m_pairs.begin(), other.m_pairs.end()); }
+    void Add(const QString &column, const QString &literal) { m_values.emplace_back(column, literal); }
+    // A text column: the dialect's literal of `text`, which the width check will measure.
+    void AddText(const QString &column, const SqlDialect &dialect, const QString &text)
+    {
+        m_values.emplace_back(column, dialect.text(text), text);
+    }
+    void Append(const ColumnValues &other) { m_values.insert(m_values.end(), other.m_values.begin(), other.m_values.end()); }
+
+    const std::vector<ColumnValue> &Values() const { return m_values; }
+    int Count() const { return int(m_values.size()); }
+    bool IsEmpty() const { return m_values.empty(); }
 
     // "a = 1, b = N'x'", the items joined by `separator`; the last item has none after it.
     QString SetList(const QString &qualifier = {}, const QString &separator = QStringLiteral(", ")) const
     {
         QStringList items;
-        for (const auto &[column, literal] : m_pairs)
-            items << qualifier + column + QStringLiteral(" = ") + literal;
+        for (const ColumnValue &value : m_values)
+            items << qualifier + value.column + QStringLiteral(" = ") + value.literal;
         return items.join(separator);
     }
     // The conditions joined by " AND ".
@@ -31,19 +57,18 @@ public:
     QString ColumnList(const QString &separator = QStringLiteral(", ")) const
     {
         QStringList columns;
-        for (const auto &pair : m_pairs)
-            columns << pair.first;
+        for (const ColumnValue &value : m_values)
+            columns << value.column;
         return columns.join(separator);
     }
     QString ValueList(const QString &separator = QStringLiteral(", ")) const
     {
-        QStringList values;
-        for (const auto &pair : m_pairs)
-            values << pair.second;
-        return values.join(separator);
+        QStringList literals;
+        for (const ColumnValue &value : m_values)
+            literals << value.literal;
+        return literals.join(separator);
     }
-    int Count() const { return int(m_pairs.size()); }
 
 private:
-    std::vector<std::pair<QString, QString>> m_pairs;
+    std::vector<ColumnValue> m_values;
 };

@@ -1,5 +1,7 @@
 #include "vuvidovur/database/filtersql.h"
 
+#include "vuvidovur/database/columnvalues.h"
+#include "vuvidovur/database/columnwidths.h"
 #include "vuvidovur/records/filter.h"
 
 namespace filtersql {
@@ -7,6 +9,8 @@ namespace filtersql {
 namespace {
 
 using K = odbc::FieldKind;
+
+const QString kFilters = QStringLiteral("Filters");
 
 QString Id(qint32 cflt)
 {
@@ -49,13 +53,21 @@ QString FilterId(const SqlDialect &dialect, const QString &code, int viewType, c
 
 QString InsertFilter(const SqlDialect &dialect, const QString &code, int viewType, const QString &name)
 {
-    return QStringLiteral("INSERT INTO Filters (seco, tviw, fltr) VALUES (") + dialect.text(code) + QStringLiteral(", ")
-           + SqlDialect::integer(viewType) + QStringLiteral(", ") + dialect.text(name) + QLatin1Char(')');
+    ColumnValues values;
+    values.AddText(QStringLiteral("seco"), dialect, code);
+    values.Add(QStringLiteral("tviw"), SqlDialect::integer(viewType));
+    values.AddText(QStringLiteral("fltr"), dialect, name);
+    columnwidths::CheckFits(kFilters, values);
+    return QStringLiteral("INSERT INTO Filters (") + values.ColumnList() + QStringLiteral(") VALUES (")
+           + values.ValueList() + QLatin1Char(')');
 }
 
 QString RenameFilter(const SqlDialect &dialect, qint32 cflt, const QString &name)
 {
-    return QStringLiteral("UPDATE Filters SET fltr = ") + dialect.text(name) + QStringLiteral(" WHERE cflt = ") + Id(cflt);
+    ColumnValues set;
+    set.AddText(QStringLiteral("fltr"), dialect, name);
+    columnwidths::CheckFits(kFilters, set);
+    return QStringLiteral("UPDATE Filters SET ") + set.SetList() + QStringLiteral(" WHERE cflt = ") + Id(cflt);
 }
 
 QString DeleteFilter(qint32 cflt)
@@ -70,6 +82,9 @@ QString DeleteConditions(qint32 cflt)
 
 QString InsertCondition(const SqlDialect &dialect, qint32 cflt, const FilterConditionRec &c)
 {
+    ColumnValues value;
+    value.AddText(QStringLiteral("valu"), dialect, c.valu);
+    columnwidths::CheckFits(QStringLiteral("FilterConditions"), value);
     return QStringLiteral("INSERT INTO FilterConditions (cflt,seqn,cfld,oper,valu)  VALUES ( ") + Id(cflt)
            + QStringLiteral(" , ") + SqlDialect::integer(c.seqn) + QStringLiteral(" , ") + SqlDialect::integer(c.cfld)
            + QStringLiteral(" , ") + SqlDialect::integer(c.oper) + QStringLiteral(" , ") + dialect.text(c.valu)

@@ -9,7 +9,8 @@
 
 struct FilterConditionRec;
 
-// Statements of the list filters (Filters) and their conditions (FilterConditions).
+// Statements of the list filters (Filters) and their conditions (FilterConditions). A builder
+// whose statement would write a text longer than its column throws odbc::DbError.
 namespace filtersql {
 
 // The filters of a settings code and view type, by id.

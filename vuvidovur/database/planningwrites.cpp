@@ -3,7 +3,6 @@
 
 #include "vuvidovur/database/vuvidovurdb.h"
 
-#include "vuvidovur/database/bindings.h"
 #include "vuvidovur/database/changelogsql.h"
 #include "vuvidovur/database/planningwritesql.h"
 #include "vuvidovur/records/conversions.h"
@@ -71,6 +70,17 @@ bool CVuvidovurDb::Update(const ServiceOrderRec &order)
     });
 }
 
+void CVuvidovurDb::GiveLinesActivityTimes(const ActivityRec &activity)
+{
+    ActivityRec lines;
+    lines.orno = activity.orno;
+    lines.acln = activity.acln;
+    lines.assignmentPstm = activity.pstm;
+    lines.assignmentPftm = activity.pftm;
+    if (LoadAssignmentLine(lines) && lines.asln > 0)
+        UpdateActivityAssignmentsTimes(lines);
+}
+
 bool CVuvidovurDb::Update(const ActivityRec &activity)
 {
     const int written = GuardedWrite(QStringLiteral("Update"), [&] {
@@ -82,15 +92,39 @@ bool CVuvidovurDb::Update(const ActivityRec &activity)
     });
     if (!written)
         return false;
-    // Every assignment line of the activity takes the activity's planned start and finish.
-    ActivityRec lines;
-    lines.orno = activity.orno;
-    lines.acln = activity.acln;
-    lines.assignmentPstm = activity.pstm;
-    lines.assignmentPftm = activity.pftm;
-    if (LoadAssignmentLine(lines) && lines.asln > 0)
-        UpdateActivityAssignmentsTimes(lines);
+    GiveLinesActivityTimes(activity);
     return true;
+}
+
+CVuvidovurDb::ChangeResult CVuvidovurDb::WriteChange(const QString &change, const QString &rowQuery,
+                                                     const ChangeLogKey &key)
+{
+    if (change.isEmpty())
+        return ChangeResult::Applied;
+    if (ExecuteWrite(change) == 0)
+        return Query(rowQuery).next() ? ChangeResult::ChangedSinceRead : ChangeResult::Failed;
+    WriteChangeLog(key, kUpdated, changelogsql::CurrentChangeTime());
+    return ChangeResult::Applied;
+}
+
+CVuvidovurDb::ChangeResult CVuvidovurDb::Update(const ServiceOrderRec &order, const ServiceOrderRec &asRead)
+{
+    return ChangeResult(GuardedWrite(QStringLiteral("Update"), [&] {
+        return int(WriteChange(writesql::OrderChange(m_dialect, order, asRead),
+                               writesql::OrderRow(m_dialect, order.orno), ChangeLogKey::Order(order.orno)));
+    }));
+}
+
+CVuvidovurDb::ChangeResult CVuvidovurDb::Update(const ActivityRec &activity, const ActivityRec &asRead)
+{
+    const ChangeResult result = ChangeResult(GuardedWrite(QStringLiteral("Update"), [&] {
+        return int(WriteChange(writesql::ActivityChange(m_dialect, activity, asRead),
+                               writesql::ActivityRow(m_dialect, activity.orno, activity.acln),
+                               ChangeLogKey::Activity(activity.orno, activity.acln)));
+    }));
+    if (result == ChangeResult::Applied && writesql::PlannedTimesChanged(m_dialect, activity, asRead))
+        GiveLinesActivityTimes(activity);
+    return result;
 }
 
 bool CVuvidovurDb::UpdateActivityAssignmentsTimes(const ActivityRec &activity)
@@ -103,25 +137,19 @@ bool CVuvidovurDb::UpdateActivityAssignmentsTimes(const ActivityRec &activity)
 
 bool CVuvidovurDb::GetAndUpdate(const ActivityRec &activity)
 {
-    ActivityRec stored;
-    bool found = false;
-    const int read = Guarded(QStringLiteral("GetAndUpdate"), [&] {
-        ReadRows(writesql::ActivityRow(m_dialect, activity.orno, activity.acln), bindings::ActivityPlain(),
-                 [&](const odbc::BoundRow &row) {
-                     if (!found)
-                         stored.FillFromBinding(row);
-                     found = true;
-                 });
+    // One UPDATE of the five fields: a change another writer makes to the other fields
+    // meanwhile stays.
+    const int written = GuardedWrite(QStringLiteral("GetAndUpdate"), [&] {
+        if (ExecuteWrite(writesql::ActivityStatusAndTimesUpdate(m_dialect, activity)) == 0)
+            return 0;
+        WriteChangeLog(ChangeLogKey::Activity(activity.orno, activity.acln), kUpdated,
+                       changelogsql::CurrentChangeTime());
         return 1;
     });
-    if (!read || !found)
+    if (!written)
         return false;
-    stored.asta = activity.asta;
-    stored.estm = activity.estm;
-    stored.pstm = activity.pstm;
-    stored.pftm = activity.pftm;
-    stored.lftm = activity.lftm;
-    return Update(stored);
+    GiveLinesActivityTimes(activity);
+    return true;
 }
 
 bool CVuvidovurDb::UpdateInterrupt(const ServiceOrderRec &order, int interrupted)

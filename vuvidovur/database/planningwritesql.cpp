@@ -1,25 +1,173 @@
 #include "vuvidovur/database/planningwritesql.h"
 
 #include "vuvidovur/database/columnvalues.h"
+#include "vuvidovur/database/columnwidths.h"
 #include "vuvidovur/records/activity.h"
 #include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/memberfields.h"
 #include "vuvidovur/records/plannedactivity.h"
 #include "vuvidovur/records/serviceorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <type_traits>
+#include <vector>
 
 namespace writesql {
 
 namespace {
 
-QString Flag(quint8 value)
+const QString kOrders = QStringLiteral("tssoc200");
+const QString kActivities = QStringLiteral("tssoc210");
+const QString kPlans = QStringLiteral("tsspc200");
+const QString kLines = QStringLiteral("tssoc206");
+const QString kLineQualifier = QStringLiteral("tssoc206.");
+
+template<typename Rec>
+using Columns = std::vector<ColumnMember<Rec>>;
+
+// The SET list of an order write, in its order.
+const Columns<ServiceOrderRec> &OrderColumns()
 {
-    return BoolToSqlText(value);
+    using R = ServiceOrderRec;
+    static const Columns<R> columns{
+        {"ccfg", &R::ccfg}, {"osta", &R::osta}, {"cwoc", &R::cwoc}, {"csar", &R::csar}, {"emno", &R::emno},
+        {"blyn", &R::blyn}, {"ityn", &R::ityn}, {"crit", &R::crit}, {"emer", &R::emer}, {"ordu", &R::ordu},
+        {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"estm", &R::estm}, {"lftm", &R::lftm},
+        {"otim", &R::otim}, {"appo", &R::appo}, {"rsrp", &R::rsrp}, {"ract", &R::ract}, {"tstm", &R::tstm},
+        {"astm", &R::astm}, {"aftm", &R::aftm}};
+    return columns;
+}
+
+// The SET list of an activity write, in its order.
+const Columns<ActivityRec> &ActivityColumns()
+{
+    using R = ActivityRec;
+    static const Columns<R> columns{
+        {"asta", &R::asta}, {"dsca", &R::dsca}, {"crac", &R::crac}, {"cstp", &R::cstp}, {"cagr", &R::cagr},
+        {"ccfg", &R::ccfg}, {"crob", &R::crob}, {"oseq", &R::oseq}, {"ccll", &R::ccll}, {"crtc", &R::crtc},
+        {"prpr", &R::prpr}, {"cupr", &R::cupr}, {"obpr", &R::obpr}, {"cprl", &R::cprl}, {"cstn", &R::cstn},
+        {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc}, {"acdu", &R::acdu}, {"appo", &R::appo},
+        {"estm", &R::estm}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"lftm", &R::lftm}, {"astm", &R::astm},
+        {"aftm", &R::aftm}};
+    return columns;
+}
+
+// The SET list of a planned-activity write, in its order.
+const Columns<PlannedActivityRec> &PlanColumns()
+{
+    using R = PlannedActivityRec;
+    static const Columns<R> columns{
+        {"dsca", &R::dsca}, {"cagr", &R::cagr}, {"cstp", &R::cstp}, {"cwoc", &R::cwoc}, {"crob", &R::crob},
+        {"oseq", &R::oseq}, {"esct", &R::esct}, {"psct", &R::psct}, {"pfct", &R::pfct}, {"lfct", &R::lfct},
+        {"adur", &R::adur}, {"trtm", &R::trtm}, {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc},
+        {"orno", &R::orno}, {"acln", &R::acln}, {"stat", &R::stat}, {"appo", &R::appo}};
+    return columns;
+}
+
+// The planned start and finish, which a change sets together.
+bool IsPlannedTime(const char *column)
+{
+    return qstrcmp(column, "pstm") == 0 || qstrcmp(column, "pftm") == 0;
+}
+
+// The literal of a value by the literal rules; a flag is 1 or 0.
+QString Literal(const SqlDialect &d, const QString &value) { return d.text(value); }
+QString Literal(const SqlDialect &, qint32 value) { return SqlDialect::integer(value); }
+QString Literal(const SqlDialect &, double value) { return SqlDialect::number(value); }
+QString Literal(const SqlDialect &, quint8 flag) { return BoolToSqlText(flag); }
+QString Literal(const SqlDialect &d, const odbc::OleDateTime &value) { return d.dateTime(value); }
+
+template<typename Rec>
+void AddMember(ColumnValues &values, const SqlDialect &d, const Rec &record, const ColumnMember<Rec> &column)
+{
+    std::visit(
+        [&](auto member) {
+            const QString name = QString::fromLatin1(column.column);
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, QString>)
+                values.AddText(name, d, record.*member);
+            else
+                values.Add(name, Literal(d, record.*member));
+        },
+        column.member);
+}
+
+template<typename Rec>
+ColumnValues MemberValues(const SqlDialect &d, const Rec &record, const Columns<Rec> &columns)
+{
+    ColumnValues values;
+    for (const ColumnMember<Rec> &column : columns)
+        AddMember(values, d, record, column);
+    return values;
+}
+
+// Whether the record would write another value into the column than the one read.
+template<typename Rec>
+bool Differs(const SqlDialect &d, const Rec &record, const Rec &asRead, const ColumnMember<Rec> &column)
+{
+    return std::visit([&](auto member) { return Literal(d, record.*member) != Literal(d, asRead.*member); },
+                      column.member);
+}
+
+template<typename Rec>
+Columns<Rec> ChangedColumns(const SqlDialect &d, const Rec &record, const Rec &asRead, const Columns<Rec> &all)
+{
+    const bool plannedTimes = std::any_of(all.begin(), all.end(), [&](const ColumnMember<Rec> &column) {
+        return IsPlannedTime(column.column) && Differs(d, record, asRead, column);
+    });
+    Columns<Rec> changed;
+    for (const ColumnMember<Rec> &column : all)
+        if (Differs(d, record, asRead, column) || (plannedTimes && IsPlannedTime(column.column)))
+            changed.push_back(column);
+    return changed;
+}
+
+// The key condition followed by "each changed column still holds the value read".
+template<typename Rec>
+QString ChangeCondition(const SqlDialect &d, const QString &table, const ColumnValues &key, const Rec &asRead,
+                        const Columns<Rec> &changed)
+{
+    QString condition = key.Conditions(table + QLatin1Char('.'));
+    for (const ColumnMember<Rec> &column : changed)
+        std::visit(
+            [&](auto member) {
+                condition += QStringLiteral(" AND ")
+                             + StillAsRead(d, table + QLatin1Char('.') + QString::fromLatin1(column.column),
+                                           asRead.*member);
+            },
+            column.member);
+    return condition;
+}
+
+QString Update(const QString &table, const ColumnValues &set, const QString &condition)
+{
+    columnwidths::CheckFits(table, set);
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set.SetList() + QStringLiteral(" WHERE ")
+           + condition;
 }
 
 // SET names its columns unqualified, the one form every engine takes.
 QString Update(const QString &table, const ColumnValues &set, const ColumnValues &where)
 {
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + set.SetList()
-           + QStringLiteral(" WHERE ") + where.Conditions(table + QLatin1Char('.'));
+    return Update(table, set, where.Conditions(table + QLatin1Char('.')));
+}
+
+template<typename Rec>
+QString Change(const SqlDialect &d, const QString &table, const ColumnValues &key, const Rec &record,
+               const Rec &asRead, const Columns<Rec> &all)
+{
+    const Columns<Rec> changed = ChangedColumns(d, record, asRead, all);
+    if (changed.empty())
+        return {};
+    return Update(table, MemberValues(d, record, changed), ChangeCondition(d, table, key, asRead, changed));
+}
+
+QString Insert(const QString &table, const ColumnValues &values)
+{
+    columnwidths::CheckFits(table, values);
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + values.ColumnList(QStringLiteral(","))
+           + QStringLiteral(") VALUES (") + values.ValueList(QStringLiteral(",")) + QLatin1Char(')');
 }
 
 ColumnValues OrderKey(const SqlDialect &d, const QString &orno)
@@ -56,63 +204,101 @@ ColumnValues LineTimes(const SqlDialect &d, const ActivityRec &line)
             {QStringLiteral("ltct"), d.dateTime(line.ltct)}};
 }
 
-QString Insert(const QString &table, const ColumnValues &values)
+// A NULL reads as the empty value: "(column IS NULL OR column<comparison>)".
+QString NullOr(const QString &column, const QString &comparison)
 {
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + values.ColumnList(QStringLiteral(","))
-           + QStringLiteral(") VALUES (") + values.ValueList(QStringLiteral(",")) + QLatin1Char(')');
+    return QStringLiteral("(") + column + QStringLiteral(" IS NULL OR ") + column + comparison + QLatin1Char(')');
 }
-
-const QString kLines = QStringLiteral("tssoc206");
-const QString kLineQualifier = QStringLiteral("tssoc206.");
 
 } // namespace
 
+QString StillAsRead(const SqlDialect &d, const QString &column, const QString &value)
+{
+    if (value.isEmpty())
+        return NullOr(column, QStringLiteral(" = ") + d.text(value));
+    return column + QStringLiteral(" = ") + d.text(value);
+}
+
+QString StillAsRead(const SqlDialect &, const QString &column, qint32 value)
+{
+    if (value == 0)
+        return NullOr(column, QStringLiteral(" = 0"));
+    return column + QStringLiteral(" = ") + SqlDialect::integer(value);
+}
+
+QString StillAsRead(const SqlDialect &, const QString &column, double value)
+{
+    // Engines need not turn a 17-digit literal into exactly the double they handed out.
+    const double tolerance = std::max(std::fabs(value), 1.0) * 1e-12;
+    const auto text = [](double bound) { return QString::number(bound, 'g', 17); };
+    const QString between = QStringLiteral(" BETWEEN ") + text(value - tolerance) + QStringLiteral(" AND ")
+                            + text(value + tolerance);
+    return value == 0.0 ? NullOr(column, between) : column + between;
+}
+
+QString StillAsRead(const SqlDialect &, const QString &column, quint8 flag)
+{
+    if (flag != 0)
+        return column + QStringLiteral(" <> 0");
+    return NullOr(column, QStringLiteral(" = 0"));
+}
+
+QString StillAsRead(const SqlDialect &d, const QString &column, const odbc::OleDateTime &value)
+{
+    if (!value.isValid())
+        return column + QStringLiteral(" IS NULL");
+    const odbc::OleDateTime nextSecond(value.days() + 1.0 / 86400.0);
+    return QStringLiteral("(") + column + QStringLiteral(" >= ") + d.dateTime(value) + QStringLiteral(" AND ")
+           + column + QStringLiteral(" < ") + d.dateTime(nextSecond) + QLatin1Char(')');
+}
+
 QString OrderUpdate(const SqlDialect &d, const ServiceOrderRec &o)
 {
-    const ColumnValues set{
-        {QStringLiteral("ccfg"), d.text(o.ccfg)},     {QStringLiteral("osta"), SqlDialect::integer(o.osta)},
-        {QStringLiteral("cwoc"), d.text(o.cwoc)},     {QStringLiteral("csar"), d.text(o.csar)},
-        {QStringLiteral("emno"), d.text(o.emno)},     {QStringLiteral("blyn"), Flag(o.blyn)},
-        {QStringLiteral("ityn"), Flag(o.ityn)},       {QStringLiteral("crit"), d.text(o.crit)},
-        {QStringLiteral("emer"), Flag(o.emer)},       {QStringLiteral("ordu"), SqlDialect::number(o.ordu)},
-        {QStringLiteral("tvdu"), SqlDialect::number(o.tvdu)}, {QStringLiteral("pstm"), d.dateTime(o.pstm)},
-        {QStringLiteral("pftm"), d.dateTime(o.pftm)}, {QStringLiteral("estm"), d.dateTime(o.estm)},
-        {QStringLiteral("lftm"), d.dateTime(o.lftm)}, {QStringLiteral("otim"), Flag(o.otim)},
-        {QStringLiteral("appo"), Flag(o.appo)},       {QStringLiteral("rsrp"), Flag(o.rsrp)},
-        {QStringLiteral("ract"), d.dateTime(o.ract)}, {QStringLiteral("tstm"), d.dateTime(o.tstm)},
-        {QStringLiteral("astm"), d.dateTime(o.astm)}, {QStringLiteral("aftm"), d.dateTime(o.aftm)}};
-    return Update(QStringLiteral("tssoc200"), set, OrderKey(d, o.orno));
+    return Update(kOrders, MemberValues(d, o, OrderColumns()), OrderKey(d, o.orno));
 }
 
 QString InterruptUpdate(const SqlDialect &d, const QString &orno, int interrupted)
 {
-    return Update(QStringLiteral("tssoc200"), {{QStringLiteral("ityn"), SqlDialect::integer(interrupted)}},
-                  OrderKey(d, orno));
+    return Update(kOrders, {{QStringLiteral("ityn"), SqlDialect::integer(interrupted)}}, OrderKey(d, orno));
+}
+
+QString OrderRow(const SqlDialect &d, const QString &orno)
+{
+    return QStringLiteral("SELECT tssoc200.orno FROM tssoc200 WHERE ") + OrderKey(d, orno).Conditions(QStringLiteral("tssoc200."));
 }
 
 QString ActivityUpdate(const SqlDialect &d, const ActivityRec &a)
 {
-    const ColumnValues set{
-        {QStringLiteral("asta"), SqlDialect::integer(a.asta)}, {QStringLiteral("dsca"), d.text(a.dsca)},
-        {QStringLiteral("crac"), d.text(a.crac)},              {QStringLiteral("cstp"), d.text(a.cstp)},
-        {QStringLiteral("cagr"), d.text(a.cagr)},              {QStringLiteral("ccfg"), d.text(a.ccfg)},
-        {QStringLiteral("crob"), d.text(a.crob)},              {QStringLiteral("oseq"), SqlDialect::integer(a.oseq)},
-        {QStringLiteral("ccll"), d.text(a.ccll)},              {QStringLiteral("crtc"), d.text(a.crtc)},
-        {QStringLiteral("prpr"), SqlDialect::integer(a.prpr)}, {QStringLiteral("cupr"), SqlDialect::integer(a.cupr)},
-        {QStringLiteral("obpr"), SqlDialect::integer(a.obpr)}, {QStringLiteral("cprl"), d.text(a.cprl)},
-        {QStringLiteral("cstn"), d.text(a.cstn)},              {QStringLiteral("skla"), d.text(a.skla)},
-        {QStringLiteral("sklb"), d.text(a.sklb)},              {QStringLiteral("sklc"), d.text(a.sklc)},
-        {QStringLiteral("acdu"), SqlDialect::number(a.acdu)},  {QStringLiteral("appo"), Flag(a.appo)},
-        {QStringLiteral("estm"), d.dateTime(a.estm)},          {QStringLiteral("pstm"), d.dateTime(a.pstm)},
-        {QStringLiteral("pftm"), d.dateTime(a.pftm)},          {QStringLiteral("lftm"), d.dateTime(a.lftm)},
-        {QStringLiteral("astm"), d.dateTime(a.astm)},          {QStringLiteral("aftm"), d.dateTime(a.aftm)}};
-    return Update(QStringLiteral("tssoc210"), set, ActivityKey(d, a.orno, a.acln));
+    return Update(kActivities, MemberValues(d, a, ActivityColumns()), ActivityKey(d, a.orno, a.acln));
+}
+
+QString ActivityStatusAndTimesUpdate(const SqlDialect &d, const ActivityRec &a)
+{
+    using R = ActivityRec;
+    const Columns<R> columns{
+        {"asta", &R::asta}, {"estm", &R::estm}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"lftm", &R::lftm}};
+    return Update(kActivities, MemberValues(d, a, columns), ActivityKey(d, a.orno, a.acln));
 }
 
 QString ActivityRow(const SqlDialect &d, const QString &orno, qint32 acln)
 {
     return QStringLiteral("SELECT tssoc210.* FROM tssoc210 WHERE ")
            + ActivityKey(d, orno, acln).Conditions(QStringLiteral("tssoc210."));
+}
+
+QString OrderChange(const SqlDialect &d, const ServiceOrderRec &order, const ServiceOrderRec &asRead)
+{
+    return Change(d, kOrders, OrderKey(d, order.orno), order, asRead, OrderColumns());
+}
+
+QString ActivityChange(const SqlDialect &d, const ActivityRec &activity, const ActivityRec &asRead)
+{
+    return Change(d, kActivities, ActivityKey(d, activity.orno, activity.acln), activity, asRead, ActivityColumns());
+}
+
+bool PlannedTimesChanged(const SqlDialect &d, const ActivityRec &activity, const ActivityRec &asRead)
+{
+    return d.dateTime(activity.pstm) != d.dateTime(asRead.pstm) || d.dateTime(activity.pftm) != d.dateTime(asRead.pftm);
 }
 
 QString PlannedActivityRow(const SqlDialect &d, const PlannedActivityRec &plan)
@@ -122,18 +308,7 @@ QString PlannedActivityRow(const SqlDialect &d, const PlannedActivityRec &plan)
 
 QString PlannedActivityUpdate(const SqlDialect &d, const PlannedActivityRec &p)
 {
-    const ColumnValues set{
-        {QStringLiteral("dsca"), d.text(p.dsca)},              {QStringLiteral("cagr"), d.text(p.cagr)},
-        {QStringLiteral("cstp"), d.text(p.cstp)},              {QStringLiteral("cwoc"), d.text(p.cwoc)},
-        {QStringLiteral("crob"), d.text(p.crob)},              {QStringLiteral("oseq"), SqlDialect::integer(p.oseq)},
-        {QStringLiteral("esct"), d.dateTime(p.esct)},          {QStringLiteral("psct"), d.dateTime(p.psct)},
-        {QStringLiteral("pfct"), d.dateTime(p.pfct)},          {QStringLiteral("lfct"), d.dateTime(p.lfct)},
-        {QStringLiteral("adur"), SqlDialect::number(p.adur)},  {QStringLiteral("trtm"), SqlDialect::number(p.trtm)},
-        {QStringLiteral("skla"), d.text(p.skla)},              {QStringLiteral("sklb"), d.text(p.sklb)},
-        {QStringLiteral("sklc"), d.text(p.sklc)},              {QStringLiteral("orno"), d.text(p.orno)},
-        {QStringLiteral("acln"), SqlDialect::integer(p.acln)}, {QStringLiteral("stat"), SqlDialect::integer(p.stat)},
-        {QStringLiteral("appo"), Flag(p.appo)}};
-    return Update(QStringLiteral("tsspc200"), set, PlanKey(d, p));
+    return Update(kPlans, MemberValues(d, p, PlanColumns()), PlanKey(d, p));
 }
 
 QString AssignmentLineNumber(const SqlDialect &d, const QString &orno, qint32 acln)
@@ -157,17 +332,19 @@ QString AssignmentLineKeys(const SqlDialect &d, const QString &orno, qint32 acln
 
 QString AssignmentLineUpdate(const SqlDialect &d, const ActivityRec &line)
 {
-    ColumnValues set{{QStringLiteral("emno"), d.text(line.assignmentEmno)}};
+    ColumnValues set;
+    set.AddText(QStringLiteral("emno"), d, line.assignmentEmno);
     set.Append(LineTimes(d, line));
     return Update(kLines, set, LineKey(d, line));
 }
 
 QString AssignmentLineInsert(const SqlDialect &d, const ActivityRec &line)
 {
-    ColumnValues values{{QStringLiteral("orno"), d.text(line.orno)},
-                        {QStringLiteral("asln"), SqlDialect::integer(line.asln)},
-                        {QStringLiteral("acln"), SqlDialect::integer(line.acln)},
-                        {QStringLiteral("emno"), d.text(line.assignmentEmno)}};
+    ColumnValues values;
+    values.AddText(QStringLiteral("orno"), d, line.orno);
+    values.Add(QStringLiteral("asln"), SqlDialect::integer(line.asln));
+    values.Add(QStringLiteral("acln"), SqlDialect::integer(line.acln));
+    values.AddText(QStringLiteral("emno"), d, line.assignmentEmno);
     values.Append(LineTimes(d, line));
     return Insert(kLines, values);
 }
@@ -175,19 +352,23 @@ QString AssignmentLineInsert(const SqlDialect &d, const ActivityRec &line)
 QString AssignmentEngineerUpdate(const SqlDialect &d, const QString &orno, qint32 asln, qint32 acln,
                                  const QString &emno)
 {
-    return Update(kLines, {{QStringLiteral("emno"), d.text(emno)}, {QStringLiteral("acln"), SqlDialect::integer(acln)}},
-                  {{QStringLiteral("orno"), d.text(orno)}, {QStringLiteral("asln"), SqlDialect::integer(asln)}});
+    ColumnValues set;
+    set.AddText(QStringLiteral("emno"), d, emno);
+    set.Add(QStringLiteral("acln"), SqlDialect::integer(acln));
+    return Update(kLines, set, {{QStringLiteral("orno"), d.text(orno)}, {QStringLiteral("asln"), SqlDialect::integer(asln)}});
 }
 
 QString AssignmentEngineerInsert(const SqlDialect &d, const QString &orno, qint32 asln, qint32 acln,
                                  const QString &emno, const odbc::OleDateTime &pstm, const odbc::OleDateTime &pftm)
 {
-    return Insert(kLines, {{QStringLiteral("orno"), d.text(orno)},
-                           {QStringLiteral("asln"), SqlDialect::integer(asln)},
-                           {QStringLiteral("acln"), SqlDialect::integer(acln)},
-                           {QStringLiteral("emno"), d.text(emno)},
-                           {QStringLiteral("pstm"), d.dateTime(pstm)},
-                           {QStringLiteral("pftm"), d.dateTime(pftm)}});
+    ColumnValues values;
+    values.AddText(QStringLiteral("orno"), d, orno);
+    values.Add(QStringLiteral("asln"), SqlDialect::integer(asln));
+    values.Add(QStringLiteral("acln"), SqlDialect::integer(acln));
+    values.AddText(QStringLiteral("emno"), d, emno);
+    values.Add(QStringLiteral("pstm"), d.dateTime(pstm));
+    values.Add(QStringLiteral("pftm"), d.dateTime(pftm));
+    return Insert(kLines, values);
 }
 
 QString AssignmentLineDelete(const SqlDialect &d, const ActivityRec &line)

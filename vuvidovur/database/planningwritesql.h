@@ -9,17 +9,44 @@ struct PlannedActivityRec;
 struct ServiceOrderRec;
 
 // Statements of the planning writes: orders, activities, planned activities and assignment
-// lines. The same text serves both database types; only the literals differ.
+// lines. The same text serves both database types; only the literals differ. A builder whose
+// statement would write a text longer than its column throws odbc::DbError naming the column.
 namespace writesql {
 
 // UPDATE of the order's 22 planning columns, by order number.
 QString OrderUpdate(const SqlDialect &dialect, const ServiceOrderRec &order);
 // UPDATE of the order's interrupted flag alone.
 QString InterruptUpdate(const SqlDialect &dialect, const QString &orno, int interrupted);
+// The order number of the order's row, when it exists.
+QString OrderRow(const SqlDialect &dialect, const QString &orno);
 // UPDATE of the activity's 26 columns, by order and activity line.
 QString ActivityUpdate(const SqlDialect &dialect, const ActivityRec &activity);
+// UPDATE of the activity's status and its earliest start, planned start and finish and latest
+// finish, by order and activity line.
+QString ActivityStatusAndTimesUpdate(const SqlDialect &dialect, const ActivityRec &activity);
 // All columns of one activity row, by order and activity line.
 QString ActivityRow(const SqlDialect &dialect, const QString &orno, qint32 acln);
+
+// A change made on a record as read earlier: the UPDATE of only those of the 22 (order) or 26
+// (activity) columns whose written value differs from the one read, on the condition that
+// each of them still holds the value read (compare-and-set: 0 rows changed means another
+// writer changed one of them since, or the row is gone). The planned start and finish count
+// as one change: when either differs, both are set and compared. The empty text when no
+// column differs.
+QString OrderChange(const SqlDialect &dialect, const ServiceOrderRec &order, const ServiceOrderRec &asRead);
+QString ActivityChange(const SqlDialect &dialect, const ActivityRec &activity, const ActivityRec &asRead);
+// Whether the activity's own planned start or finish would be written otherwise than read.
+bool PlannedTimesChanged(const SqlDialect &dialect, const ActivityRec &activity, const ActivityRec &asRead);
+
+// The condition that a column still holds a value as the record fills read it: a NULL reads
+// as the empty text, 0, flag 0 or a null date; a flag reads as 1 for any value but 0; a
+// number matches within 1e-12 of its size; a date-time matches within its second.
+QString StillAsRead(const SqlDialect &dialect, const QString &column, const QString &value);
+QString StillAsRead(const SqlDialect &dialect, const QString &column, qint32 value);
+QString StillAsRead(const SqlDialect &dialect, const QString &column, double value);
+QString StillAsRead(const SqlDialect &dialect, const QString &column, quint8 flag);
+QString StillAsRead(const SqlDialect &dialect, const QString &column, const odbc::OleDateTime &value);
+
 // tsspc200: the planned activity's row, and the UPDATE of its 19 columns, by ccfg, crac, aseq.
 QString PlannedActivityRow(const SqlDialect &dialect, const PlannedActivityRec &plan);
 QString PlannedActivityUpdate(const SqlDialect &dialect, const PlannedActivityRec &plan);

@@ -1,6 +1,7 @@
 #include "vuvidovur/database/settingssql.h"
 
 #include "vuvidovur/database/columnvalues.h"
+#include "vuvidovur/database/columnwidths.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/usersettings.h"
 
@@ -77,19 +78,25 @@ const T &Member(const UserSettingsRec &settings, const char *column)
 
 enum class TextForm { AsGiven, Trimmed };
 
-QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, const Column &column, TextForm form)
+// The text a text column is written with.
+QString WrittenText(const UserSettingsRec &settings, const Column &column, TextForm form)
+{
+    QString text = Member<QString>(settings, column.name);
+    if (KeptAsBlank(column.name)) {
+        if (form == TextForm::Trimmed)
+            text = TrimTrailingBlanks(text);
+        if (text.isEmpty())
+            text = QStringLiteral(" ");
+    }
+    return text;
+}
+
+// The literal of a column that is not a text.
+QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, const Column &column)
 {
     switch (column.kind) {
-    case Kind::Text: {
-        QString text = Member<QString>(settings, column.name);
-        if (KeptAsBlank(column.name)) {
-            if (form == TextForm::Trimmed)
-                text = TrimTrailingBlanks(text);
-            if (text.isEmpty())
-                text = QStringLiteral(" ");
-        }
-        return dialect.text(text);
-    }
+    case Kind::Text:
+        break;
     case Kind::Integer:
         return IntToText(Member<qint32>(settings, column.name));
     case Kind::Flag:
@@ -110,13 +117,22 @@ QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, cons
     return {};
 }
 
+// The columns of one table with the record's values; throws odbc::DbError when a text is longer
+// than its column.
 ColumnValues Values(const SqlDialect &dialect, const UserSettingsRec &settings, int table, TextForm form,
                     bool withKey)
 {
     ColumnValues values;
-    for (const Column &column : Layout(table))
-        if (withKey || std::string(column.name) != "seco")
-            values.Add(QString::fromLatin1(column.name), Literal(dialect, settings, column, form));
+    for (const Column &column : Layout(table)) {
+        if (!withKey && std::string(column.name) == "seco")
+            continue;
+        const QString name = QString::fromLatin1(column.name);
+        if (column.kind == Kind::Text)
+            values.AddText(name, dialect, WrittenText(settings, column, form));
+        else
+            values.Add(name, Literal(dialect, settings, column));
+    }
+    columnwidths::CheckFits(TableName(table), values);
     return values;
 }
 
@@ -227,12 +243,13 @@ QString Update(const SqlDialect &dialect, const UserSettingsRec &settings, int t
 
 QString UpdateTooltipFields(const SqlDialect &dialect, const UserSettingsRec &settings)
 {
-    const ColumnValues set{{QStringLiteral("tobe"), dialect.text(settings.tobe)},
-                           {QStringLiteral("tobc"), dialect.text(settings.tobc)},
-                           {QStringLiteral("tabe"), dialect.text(settings.tabe)},
-                           {QStringLiteral("tabo"), dialect.text(settings.tabo)},
-                           {QStringLiteral("tpbc"), dialect.text(settings.tpbc)},
-                           {QStringLiteral("tpbo"), dialect.text(settings.tpbo)}};
+    const std::pair<const char *, const QString *> tooltipFields[] = {
+        {"tobe", &settings.tobe}, {"tobc", &settings.tobc}, {"tabe", &settings.tabe},
+        {"tabo", &settings.tabo}, {"tpbc", &settings.tpbc}, {"tpbo", &settings.tpbo}};
+    ColumnValues set;
+    for (const auto &[column, text] : tooltipFields)
+        set.AddText(QString::fromLatin1(column), dialect, *text);
+    columnwidths::CheckFits(TableName(1), set);
     return QStringLiteral("UPDATE tsvtx002 SET ") + set.SetList() + WhereCode(dialect, 1, settings.seco);
 }
 

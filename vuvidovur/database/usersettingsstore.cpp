@@ -4,6 +4,21 @@
 
 #include "vuvidovur/database/settingssql.h"
 
+namespace {
+
+// The statements of the three tables, all built before any of them runs, so that a text too
+// long for its column stops the write before anything is written.
+template<typename Build>
+QStringList ForEachTable(Build &&build)
+{
+    QStringList statements;
+    for (int table = 0; table < settingssql::kTableCount; ++table)
+        statements << build(table);
+    return statements;
+}
+
+} // namespace
+
 int CVuvidovurDb::LoadSettingCodeList(QStringList &codes)
 {
     return Guarded(QStringLiteral("LoadSettingCodeList"), [&] {
@@ -33,9 +48,15 @@ int CVuvidovurDb::LoadSettingCodeDetails(const QString &code, UserSettingsRec &s
 
 bool CVuvidovurDb::Insert(const UserSettingsRec &settings)
 {
+    QStringList statements;
+    if (!Guarded(QStringLiteral("Insert"), [&] {
+            statements = ForEachTable([&](int table) { return settingssql::Insert(m_dialect, settings, table); });
+            return 1;
+        }))
+        return false;
     for (int table = 0; table < settingssql::kTableCount; ++table) {
         const int inserted = Guarded(QStringLiteral("Insert"), [&] {
-            Execute(settingssql::Insert(m_dialect, settings, table));
+            Execute(statements[table]);
             return 1;
         });
         if (!inserted) {
@@ -51,8 +72,9 @@ bool CVuvidovurDb::Insert(const UserSettingsRec &settings)
 bool CVuvidovurDb::Update(const UserSettingsRec &settings)
 {
     return Guarded(QStringLiteral("Update"), [&] {
-        for (int table = 0; table < settingssql::kTableCount; ++table)
-            Execute(settingssql::Update(m_dialect, settings, table));
+        for (const QString &statement :
+             ForEachTable([&](int table) { return settingssql::Update(m_dialect, settings, table); }))
+            Execute(statement);
         return 1;
     });
 }

@@ -145,18 +145,39 @@ public:
 
     // ===== Planning writes, change detection, user settings and filters =====
     // Each planning write runs with its change-log rows in one transaction: a failure leaves
-    // neither. A write to a row that does not exist fails and writes no change-log row.
+    // neither. A write to a row that does not exist fails and writes no change-log row. Every
+    // write refuses a text longer than its column (counted in characters) as a database error
+    // naming the column, before anything is written.
 
     // --- Orders, activities and planned activities ---
 
+    // What became of a change the dispatcher made on an order or activity as read earlier.
+    enum class ChangeResult {
+        Failed = 0,           // a database error (logged), or the row no longer exists
+        Applied = 1,          // written with its change-log row, or nothing differed from the read
+        ChangedSinceRead = 2, // another writer changed a field of this change since it was read:
+                              // nothing written; read the record again and redo the change
+    };
+
+    // The whole order or activity as the ERP system hands it over: every planning column is
+    // written. A change the board makes on a record it read goes through the overloads below.
     bool Update(const ServiceOrderRec &order);
     // The activity, then the planned times of its assignment lines (their outcome does not
     // change the result).
     bool Update(const ActivityRec &activity);
+    // A change made on a record as read earlier (`asRead`, the record as the board read it):
+    // only the fields in which `order`/`activity` differs from `asRead` are written, and only
+    // while each of them still holds the value read, so that two boards changing one order or
+    // activity never undo each other's change. The planned start and finish count as one
+    // field. An applied activity change that moved the planned times gives them to every
+    // assignment line of the activity, as Update(ActivityRec) does.
+    ChangeResult Update(const ServiceOrderRec &order, const ServiceOrderRec &asRead);
+    ChangeResult Update(const ActivityRec &activity, const ActivityRec &asRead);
     // Every assignment line of the activity takes the record's assignment planned start and
     // finish, each with its change-log row.
     bool UpdateActivityAssignmentsTimes(const ActivityRec &activity);
-    // Re-reads the activity and writes it with the argument's status and times.
+    // Writes the argument's status, earliest start, planned start and finish and latest finish
+    // into the stored activity (its other fields stay as stored); false when it does not exist.
     bool GetAndUpdate(const ActivityRec &activity);
     bool UpdateInterrupt(const ServiceOrderRec &order, int interrupted);
     // Writes no change-log row; false when the planned activity does not exist.
@@ -284,6 +305,12 @@ private:
                         bool withActivityLine = true);
     std::vector<changelogsql::ChangeLogKey> ReadAssignmentLineKeys(const QString &sql);
     void WriteAssignmentTimes(const ActivityRec &activity);
+    // Gives every assignment line of the activity the activity's planned start and finish.
+    void GiveLinesActivityTimes(const ActivityRec &activity);
+    // Inside a write's transaction: runs a change statement (compare-and-set; empty when nothing
+    // changed) and the change-log row of `key`; `rowQuery` tells a row that changed since it
+    // was read from one that is gone.
+    ChangeResult WriteChange(const QString &change, const QString &rowQuery, const changelogsql::ChangeLogKey &key);
     int DeleteLines(const QString &tag, const QString &condition);
     void ReadChangeLog(const QString &table, const QString &since, CAuditList &list);
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class ColumnValues;
+
+// The widths of the text columns the planning board writes, and the check every write runs
+// before its statement reaches the database: a text longer than its column is refused on
+// every engine alike (SQLite would store it and hand back an empty or cut text on the next
+// read; PostgreSQL would refuse it).
+namespace columnwidths {
+
+// Characters as varchar(n) counts them: Unicode code points, so a character outside the Basic
+// Multilingual Plane (two UTF-16 units) counts once.
+int CharacterCount(QStringView text);
+
+// The width in characters of a text column of a planning table the board writes (table and
+// column names in lower case, as the table scripts write them). Throws std::out_of_range for
+// a column it does not know: a write that names one is a programming error.
+int TextWidth(const QString &table, const QString &column);
+
+// Throws odbc::DbError naming the table and column of the first text of `values` that holds
+// more characters than its column.
+void CheckFits(const QString &table, const ColumnValues &values);
+
+} // namespace columnwidths
