@@ -9,7 +9,7 @@
 #include <algorithm>
 
 using odbc::OleDateTime;
-using vtxtest::WritesTest;
+using vtxtest::SeededWritesTest;
 
 namespace {
 
@@ -56,17 +56,9 @@ TEST(IncrementalRefreshRule, FollowsStartFinishLastRefreshAndNow)
 
 namespace {
 
-class ChangeDetection : public WritesTest
+class ChangeDetection : public SeededWritesTest
 {
 protected:
-    void SetUp() override
-    {
-        WritesTest::SetUp();
-        if (!db)
-            return;
-        seedPlanning();
-    }
-
     // A UTC text `minutes` from now (negative: in the past).
     static QString UtcFromNow(int minutes)
     {

@@ -9,39 +9,14 @@
 #include <functional>
 
 using odbc::OleDateTime;
-using vtxtest::WritesTest;
+using vtxtest::SeededWritesTest;
 using Result = CVuvidovurDb::ChangeResult;
 
 namespace {
 
-class Changes : public WritesTest
+class Changes : public SeededWritesTest
 {
 protected:
-    void SetUp() override
-    {
-        WritesTest::SetUp();
-        if (!db)
-            return;
-        seedPlanning();
-    }
-
-    ServiceOrderRec order()
-    {
-        ServiceOrderRec record;
-        record.orno = QStringLiteral("O1");
-        EXPECT_TRUE(board->GetOrder(record));
-        return record;
-    }
-
-    ActivityRec activity(qint32 acln = 10)
-    {
-        ActivityRec record;
-        record.orno = QStringLiteral("O1");
-        record.acln = acln;
-        EXPECT_TRUE(board->LoadActivity(record));
-        return record;
-    }
-
     int orderLogRows() { return count("SELECT COUNT(*) FROM tssoc200_audit WHERE orno = 'O1'"); }
 };
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-using vtxtest::WritesTest;
+using vtxtest::SeededWritesTest;
 
 namespace {
 
@@ -36,15 +36,14 @@ struct OverlongCase
     std::function<bool(CVuvidovurDb &)> write; // true when the write reported success
 };
 
-class ColumnWidths : public WritesTest
+class ColumnWidths : public SeededWritesTest
 {
 protected:
     void SetUp() override
     {
-        WritesTest::SetUp();
+        SeededWritesTest::SetUp();
         if (!db)
             return;
-        seedPlanning();
         UserSettingsRec settings;
         settings.seco = kSettingsCode;
         ASSERT_TRUE(board->Insert(settings));
@@ -75,23 +74,6 @@ protected:
         }
         std::sort(rows.begin(), rows.end());
         return rows;
-    }
-
-    ServiceOrderRec order()
-    {
-        ServiceOrderRec record;
-        record.orno = QStringLiteral("O1");
-        EXPECT_TRUE(board->GetOrder(record));
-        return record;
-    }
-
-    ActivityRec activity()
-    {
-        ActivityRec record;
-        record.orno = QStringLiteral("O1");
-        record.acln = 10;
-        EXPECT_TRUE(board->LoadActivity(record));
-        return record;
     }
 
     UserSettingsRec settings()

@@ -11,24 +11,16 @@
 #include <map>
 #include <vector>
 
-using vtxtest::WritesTest;
+using vtxtest::SeededWritesTest;
 
 namespace {
 
 constexpr int kAttempts = 1000;
 constexpr int kWriterBudgetMs = 300000;
 
-class ConcurrentBoards : public WritesTest
+class ConcurrentBoards : public SeededWritesTest
 {
 protected:
-    void SetUp() override
-    {
-        WritesTest::SetUp();
-        if (!db)
-            return;
-        seedPlanning();
-    }
-
     // Runs two writers at once, the first on `firstField`, the second on `secondField`, with the
     // tags A and B; their output lines.
     std::vector<QStringList> runTwoBoards(const char *record, const char *firstField, const char *secondField)

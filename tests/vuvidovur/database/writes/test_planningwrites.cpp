@@ -10,38 +10,13 @@
 using odbc::OleDateTime;
 using vtxtest::SecondsBetween;
 using vtxtest::UtcNowText;
-using vtxtest::WritesTest;
+using vtxtest::SeededWritesTest;
 
 namespace {
 
-class PlanningWrites : public WritesTest
+class PlanningWrites : public SeededWritesTest
 {
 protected:
-    void SetUp() override
-    {
-        WritesTest::SetUp();
-        if (!db)
-            return;
-        seedPlanning();
-    }
-
-    ServiceOrderRec order(const QString &orno = QStringLiteral("O1"))
-    {
-        ServiceOrderRec record;
-        record.orno = orno;
-        EXPECT_TRUE(board->GetOrder(record));
-        return record;
-    }
-
-    ActivityRec activity(qint32 acln)
-    {
-        ActivityRec record;
-        record.orno = QStringLiteral("O1");
-        record.acln = acln;
-        EXPECT_TRUE(board->LoadActivity(record));
-        return record;
-    }
-
     // time and action of a change-log row, or "<no row>".
     QString logRow(const QString &table, const QString &where)
     {

@@ -63,6 +63,31 @@ bool WritesTest::hasErrorLine(const QString &tag) const
     return false;
 }
 
+void SeededWritesTest::SetUp()
+{
+    WritesTest::SetUp();
+    if (!db)
+        return;
+    seedPlanning();
+}
+
+ServiceOrderRec SeededWritesTest::order(const QString &orno)
+{
+    ServiceOrderRec record;
+    record.orno = orno;
+    EXPECT_TRUE(board->GetOrder(record));
+    return record;
+}
+
+ActivityRec SeededWritesTest::activity(qint32 acln)
+{
+    ActivityRec record;
+    record.orno = QStringLiteral("O1");
+    record.acln = acln;
+    EXPECT_TRUE(board->LoadActivity(record));
+    return record;
+}
+
 QString UtcNowText()
 {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

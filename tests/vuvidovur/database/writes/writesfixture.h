@@ -26,6 +26,16 @@ protected:
     bool hasErrorLine(const QString &tag) const;
 };
 
+// A WritesTest with the rows of seedPlanning(), which it reads as the board does.
+class SeededWritesTest : public WritesTest
+{
+protected:
+    void SetUp() override;
+
+    ServiceOrderRec order(const QString &orno = QStringLiteral("O1"));
+    ActivityRec activity(qint32 acln = 10);
+};
+
 // The UTC wall-clock time now, as "YYYY-MM-DD HH:MM:SS".
 QString UtcNowText();
 // Seconds between two "YYYY-MM-DD HH:MM:SS" texts (b - a).
