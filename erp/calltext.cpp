@@ -114,8 +114,12 @@ bool scanArgument(Scanner &s, CallArgument &arg, CallTextError *error)
 
 std::optional<ParsedCall> CallTextParser::parse(const QString &text, CallTextError *error)
 {
+    if (!text.isValidUtf16()) {
+        fail(error, QStringLiteral("the call text is not valid Unicode (an unpaired surrogate)"));
+        return std::nullopt;
+    }
     for (QChar c : text) {
-        if (c == QChar(1) || c == QChar(2) || c == QChar(0)) {
+        if (c.category() == QChar::Other_Control && c != u'\t') {
             fail(error, QStringLiteral("the call text holds a control character %1").arg(c.unicode()));
             return std::nullopt;
         }

@@ -38,8 +38,9 @@ public:
     // Grammar: blanks may stand around the name and around each argument; an argument
     // is a number (-?digits[.digits][e[+-]digits]) or a text in double quotes with every
     // double quote inside written twice; arguments are separated by commas; nothing may
-    // follow the closing parenthesis but blanks. The characters 1 and 2 (the record
-    // separators of the replies) are refused anywhere in a call text.
+    // follow the closing parenthesis but blanks. Control characters other than tab (among
+    // them 1 and 2, the record separators of the replies) and unpaired surrogates are
+    // refused anywhere in a call text.
     static std::optional<ParsedCall> parse(const QString &text, CallTextError *error = nullptr);
 };
 

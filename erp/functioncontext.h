@@ -30,8 +30,10 @@ struct FunctionContext
 using FunctionHandler = void (*)(FunctionContext &);
 
 // One 4GL function: its name after the library prefix, its arguments and its handler.
-// Argument letters: C company, I integer, N number, T text, O text output (sent as
-// blanks, filled by the function), M number that the function reads and writes back.
+// Argument letters: C company and I integer (both 32-bit), S a moment in seconds since
+// 1970 (years 1 to 9999), N number (finite), T text, O text output (sent as blanks,
+// filled by the function), M number that the function reads and writes back. An
+// argument outside its letter's range fails the call with CallBadArguments.
 struct FunctionSpec
 {
     const char *name;

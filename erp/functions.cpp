@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <cmath>
+#include <limits>
+
 namespace erp {
 namespace {
 
@@ -27,9 +30,44 @@ const FunctionSpec *lookup(const QString &name)
     return nullptr;
 }
 
-bool isInteger(const QString &number)
+// The moments a call may carry, as seconds since 1970: 1 Jan 0001 to 31 Dec 9999.
+constexpr qint64 kFirstMoment = -62135596800;
+constexpr qint64 kLastMoment = 253402300799;
+
+bool isIntegerIn(const CallArgument &arg, qint64 low, qint64 high)
 {
-    return !number.contains(u'.') && !number.contains(u'e') && !number.contains(u'E');
+    if (arg.kind == CallArgument::Kind::Text)
+        return false;
+    bool ok = false;
+    const qint64 value = arg.value.toLongLong(&ok); // refuses points, exponents and overflow
+    return ok && value >= low && value <= high;
+}
+
+bool isFiniteNumber(const CallArgument &arg)
+{
+    if (arg.kind == CallArgument::Kind::Text)
+        return false;
+    bool ok = false;
+    return std::isfinite(arg.value.toDouble(&ok)) && ok;
+}
+
+bool argumentFits(char kind, const CallArgument &arg)
+{
+    switch (kind) {
+    case 'C':
+    case 'I':
+        return isIntegerIn(arg, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case 'S':
+        return isIntegerIn(arg, kFirstMoment, kLastMoment);
+    case 'N':
+    case 'M':
+        return isFiniteNumber(arg);
+    case 'T':
+    case 'O':
+        return arg.kind == CallArgument::Kind::Text;
+    default:
+        return false;
+    }
 }
 
 bool argumentsFit(const FunctionSpec &spec, const ParsedCall &call)
@@ -38,27 +76,8 @@ bool argumentsFit(const FunctionSpec &spec, const ParsedCall &call)
     if (int(call.arguments.size()) != kinds.size())
         return false;
     for (int i = 0; i < kinds.size(); ++i) {
-        const CallArgument &arg = call.arguments[i];
-        const bool text = arg.kind == CallArgument::Kind::Text;
-        switch (kinds[i].toLatin1()) {
-        case 'C':
-        case 'I':
-            if (text || !isInteger(arg.value))
-                return false;
-            break;
-        case 'N':
-        case 'M':
-            if (text)
-                return false;
-            break;
-        case 'T':
-        case 'O':
-            if (!text)
-                return false;
-            break;
-        default:
+        if (!argumentFits(kinds[i].toLatin1(), call.arguments[i]))
             return false;
-        }
     }
     return true;
 }

@@ -504,20 +504,20 @@ void reschedulePlannedActivityWithDuration(FunctionContext &ctx) { movePlannedAc
 std::vector<FunctionSpec> planningFunctions()
 {
     return {
-        {"rescheduleorder", "CTITTIIIOO", rescheduleOrder},
-        {"rescheduleorderforcopy", "CTTITTIIOO", rescheduleOrderForCopy},
-        {"releaseorder", "CTITIIOO", releaseOrder},
+        {"rescheduleorder", "CTITTSSIOO", rescheduleOrder},
+        {"rescheduleorderforcopy", "CTTITTSSOO", rescheduleOrderForCopy},
+        {"releaseorder", "CTITSSOO", releaseOrder},
         {"interruptorder", "CTII", interruptOrder},
         {"setappointment", "CTIII", setAppointment},
         {"Remove.allengineers", "CT", removeAllEngineers},
         {"Remove.only.header.engineer", "CT", removeOnlyHeaderEngineer},
         {"transfer.plans.to.service.order", "C", transferPlans},
-        {"rescheduleactivity", "CTIIITTIIOO", rescheduleActivity},
-        {"rescheduleactivitywithcopy", "CTIIITTIIOO", rescheduleActivityWithCopy},
-        {"releaseactivity", "CTIIITIIOO", releaseActivity},
+        {"rescheduleactivity", "CTIIITTSSOO", rescheduleActivity},
+        {"rescheduleactivitywithcopy", "CTIIITTSSOO", rescheduleActivityWithCopy},
+        {"releaseactivity", "CTIIITSSOO", releaseActivity},
         {"Remove.engineerforactivity", "CTIITO", removeEngineerForActivity},
-        {"rescheduleplannedactivity", "CTTIIIIO", reschedulePlannedActivity},
-        {"rescheduleplannedactivitywithduration", "CTTIIIIO", reschedulePlannedActivityWithDuration},
+        {"rescheduleplannedactivity", "CTTIISSO", reschedulePlannedActivity},
+        {"rescheduleplannedactivitywithduration", "CTTIISSO", reschedulePlannedActivityWithDuration},
     };
 }
 

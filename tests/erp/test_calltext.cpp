@@ -59,12 +59,26 @@ TEST(CallTextParser, RefusesMalformedTexts)
         EXPECT_FALSE(CallTextParser::parse(QString::fromLatin1(text))) << text;
 }
 
-TEST(CallTextParser, RefusesRecordSeparatorsAnywhere)
+TEST(CallTextParser, RefusesControlCharactersAndInvalidUnicodeAnywhere)
 {
-    for (QChar c : {QChar(1), QChar(2)}) {
-        EXPECT_FALSE(CallTextParser::parse(QStringLiteral("lib.f(\"a") + c + QStringLiteral("b\")")));
-        EXPECT_FALSE(CallTextParser::parse(QStringLiteral("lib.f(1)") + c));
+    const QChar refused[] = {QChar(0), QChar(1), QChar(2), QChar(3), QChar(u'\n'), QChar(u'\r'), QChar(0x1b),
+                             QChar(0x7f), QChar(0x85), QChar(0xd800), QChar(0xdfff)};
+    for (QChar c : refused) {
+        for (const QString &text : {QStringLiteral("lib.f(\"a") + c + QStringLiteral("b\")"),
+                                    QStringLiteral("lib.f(1)") + c, c + QStringLiteral("lib.f(1)")}) {
+            erp::CallTextError error;
+            EXPECT_FALSE(CallTextParser::parse(text, &error)) << "U+" << std::hex << int(c.unicode());
+            EXPECT_FALSE(error.reason.isEmpty());
+        }
     }
+}
+
+TEST(CallTextParser, KeepsTabsAndWholeSurrogatePairsInTexts)
+{
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const auto call = CallTextParser::parse(QStringLiteral("lib.f(\"a\tb") + pair + QStringLiteral("\")"));
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->arguments[0].value, QStringLiteral("a\tb") + pair);
 }
 
 TEST(CallTextParser, FillArgumentsReplacesOnlyTheNamedArguments)

@@ -293,6 +293,50 @@ TEST_F(FunctionsTest, MalformedOrUnknownCallsFailWithoutChanges)
     EXPECT_EQ(order("SO1").integer("ityn"), 0);
 }
 
+TEST_F(FunctionsTest, NumbersOutsideTheRangeOfTheirArgumentFailTheCall)
+{
+    const QString out = blanks(15);
+    struct Case
+    {
+        QString text;
+        int status;
+    };
+    const Case cases[] = {
+        // week and year are 32-bit integers: neither wraps nor saturates
+        {"tsintdll400021.Get.Start.Of.First.Week(500,4294969326,2030," + out + "," + out + ")", erp::CallBadArguments},
+        {"tsintdll400021.Get.Start.Of.First.Week(500,2,12345678901234567890," + out + "," + out + ")", erp::CallBadArguments},
+        {"tsintdll400021.Get.Start.Of.First.Week(500,2,-2147483649," + out + "," + out + ")", erp::CallBadArguments},
+        {"tsintdll400021.Get.Start.Of.First.Week(500,2147483647,2030," + out + "," + out + ")", erp::CallDone},
+        {"tsintdll400021.Get.Start.Of.First.Week(500,2,2030," + out + "," + out + ")", erp::CallDone},
+        // the company too
+        {"tsintdll400021.get.planning.method(4294967796)", erp::CallBadArguments},
+        // moments: seconds since 1970 within the years 1 to 9999
+        {"tsintdll400021.Get.Week.Numbers(253402300800,0,0)", erp::CallBadArguments},
+        {"tsintdll400021.Get.Week.Numbers(-62135596801,0,0)", erp::CallBadArguments},
+        {"tsintdll400021.Get.Week.Numbers(253402300799,0,0)", erp::CallDone},
+        {"tsintdll400021.Get.Week.Numbers(4102444800,0,0)", erp::CallDone}, // past 2038
+        // numbers must be finite
+        {"tsintdll400021.get.activity.progress(500,\"SO1\",1,1e400,0)", erp::CallBadArguments},
+        {"tsintdll400021.get.activity.progress(500,\"SO1\",1,-1e400,0)", erp::CallBadArguments},
+        {"tsintdll400021.get.activity.progress(500,\"SO1\",1,1e300,0)", erp::CallDone},
+        // texts: no control character but tab, no unpaired surrogate
+        {"tsintdll400021.interruptorder(500,\"S" + QString(QChar(3)) + "O1\",10,1)", erp::CallMalformed},
+        {"tsintdll400021.interruptorder(500,\"SO1\n\",10,1)", erp::CallMalformed},
+        {"tsintdll400021.interruptorder(500,\"SO1" + QString(QChar(0xd800)) + "\",10,1)", erp::CallMalformed},
+        {"tsintdll400021.interruptorder(500,\"SO1" + QString(QChar(0xdc00)) + "\",10,1)", erp::CallMalformed},
+    };
+    erp::FunctionRunner runner(*temp.store, sessions);
+    for (const Case &c : cases) {
+        const qint64 journalBefore = qint64(temp.store->journal().size());
+        const auto r = runner.run(erp::kPlanningLibrary, c.text, 600000);
+        EXPECT_EQ(r.status, c.status) << c.text.toStdString();
+        if (c.status != erp::CallDone) {
+            EXPECT_EQ(r.returnValue, "-1") << c.text.toStdString();
+        }
+        EXPECT_EQ(qint64(temp.store->journal().size()), journalBefore);
+    }
+}
+
 TEST_F(FunctionsTest, ADoubledQuoteArrivesAsOneAndComesBackDoubled)
 {
     erp::Row o(table::orders());
