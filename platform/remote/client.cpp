@@ -75,7 +75,7 @@ Credentials credentialsFor(const ClientOptions &options)
     if (!token.isEmpty()) {
         const qsizetype colon = token.indexOf(QLatin1Char(':'));
         const QByteArray secret = QByteArray::fromHex(token.mid(colon + 1).toLatin1());
-        if (colon <= 0 || secret.isEmpty())
+        if (colon <= 0 || secret.isEmpty() || !token.isValidUtf16())
             transportError(errors::AccessDenied, QStringLiteral("The token is not well formed"));
         return Credentials{token.left(colon), secret};
     }
@@ -87,12 +87,18 @@ Credentials credentialsFor(const ClientOptions &options)
 std::shared_ptr<Connection> Connection::open(const Endpoint &endpoint, const Credentials &credentials,
                                              const ClientOptions &options)
 {
-    std::shared_ptr<Connection> connection(new Connection);
-    connection->m_endpointText = endpoint.toString();
-    if (!connection->connectTo(endpoint, options))
-        return nullptr;
-    connection->authenticate(credentials, options);
-    return connection;
+    const QDeadlineTimer deadline(options.connectTimeout);
+    for (;;) {
+        std::shared_ptr<Connection> connection(new Connection);
+        connection->m_endpointText = endpoint.toString();
+        if (!connection->connectTo(endpoint, options))
+            return nullptr;
+        // A host under a flood of idle connections may drop this one before it decides;
+        // the next attempt gets a fresh place.
+        if (connection->authenticate(credentials, options, deadline) == Handshake::Done)
+            return connection;
+        pause(std::chrono::milliseconds(10), options.wait);
+    }
 }
 
 Connection::~Connection()
@@ -140,22 +146,26 @@ bool Connection::connectTo(const Endpoint &endpoint, const ClientOptions &option
     fail(errors::ServerUnavailable, m_closed ? m_closeReason : QStringLiteral("no answer within the connect time-out"));
 }
 
-void Connection::authenticate(const Credentials &credentials, const ClientOptions &options)
+Connection::Handshake Connection::authenticate(const Credentials &credentials, const ClientOptions &options,
+                                               QDeadlineTimer deadline)
 {
-    const QDeadlineTimer deadline(options.connectTimeout);
     const auto nextHandshake = [this](QCborMap &message) {
         if (m_handshake.isEmpty())
             return false;
         message = m_handshake.takeFirst();
         return true;
     };
+    const auto droppedOrFail = [&](qint32 number, const QString &description) {
+        if (!m_closed || deadline.hasExpired())
+            fail(number, description);
+        return Handshake::Dropped;
+    };
     QCborMap hello;
     waitFor([&] { return !m_handshake.isEmpty() || m_closed; }, deadline, options.wait);
     if (!nextHandshake(hello))
-        fail(m_closed ? errors::Disconnected : errors::Timeout, QStringLiteral("the host sent no greeting"));
-    const QByteArray hostNonce = protocol::bytesOf(hello, QLatin1String("n"));
-    if (protocol::textOf(hello, QLatin1String("t")) != QLatin1String("hello")
-        || hostNonce.size() != protocol::kNonceBytes)
+        return droppedOrFail(m_closed ? errors::Disconnected : errors::Timeout, QStringLiteral("the host sent no greeting"));
+    const std::optional<QByteArray> hostNonce = protocol::readHelloNonce(hello);
+    if (!hostNonce)
         fail(errors::Unexpected, QStringLiteral("the host's greeting is not understood"));
 
     const QByteArray clientNonce = protocol::freshNonce();
@@ -163,20 +173,22 @@ void Connection::authenticate(const Credentials &credentials, const ClientOption
                   {QStringLiteral("k"), credentials.tokenId.isEmpty() ? QStringLiteral("key") : QStringLiteral("token")},
                   {QStringLiteral("id"), credentials.tokenId},
                   {QStringLiteral("n"), clientNonce},
-                  {QStringLiteral("m"), protocol::clientProof(credentials.secret, credentials.tokenId, hostNonce, clientNonce)}});
+                  {QStringLiteral("m"), protocol::clientProof(credentials.secret, credentials.tokenId, *hostNonce, clientNonce)}});
 
     QCborMap answer;
     waitFor([&] { return !m_handshake.isEmpty() || m_closed; }, deadline, options.wait);
     if (!nextHandshake(answer)) {
-        fail(m_closed ? errors::AccessDenied : errors::Timeout, m_closed ? QStringLiteral("the host closed the connection during authentication")
-                                                                  : QStringLiteral("the host did not answer the authentication"));
+        return droppedOrFail(m_closed ? errors::AccessDenied : errors::Timeout,
+                             m_closed ? QStringLiteral("the host closed the connection during authentication")
+                                      : QStringLiteral("the host did not answer the authentication"));
     }
     const QString type = protocol::textOf(answer, QLatin1String("t"));
     if (type == QLatin1String("denied"))
         fail(errors::AccessDenied, QStringLiteral("the host refused the credentials"));
-    const QByteArray expected = protocol::hostProof(credentials.secret, credentials.tokenId, hostNonce, clientNonce);
+    const QByteArray expected = protocol::hostProof(credentials.secret, credentials.tokenId, *hostNonce, clientNonce);
     if (type != QLatin1String("welcome") || !protocol::sameBytes(protocol::bytesOf(answer, QLatin1String("m")), expected))
         fail(errors::AccessDenied, QStringLiteral("the host could not prove that it holds the credentials"));
+    return Handshake::Done;
 }
 
 void Connection::readMessages()
@@ -319,6 +331,14 @@ ObjectProxy::~ObjectProxy()
 
 Variant ObjectProxy::invoke(const QString &name, bool put, Args &args)
 {
+    qsizetype invalid = 0;
+    if (!name.isValidUtf16() || !protocol::argsHoldValidText(args, &invalid)) {
+        transportError(errors::TypeMismatch,
+                       name.isValidUtf16() ? QStringLiteral("Argument %1 of %2 is a text that is not valid Unicode; nothing was sent")
+                                                 .arg(invalid + 1)
+                                                 .arg(name)
+                                           : QStringLiteral("The method name is not valid Unicode; nothing was sent"));
+    }
     const auto objectToId = [this](const std::shared_ptr<ObjectRef> &object) -> std::optional<quint32> {
         const auto proxy = std::dynamic_pointer_cast<ObjectProxy>(object);
         if (!proxy || proxy->connection() != m_connection.get())
@@ -357,6 +377,8 @@ Object::Object(std::shared_ptr<detail::ObjectProxy> proxy)
 Object Object::create(const QString &progId, const QString &computer, const ClientOptions &options)
 {
     const ClassRegistry registry(options.registryFile.isEmpty() ? ClassRegistry::defaultFile() : options.registryFile);
+    if (!progId.isValidUtf16())
+        transportError(errors::InvalidClassString, QStringLiteral("The ProgID is not valid Unicode"));
     const std::optional<ClassEntry> entry = registry.find(progId);
     if (!entry)
         transportError(errors::InvalidClassString, QStringLiteral("No class is registered as \"%1\"").arg(progId));

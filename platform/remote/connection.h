@@ -43,8 +43,10 @@ public:
 
 private:
     Connection() = default;
+    enum class Handshake { Done, Dropped };
     bool connectTo(const Endpoint &endpoint, const ClientOptions &options);
-    void authenticate(const Credentials &credentials, const ClientOptions &options);
+    // Dropped: the host closed the connection before it decided (and time is left).
+    Handshake authenticate(const Credentials &credentials, const ClientOptions &options, QDeadlineTimer deadline);
     void readMessages();
     void close(const QString &reason);
     bool waitFor(const std::function<bool()> &done, QDeadlineTimer deadline, ClientOptions::Wait wait);

@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 namespace remote {
 
 namespace {
@@ -194,17 +196,24 @@ quint16 Host::tcpPort() const
 
 void Host::accept(QIODevice *socket)
 {
-    // Connections that have not authenticated yet cost little, but not nothing: a flood
-    // of them is turned away at the door (they time out after the handshake time-out).
-    int waiting = 0;
-    for (const detail::HostConnection *connection : connections())
-        waiting += connection->isAuthenticating() ? 1 : 0;
-    if (waiting >= m_options.maxUnauthenticatedConnections) {
-        socket->close();
-        socket->deleteLater();
+    auto *connection = new detail::HostConnection(this, socket, m_options);
+    if (!connection->isAuthenticating())
         return;
-    }
-    new detail::HostConnection(this, socket, m_options);
+    m_waiting.append(connection);
+    // Connections that have not authenticated cost little, but not nothing. Beyond the
+    // limits the oldest waiting one goes, never the newcomer: a flood of idle connections
+    // then cannot keep a client with the key from completing its handshake.
+    const QString peer = connection->peer();
+    const auto fromPeer = [&peer](const detail::HostConnection *waiting) { return waiting->peer() == peer; };
+    while (std::count_if(m_waiting.cbegin(), m_waiting.cend(), fromPeer) > m_options.maxUnauthenticatedPerPeer)
+        (*std::find_if(m_waiting.cbegin(), m_waiting.cend(), fromPeer))->drop();
+    while (m_waiting.size() > m_options.maxUnauthenticatedConnections)
+        m_waiting.first()->drop();
+}
+
+void Host::stopWaiting(detail::HostConnection *connection)
+{
+    m_waiting.removeOne(connection);
 }
 
 int Host::liveObjects(const QString &progId) const
@@ -342,6 +351,8 @@ HostConnection::HostConnection(Host *host, QIODevice *socket, const Host::Option
     , m_reader(qMin(options.maxFrameBytes, protocol::kMaxHandshakeFrameBytes))
     , m_nonce(protocol::freshNonce())
 {
+    if (auto *tcp = qobject_cast<QTcpSocket *>(socket))
+        m_peer = tcp->peerAddress().toString();
     socket->setParent(this);
     connect(socket, &QIODevice::readyRead, this, &HostConnection::readMessages);
     if (auto *tcp = qobject_cast<QTcpSocket *>(socket))
@@ -370,6 +381,7 @@ void HostConnection::drop()
         return;
     m_dropped = true;
     m_handshakeTimer.stop();
+    m_host->stopWaiting(this);
     if (auto *tcp = qobject_cast<QTcpSocket *>(m_socket))
         tcp->abort();
     else if (auto *local = qobject_cast<QLocalSocket *>(m_socket))
@@ -414,23 +426,20 @@ void HostConnection::readMessages()
 
 void HostConnection::authenticate(const QCborMap &message)
 {
-    const QString kind = protocol::textOf(message, QLatin1String("k"));
-    const QString tokenId = protocol::textOf(message, QLatin1String("id"));
-    const QByteArray clientNonce = protocol::bytesOf(message, QLatin1String("n"));
+    const std::optional<protocol::AuthRequest> request = protocol::readAuthRequest(message);
     QByteArray secret;
     QString role;
-    if (kind == QLatin1String("key") && tokenId.isEmpty()) {
+    if (request && !request->withToken) {
         secret = m_host->m_key;
         role = Host::kKeyRole;
-    } else if (kind == QLatin1String("token") && m_host->m_tokens.contains(tokenId)) {
-        const Host::Token &token = m_host->m_tokens[tokenId];
+    } else if (request && m_host->m_tokens.contains(request->tokenId)) {
+        const Host::Token &token = m_host->m_tokens[request->tokenId];
         secret = token.secret;
         role = token.role;
     }
-    const bool proven = protocol::textOf(message, QLatin1String("t")) == QLatin1String("auth") && !secret.isEmpty()
-                        && clientNonce.size() == protocol::kNonceBytes
-                        && protocol::sameBytes(protocol::bytesOf(message, QLatin1String("m")),
-                                               protocol::clientProof(secret, tokenId, m_nonce, clientNonce));
+    const bool proven = !secret.isEmpty()
+                        && protocol::sameBytes(request->proof,
+                                               protocol::clientProof(secret, request->tokenId, m_nonce, request->clientNonce));
     if (!proven) {
         send(QCborMap{{QStringLiteral("t"), QStringLiteral("denied")}});
         if (auto *tcp = qobject_cast<QTcpSocket *>(m_socket))
@@ -441,20 +450,24 @@ void HostConnection::authenticate(const QCborMap &message)
         return;
     }
     m_authenticated = true;
+    m_host->stopWaiting(this);
     m_role = role;
     m_reader.setMaxFrameBytes(m_options.maxFrameBytes);
     m_handshakeTimer.stop();
     send(QCborMap{{QStringLiteral("t"), QStringLiteral("welcome")},
-                  {QStringLiteral("m"), protocol::hostProof(secret, tokenId, m_nonce, clientNonce)}});
+                  {QStringLiteral("m"), protocol::hostProof(secret, request->tokenId, m_nonce, request->clientNonce)}});
 }
 
 void HostConnection::sendError(quint32 requestId, const Error &error)
 {
+    // An object's error texts are sent as they are; one that cannot travel is named, not changed.
+    const bool sendable = error.source().isValidUtf16() && error.description().isValidUtf16();
     send(QCborMap{{QStringLiteral("t"), QStringLiteral("error")},
                   {QStringLiteral("id"), qint64(requestId)},
                   {QStringLiteral("num"), qint64(error.number())},
-                  {QStringLiteral("src"), error.source()},
-                  {QStringLiteral("desc"), error.description()}});
+                  {QStringLiteral("src"), sendable ? error.source() : kSource},
+                  {QStringLiteral("desc"), sendable ? error.description()
+                                                    : QStringLiteral("The error's text is not valid Unicode")}});
 }
 
 std::optional<quint32> HostConnection::addSlot(std::shared_ptr<ServedObject> object, const QString &progId, bool counted)
@@ -562,6 +575,11 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
             return std::nullopt;
         return addSlot(std::move(served), target.progId, false);
     };
+    if (!protocol::argsHoldValidText(Args{result}) || !protocol::argsHoldValidText(*args)) {
+        sendError(requestId, Error(errors::TypeMismatch, target.progId,
+                                   QStringLiteral("The result of %1 holds a text that is not valid Unicode").arg(method)));
+        return;
+    }
     const auto encodedResult = protocol::encodeValue(result, objectToId);
     const auto encodedArgs = protocol::encodeArgs(*args, objectToId);
     if (!encodedResult || !encodedArgs) {

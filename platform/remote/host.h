@@ -89,10 +89,13 @@ public:
     {
         QString keyFile; // empty: defaultKeyFile(); created with a fresh key when missing
         qint64 maxFrameBytes = 1024 * 1024;
-        std::chrono::milliseconds handshakeTimeout{10000};
+        std::chrono::milliseconds handshakeTimeout{3000};
         int maxObjectsPerConnection = 4096;
         int maxQueuedCallsPerConnection = 256;
-        int maxUnauthenticatedConnections = 64;
+        // Connections still authenticating, in all and from one peer address; beyond
+        // either limit the oldest of them is dropped.
+        int maxUnauthenticatedConnections = 256;
+        int maxUnauthenticatedPerPeer = 64;
     };
     using Factory = std::function<std::shared_ptr<ServedObject>()>;
 
@@ -154,6 +157,7 @@ private:
     };
 
     void accept(QIODevice *socket);
+    void stopWaiting(detail::HostConnection *connection);
     void enqueue(detail::HostConnection *connection, QCborMap message);
     void scheduleServing();
     void serveNext();
@@ -169,6 +173,7 @@ private:
     QHash<QString, QSet<QString>> m_allowed; // role -> "progid\nmethod" in lower case
     QList<QTcpServer *> m_tcpServers;
     QList<QLocalServer *> m_localServers;
+    QList<detail::HostConnection *> m_waiting; // still authenticating, oldest first
     QQueue<PendingCall> m_queue;
     bool m_serving = false;
     bool m_servingScheduled = false;

@@ -25,6 +25,8 @@ public:
     bool isDropped() const { return m_dropped; }
     bool isAuthenticating() const { return !m_authenticated && !m_dropped; }
     QString role() const { return m_role; }
+    // The peer's address ("" on a local socket, whose peers are all this user's).
+    QString peer() const { return m_peer; }
 
     // Closes the connection and releases its objects; the connection deletes itself later.
     void drop();
@@ -54,6 +56,7 @@ private:
     bool m_authenticated = false;
     bool m_dropped = false;
     QString m_role;
+    QString m_peer;
     QTimer m_handshakeTimer;
     QHash<quint32, Slot> m_objects;
     quint32 m_nextObject = 1;

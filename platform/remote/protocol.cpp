@@ -232,6 +232,42 @@ std::optional<Args> decodeArgs(const QCborValue &value, const IdToObject &idToOb
     return args;
 }
 
+bool argsHoldValidText(const Args &args, qsizetype *index)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i].kind() == Variant::Kind::Text && !args[i].toString().isValidUtf16()) {
+            if (index)
+                *index = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<AuthRequest> readAuthRequest(const QCborMap &message)
+{
+    AuthRequest request;
+    const QString kind = textOf(message, QLatin1String("k"));
+    request.withToken = kind == QLatin1String("token");
+    request.tokenId = textOf(message, QLatin1String("id"));
+    request.clientNonce = bytesOf(message, QLatin1String("n"));
+    request.proof = bytesOf(message, QLatin1String("m"));
+    const bool keyed = kind == QLatin1String("key") && request.tokenId.isEmpty();
+    const bool tokened = request.withToken && !request.tokenId.isEmpty();
+    if (textOf(message, QLatin1String("t")) != QLatin1String("auth") || !(keyed || tokened)
+        || request.clientNonce.size() != kNonceBytes)
+        return std::nullopt;
+    return request;
+}
+
+std::optional<QByteArray> readHelloNonce(const QCborMap &message)
+{
+    const QByteArray nonce = bytesOf(message, QLatin1String("n"));
+    if (textOf(message, QLatin1String("t")) != QLatin1String("hello") || nonce.size() != kNonceBytes)
+        return std::nullopt;
+    return nonce;
+}
+
 QByteArray freshNonce()
 {
     QByteArray nonce(kNonceBytes, Qt::Uninitialized);

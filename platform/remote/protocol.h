@@ -13,7 +13,9 @@
 //   host   -> {t:"welcome", m:HMAC-SHA256(secret, "vtx-remote-1 host" 0 id 0 clientNonce hostNonce)}
 //          or {t:"denied"} and the connection closes.
 // The secret is the shared key, or the secret half of a token. Both sides pick fresh
-// nonces, so a recorded handshake is worthless on a new connection.
+// nonces, so a recorded handshake is worthless on a new connection. A host under a flood
+// of connections that do not authenticate drops the oldest of them without a word; a
+// client whose handshake ends that way connects again while its connect time-out lasts.
 //
 // Then requests, each with a request id the reply repeats:
 //   {t:"create", id, c:progId}                         -> {t:"reply", id, r:<object id>}
@@ -22,6 +24,10 @@
 //   any request                                        -> {t:"error", id, num, src, desc}
 //   {t:"release", o:objectId}                          (no reply)
 // A value is [kind, payload]; an object in a result travels as [Object, objectId].
+//
+// Every text is valid Unicode. CBOR carries UTF-8, in which an unpaired UTF-16 surrogate
+// has no form: a text holding one is refused with an error before anything is sent, and
+// a frame whose UTF-8 is not valid breaks the connection.
 
 #include "platform/remote/variant.h"
 
@@ -77,6 +83,21 @@ std::optional<QCborValue> encodeValue(const Variant &value, const ObjectToId &ob
 std::optional<Variant> decodeValue(const QCborValue &value, const IdToObject &idToObject = {});
 std::optional<QCborArray> encodeArgs(const Args &args, const ObjectToId &objectToId = {});
 std::optional<Args> decodeArgs(const QCborValue &value, const IdToObject &idToObject = {});
+
+// Texts: true when every text of the arguments is valid Unicode; else *index (when
+// given) names the first argument that is not.
+bool argsHoldValidText(const Args &args, qsizetype *index = nullptr);
+
+// Handshake messages as the receiving side reads them; nothing unless well formed.
+struct AuthRequest
+{
+    bool withToken = false; // false: the shared key
+    QString tokenId;
+    QByteArray clientNonce;
+    QByteArray proof;
+};
+std::optional<AuthRequest> readAuthRequest(const QCborMap &message);
+std::optional<QByteArray> readHelloNonce(const QCborMap &message); // the host's nonce
 
 // Handshake helpers.
 QByteArray freshNonce();

@@ -13,6 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <vector>
+
 using namespace remote;
 using remotetest::HostProcess;
 using remotetest::RawClient;
@@ -155,6 +166,33 @@ TEST_F(RemoteCallTest, ErrorsComeBackWithNumberSourceAndDescription)
     }
     // The object still serves after its errors.
     EXPECT_EQ(echo.call(QStringLiteral("Echo"), {7}).toLong(), 7);
+}
+
+TEST_F(RemoteCallTest, TextsThatAreNotValidUnicodeAreRefusedBeforeSending)
+{
+    Object echo = Object::create(kEcho);
+    const QString lone = QStringLiteral("order ") + QChar(0xd800);
+    for (const QString &method : {QStringLiteral("Echo"), QStringLiteral("Record")}) {
+        try {
+            echo.call(method, {1, lone});
+            ADD_FAILURE() << "sent";
+        } catch (const Error &error) {
+            EXPECT_EQ(error.number(), errors::TypeMismatch);
+            EXPECT_FALSE(error.raisedByObject());
+            EXPECT_TRUE(error.description().contains(QStringLiteral("Argument 2"))) << error.description().toStdString();
+        }
+    }
+    EXPECT_FALSE(echo.call(QStringLiteral("Log")).toString().contains(QStringLiteral("order"))) << "nothing reached the host";
+    try {
+        echo.call(QStringLiteral("LoneSurrogate"));
+        ADD_FAILURE() << "a result with a lone surrogate came back";
+    } catch (const Error &error) {
+        EXPECT_EQ(error.number(), errors::TypeMismatch);
+        EXPECT_EQ(error.source(), kEcho);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("not valid Unicode")));
+    }
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(echo.call(QStringLiteral("Echo"), {pair}).toString(), pair) << "the connection goes on";
 }
 
 TEST_F(RemoteCallTest, UnregisteredProgIdAndUnservedClassAreRefused)
@@ -350,7 +388,7 @@ TEST_F(RemoteCallTest, HostThatIsNotRunningIsStartedThroughTheRegistry)
     }
 }
 
-TEST(RemoteGuardedHostTest, SilentAndSurplusConnectionsAreClosed)
+TEST(RemoteGuardedHostTest, SilentConnectionsTimeOutAndTheOldestMakesRoomForANewcomer)
 {
     const QString name = remotetest::uniqueSocketName(QStringLiteral("guarded"));
     HostProcess host({QStringLiteral("--listen"), QStringLiteral("local:") + name, QStringLiteral("--handshake-ms"),
@@ -358,17 +396,102 @@ TEST(RemoteGuardedHostTest, SilentAndSurplusConnectionsAreClosed)
     ASSERT_TRUE(host.isReady());
     QElapsedTimer timer;
     timer.start();
-    auto silent1 = std::make_unique<RawClient>(name);
-    auto silent2 = std::make_unique<RawClient>(name);
-    EXPECT_FALSE(silent1->read().isEmpty()) << "greeted";
-    EXPECT_FALSE(silent2->read().isEmpty()) << "greeted";
-    RawClient surplus(name);
-    EXPECT_TRUE(surplus.closedWithin(1000)) << "a third connection waiting to authenticate";
-    EXPECT_TRUE(silent1->closedWithin(5000));
+    RawClient oldest(name);
+    EXPECT_FALSE(oldest.read().isEmpty()) << "greeted";
+    RawClient silent(name);
+    EXPECT_FALSE(silent.read().isEmpty()) << "greeted";
+    RawClient newcomer(name);
+    EXPECT_TRUE(oldest.closedWithin(1000)) << "the oldest waiting connection goes when a third arrives";
+    EXPECT_TRUE(newcomer.authenticate(loadKey(defaultKeyFile()))) << "the newcomer is served";
+    EXPECT_TRUE(silent.closedWithin(5000));
     EXPECT_GE(timer.elapsed(), 1000) << "closed by the handshake time-out, not at once";
-    EXPECT_TRUE(silent2->closedWithin(5000));
-    RawClient welcome(name);
-    EXPECT_TRUE(welcome.authenticate(loadKey(defaultKeyFile()))) << "room again once they are gone";
+}
+
+// Opens idle TCP connections to a port and opens each again when the host drops it, in a
+// thread of its own, until stopped or out of its reopening budget.
+class IdleConnectionFlood
+{
+public:
+    IdleConnectionFlood(quint16 port, int connections, int maxReopenings)
+        : m_thread([=, this] { run(port, connections, maxReopenings); })
+    {
+    }
+    ~IdleConnectionFlood()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int opened() const { return m_opened; }
+    int reopened() const { return m_reopened; }
+
+private:
+    static int openSocket(quint16 port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address); // EINPROGRESS
+        return fd;
+    }
+    void run(quint16 port, int connections, int maxReopenings)
+    {
+        std::vector<pollfd> fds;
+        for (int i = 0; i < connections; ++i)
+            fds.push_back(pollfd{openSocket(port), POLLIN, 0});
+        m_opened = connections;
+        char buffer[4096];
+        while (!m_stop && m_reopened < maxReopenings) {
+            if (::poll(fds.data(), fds.size(), 50) <= 0)
+                continue;
+            for (pollfd &entry : fds) {
+                if (!entry.revents)
+                    continue;
+                const ssize_t got = ::recv(entry.fd, buffer, sizeof buffer, 0); // the greeting is never answered
+                if (got > 0 || (got < 0 && errno == EAGAIN))
+                    continue;
+                ::close(entry.fd);
+                entry.fd = openSocket(port);
+                ++m_reopened;
+            }
+        }
+        for (const pollfd &entry : fds)
+            ::close(entry.fd);
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_opened = 0;
+    std::atomic<int> m_reopened = 0;
+    std::thread m_thread;
+};
+
+TEST(RemoteGuardedHostTest, ClientsWithTheKeyAreServedThroughAFloodOfIdleConnections)
+{
+    HostProcess host({QStringLiteral("--listen"), QStringLiteral("tcp:127.0.0.1:0")});
+    ASSERT_TRUE(host.isReady());
+    const QString registry = remotetest::privateConfigFolder() + QStringLiteral("/flood-classes.ini");
+    ClassEntry entry;
+    entry.progId = kEcho;
+    entry.endpoint = *Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(host.tcpPort()));
+    ClassRegistry(registry).add(entry);
+    ClientOptions options;
+    options.registryFile = registry;
+    options.shareConnection = false; // every object makes its own handshake through the flood
+    options.callTimeout = std::chrono::milliseconds(5000);
+    options.connectTimeout = std::chrono::milliseconds(10000);
+
+    Object before = Object::create(kEcho, {}, options);
+    IdleConnectionFlood flood(host.tcpPort(), 200, 200000);
+    ASSERT_TRUE(eventually([&] { return flood.reopened() >= 200; }, 30000)) << "the host drops the surplus";
+    for (int round = 0; round < 10; ++round) {
+        Object echo = Object::create(kEcho, {}, options);
+        for (int call = 0; call < 5; ++call)
+            ASSERT_EQ(echo.call(QStringLiteral("Echo"), {round * 10 + call}).toLong(), round * 10 + call);
+        ASSERT_EQ(before.call(QStringLiteral("Echo"), {round}).toLong(), round) << "an earlier connection is kept";
+    }
+    EXPECT_EQ(flood.opened(), 200);
+    EXPECT_GT(flood.reopened(), 200) << "the flood went on during the calls";
 }
 
 TEST(RemoteModalHostTest, CallsDuringAModalDialogAreServedOnTheUiThreadInArrivalOrder)

@@ -99,6 +99,10 @@ TEST(FrameTest, StreamSplitsIntoMessagesAndRefusesWhatBreaksTheRules)
         QByteArray::fromHex("00000002") + QByteArray::fromHex("a0a0"),          // two values in one frame
         QByteArray::fromHex("00000003") + QByteArray::fromHex("a16174"),        // a map cut short
         QByteArray::fromHex("00000000"),
+        // texts whose UTF-8 is not valid: a surrogate written out, a stray byte, an overlong form
+        QByteArray::fromHex("00000006") + QByteArray::fromHex("a1617463eda080"),
+        QByteArray::fromHex("00000004") + QByteArray::fromHex("a1617461ff"),
+        QByteArray::fromHex("00000005") + QByteArray::fromHex("a1617462c080"),
     };
     for (const QByteArray &bytes : broken) {
         protocol::FrameReader limited(16);
@@ -107,6 +111,47 @@ TEST(FrameTest, StreamSplitsIntoMessagesAndRefusesWhatBreaksTheRules)
         device.open(QIODevice::ReadOnly);
         EXPECT_FALSE(limited.readFrom(device)) << bytes.toHex().toStdString();
     }
+}
+
+TEST(FrameTest, HandshakeMessagesAreReadOnlyWhenWellFormed)
+{
+    const QByteArray nonce = protocol::freshNonce();
+    const QCborMap keyed{{QStringLiteral("t"), QStringLiteral("auth")}, {QStringLiteral("k"), QStringLiteral("key")},
+                         {QStringLiteral("id"), QString()}, {QStringLiteral("n"), nonce}, {QStringLiteral("m"), QByteArray("p")}};
+    const auto request = protocol::readAuthRequest(keyed);
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->withToken);
+    EXPECT_EQ(request->clientNonce, nonce);
+    EXPECT_EQ(request->proof, QByteArray("p"));
+
+    const auto changed = [&keyed](const char *key, const QCborValue &value) {
+        QCborMap message = keyed;
+        message.insert(QLatin1String(key), value);
+        return message;
+    };
+    for (const QCborMap &bad : {changed("t", QStringLiteral("hello")), changed("k", QStringLiteral("other")),
+                                changed("id", QStringLiteral("abc")), changed("k", QStringLiteral("token")),
+                                changed("n", nonce.left(31)), changed("n", QStringLiteral("text"))})
+        EXPECT_FALSE(protocol::readAuthRequest(bad)) << bad.toCborValue().toDiagnosticNotation().toStdString();
+    QCborMap tokened = changed("k", QStringLiteral("token"));
+    tokened.insert(QStringLiteral("id"), QStringLiteral("abc"));
+    const auto withToken = protocol::readAuthRequest(tokened);
+    ASSERT_TRUE(withToken);
+    EXPECT_TRUE(withToken->withToken);
+    EXPECT_EQ(withToken->tokenId, "abc");
+
+    EXPECT_EQ(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("hello")}, {QStringLiteral("n"), nonce}}), nonce);
+    EXPECT_FALSE(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("hello")}, {QStringLiteral("n"), nonce.left(8)}}));
+    EXPECT_FALSE(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("welcome")}, {QStringLiteral("n"), nonce}}));
+}
+
+TEST(FrameTest, OnlyArgumentsWithValidTextsMaySend)
+{
+    qsizetype index = -1;
+    EXPECT_TRUE(protocol::argsHoldValidText(Args{1, QStringLiteral("a\u00e9"), QString::fromUcs4(U"\U0001F600")}));
+    EXPECT_FALSE(protocol::argsHoldValidText(Args{1, QStringLiteral("ok"), QString(QChar(0xdc00)) + u'x'}, &index));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(protocol::argsHoldValidText(Args{QString(QChar(0xd800))}));
 }
 
 TEST(FrameTest, ValuesThatDoNotMatchTheirKindAreRejected)

@@ -4,6 +4,7 @@
 //
 //   vtx_remote_testhost [--listen <endpoint>]... [--registered] [--modal]
 //                       [--handshake-ms <ms>] [--max-waiting <connections>]
+//                       [--max-waiting-per-peer <connections>]
 
 #include "platform/remote/remote.h"
 
@@ -96,6 +97,7 @@ public:
                                  .arg(state.inProgress));
             return remote::Variant(qint32(state.log.size()));
         });
+        addMethod(QStringLiteral("LoneSurrogate"), [](remote::Args &) { return remote::Variant(QString(QChar(0xd800))); });
         addMethod(QStringLiteral("Log"), [](remote::Args &) { return remote::Variant(state.log.join(QLatin1Char(','))); });
         addMethod(QStringLiteral("CloseDialog"), [](remote::Args &) {
             if (state.dialog)
@@ -162,6 +164,9 @@ int main(int argc, char **argv)
         const qsizetype waiting = arguments.indexOf(QStringLiteral("--max-waiting"));
         if (waiting > 0)
             options.maxUnauthenticatedConnections = arguments.value(waiting + 1).toInt();
+        const qsizetype waitingPerPeer = arguments.indexOf(QStringLiteral("--max-waiting-per-peer"));
+        if (waitingPerPeer > 0)
+            options.maxUnauthenticatedPerPeer = arguments.value(waitingPerPeer + 1).toInt();
         remote::Host host(options);
         state.host = &host;
         host.registerClass(kEchoClass, [] { return std::make_shared<Echo>(); });
