@@ -8,6 +8,7 @@ packages=(
     unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql
     sqlite3 libsqlite3-dev postgresql postgresql-client libpq-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev
     python3
 )
 

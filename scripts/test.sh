@@ -54,4 +54,10 @@ if tests_alive; then
     ps -o pid=,etime=,args= -s "$tests_session" >&2 || true
     end_tests
 fi
+
+# A full run also runs each fuzz target briefly from its seed corpus ($VTX_FUZZ_SECONDS, 0: not at all).
+fuzz_seconds=${VTX_FUZZ_SECONDS:-5}
+if [ $# -eq 0 ] && [ "$fuzz_seconds" -gt 0 ]; then
+    "$root/scripts/fuzz.sh" "$fuzz_seconds" -j "${VTX_JOBS:-$(nproc)}" || status=1
+fi
 exit "$status"
