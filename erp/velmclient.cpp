@@ -6,7 +6,9 @@
 //              [--keyfile FILE] [--test-mode] [--session-delay MS] [--exit-when-unused]
 //
 // Without --listen it listens at the endpoints that the class registry names for its
-// classes. It prints READY on standard output once it listens.
+// classes. It prints READY on standard output once it listens. A client that cannot start
+// (store, key file, endpoint taken, configuration) says why on standard error and in the
+// system log and ends with 1 (2 for a wrong command line).
 
 #include "erp/automationobjects.h"
 #include "erp/clientconfig.h"
@@ -14,11 +16,11 @@
 #include "erp/sessionwindows.h"
 #include "erp/store.h"
 
+#include "platform/eventlog/eventlog.h"
 #include "platform/remote/host.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,6 +29,7 @@ namespace {
 
 const QString kApplicationClass = QStringLiteral("Velm.Application");
 const QString kConfigurationClass = QStringLiteral("Velm.Configuration");
+constexpr int kUsageError = 2;
 
 } // namespace
 
@@ -59,23 +62,18 @@ int main(int argc, char *argv[])
         unusedOption, embeddingOption});
     parser.process(app);
 
-    QTextStream err(stderr);
     erp::ClientConfig config;
     if (parser.isSet(configOption)) {
         QString error;
         const auto loaded = erp::ClientConfig::load(parser.value(configOption), &error);
-        if (!loaded) {
-            err << "VelmClient: " << error << "\n";
-            return 1;
-        }
+        if (!loaded)
+            return eventlog::cannotStart(error);
         config = *loaded;
     }
     if (parser.isSet(storeOption))
         config.store = parser.value(storeOption);
-    if (config.store.isEmpty()) {
-        err << "VelmClient: no store; give --store or --config\n";
-        return 2;
-    }
+    if (config.store.isEmpty())
+        return eventlog::cannotStart(QStringLiteral("no store; give --store or --config"), kUsageError);
 
     try {
         erp::Store store(config.store);
@@ -96,10 +94,8 @@ int main(int argc, char *argv[])
 
         if (parser.isSet(listenOption)) {
             const auto endpoint = remote::Endpoint::parse(parser.value(listenOption));
-            if (!endpoint) {
-                err << "VelmClient: not an endpoint: " << parser.value(listenOption) << "\n";
-                return 2;
-            }
+            if (!endpoint)
+                return eventlog::cannotStart(QStringLiteral("not an endpoint: ") + parser.value(listenOption), kUsageError);
             host.listen(*endpoint);
         } else {
             host.listenRegistered(parser.isSet(registryOption) ? remote::ClassRegistry(parser.value(registryOption))
@@ -119,8 +115,11 @@ int main(int argc, char *argv[])
         std::printf("READY\n");
         std::fflush(stdout);
         return app.exec();
-    } catch (const std::exception &e) {
-        err << "VelmClient: " << e.what() << "\n";
-        return 1;
+    } catch (const remote::Error &error) {
+        // The key file, or the endpoint taken by another program.
+        return eventlog::cannotStart(error.description());
+    } catch (const std::exception &error) {
+        // The store.
+        return eventlog::cannotStart(QString::fromLocal8Bit(error.what()));
     }
 }

@@ -1,10 +1,11 @@
 #include "syncserver/serverapplication.h"
 
+#include "platform/eventlog/eventlog.h"
 #include "platform/remote/error.h"
 
 #include <QApplication>
 
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -12,12 +13,16 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("VTXServer21"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    syncserver::ServerApplication server;
+    // What keeps the server from starting (its key file, its port, a headless logon that
+    // fails) is said on standard error and in the system log, and ends it with a non-zero code.
+    std::unique_ptr<syncserver::ServerApplication> server;
     try {
-        server.Main();
+        server = std::make_unique<syncserver::ServerApplication>();
+        server->Main();
     } catch (const remote::Error &error) {
-        std::fprintf(stderr, "VTXServer21: %s\n", qPrintable(error.description()));
-        return 1;
+        return eventlog::cannotStart(error.description());
+    } catch (const std::exception &error) {
+        return eventlog::cannotStart(QString::fromLocal8Bit(error.what()));
     }
     return app.exec();
 }

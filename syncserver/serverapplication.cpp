@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QMessageBox>
 
+#include <stdexcept>
+
 namespace syncserver {
 
 namespace {
@@ -31,6 +33,13 @@ settings::RegistryKey LogonKey()
 secrets::PasswordStore LogonPasswordStore()
 {
     return secrets::PasswordStore(QString::fromLatin1(kPasswordStoreName));
+}
+
+// False on Qt's offscreen and minimal platforms, where no user sees a window.
+bool HasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 } // namespace
@@ -118,6 +127,13 @@ void ServerApplication::Main()
     if (autoLogin.loggedOn) {
         OpenConsole();
         return;
+    }
+    if (!HasDisplay()) {
+        // Nobody could answer a message box or the logon window.
+        throw std::runtime_error((autoLogin.error ? LogonTexts::kAutoLoginError + *autoLogin.error
+                                                  : QStringLiteral("no automatic logon is set up, and without a display "
+                                                                   "the logon window cannot be shown"))
+                                     .toStdString());
     }
     if (autoLogin.error)
         m_prompter.Show(LogonTexts::kAutoLoginError + *autoLogin.error, LogonPrompter::Icon::Information);

@@ -55,7 +55,9 @@ public:
     ~ServerApplication() override;
 
     // Start-up: serves the remote classes, shows the splash, then logs on
-    // automatically or shows the logon window.
+    // automatically or shows the logon window. Throws what keeps the server from
+    // starting (remote::Error for its key file or endpoints; std::runtime_error when
+    // without a display the automatic logon fails or is not set up).
     void Main();
 
 private:

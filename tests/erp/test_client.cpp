@@ -6,12 +6,15 @@
 #include "erp/tables.h"
 
 #include "platform/remote/remote.h"
+#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/erp/erprecords.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -295,4 +298,43 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);   // the remote calls wait in an event loop
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// A client that cannot start says why on standard error and ends with a non-zero code.
+TEST(ClientStart, WhatKeepsTheClientFromStartingIsSaid)
+{
+    QTemporaryDir folder;
+    const QString store = folder.filePath(QStringLiteral("store.db"));
+    const QString privateKey = folder.filePath(QStringLiteral("private.key"));
+    remote::loadOrCreateKey(privateKey);
+    const QString exposedKey = folder.filePath(QStringLiteral("exposed.key"));
+    QFile::copy(privateKey, exposedKey);
+    QFile(exposedKey).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    const QString taken = QStringLiteral("tcp:127.0.0.1:%1").arg(other.serverPort());
+    const QString freeSocket = QStringLiteral("local:vtx-erp-start-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+
+    struct Case
+    {
+        QStringList arguments;
+        QString why;
+    };
+    const Case cases[] = {
+        {{"--store", store, "--keyfile", exposedKey, "--listen", freeSocket}, "is not private to this user"},
+        {{"--store", store, "--keyfile", privateKey, "--listen", taken}, "Cannot listen at " + taken},
+        {{"--store", folder.filePath("no/such/folder/store.db"), "--keyfile", privateKey, "--listen", freeSocket},
+         "cannot open the ERP store"},
+        {{"--keyfile", privateKey, "--listen", freeSocket}, "no store"},
+    };
+    for (const Case &c : cases) {
+        const vtxtest::ProgramRun run = vtxtest::RunProgram(QStringLiteral("erp/VelmClient"), c.arguments + QStringList{"--test-mode"},
+                                                            QProcessEnvironment::systemEnvironment());
+        ASSERT_TRUE(run.finished) << c.why.toStdString() << ": the client kept running";
+        EXPECT_FALSE(run.crashed) << run.standardError.toStdString();
+        EXPECT_NE(run.exitCode, 0) << c.why.toStdString();
+        EXPECT_TRUE(run.standardError.contains("VelmClient cannot start: ")) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(c.why)) << run.standardError.toStdString();
+        EXPECT_FALSE(run.standardOutput.contains("READY")) << c.why.toStdString();
+    }
 }

@@ -1,0 +1,45 @@
+#include "platform/eventlog/eventlog.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <syslog.h>
+
+namespace eventlog {
+
+namespace {
+
+int priorityOf(Severity severity)
+{
+    switch (severity) {
+    case Severity::Information:
+        return LOG_INFO;
+    case Severity::Warning:
+        return LOG_WARNING;
+    case Severity::Error:
+        break;
+    }
+    return LOG_ERR;
+}
+
+} // namespace
+
+void write(Severity severity, const QString &text)
+{
+    // openlog keeps the pointer: the name lives as long as the program.
+    static const QByteArray name = QCoreApplication::applicationName().toUtf8();
+    static const bool opened = (openlog(name.constData(), LOG_PID, LOG_USER), true);
+    Q_UNUSED(opened);
+    syslog(priorityOf(severity), "%s", text.toUtf8().constData());
+}
+
+int cannotStart(const QString &reason, int exitCode)
+{
+    const QString text = QStringLiteral("%1 cannot start: %2").arg(QCoreApplication::applicationName(), reason);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    write(Severity::Error, text);
+    return exitCode;
+}
+
+} // namespace eventlog

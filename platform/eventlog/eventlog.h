@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The system log (syslog) of the programs, and how a program that cannot start says so.
+namespace eventlog {
+
+enum class Severity { Information, Warning, Error };
+
+// Writes one entry under the program's name (QCoreApplication::applicationName()).
+void write(Severity severity, const QString &text);
+
+// The exit code of a program that could not start.
+inline constexpr int kCannotStart = 1;
+
+// Says on standard error and in the system log why the program cannot start, as
+// "<program> cannot start: <reason>"; returns the exit code to end with.
+int cannotStart(const QString &reason, int exitCode = kCannotStart);
+
+} // namespace eventlog
