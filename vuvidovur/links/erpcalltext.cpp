@@ -2,9 +2,9 @@
 
 namespace {
 
-bool holdsFieldSeparator(const QString &text)
+bool cannotTravel(const QString &text)
 {
-    return text.contains(QChar(1)) || text.contains(QChar(2));
+    return text.contains(QChar(1)) || text.contains(QChar(2)) || !text.isValidUtf16();
 }
 
 QString quoted(QString text)
@@ -32,7 +32,7 @@ ErpCallText &ErpCallText::Real(double value)
 
 ErpCallText &ErpCallText::Text(const QString &value)
 {
-    if (holdsFieldSeparator(value))
+    if (cannotTravel(value))
         m_refused = true;
     return append(quoted(value));
 }

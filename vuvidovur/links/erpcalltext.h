@@ -15,7 +15,8 @@ inline constexpr QLatin1StringView kErpCallPrefix{"tsintdll400021"};
 //
 // The ERP client returns records whose fields are separated by the characters 1 and 2;
 // a text argument holding one of them would split the records the function sends back,
-// so such a call is refused (IsRefused) and must not be sent.
+// and one that is not valid Unicode (an unpaired surrogate) would arrive changed, so such
+// a call is refused (IsRefused) and must not be sent.
 class ErpCallText
 {
 public:

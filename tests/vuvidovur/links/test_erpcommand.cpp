@@ -47,7 +47,7 @@ TEST_F(ErpCommandTest, DoublesDoubleQuotesInTextArguments)
     EXPECT_EQ(data, QStringLiteral("back \"quoted\""));
 }
 
-TEST_F(ErpCommandTest, RefusesTextsHoldingARecordSeparator)
+TEST_F(ErpCommandTest, RefusesTextsHoldingARecordSeparatorOrInvalidUnicode)
 {
     // A good call first, so that stale results would show.
     client.argumentText = QStringLiteral("f(500,\"SO1\",10, \"E01\",\"E02\",1,2,0, \"old order\", \"old message\")");
@@ -56,7 +56,7 @@ TEST_F(ErpCommandTest, RefusesTextsHoldingARecordSeparator)
     erp.RescheduleOrder(order, engineer, engineer, 1, 2, 0, orderData, message);
     ASSERT_EQ(orderData, QStringLiteral("old order"));
 
-    for (const QChar separator : {QChar(1), QChar(2)}) {
+    for (const QChar separator : {QChar(1), QChar(2), QChar(0xd800), QChar(0xdfff)}) {
         ServiceOrderRec bad = order;
         bad.orno = QStringLiteral("SO") + separator + QStringLiteral("1");
         QString newData = QStringLiteral("caller's"), newMessage;
