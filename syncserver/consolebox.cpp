@@ -1,5 +1,7 @@
 #include "syncserver/consolebox.h"
 
+#include "platform/eventlog/eventlog.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -80,7 +82,7 @@ void ConsoleBox::WriteToLog()
         return;
     const QString record = Quoted(QString(46, QLatin1Char('=')))
         + Quoted(m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) + Quoted(m_text);
-    file.write(record.toUtf8());
+    file.write(eventlog::loggable(record).toUtf8());
 }
 
 void ConsoleBox::SetText(QString text)

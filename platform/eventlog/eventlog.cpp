@@ -24,13 +24,34 @@ int priorityOf(Severity severity)
 
 } // namespace
 
+QString loggable(const QString &text)
+{
+    if (text.isValidUtf16())
+        return text;
+    QString kept;
+    kept.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pairStart = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (pairStart) {
+            kept += c;
+            kept += text.at(++i);
+        } else if (c.isSurrogate()) {
+            kept += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper(); // always four digits
+        } else {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
 void write(Severity severity, const QString &text)
 {
     // openlog keeps the pointer: the name lives as long as the program.
     static const QByteArray name = QCoreApplication::applicationName().toUtf8();
     static const bool opened = (openlog(name.constData(), LOG_PID, LOG_USER), true);
     Q_UNUSED(opened);
-    syslog(priorityOf(severity), "%s", text.toUtf8().constData());
+    syslog(priorityOf(severity), "%s", loggable(text).toUtf8().constData());
 }
 
 int cannotStart(const QString &reason, int exitCode)

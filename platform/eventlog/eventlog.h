@@ -10,6 +10,10 @@ enum class Severity { Information, Warning, Error };
 // Writes one entry under the program's name (QCoreApplication::applicationName()).
 void write(Severity severity, const QString &text);
 
+// The text as a log file keeps it: every unpaired surrogate (which has no UTF-8 form)
+// written as \uXXXX, so the entry stays whole and shows what could not be written.
+QString loggable(const QString &text);
+
 // The exit code of a program that could not start.
 inline constexpr int kCannotStart = 1;
 

@@ -1,5 +1,7 @@
 #include "platform/settings/registrykey.h"
 
+#include "platform/eventlog/eventlog.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -79,6 +81,13 @@ bool RegistryKey::contains(const QString &name) const
 
 void RegistryKey::write(const QString &name, const QString &text)
 {
+    if (!name.isValidUtf16() || !text.isValidUtf16()) {
+        // The hive holds UTF-8, which has no form for an unpaired surrogate: the value would read back changed.
+        eventlog::write(eventlog::Severity::Warning,
+                        QStringLiteral("The setting \"%1\" under \"%2\" was not written: its text is not valid Unicode")
+                            .arg(eventlog::loggable(name), m_keyPath));
+        return;
+    }
     QSettings hive(m_hiveFile, QSettings::IniFormat);
     hive.setValue(valueKey(name), text);
     hive.sync();

@@ -29,7 +29,8 @@ public:
     bool contains(const QString &name) const;
 
     // Writes are flushed to the file before they return; failures are silent, as
-    // registry writes through a key that could not be opened are.
+    // registry writes through a key that could not be opened are. A name or text that is
+    // not valid Unicode is not written (the value keeps what it held); the system log says so.
     void writeString(const QString &name, const QString &value);
     void writeInt(const QString &name, qint32 value);
     void writeBool(const QString &name, bool value); // stored as 1 or 0

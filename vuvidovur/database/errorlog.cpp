@@ -1,5 +1,7 @@
 #include "vuvidovur/database/errorlog.h"
 
+#include "platform/eventlog/eventlog.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,5 +25,5 @@ void ErrorLog::Append(const QString &tag, const QString &text) const
     // One error, one line: a driver text that spans lines is joined with blanks.
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     const QString oneLine = text.trimmed().replace(lineBreaks, QStringLiteral(" "));
-    file.write((stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + oneLine + QLatin1Char('\n')).toUtf8());
+    file.write(eventlog::loggable(stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + oneLine + QLatin1Char('\n')).toUtf8());
 }

@@ -53,6 +53,21 @@ TEST_F(RegistryKeyTest, ValuesRoundTripUnderTheirKeyWithTheirNames)
     EXPECT_FALSE(RegistryKey(kLogon, hive()).contains(QStringLiteral("DSN")));
 }
 
+TEST_F(RegistryKeyTest, TextThatIsNotValidUnicodeIsNotWritten)
+{
+    RegistryKey logon(kLogon, hive());
+    logon.writeString(QStringLiteral("DSN"), QStringLiteral("planning"));
+    logon.writeString(QStringLiteral("DSN"), QStringLiteral("plan") + QChar(0xd800));
+    logon.writeString(QStringLiteral("UID") + QChar(0xdc00), QStringLiteral("planner"));
+    const RegistryKey reread(kLogon, hive());
+    EXPECT_EQ(reread.readString(QStringLiteral("DSN")), QStringLiteral("planning")) << "the value keeps what it held";
+    EXPECT_FALSE(reread.contains(QStringLiteral("UID") + QChar(0xfffd)));
+    EXPECT_FALSE(reread.contains(QStringLiteral("UID?")));
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    logon.writeString(QStringLiteral("Bus Comp"), pair);
+    EXPECT_EQ(RegistryKey(kLogon, hive()).readString(QStringLiteral("Bus Comp")), pair);
+}
+
 TEST_F(RegistryKeyTest, MissingOrWronglyTypedValuesKeepTheDefault)
 {
     writeHive("[SOFTWARE]\n"

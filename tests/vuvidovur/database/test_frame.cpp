@@ -94,6 +94,18 @@ TEST(ErrorLogFile, AppendsOneLinePerErrorAndKeepsEarlierContent)
         << lines[2].toStdString();
 }
 
+TEST(ErrorLogFile, WritesAnUnpairedSurrogateAsItsCodeAndKeepsTheLineWhole)
+{
+    QTemporaryDir folder;
+    const ErrorLog log(folder.path());
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    log.Append("UpdateFilter", QStringLiteral("value 'a") + QChar(0xd800) + QStringLiteral("' ") + pair + QChar(0xdc01));
+    const QStringList lines = LinesOf(log.filePath());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" UpdateFilter: value 'a\\uD800' ") + pair + QStringLiteral("\\uDC01")))
+        << lines[0].toStdString();
+}
+
 TEST(ErrorLogFile, DropsTheLineWhenTheFileCannotBeWritten)
 {
     QTemporaryDir folder;
