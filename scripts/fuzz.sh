@@ -27,6 +27,9 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DVTX_FUZZ=ON \
 cmake --build "$build" --target fuzz_targets --parallel "${VTX_JOBS:-$(nproc)}"
 
 [ ${#chosen[@]} -gt 0 ] || mapfile -t chosen < "$build/fuzz/targets.txt"
+# Handing freed memory back to the system stalls for seconds on a loaded machine, which the
+# fuzzer would report as a hang of the target.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_release_to_os_interval_ms=-1}
 mkdir -p "$build/findings" "$build/logs"
 
 run_target() {
