@@ -9,33 +9,21 @@
 #include "vuvidovur/records/plannedactivity.h"
 #include "vuvidovur/records/serviceorder.h"
 
+#include <iterator>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const QString text = fuzz::textOf(data + 1, size - 1);
-    switch (data[0] % 7) {
-    case 0:
-        ServiceOrderRec().Parse(text);
-        break;
-    case 1:
-        ActivityRec().Parse(text);
-        break;
-    case 2:
-        ActivityRec().ParseTimes(text);
-        break;
-    case 3:
-        ActivityRec().ParseAssignment(text);
-        break;
-    case 4:
-        PlannedActivityRec().Parse(text);
-        break;
-    case 5:
-        AssignmentRec().Parse(text);
-        break;
-    default:
-        CapacityLineRec().Parse(text);
-        break;
-    }
+    using Parser = void (*)(const QString &text);
+    static const Parser parsers[] = {
+        [](const QString &text) { ServiceOrderRec().Parse(text); },
+        [](const QString &text) { ActivityRec().Parse(text); },
+        [](const QString &text) { ActivityRec().ParseTimes(text); },
+        [](const QString &text) { ActivityRec().ParseAssignment(text); },
+        [](const QString &text) { PlannedActivityRec().Parse(text); },
+        [](const QString &text) { AssignmentRec().Parse(text); },
+        [](const QString &text) { CapacityLineRec().Parse(text); },
+    };
+    if (size > 0)
+        parsers[data[0] % std::size(parsers)](fuzz::textOf(data + 1, size - 1));
     return 0;
 }
