@@ -131,7 +131,11 @@ frmMain::frmMain(MessageBoxes *boxes, QWidget *parent)
     CheckDSN_Click();
 }
 
-frmMain::~frmMain() = default;
+// The children still lose their focus after this body has run.
+frmMain::~frmMain()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmMain::PlaceControls()
 {

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the tests of the database tool share: the PostgreSQL test cluster as its superuser sees
+// it, unique names, and the data-source sections of an odbc.ini.
+
+#include "platform/odbc/connection.h"
+#include "tests/fixtures/db/testdatabase.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace dbmint_test {
+
+// The test cluster of VTX_TEST_PG_HOST/PORT/USER/PASSWORD.
+class Cluster
+{
+public:
+    static std::optional<Cluster> fromEnvironment();
+
+    // The tool's server name for it: "host:port".
+    QString serverName() const { return host + ':' + port; }
+    odbc::Connection open(const QString &database, const QString &login, const QString &password) const;
+    odbc::Connection openAsAdmin(const QString &database = QStringLiteral("postgres")) const;
+    bool hasDatabase(const QString &name) const;
+    // Cleaning up: a failure is a test failure, never an exception.
+    void dropDatabase(const QString &name) const;
+    void dropRole(const QString &name) const;
+    void executeAsAdmin(const QString &sql) const;
+
+    QString host, port, user, password;
+};
+
+// A PostgreSQL identifier in double quotes.
+QString QuotedIdentifier(const QString &name);
+
+// A name no other test or run uses, made of a stem and this process's id.
+QString UniqueName(const QString &stem);
+
+// The values of one section of an odbc.ini file; empty when the section is not there.
+QMap<QString, QString> IniSection(const QString &iniPath, const QString &section);
+
+// How many tables a table script makes (its CREATE TABLE statements).
+int TablesMadeBy(const QString &scriptPath);
+
+// The table script of an engine in the source tree.
+QString SourceScript(odbc::Engine engine);
+
+// How many tables of the planning database a connection sees.
+int CountTables(odbc::Connection &connection);
+
+} // namespace dbmint_test
+
+// Gets the test cluster into `var`, or skips the test (fails when the run demands PostgreSQL).
+#define DBMINT_CLUSTER_OR_SKIP(var)                                                                    \
+    const auto var##Found = ::dbmint_test::Cluster::fromEnvironment();                                 \
+    if (!var##Found) {                                                                                 \
+        if (::vtxtest::postgresRequired())                                                             \
+            FAIL() << "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";              \
+        GTEST_SKIP() << "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";            \
+    }                                                                                                  \
+    const ::dbmint_test::Cluster &var = *var##Found
