@@ -13,10 +13,13 @@ erp_store=$demo_dir/erp.db
 dsn=VTXDemo
 demo_company=500
 
-# A new planning database from the table script, every run.
+# A new planning database and its data source every run, made by Dbmint in silent mode as an
+# installer runs it: the folder is the "server", the file the database, the table script the
+# one that ships beside the tool.
+[[ $demo_dir != *,* ]] || { echo "Dbmint's command line cannot name $demo_dir (it holds a comma)." >&2; exit 1; }
 mkdir -p "$demo_dir"
 rm -f "$database" "$database-wal" "$database-shm"
-sqlite3 -bail "$database" < "$root/dbcreate/sql/sqlite.sql" >/dev/null
+"$build/dbcreate/Dbmint" "$demo_dir,,,$(basename "$database"),sqlite.sql,$dsn"
 sqlite3 -bail "$database" "INSERT INTO tsparameters (comp, ldbp) VALUES ($demo_company, 0);"
 echo "Created the demo planning database $database for company $demo_company"
 
@@ -24,24 +27,7 @@ echo "Created the demo planning database $database for company $demo_company"
 "$build/erp/erpdemo" --store "$erp_store" --seed 1 --orders 2000 --replace
 echo "Created the stand-in ERP store $erp_store"
 
-# Its data source in the user's odbc.ini; other data sources stay as they are.
-if ! odbcinst -q -d -n SQLite3 >/dev/null 2>&1; then
-    echo "The SQLite3 ODBC driver is not registered (package libsqliteodbc)." >&2
-    exit 1
-fi
-template=$(mktemp)
-trap 'rm -f "$template"' EXIT
-cat > "$template" <<EOF
-[$dsn]
-Description = Velm Tarvex demo planning database
-Driver      = SQLite3
-Database    = $database
-Timeout     = 5000
-EOF
-odbcinst -i -s -h -f "$template" >/dev/null
-echo "Registered the ODBC data source $dsn"
-
-# Open it through the data source and list its tables.
+# Open the planning database through its data source and list its tables.
 tables=$(echo help | isql -b -d'|' "$dsn" | cut -d'|' -f3 | grep -v '^sqlite_')
 [ -n "$tables" ] || { echo "The data source $dsn shows no tables." >&2; exit 1; }
 echo "Opened $dsn; it holds $(wc -l <<<"$tables") tables:"

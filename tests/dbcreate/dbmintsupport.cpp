@@ -60,6 +60,12 @@ void Cluster::executeAsAdmin(const QString &sql) const
     }
 }
 
+bool WriteFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 QString QuotedIdentifier(const QString &name)
 {
     return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"';

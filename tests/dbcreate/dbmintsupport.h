@@ -32,6 +32,27 @@ public:
     QString host, port, user, password;
 };
 
+// Drops a database of the cluster when the scope ends.
+class DropDatabaseAtEnd
+{
+public:
+    DropDatabaseAtEnd(const Cluster &cluster, QString name)
+        : m_cluster(cluster)
+        , m_name(std::move(name))
+    {
+    }
+    ~DropDatabaseAtEnd() { m_cluster.dropDatabase(m_name); }
+    DropDatabaseAtEnd(const DropDatabaseAtEnd &) = delete;
+    DropDatabaseAtEnd &operator=(const DropDatabaseAtEnd &) = delete;
+
+private:
+    const Cluster &m_cluster;
+    QString m_name;
+};
+
+// Writes a new file with the content; false when it cannot.
+bool WriteFile(const QString &path, const QByteArray &content);
+
 // A PostgreSQL identifier in double quotes.
 QString QuotedIdentifier(const QString &name);
 

@@ -4,6 +4,7 @@
 #include "dbcreate/formrunner.h"
 #include "dbcreate/frmmain.h"
 
+#include "tests/dbcreate/dbmintsupport.h"
 #include "tests/dbcreate/recordingboxes.h"
 #include "tests/fixtures/app/testapplication.h"
 
@@ -277,9 +278,7 @@ TEST_F(Form, TheScriptChooserOpensInTheToolsFolderAndACancelKeepsTheBox)
 
     QTemporaryDir folder;
     const QString script = folder.filePath("planning tables.sql");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(dbmint_test::WriteFile(script, {}));
 
     window.txtScriptFile->setText("typed.sql");
     window.cmdBrowse->click();
@@ -299,11 +298,8 @@ TEST_F(Form, ARunGoesOnAWorkerAndItsMessagesComeUpOnTheWindowsThread)
 {
     QTemporaryDir folder;
     const QString script = folder.filePath("one.sql");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("CREATE TABLE tstables (tablename varchar(20));\n");
-    file.close();
-    QFile(folder.filePath("exists.db")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(dbmint_test::WriteFile(script, "CREATE TABLE tstables (tablename varchar(20));\n"));
+    ASSERT_TRUE(dbmint_test::WriteFile(folder.filePath("exists.db"), {}));
 
     FormRunner runner(window, {"", qEnvironmentVariable("PATH"), folder.path()});
     QSignalSpy finished(&runner, &FormRunner::runFinished);

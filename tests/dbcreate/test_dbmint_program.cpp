@@ -191,17 +191,15 @@ TEST_F(PostgresProgram, ThePasswordReachesPsqlOnlyThroughAPrivateFile)
     const QString record = folder.filePath("record.txt");
     const QString tools = folder.filePath("tools");
     QDir().mkpath(tools + "/15/bin");
-    QFile standIn(tools + "/15/bin/psql");
-    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
-    standIn.write(QStringLiteral("#!/bin/sh\n"
+    const QString standIn = tools + "/15/bin/psql";
+    ASSERT_TRUE(WriteFile(standIn, QStringLiteral("#!/bin/sh\n"
                                  "{ for a in \"$@\"; do echo \"arg:$a\"; done\n"
                                  "  env | sed 's/^/env:/'\n"
                                  "  echo \"mode:$(stat -c %a \"$PGPASSFILE\")\"\n"
                                  "  sed 's/^/pass:/' \"$PGPASSFILE\"; } > '%1'\n")
-                      .arg(record)
-                      .toUtf8());
-    standIn.close();
-    standIn.setPermissions(standIn.permissions() | QFile::ExeOwner);
+                                       .arg(record)
+                                       .toUtf8()));
+    ASSERT_TRUE(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     settings::RegistryKey settings(kSettingsKey, OdbcSandbox::instance().registryFile());
     settings.writeString(kQueryToolFolder, tools);
     struct Forget
@@ -213,7 +211,7 @@ TEST_F(PostgresProgram, ThePasswordReachesPsqlOnlyThroughAPrivateFile)
     QProcessEnvironment environment = OdbcSandbox::instance().environment();
     environment.insert("PGPASSWORD", "from-the-callers-environment");
     const QString script = folder.filePath("my tables.sql");
-    QFile(script).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteFile(script, {}));
     const Outcome run = RunSilently(QStringLiteral("%1,%2,-,%3,%4,").arg(cluster.serverName(), role, database, script),
                                     rolePassword + "\n", environment);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -304,10 +302,7 @@ TEST_F(Program, AnExistingDatabaseIsLeftAsItIsInSilentMode)
     ASSERT_EQ(RunSilently(QStringLiteral("%1,,,planning.db,sqlite.sql,").arg(folder.path())).exitCode, 0);
     // Were the script run into the existing file, it would fail on its first line.
     const QString failing = folder.filePath("failing.sql");
-    QFile script(failing);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("THIS IS NO SQL;\n");
-    script.close();
+    ASSERT_TRUE(WriteFile(failing, "THIS IS NO SQL;\n"));
 
     const QString dsn = UniqueName("kept");
     const Outcome run = RunSilently(QStringLiteral("%1,,,PLANNING.DB,%2,%3").arg(folder.path(), failing, dsn));
@@ -374,10 +369,8 @@ TEST_P(HalfwayFailure, FailsWithTheRunnersMessageAndANonZeroExitCode)
 {
     QTemporaryDir folder;
     const QString script = folder.filePath("halfway.sql");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("CREATE TABLE first_half (x int);\nCREATE TABEL broken (x int);\nCREATE TABLE second_half (x int);\n");
-    file.close();
+    ASSERT_TRUE(WriteFile(script, "CREATE TABLE first_half (x int);\nCREATE TABEL broken (x int);\n"
+                                  "CREATE TABLE second_half (x int);\n"));
     const QString dsn = UniqueName("half");
 
     odbc::Connection database;
@@ -391,12 +384,7 @@ TEST_P(HalfwayFailure, FailsWithTheRunnersMessageAndANonZeroExitCode)
     } else {
         DBMINT_CLUSTER_OR_SKIP(cluster);
         const QString name = UniqueName("half way ");
-        struct Drop
-        {
-            const Cluster &cluster;
-            QString name;
-            ~Drop() { cluster.dropDatabase(name); }
-        } drop{cluster, name};
+        const DropDatabaseAtEnd drop(cluster, name);
         run = RunSilently(QStringLiteral("%1,%2,-,%3,%4,%5").arg(cluster.serverName(), cluster.user, name, script, dsn),
                           cluster.password + "\n");
         expected = QStringLiteral("Dbmint: Databse Created, but Table insertion failed 'psql' ended with exit code 3: "

@@ -203,12 +203,7 @@ TEST_F(Work, AnExistingPostgresDatabaseIsFoundWhateverItsLetterCase)
 {
     DBMINT_CLUSTER_OR_SKIP(cluster);
     const QString stored = UniqueName("Mixed Case ");
-    struct Cleanup
-    {
-        const Cluster &cluster;
-        QString name;
-        ~Cleanup() { cluster.dropDatabase(name); }
-    } cleanup{cluster, stored};
+    const DropDatabaseAtEnd drop(cluster, stored);
     cluster.openAsAdmin().execute("CREATE DATABASE " + QuotedIdentifier(stored), odbc::Dialect::Native);
 
     const QString dsn = UniqueName("mixed");
