@@ -100,9 +100,10 @@ public:
     bool inTransaction = false;
 };
 
-// Refuses with DbError (SQLSTATE 22021) a text that cannot reach an engine intact: one holding a NUL
-// or not valid Unicode (an unpaired UTF-16 surrogate). `what` names the text in the message.
-void refuseUnsendableText(const QString &text, const QString &what);
+// What keeps a text from reaching an engine intact ("holds a NUL character", "is not valid Unicode
+// text": an unpaired UTF-16 surrogate); nullptr when nothing does. Such text is refused with DbError
+// (SQLSTATE 22021).
+const char *unsendableTextFault(const QString &text);
 
 // Opens a connection string through unixODBC.
 std::shared_ptr<Session> openOdbc(const QString &connectionString);

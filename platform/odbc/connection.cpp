@@ -22,15 +22,24 @@ QString trimmedRight(const QString &text)
 
 } // namespace
 
-void backend::refuseUnsendableText(const QString &text, const QString &what)
+const char *backend::unsendableTextFault(const QString &text)
 {
-    // The drivers end text at a NUL; a value holding one must not cut a statement short.
-    if (text.contains(QChar(u'\0')))
-        throw DbError(QStringLiteral("%1 holds a NUL character").arg(what), QStringLiteral("22021"));
-    // An unpaired surrogate does not survive the conversions on the way to the engine (it can merge
-    // with the quote after it), so such text never leaves the process.
-    if (!text.isValidUtf16())
-        throw DbError(QStringLiteral("%1 is not valid Unicode text").arg(what), QStringLiteral("22021"));
+    // One pass over the text: the values of many-row writes come through here.
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    for (; c != end; ++c) {
+        // The drivers end text at a NUL; a value holding one must not cut a statement short.
+        if (c->isNull())
+            return "holds a NUL character";
+        if (!c->isSurrogate())
+            continue;
+        // An unpaired surrogate does not survive the conversions on the way to the engine (it can
+        // merge with the quote after it), so such text never leaves the process.
+        if (c->isLowSurrogate() || c + 1 == end || !c[1].isLowSurrogate())
+            return "is not valid Unicode text";
+        ++c;
+    }
+    return nullptr;
 }
 
 Connection::Connection() = default;
@@ -85,7 +94,8 @@ void Connection::close() { m_session.reset(); }
 
 QString Connection::engineText(const QString &sql, Dialect dialect) const
 {
-    backend::refuseUnsendableText(sql, QStringLiteral("SQL text"));
+    if (const char *fault = backend::unsendableTextFault(sql))
+        throw DbError(QStringLiteral("SQL text ") + QLatin1String(fault), QStringLiteral("22021"));
     return dialect == Dialect::TSql ? bridgeTSql(sql, engine()) : sql;
 }
 

@@ -6,8 +6,12 @@
 #include "platform/odbc/dberror.h"
 
 #include <QScopeGuard>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
+
+#include <cstring>
+#include <string>
 
 namespace odbc::backend {
 
@@ -140,6 +144,7 @@ public:
         for (int i = 0; i < count; ++i)
             m_names.push_back(QString::fromUtf8(sqlite3_column_name(statement, i)));
         m_cells.resize(size_t(count));
+        m_utf8.resize(size_t(count));
         m_ready.assign(size_t(count), false);
     }
 
@@ -186,19 +191,31 @@ public:
             break;
         default: // text, and a blob read as the text it holds
             cell.kind = ValueKind::Text;
-            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
-            cell.text = QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+            takeText(cell, m_utf8[size_t(index)], reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index)),
+                     sqlite3_column_bytes(m_statement, index));
             break;
         }
         return cell;
     }
 
 private:
+    // Codes and names often repeat from one row to the next (sorted results, one engineer's or
+    // centre's rows): a text equal to the column's previous one shares its decoded QString instead
+    // of decoding and allocating anew. `utf8` holds the bytes that cell.text was decoded from.
+    static void takeText(Cell &cell, std::string &utf8, const char *text, int bytes)
+    {
+        if (!cell.text.isNull() && utf8.size() == size_t(bytes) && std::memcmp(utf8.data(), text, size_t(bytes)) == 0)
+            return;
+        utf8.assign(text, size_t(bytes));
+        cell.text = QString::fromUtf8(text, bytes);
+    }
+
     std::shared_ptr<SqliteSession> m_session;
     sqlite3_stmt *m_statement;
     std::shared_ptr<Prepared> m_owner;
     std::vector<QString> m_names;
     std::vector<Cell> m_cells;
+    std::vector<std::string> m_utf8; // per column: see takeText
     std::vector<bool> m_ready;
 };
 
@@ -230,6 +247,7 @@ private:
     void bind(const std::vector<Parameter> &parameters)
     {
         sqlite3_reset(m_statement);
+        m_bytes.resize(parameters.size());
         for (int i = 0; i < int(parameters.size()); ++i) {
             const Parameter &p = parameters[size_t(i)];
             const int position = i + 1;
@@ -239,23 +257,28 @@ private:
             case Parameter::Kind::Null: rc = sqlite3_bind_null(m_statement, position); break;
             case Parameter::Kind::Integer: rc = sqlite3_bind_int64(m_statement, position, p.integer); break;
             case Parameter::Kind::Double: rc = sqlite3_bind_double(m_statement, position, p.number); break;
-            case Parameter::Kind::Text:
-                // The caller's parameter list outlives the run.
-                rc = sqlite3_bind_text16(m_statement, position, p.text.utf16(),
-                                         int(p.text.size() * qsizetype(sizeof(char16_t))), SQLITE_STATIC);
-                break;
-            case Parameter::Kind::DateTime: {
+            case Parameter::Kind::Text: rc = bindUtf8(position, p.text); break;
+            case Parameter::Kind::DateTime:
                 // Date-times are stored as the texts the dialect writes for SQLite.
-                const QByteArray text = p.dateTime.format(QStringLiteral("%Y-%m-%d %H:%M:%S")).toLatin1();
-                rc = sqlite3_bind_text(m_statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                rc = bindUtf8(position, p.dateTime.format(QStringLiteral("%Y-%m-%d %H:%M:%S")));
                 break;
-            }
             }
             if (rc != SQLITE_OK)
                 throwEngineError(m_session->db, rc);
         }
     }
 
+    // Binds a text as UTF-8 from the parameter's own buffer, which stays put until the next run.
+    int bindUtf8(int position, const QString &text)
+    {
+        QByteArray &bytes = m_bytes[size_t(position - 1)];
+        bytes.resize(m_encoder.requiredSpace(text.size()));
+        const char *end = m_encoder.appendToBuffer(bytes.data(), text);
+        return sqlite3_bind_text(m_statement, position, bytes.constData(), int(end - bytes.constData()), SQLITE_STATIC);
+    }
+
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    std::vector<QByteArray> m_bytes;
     std::shared_ptr<SqliteSession> m_session;
     sqlite3_stmt *m_statement;
 };

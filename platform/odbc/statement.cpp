@@ -32,7 +32,9 @@ Parameter &Statement::parameter(int position)
 void Statement::bindText(int position, const QString &value)
 {
     Parameter &p = parameter(position);
-    backend::refuseUnsendableText(value, QStringLiteral("The value of parameter %1").arg(position));
+    if (const char *fault = backend::unsendableTextFault(value))
+        throw DbError(QStringLiteral("The value of parameter %1 %2").arg(position).arg(QLatin1String(fault)),
+                      QStringLiteral("22021"));
     p.kind = Parameter::Kind::Text;
     p.text = value;
 }
