@@ -1,5 +1,6 @@
-// Reading service orders: the recordset layer (ODBC, SQLite3 driver, a Binding per row) against a
-// bare loop over the SQLite C API on the same file, in the same run.
+// Reading service orders: the recordset layer (a SQLite3 data source, which platform/odbc opens through
+// the SQLite C API; a Binding per row) against a bare loop over the SQLite C API on the same file, in
+// the same run.
 
 #include "bench/benchsupport.h"
 #include "bench/planningfile.h"
@@ -121,8 +122,8 @@ int digits(const unsigned char *text, int from, int count)
     return value;
 }
 
-// The same loop doing the layer's job: every column into a bound row of Qt values (texts decoded,
-// date-time texts parsed), with no ODBC in between.
+// The same loop doing the layer's job by hand: every column into a bound row of Qt values (texts
+// decoded, date-time texts parsed).
 void BM_BareSqliteIntoBoundRow(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
@@ -214,6 +215,6 @@ int main(int argc, char **argv)
     return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
         for (const char *baseline : {"BM_BareSqliteLoop", "BM_BareSqliteIntoBoundRow"})
             if (const auto ratio = times.ratio("BM_RecordsetWithBinding", baseline))
-                std::printf("Recordset / %s: %.2f (goal: under 2)\n", baseline, *ratio);
+                std::printf("Recordset / %s: %.2f (goal: under 1.5)\n", baseline, *ratio);
     });
 }
