@@ -355,10 +355,10 @@ void OdbcCursor::bindColumns(const Binding &binding)
                             &buffer.indicator);
             break;
         case ValueKind::Text:
-            // Room for `width` characters in UTF-8 (up to four bytes each) or UTF-16, plus the terminator;
-            // a longer value arrives cut and is reported as truncated.
+            // Room for `width` characters in UTF-8 (up to four bytes each) or UTF-16 (up to two units
+            // each), plus the terminator; a longer value arrives cut and is reported as truncated.
             buffer.bytes.resize(narrow() ? size_t(textWidth[size_t(i)]) * 4 + 5
-                                         : (size_t(textWidth[size_t(i)]) + 1) * sizeof(SQLWCHAR));
+                                         : (size_t(textWidth[size_t(i)]) * 2 + 1) * sizeof(SQLWCHAR));
             rc = SQLBindCol(m_statement, column, narrow() ? SQL_C_CHAR : SQL_C_WCHAR, buffer.bytes.data(),
                             SQLLEN(buffer.bytes.size()), &buffer.indicator);
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/odbc/backend.h"
 #include "platform/odbc/dberror.h"
+#include "platform/odbc/textlength.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -143,9 +144,9 @@ struct Recordset::Impl
         case ValueKind::DateTime: field.value = c.dateTime.format(dateTimePattern()); break;
         case ValueKind::Text: field.value = c.text; break;
         }
-        const bool longer = width > 0 && field.value.size() > width;
+        const bool longer = width > 0 && characterCount(field.value) > width;
         if (longer)
-            field.value.truncate(width);
+            field.value = leftCharacters(field.value, width);
         if (longer || c.cut)
             field.status = FieldStatus::Truncated;
         return field;

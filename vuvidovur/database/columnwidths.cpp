@@ -1,12 +1,11 @@
 #include "vuvidovur/database/columnwidths.h"
 
 #include "platform/odbc/dberror.h"
+#include "platform/odbc/textlength.h"
 #include "vuvidovur/database/bindings.h"
 #include "vuvidovur/database/columnvalues.h"
 #include "vuvidovur/database/filtersql.h"
 #include "vuvidovur/database/settingssql.h"
-
-#include <QChar>
 
 #include <stdexcept>
 #include <string>
@@ -54,15 +53,6 @@ std::pair<std::string, std::string> SameCodesAs(const std::string &table, const 
 
 } // namespace
 
-int CharacterCount(QStringView text)
-{
-    int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++count)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return count;
-}
-
 int TextWidth(const QString &table, const QString &column)
 {
     const auto [described, name] = SameCodesAs(table.toLower().toStdString(), column.toLower().toStdString());
@@ -80,7 +70,7 @@ void CheckFits(const QString &table, const ColumnValues &values)
         if (!value.text)
             continue;
         const int width = TextWidth(table, value.column);
-        const int length = CharacterCount(*value.text);
+        const int length = odbc::characterCount(*value.text);
         if (length > width)
             throw odbc::DbError(QStringLiteral("The text for %1.%2 holds %3 characters; the column takes %4")
                                     .arg(table, value.column)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 class ColumnValues;
 
@@ -11,17 +10,13 @@ class ColumnValues;
 // read; PostgreSQL would refuse it).
 namespace columnwidths {
 
-// Characters as varchar(n) counts them: Unicode code points, so a character outside the Basic
-// Multilingual Plane (two UTF-16 units) counts once.
-int CharacterCount(QStringView text);
-
 // The width in characters of a text column of a planning table the board writes (table and
 // column names in lower case, as the table scripts write them). Throws std::out_of_range for
 // a column it does not know: a write that names one is a programming error.
 int TextWidth(const QString &table, const QString &column);
 
 // Throws odbc::DbError naming the table and column of the first text of `values` that holds
-// more characters than its column.
+// more characters (odbc::characterCount, as varchar(n) counts them) than its column.
 void CheckFits(const QString &table, const ColumnValues &values);
 
 } // namespace columnwidths

@@ -243,32 +243,12 @@ TEST_P(ColumnWidths, TextsOfExactlyTheColumnWidthInCharactersAreStoredWhole)
         o.crit = text;
         ASSERT_TRUE(board->Update(o));
         EXPECT_EQ(scalar("SELECT crit FROM tssoc200 WHERE orno = 'O1'"), text);
+        EXPECT_EQ(order().crit, text);
     }
-    ServiceOrderRec o = order();
-    o.crit = accented;
-    ASSERT_TRUE(board->Update(o));
-    EXPECT_EQ(order().crit, accented);
     EXPECT_TRUE(errorLogLines().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ColumnWidths, vtxtest::bothEngines(), vtxtest::engineName);
-
-TEST(CharacterCount, CountsCodePointsAsVarcharDoes)
-{
-    const struct
-    {
-        QString text;
-        int characters;
-    } cases[] = {
-        {QString(), 0},
-        {QStringLiteral("O'Brien"), 7},
-        {QStringLiteral("ÄÖÜ"), 3},
-        {QString::fromUcs4(U"a\U0001D11Eb"), 3},       // a surrogate pair is one character
-        {QString(QChar(0xD834)) + QLatin1Char('x'), 2}, // an unpaired surrogate counts alone
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(columnwidths::CharacterCount(c.text), c.characters) << c.text.toStdString();
-}
 
 TEST(TextWidth, KnowsTheWrittenColumnsAndRefusesUnknownOnes)
 {
