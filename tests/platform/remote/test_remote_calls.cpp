@@ -390,21 +390,25 @@ TEST_F(RemoteCallTest, HostThatIsNotRunningIsStartedThroughTheRegistry)
 
 TEST(RemoteGuardedHostTest, SilentConnectionsTimeOutAndTheOldestMakesRoomForANewcomer)
 {
-    const QString name = remotetest::uniqueSocketName(QStringLiteral("guarded"));
-    HostProcess host({QStringLiteral("--listen"), QStringLiteral("local:") + name, QStringLiteral("--handshake-ms"),
-                      QStringLiteral("1500"), QStringLiteral("--max-waiting"), QStringLiteral("2")});
-    ASSERT_TRUE(host.isReady());
-    QElapsedTimer timer;
-    timer.start();
-    RawClient oldest(name);
-    EXPECT_FALSE(oldest.read().isEmpty()) << "greeted";
-    RawClient silent(name);
-    EXPECT_FALSE(silent.read().isEmpty()) << "greeted";
-    RawClient newcomer(name);
-    EXPECT_TRUE(oldest.closedWithin(1000)) << "the oldest waiting connection goes when a third arrives";
-    EXPECT_TRUE(newcomer.authenticate(loadKey(defaultKeyFile()))) << "the newcomer is served";
-    EXPECT_TRUE(silent.closedWithin(5000));
-    EXPECT_GE(timer.elapsed(), 1000) << "closed by the handshake time-out, not at once";
+    // The limit in all, then the one per peer (a local socket's peers are all one).
+    for (const QString &limit : {QStringLiteral("--max-waiting"), QStringLiteral("--max-waiting-per-peer")}) {
+        SCOPED_TRACE(limit.toStdString());
+        const QString name = remotetest::uniqueSocketName(QStringLiteral("guarded"));
+        HostProcess host({QStringLiteral("--listen"), QStringLiteral("local:") + name, QStringLiteral("--handshake-ms"),
+                          QStringLiteral("1500"), limit, QStringLiteral("2")});
+        ASSERT_TRUE(host.isReady());
+        QElapsedTimer timer;
+        timer.start();
+        RawClient oldest(name);
+        EXPECT_FALSE(oldest.read().isEmpty()) << "greeted";
+        RawClient silent(name);
+        EXPECT_FALSE(silent.read().isEmpty()) << "greeted";
+        RawClient newcomer(name);
+        EXPECT_TRUE(oldest.closedWithin(1000)) << "the oldest waiting connection goes when a third arrives";
+        EXPECT_TRUE(newcomer.authenticate(loadKey(defaultKeyFile()))) << "the newcomer is served";
+        EXPECT_TRUE(silent.closedWithin(5000));
+        EXPECT_GE(timer.elapsed(), 1000) << "closed by the handshake time-out, not at once";
+    }
 }
 
 // Opens idle TCP connections to a port and opens each again when the host drops it, in a
