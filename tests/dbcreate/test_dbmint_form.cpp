@@ -16,10 +16,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -311,11 +313,13 @@ TEST_F(Form, ARunGoesOnAWorkerAndItsMessagesComeUpOnTheWindowsThread)
     window.cmdCreate->click();
     EXPECT_TRUE(window.IsBusy());
     EXPECT_FALSE(window.isEnabled());
+    EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
     EXPECT_FALSE(window.close()) << "a run in progress keeps the window";
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(finished.takeFirst().at(0).toBool());
     EXPECT_FALSE(window.IsBusy());
     EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Database 'planning.db' created on the Server '%1'\n\n"
                                                   "Tables inserted into the database 'planning.db'\n\n")
@@ -331,6 +335,47 @@ TEST_F(Form, ARunGoesOnAWorkerAndItsMessagesComeUpOnTheWindowsThread)
     EXPECT_EQ(boxes.questions[0].thread, QThread::currentThread());
     EXPECT_EQ(boxes.questions[0].title, "Database Creation");
     EXPECT_EQ(boxes.shown.size(), 1) << "nothing was done, so no summary";
+}
+
+TEST_F(Form, RealMessageBoxesCarryTheTitleTheIconAndTheAnswer)
+{
+    WidgetMessageBoxes real(&window);
+    struct Seen
+    {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool yesIsDefault = false;
+    };
+    const auto answer = [](Seen &seen, QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&seen, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = {box->windowTitle(), box->text(), box->icon(),
+                    box->defaultButton() == box->button(QMessageBox::Yes)};
+            box->button(button)->click();
+        });
+    };
+
+    Seen question;
+    answer(question, QMessageBox::Yes);
+    EXPECT_TRUE(real.AskYesNo("Database Creation", "Do you still want to Create Tables in this Database?"));
+    EXPECT_EQ(question.title, "Database Creation");
+    EXPECT_EQ(question.icon, QMessageBox::Question);
+    EXPECT_TRUE(question.yesIsDefault);
+    answer(question, QMessageBox::No);
+    EXPECT_FALSE(real.AskYesNo("Database Creation", "again?"));
+
+    Seen warning;
+    answer(warning, QMessageBox::Ok);
+    real.Show(MessageIcon::Exclamation, kToolTitle, "SQL Server cannot be Empty.");
+    EXPECT_EQ(warning.title, "Database Creation Utility");
+    EXPECT_EQ(warning.text, "SQL Server cannot be Empty.");
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+
+    Seen failure;
+    answer(failure, QMessageBox::Ok);
+    real.Show(MessageIcon::None, kToolTitle, "Database Creation Failed x");
+    EXPECT_EQ(failure.icon, QMessageBox::NoIcon);
 }
 
 } // namespace
