@@ -80,7 +80,7 @@ private:
     CopyJobStarter m_starter;
     ExternRequests m_requests;
     PlanningTableUse m_tableUse;
-    ErpDirectoryFile m_directory;
+    ErpCompanyDirectory m_directory;
     MessageBoxPrompter m_prompter;
     ServerLogon m_serverLogon;
     QTimer m_queueMonitor;

@@ -2,6 +2,7 @@
 // asks it for copies over TCP, and the runs it starts (a stand-in program) report
 // back into the tasks.
 
+#include "erp/store.h"
 #include "syncserver/logonsettings.h"
 
 #include "tests/fixtures/app/testapplication.h"
@@ -94,9 +95,10 @@ protected:
 
         const QString store = root->filePath(QStringLiteral("erpstore.db"));
         {
-            odbc::Connection erp = odbc::Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=") + store);
-            erp.execute(QStringLiteral("CREATE TABLE erpparameters (comp INTEGER)"), odbc::Dialect::Native);
-            erp.execute(QStringLiteral("INSERT INTO erpparameters (comp) VALUES (100)"), odbc::Dialect::Native);
+            erp::Store erp(store);
+            erp::Row parameters(erp::table::serviceParameters());
+            parameters.set(QStringLiteral("comp"), 100);
+            erp.insert(parameters);
         }
         {
             QSettings directory(config + QStringLiteral("/Velm/directory.ini"), QSettings::IniFormat);

@@ -1,3 +1,4 @@
+#include "erp/store.h"
 #include "syncserver/erpdirectory.h"
 #include "syncserver/frmalert.h"
 #include "syncserver/frmserverwindow.h"
@@ -78,9 +79,10 @@ TEST_F(ServerWindows, TheDirectoryFileNamesTheStoreThatAnswersTheCompany)
 {
     const QString store = dir.filePath(QStringLiteral("erp.db"));
     {
-        odbc::Connection erp = odbc::Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=") + store);
-        erp.execute(QStringLiteral("CREATE TABLE erpparameters (comp INTEGER)"), odbc::Dialect::Native);
-        erp.execute(QStringLiteral("INSERT INTO erpparameters (comp) VALUES (812)"), odbc::Dialect::Native);
+        erp::Store erp(store);
+        erp::Row parameters(erp::table::serviceParameters());
+        parameters.set(QStringLiteral("comp"), 812);
+        erp.insert(parameters);
     }
     const QString file = dir.filePath(QStringLiteral("directory.ini"));
     {
@@ -91,10 +93,10 @@ TEST_F(ServerWindows, TheDirectoryFileNamesTheStoreThatAnswersTheCompany)
         directory.setValue(QStringLiteral("Store"), store);
         directory.endArray();
     }
-    ErpDirectoryFile directory(file);
+    ErpCompanyDirectory directory(file);
     EXPECT_EQ(directory.CompanyNumber(QStringLiteral(" cn=erp, o=velm ")), 812);
     EXPECT_THROW(directory.CompanyNumber(QStringLiteral("cn=other, o=velm")), std::runtime_error);
-    EXPECT_THROW(ErpDirectoryFile(dir.filePath(QStringLiteral("missing.ini"))).CompanyNumber(QStringLiteral("cn=erp, o=velm")),
+    EXPECT_THROW(ErpCompanyDirectory(dir.filePath(QStringLiteral("missing.ini"))).CompanyNumber(QStringLiteral("cn=erp, o=velm")),
                  std::runtime_error);
 }
 

@@ -1,0 +1,459 @@
+#include "erp/businessobjects.h"
+
+#include "erp/directoryservice.h"
+#include "erp/entities.h"
+#include "erp/store.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace erp {
+
+namespace {
+
+[[noreturn]] void fault(const QString &text)
+{
+    throw ErpError(text.toStdString());
+}
+
+// Character 127 sorts above every other character: a run of them tops a range.
+int rank(QChar c)
+{
+    return c.unicode() == 0x7F ? 0x110000 : c.unicode();
+}
+
+int compareText(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = rank(a[i]) - rank(b[i]);
+        if (d != 0)
+            return d;
+    }
+    return int(a.size() - b.size());
+}
+
+bool isNumeric(ColumnType type)
+{
+    return type == ColumnType::Int || type == ColumnType::Real || type == ColumnType::Flag;
+}
+
+double number(const QVariant &bound)
+{
+    bool ok = false;
+    const double value = bound.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        fault(QStringLiteral("A numeric bound is not a number: ") + bound.toString());
+    return value;
+}
+
+bool inRange(ColumnType type, const QVariant &value, const QVariant &low, const QVariant &high)
+{
+    if (isNumeric(type)) {
+        const double v = value.toDouble();
+        return v >= number(low) && v <= number(high);
+    }
+    const QString v = value.toString();
+    return compareText(v, low.toString()) >= 0 && compareText(v, high.toString()) <= 0;
+}
+
+struct Range
+{
+    int column;
+    QVariant low;
+    QVariant high;
+};
+
+// Rows of a table within ranges, in key order. A range whose ends are equal is asked of
+// the store directly; the others are applied here.
+std::vector<Row> rowsInRanges(Store &store, const TableDef &table, const std::vector<Range> &ranges)
+{
+    QStringList conditions;
+    QVariantList params;
+    std::vector<Range> rest;
+    for (const Range &r : ranges) {
+        const ColumnDef &column = table.columns()[r.column];
+        const bool exact = isNumeric(column.type) ? number(r.low) == number(r.high) : r.low.toString() == r.high.toString();
+        if (exact) {
+            conditions << column.name + QStringLiteral(" = ?");
+            params << Store::toStored(column.type, isNumeric(column.type) ? QVariant(number(r.low)) : r.low);
+        } else {
+            rest.push_back(r);
+        }
+    }
+    std::vector<Row> rows;
+    try {
+        rows = store.select(table, conditions.join(QStringLiteral(" AND ")), params);
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+    std::erase_if(rows, [&](const Row &row) {
+        return std::any_of(rest.begin(), rest.end(), [&](const Range &r) {
+            return !inRange(table.columns()[r.column].type, row.at(r.column), r.low, r.high);
+        });
+    });
+    return rows;
+}
+
+std::vector<ErpObjectPtr> objectsOf(const EntityDef &entity, std::vector<Row> rows)
+{
+    std::vector<ErpObjectPtr> objects;
+    objects.reserve(rows.size());
+    for (Row &row : rows)
+        objects.push_back(std::make_shared<const ErpObject>(entity, std::move(row)));
+    return objects;
+}
+
+std::unique_ptr<Store> openStoreOf(const QString &directoryFile, const QString &busComponent)
+{
+    const BusComponent component =
+        DirectoryServiceProvider(directoryFile).getDirectoryService().retrieveBusComponent(busComponent);
+    try {
+        return std::make_unique<Store>(component.storePath());
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+}
+
+QVariant keyValue(const TableDef &table, int keyIndex, const QString &text)
+{
+    const ColumnType type = table.columns()[table.require(table.key()[keyIndex])].type;
+    switch (type) {
+    case ColumnType::Int:
+    case ColumnType::Flag:
+        return text.toInt();
+    case ColumnType::Real:
+        return text.toDouble();
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------
+
+ErpObject::ErpObject(const EntityDef &entity, Row row, bool keyOnly)
+    : m_entity(&entity), m_row(std::move(row)), m_keyOnly(keyOnly)
+{
+}
+
+QVariant ErpObject::get(const QString &getter) const
+{
+    const QString column = m_entity->columnOf(getter);
+    if (column.isEmpty())
+        fault(QStringLiteral("The object has no member ") + getter);
+    if (m_keyOnly && !m_entity->table->key().contains(column))
+        fault(QStringLiteral("The record is deleted; only its key can be read, not ") + getter);
+    const int index = m_entity->table->require(column);
+    if (m_entity->table->columns()[index].type == ColumnType::Moment) {
+        const qint64 seconds = m_row.at(index).toLongLong();
+        return QVariant::fromValue(seconds == 0 ? ErpDate::none() : ErpDate::fromEpochSeconds(seconds));
+    }
+    return m_row.at(index);
+}
+
+ErpObjectPtr Enumeration::nextElement()
+{
+    if (!hasMoreElements())
+        fault(QStringLiteral("The enumeration has no more elements"));
+    return m_elements[m_next++];
+}
+
+// ---------------------------------------------------------------------------------
+
+Manager::Manager(const EntityDef &entity, QString directoryFile)
+    : m_entity(&entity), m_directoryFile(std::move(directoryFile))
+{
+}
+
+Manager::~Manager() = default;
+
+void Manager::Initialize(const QString &busComponent)
+{
+    m_store = openStoreOf(m_directoryFile, busComponent);
+}
+
+Store &Manager::store()
+{
+    if (!m_store)
+        fault(QStringLiteral("The manager is not initialised"));
+    return *m_store;
+}
+
+std::unique_ptr<Enumeration> Manager::call(const QString &member, const QVariantList &bounds)
+{
+    const ListMemberDef *def = m_entity->listMember(member);
+    if (!def)
+        fault(QStringLiteral("The manager %1 has no member %2").arg(m_entity->managerProgId, member));
+    if (bounds.size() != 2 * def->rangeColumns.size())
+        fault(QStringLiteral("%1 takes %2 arguments, not %3").arg(member).arg(2 * def->rangeColumns.size()).arg(bounds.size()));
+    const TableDef &table = *m_entity->table;
+    std::vector<Range> ranges;
+    for (int i = 0; i < def->rangeColumns.size(); ++i)
+        if (!def->rangeColumns[i].isEmpty())
+            ranges.push_back({table.require(def->rangeColumns[i]), bounds[2 * i], bounds[2 * i + 1]});
+    return std::make_unique<Enumeration>(objectsOf(*m_entity, rowsInRanges(store(), table, ranges)));
+}
+
+ErpObjectPtr Manager::Show()
+{
+    std::vector<Row> rows = rowsInRanges(store(), *m_entity->table, {});
+    if (rows.empty())
+        return nullptr;
+    return std::make_shared<const ErpObject>(*m_entity, std::move(rows.front()));
+}
+
+void Manager::Close()
+{
+    m_store.reset();
+}
+
+// ---------------------------------------------------------------------------------
+
+void AuditReader::Initialize(Manager &manager, const BusinessObject &businessObject, const AuditCriteria &criteria)
+{
+    if (businessObject.entity().table != manager.entity().table)
+        fault(QStringLiteral("The business object does not belong to the manager"));
+    if (!criteria.hasPeriod())
+        fault(QStringLiteral("The audit criteria have no period"));
+    const TableDef &table = *manager.entity().table;
+    std::vector<Range> keyRanges;
+    for (const AuditParameter &p : criteria.parameters()) {
+        const int keyIndex = int(table.key().indexOf(p.fieldName()));
+        if (keyIndex < 0)
+            fault(QStringLiteral("%1 is not a key field of %2").arg(p.fieldName(), table.code()));
+        keyRanges.push_back({keyIndex, p.from(), p.to()});
+    }
+
+    const qint64 from = criteria.period().from().epochSeconds();
+    const qint64 to = criteria.period().to().epochSeconds();
+    std::vector<JournalEntry> entries;
+    try {
+        entries = manager.store().journal(table.code(), from);
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+
+    struct KeyChanges
+    {
+        QStringList key;
+        QChar first;
+        qint64 last = 0;
+    };
+    std::map<QStringList, KeyChanges> byKey;
+    for (const JournalEntry &e : entries) {
+        if (e.time > to)
+            continue;
+        const bool inRanges = std::all_of(keyRanges.begin(), keyRanges.end(), [&](const Range &r) {
+            const ColumnType type = table.columns()[table.require(table.key()[r.column])].type;
+            return inRange(type, keyValue(table, r.column, e.key.value(r.column)), r.low, r.high);
+        });
+        if (!inRanges)
+            continue;
+        auto [it, added] = byKey.try_emplace(e.key, KeyChanges{e.key, e.action, e.sequence});
+        if (!added)
+            it->second.last = e.sequence;
+    }
+    std::vector<const KeyChanges *> ordered;
+    for (const auto &[key, changes] : byKey)
+        ordered.push_back(&changes);
+    std::sort(ordered.begin(), ordered.end(), [](auto *a, auto *b) { return a->last < b->last; });
+
+    m_manager = &manager;
+    m_elements.clear();
+    m_next = 0;
+    for (const KeyChanges *c : ordered) {
+        QVariantList key;
+        for (int i = 0; i < c->key.size(); ++i)
+            key << keyValue(table, i, c->key[i]);
+        bool exists = false;
+        try {
+            exists = manager.store().find(table, key).has_value();
+        } catch (const StoreError &error) {
+            throw ErpError(error.what());
+        }
+        const AuditElement::Change change = !exists ? AuditElement::Change::Deleted
+            : c->first == u'I'                       ? AuditElement::Change::Inserted
+                                                     : AuditElement::Change::Updated;
+        m_elements.push_back(std::make_shared<const AuditElement>(AuditTuple{c->key}, change));
+    }
+}
+
+std::shared_ptr<const AuditElement> AuditReader::nextElement()
+{
+    if (!hasMoreElements())
+        fault(QStringLiteral("The audit reader has no more elements"));
+    return m_elements[m_next++];
+}
+
+ErpObjectPtr AuditReader::getCurrentObject(const AuditTuple &tuple)
+{
+    if (!m_manager)
+        fault(QStringLiteral("The audit reader is not initialised"));
+    const EntityDef &entity = m_manager->entity();
+    const TableDef &table = *entity.table;
+    QVariantList key;
+    for (int i = 0; i < tuple.key.size(); ++i)
+        key << keyValue(table, i, tuple.key[i]);
+    std::optional<Row> row;
+    try {
+        row = m_manager->store().find(table, key);
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+    if (row)
+        return std::make_shared<const ErpObject>(entity, std::move(*row));
+    Row keyOnly(table);
+    for (int i = 0; i < key.size(); ++i)
+        keyOnly.set(table.key()[i], key[i]);
+    return std::make_shared<const ErpObject>(entity, std::move(keyOnly), true);
+}
+
+// ---------------------------------------------------------------------------------
+
+ErpObjectPtr CalendarLines::getActualCalendarAt(qint16 index) const
+{
+    if (index < 0 || index >= int(m_lines.size()))
+        fault(QStringLiteral("No calendar line %1 in the batch").arg(index));
+    return m_lines[std::size_t(index)];
+}
+
+CalendarManager::CalendarManager(QString directoryFile) : m_directoryFile(std::move(directoryFile)) {}
+
+CalendarManager::~CalendarManager() = default;
+
+void CalendarManager::Initialize(const QString &busComponent)
+{
+    m_store = openStoreOf(m_directoryFile, busComponent);
+}
+
+void CalendarManager::Close()
+{
+    m_store.reset();
+}
+
+Store &CalendarManager::store()
+{
+    if (!m_store)
+        fault(QStringLiteral("The calendar manager is not initialised"));
+    return *m_store;
+}
+
+std::unique_ptr<CalendarBatch> CalendarManager::ListUTCActualCalendarForVTX(const QString &firstCode,
+    const QString &lastCode, const QString &lowestType, const QString &highestType, const QString &fromDate,
+    const QString &toDate, qint16 lowestTime, qint16 highestTime, qint32 batchSize, qint32 callId,
+    const QString &setComplete)
+{
+    if (batchSize <= 0 || callId < 0 || (callId == 0 && setComplete != QLatin1String("N")))
+        fault(QStringLiteral("Invalid batch arguments"));
+    const TableDef &table = table::calendarLines();
+    const std::vector<Row> rows = rowsInRanges(store(), table,
+        {{table.require(QStringLiteral("ccal")), firstCode, lastCode},
+            {table.require(QStringLiteral("ract")), lowestType, highestType},
+            {table.require(QStringLiteral("stdt")), fromDate, toDate},
+            {table.require(QStringLiteral("sttm")), lowestTime, highestTime}});
+    const std::size_t begin = std::min(rows.size(), std::size_t(callId));
+    const std::size_t end = std::min(rows.size(), begin + std::size_t(batchSize));
+    std::vector<ErpObjectPtr> lines;
+    for (std::size_t i = begin; i < end; ++i)
+        lines.push_back(std::make_shared<const ErpObject>(entity::calendarLine(), rows[i]));
+    const bool complete = end == rows.size();
+    return std::make_unique<CalendarBatch>(
+        CalendarLines(std::move(lines)), complete ? QStringLiteral("Y") : QStringLiteral("N"), qint32(end));
+}
+
+std::unique_ptr<Enumeration> CalendarManager::ListChangedCalendarCodes(
+    const QString &firstCode, const QString &lastCode, const ErpDate &from, const ErpDate &to)
+{
+    const TableDef &table = table::calendarLines();
+    std::vector<JournalEntry> entries;
+    try {
+        entries = store().journal(table.code(), from.epochSeconds());
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+    QStringList codes;
+    for (const JournalEntry &e : entries) {
+        const QString code = e.key.value(0);
+        if (e.time <= to.epochSeconds() && compareText(code, firstCode) >= 0 && compareText(code, lastCode) <= 0
+            && !codes.contains(code))
+            codes << code;
+    }
+    std::sort(codes.begin(), codes.end(), [](const QString &a, const QString &b) { return compareText(a, b) < 0; });
+    std::vector<ErpObjectPtr> elements;
+    for (const QString &code : codes) {
+        Row row(table);
+        row.set(QStringLiteral("ccal"), code);
+        elements.push_back(std::make_shared<const ErpObject>(entity::changedCalendar(), std::move(row)));
+    }
+    return std::make_unique<Enumeration>(std::move(elements));
+}
+
+// ---------------------------------------------------------------------------------
+
+ComponentFactory::ComponentFactory(QString directoryFile) : m_directoryFile(std::move(directoryFile)) {}
+
+namespace {
+void requireProgId(const QString &progId, const QString &expected)
+{
+    if (progId != expected)
+        fault(QStringLiteral("Class not registered: ") + progId);
+}
+} // namespace
+
+std::unique_ptr<Manager> ComponentFactory::createManager(const QString &progId) const
+{
+    const EntityDef *entity = entity::byManagerProgId(progId);
+    if (!entity)
+        fault(QStringLiteral("Class not registered: ") + progId);
+    return std::make_unique<Manager>(*entity, m_directoryFile);
+}
+
+std::unique_ptr<BusinessObject> ComponentFactory::createBusinessObject(const QString &progId) const
+{
+    const EntityDef *entity = entity::byBusinessProgId(progId);
+    if (!entity)
+        fault(QStringLiteral("Class not registered: ") + progId);
+    return std::make_unique<BusinessObject>(*entity);
+}
+
+std::unique_ptr<CalendarManager> ComponentFactory::createCalendarManager(const QString &progId) const
+{
+    requireProgId(progId, progid::kCalendarManager);
+    return std::make_unique<CalendarManager>(m_directoryFile);
+}
+
+std::unique_ptr<AuditCriteria> ComponentFactory::createAuditCriteria(const QString &progId) const
+{
+    requireProgId(progId, progid::kAuditCriteria);
+    return std::make_unique<AuditCriteria>();
+}
+
+std::unique_ptr<AuditPeriod> ComponentFactory::createAuditPeriod(const QString &progId) const
+{
+    requireProgId(progId, progid::kAuditPeriod);
+    return std::make_unique<AuditPeriod>();
+}
+
+std::unique_ptr<AuditParameter> ComponentFactory::createAuditParameter(const QString &progId) const
+{
+    requireProgId(progId, progid::kAuditParameter);
+    return std::make_unique<AuditParameter>();
+}
+
+std::unique_ptr<AuditReader> ComponentFactory::createAuditReader(const QString &progId) const
+{
+    requireProgId(progId, progid::kAuditReader);
+    return std::make_unique<AuditReader>();
+}
+
+std::unique_ptr<RecordStatus> ComponentFactory::createRecordStatus(const QString &progId) const
+{
+    requireProgId(progId, progid::kRecordStatus);
+    return std::make_unique<RecordStatus>();
+}
+
+} // namespace erp
