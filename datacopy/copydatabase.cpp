@@ -1,0 +1,76 @@
+#include "datacopy/copydatabase.h"
+
+#include "platform/odbc/dberror.h"
+
+#include <QDateTime>
+
+namespace datacopy {
+
+CopyDatabase::CopyDatabase(odbc::Connection connection) : m_connection(std::move(connection)) {}
+
+odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &values)
+{
+    std::shared_ptr<odbc::Statement> &statement = m_statements[sql];
+    if (!statement)
+        statement = std::make_shared<odbc::Statement>(m_connection.prepare(sql, odbc::Dialect::Native));
+    if (statement->parameterCount() != values.size())
+        throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places: %3")
+                                .arg(values.size())
+                                .arg(statement->parameterCount())
+                                .arg(sql));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values[i];
+        const int position = i + 1;
+        if (value.isNull() || !value.isValid()) {
+            statement->bindNull(position);
+            continue;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            statement->bindInteger(position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            statement->bindDouble(position, value.toDouble());
+            break;
+        case QMetaType::QDateTime:
+            statement->bindDateTime(position, odbc::OleDateTime::fromLocal(value.toDateTime()));
+            break;
+        default:
+            statement->bindText(position, value.toString());
+            break;
+        }
+    }
+    return *statement;
+}
+
+qint64 CopyDatabase::execute(const QString &sql, const QVariantList &values)
+{
+    return bound(sql, values).execute();
+}
+
+odbc::Recordset CopyDatabase::query(const QString &sql, const QVariantList &values)
+{
+    return bound(sql, values).query();
+}
+
+bool CopyDatabase::exists(const QString &sql, const QVariantList &values)
+{
+    odbc::Recordset rows = query(sql, values);
+    const bool found = rows.next();
+    while (rows.next()) {
+    }
+    return found;
+}
+
+void CopyDatabase::close()
+{
+    m_statements.clear();
+    m_connection.close();
+}
+
+} // namespace datacopy

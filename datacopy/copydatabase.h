@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/odbc/connection.h"
+#include "platform/odbc/recordset.h"
+#include "platform/odbc/statement.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace datacopy {
+
+// The data copy's one way into the planning database. Statements are the engine's own
+// SQL with "?" for each value, prepared once per text and run with the values bound:
+// QString, int, qint64, double, QDateTime (local wall-clock time) or a null QVariant for
+// NULL. Codes and numbers from the ERP only ever travel as bound values, never as SQL.
+class CopyDatabase
+{
+public:
+    explicit CopyDatabase(odbc::Connection connection);
+
+    odbc::Engine engine() const { return m_connection.engine(); }
+    odbc::Connection &connection() { return m_connection; }
+
+    // Runs one statement; the rows it affected.
+    qint64 execute(const QString &sql, const QVariantList &values = {});
+    // Runs a query; read the recordset to its end (or drop it) before the same text runs again.
+    odbc::Recordset query(const QString &sql, const QVariantList &values = {});
+    // Whether a query gives at least one row.
+    bool exists(const QString &sql, const QVariantList &values = {});
+
+    void close();
+
+private:
+    odbc::Statement &bound(const QString &sql, const QVariantList &values);
+
+    odbc::Connection m_connection;
+    QHash<QString, std::shared_ptr<odbc::Statement>> m_statements;
+};
+
+} // namespace datacopy

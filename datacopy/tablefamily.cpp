@@ -1,0 +1,355 @@
+#include "datacopy/tablefamily.h"
+
+#include "platform/odbc/dberror.h"
+
+namespace datacopy {
+
+namespace {
+
+using erp::ErpObject;
+using erp::ErpObjectPtr;
+
+// A record as the mirror row to write: (column, value) in the family's order.
+struct MappedRow
+{
+    QStringList columns;
+    QVariantList values;
+};
+
+QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
+{
+    switch (field.conversion) {
+    case Conversion::AsReturned:
+        return value;
+    case Conversion::Flag:
+        return FlagToByte(value);
+    case Conversion::Rounded:
+        return RoundToCents(value.toDouble());
+    case Conversion::Date: {
+        const std::optional<QDateTime> date = ErpDateToDate(value.value<erp::ErpDate>());
+        return date ? QVariant(*date) : QVariant(QMetaType::fromType<QDateTime>());
+    }
+    case Conversion::BlankOnOracle:
+        return oracle && value.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : value;
+    }
+    return value;
+}
+
+class FamilyCopy
+{
+public:
+    FamilyCopy(CopyContext &context, const FamilySpec &spec) : m_ctx(context), m_spec(spec) {}
+
+    void Full();
+    void Changed();
+
+private:
+    MappedRow Map(const ErpObject &object, bool whole) const;
+    QVariantList KeyOf(const ErpObject &object) const;
+    QString KeyCondition() const;
+    QString KeyColumnList() const;
+
+    bool RowExists(const QVariantList &key);
+    void DeleteRow(const QVariantList &key);
+    void InsertRow(const MappedRow &row);
+    void UpdateRow(const MappedRow &row, const QVariantList &key);
+    // Deletes the row and, for a logged table, writes its "D" change-log row when there
+    // was one.
+    void DeleteRowAndLog(const QVariantList &key);
+    void WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action);
+
+    std::vector<ErpObjectPtr> FullList(erp::Manager &manager);
+    ErpObjectPtr ReRead(erp::Manager &manager, const ErpObject &object);
+
+    CopyContext &m_ctx;
+    const FamilySpec &m_spec;
+};
+
+MappedRow FamilyCopy::Map(const ErpObject &object, bool whole) const
+{
+    MappedRow row;
+    for (const FieldMap &field : m_spec.fields) {
+        if (field.wholeOnly && !whole)
+            continue;
+        row.columns << field.column;
+        row.values << Converted(field, object.get(field.getter), m_ctx.oracle());
+    }
+    return row;
+}
+
+QVariantList FamilyCopy::KeyOf(const ErpObject &object) const
+{
+    QVariantList key;
+    for (int i = 0; i < m_spec.keyColumns; ++i)
+        key << Converted(m_spec.fields[i], object.get(m_spec.fields[i].getter), m_ctx.oracle());
+    return key;
+}
+
+QString FamilyCopy::KeyCondition() const
+{
+    QStringList parts;
+    for (int i = 0; i < m_spec.keyColumns; ++i)
+        parts << m_spec.fields[i].column + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString FamilyCopy::KeyColumnList() const
+{
+    QStringList names;
+    for (int i = 0; i < m_spec.keyColumns; ++i)
+        names << m_spec.fields[i].column;
+    return names.join(QStringLiteral(", "));
+}
+
+bool FamilyCopy::RowExists(const QVariantList &key)
+{
+    return m_ctx.db().exists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_spec.code, KeyCondition()), key);
+}
+
+void FamilyCopy::DeleteRow(const QVariantList &key)
+{
+    m_ctx.db().execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_spec.code, KeyCondition()), key);
+}
+
+void FamilyCopy::InsertRow(const MappedRow &row)
+{
+    QStringList places(row.columns.size(), QStringLiteral("?"));
+    m_ctx.db().execute(QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES (%3, 0)")
+                           .arg(m_spec.code, row.columns.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
+        row.values);
+}
+
+void FamilyCopy::UpdateRow(const MappedRow &row, const QVariantList &key)
+{
+    QStringList sets;
+    for (const QString &column : row.columns)
+        sets << column + QStringLiteral(" = ?");
+    m_ctx.db().execute(QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
+                           .arg(m_spec.code, sets.join(QStringLiteral(", ")), KeyCondition()),
+        row.values + key);
+}
+
+void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action)
+{
+    // One statement replaces the key's row: boards writing the same table at the same time
+    // never see the key without a row, and never two.
+    QString columns = KeyColumnList();
+    QString places = QStringList(m_spec.keyColumns, QStringLiteral("?")).join(QStringLiteral(", "));
+    QString updates = QStringLiteral("time = excluded.time, action = excluded.action");
+    QVariantList values = key;
+    if (!m_spec.changeLogActivityColumn.isEmpty()) {
+        columns += QStringLiteral(", ") + m_spec.changeLogActivityColumn;
+        places += QStringLiteral(", ?");
+        updates = m_spec.changeLogActivityColumn + QStringLiteral(" = excluded.") + m_spec.changeLogActivityColumn
+            + QStringLiteral(", ") + updates;
+        values << activity;
+    }
+    values << ClockReading().utc() << action;
+    m_ctx.db().execute(QStringLiteral("INSERT INTO %1_audit (%2, time, action) VALUES (%3, ?, ?) "
+                                      "ON CONFLICT (%4) DO UPDATE SET %5")
+                           .arg(m_spec.code, columns, places, KeyColumnList(), updates),
+        values);
+}
+
+void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
+{
+    if (!m_spec.fullSyncAndChangeLog) {
+        DeleteRow(key);
+        return;
+    }
+    QVariant activity;
+    if (!m_spec.changeLogActivityColumn.isEmpty()) {
+        odbc::Recordset rows = m_ctx.db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                    .arg(m_spec.changeLogActivityColumn, m_spec.code, KeyCondition()),
+            key);
+        if (!rows.next())
+            return;
+        const odbc::Field<qint32> acln = rows.integer(1);
+        activity = acln.isNull() ? QVariant() : QVariant(acln.value);
+    } else if (!RowExists(key)) {
+        return;
+    }
+    odbc::Transaction transaction(m_ctx.db().connection());
+    DeleteRow(key);
+    WriteChangeLog(key, activity, QStringLiteral("D"));
+    transaction.commit();
+}
+
+std::vector<ErpObjectPtr> FamilyCopy::FullList(erp::Manager &manager)
+{
+    std::vector<ErpObjectPtr> elements;
+    auto take = [&](erp::Enumeration *list) {
+        while (list && list->hasMoreElements())
+            elements.push_back(list->nextElement());
+    };
+    if (m_spec.show) {
+        if (ErpObjectPtr single = manager.Show())
+            elements.push_back(single);
+    } else if (m_spec.statusFiltered()) {
+        for (const auto &[lowest, highest] : StatusRuns(m_ctx.GetTableFilterFlag(m_spec.code)))
+            take(manager.call(m_spec.listMember, m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)}).get());
+    } else {
+        take(manager.call(m_spec.listMember, m_spec.listBounds).get());
+    }
+    return elements;
+}
+
+void FamilyCopy::Full()
+{
+    std::unique_ptr<erp::Manager> manager;
+    try {
+        m_ctx.inserted = 0;
+        manager = m_ctx.erp().createManager(m_spec.managerProgId);
+        manager->Initialize(m_ctx.busComponent());
+        // The stamp is taken before the ERP is read, so a change made while the copy runs
+        // is seen again by the next changed copy rather than lost.
+        const ClockReading stamp;
+        const std::vector<ErpObjectPtr> elements = FullList(*manager);
+
+        m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
+        if (m_spec.fullSyncAndChangeLog)
+            m_ctx.StartFullSyncStamp(m_spec.code);
+        for (const ErpObjectPtr &element : elements) {
+            DeleteRow(KeyOf(*element));
+            InsertRow(Map(*element, true));
+            ++m_ctx.inserted;
+        }
+        m_ctx.db().execute(QStringLiteral("DELETE FROM %1 WHERE upd_flag = 1").arg(m_spec.code));
+        if (m_spec.fullSyncAndChangeLog) {
+            m_ctx.ClearChangeLog(m_spec.code);
+            m_ctx.FinishFullSyncStamp(m_spec.code);
+        }
+        m_ctx.UpdateLastCopyTime(m_spec.code, stamp.local());
+        m_ctx.LogCopyCounts(m_spec.code);
+        manager->Close();
+    } catch (const std::exception &error) {
+        if (manager)
+            manager->Close();
+        RaiseCopyError(m_ctx, error, m_spec.fullErrors.source, m_spec.fullErrors.description);
+    }
+}
+
+ErpObjectPtr FamilyCopy::ReRead(erp::Manager &manager, const ErpObject &object)
+{
+    const QVariantList key = KeyOf(object);
+    std::unique_ptr<erp::Enumeration> list =
+        manager.call(m_spec.reReadMember, QVariantList{key.front(), key.front()} + m_spec.reReadExtraBounds);
+    return list && list->hasMoreElements() ? list->nextElement() : nullptr;
+}
+
+void FamilyCopy::Changed()
+{
+    m_ctx.ResetCounts();
+    const int filterFlag = m_spec.statusFiltered() ? m_ctx.GetTableFilterFlag(m_spec.code) : 0;
+    try {
+        const erp::ComponentFactory &erp = m_ctx.erp();
+        std::unique_ptr<erp::Manager> manager = erp.createManager(m_spec.managerProgId);
+        std::unique_ptr<erp::BusinessObject> business = erp.createBusinessObject(m_spec.businessProgId);
+        std::unique_ptr<erp::AuditCriteria> criteria = erp.createAuditCriteria(erp::progid::kAuditCriteria);
+        std::unique_ptr<erp::AuditPeriod> period = erp.createAuditPeriod(erp::progid::kAuditPeriod);
+        std::vector<std::unique_ptr<erp::AuditParameter>> parameters;
+        for (std::size_t i = 0; i < m_spec.auditParameters.size(); ++i)
+            parameters.push_back(erp.createAuditParameter(erp::progid::kAuditParameter));
+        std::unique_ptr<erp::AuditReader> reader = erp.createAuditReader(erp::progid::kAuditReader);
+        std::unique_ptr<erp::RecordStatus> status = erp.createRecordStatus(erp::progid::kRecordStatus);
+        manager->Initialize(m_ctx.busComponent());
+
+        const ClockReading now;
+        const erp::ErpDate end = now.asErpDate();
+        period->setFrom(LastCopyTimeAsErpDate(m_ctx.LastCopyTime(m_spec.code), now));
+        period->setTo(end);
+        criteria->setPeriod(*period);
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            parameters[i]->setFieldName(m_spec.auditParameters[i].field);
+            parameters[i]->setFrom(m_spec.auditParameters[i].from);
+            parameters[i]->setTo(m_spec.auditParameters[i].to);
+        }
+        for (const auto &parameter : parameters)
+            criteria->addParameter(*parameter);
+        for (const QString &field : m_spec.outputFields)
+            criteria->addoutputfield(field);
+        reader->Initialize(*manager, *business, *criteria);
+
+        while (reader->hasMoreElements()) {
+            const auto element = reader->nextElement();
+            const ErpObjectPtr current = reader->getCurrentObject(element->getTuple());
+            const QVariantList key = KeyOf(*current);
+            if (status->isDeleted(*element)) {
+                DeleteRowAndLog(key);
+                ++m_ctx.deleted;
+                continue;
+            }
+            const bool updated = status->isUpdated(*element);
+            const bool inserted = status->isInserted(*element);
+            if (!updated && !inserted)
+                continue;
+
+            const bool excluded = m_spec.statusFiltered()
+                && ExcludedByChangedFilter(filterFlag, current->get(m_spec.statusGetter).toInt());
+            const bool exists = RowExists(key);
+            if (excluded) {
+                if (exists) {
+                    DeleteRowAndLog(key);
+                    ++m_ctx.deleted;
+                }
+                continue;
+            }
+
+            bool whole = false;
+            ErpObjectPtr source = current;
+            if (!m_spec.reReadMember.isEmpty()) {
+                bool fetch = true;
+                if (m_spec.reReadOnPartnerChange && exists) {
+                    odbc::Recordset stored =
+                        m_ctx.db().query(QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(m_spec.code, KeyCondition()), key);
+                    fetch = stored.next()
+                        && stored.text(1).value != current->get(QStringLiteral("getSoldToBusinessPartner")).toString();
+                }
+                if (fetch) {
+                    if (ErpObjectPtr record = ReRead(*manager, *current)) {
+                        source = record;
+                        whole = true;
+                    }
+                }
+            }
+            const MappedRow row = Map(*source, whole);
+            const QVariant activity = m_spec.changeLogActivityGetter.isEmpty()
+                ? QVariant()
+                : source->get(m_spec.changeLogActivityGetter);
+            const bool logged = m_spec.fullSyncAndChangeLog;
+            std::optional<odbc::Transaction> transaction;
+            if (logged)
+                transaction.emplace(m_ctx.db().connection());
+            if (exists) {
+                UpdateRow(row, key);
+                ++m_ctx.updated;
+            } else {
+                InsertRow(row);
+                ++m_ctx.inserted;
+            }
+            if (logged) {
+                WriteChangeLog(key, activity, updated ? QStringLiteral("U") : QStringLiteral("I"));
+                transaction->commit();
+            }
+        }
+        if (const std::optional<QDateTime> stamp = ErpDateToDate(end))
+            m_ctx.UpdateLastCopyTime(m_spec.code, *stamp);
+        m_ctx.LogCopyCounts(m_spec.code);
+    } catch (const std::exception &error) {
+        RaiseCopyError(m_ctx, error, m_spec.changedErrors.source, m_spec.changedErrors.description);
+    }
+}
+
+} // namespace
+
+void CopyFamily(CopyContext &context, const FamilySpec &spec, int method)
+{
+    FamilyCopy copy(context, spec);
+    if (method == 1)
+        copy.Full();
+    else if (method == 2)
+        copy.Changed();
+}
+
+} // namespace datacopy

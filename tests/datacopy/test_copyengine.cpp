@@ -1,0 +1,289 @@
+// The copy engine in this process against a demo ERP store, on SQLite and PostgreSQL:
+// full copies of every table, changed copies after edits in the ERP, the in-use mark,
+// status filters and failures.
+
+#include "copytestsupport.h"
+
+#include "datacopy/calendarcopy.h"
+#include "datacopy/copyengine.h"
+#include "erp/businessobjects.h"
+#include "erp/row.h"
+#include "platform/odbc/recordset.h"
+#include "tests/fixtures/db/testdatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <thread>
+
+namespace {
+
+using namespace datacopy;
+using copytest::ErpFixture;
+
+QString syncserverCode(int id);
+
+struct Recorder : CopyEvents
+{
+    void DataCopyStarted(const QTime &, int id) override { events << QStringLiteral("started %1").arg(id); }
+    void DataCopyError(const QTime &, int id, int number, const QString &text) override
+    {
+        events << QStringLiteral("error %1 %2").arg(id).arg(number);
+        errorText = text;
+    }
+    void DataCopyComplete(const QTime &, int id, qint32 i, qint32 u, qint32 d) override
+    {
+        events << QStringLiteral("complete %1 %2/%3/%4").arg(id).arg(i).arg(u).arg(d);
+    }
+    void DataCopyAlreadyInProgress(const QTime &, int id) override { events << QStringLiteral("in use %1").arg(id); }
+    void DataCopydone() override { events << QStringLiteral("done"); }
+
+    QStringList events;
+    QString errorText;
+};
+
+class CopyEngineTest : public vtxtest::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (!db)
+            return;
+        db->loadPlanningScript();
+        dsn = db->registerDataSource();
+        ASSERT_TRUE(QDir::setCurrent(erp.dir.path())); // VTX_CAL.INI is read from the working directory
+        QFile horizon(erp.dir.filePath(QStringLiteral("VTX_CAL.INI")));
+        ASSERT_TRUE(horizon.open(QIODevice::WriteOnly));
+        horizon.write("days=30000\n");
+        horizon.close();
+        Sql("INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127)");
+        Sql("INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc210', 127)");
+    }
+
+    void Sql(const QString &sql) { connection().execute(sql, odbc::Dialect::Native); }
+
+    QStringList Run(int tableId, int method, const QString &code = {})
+    {
+        CopyArguments a;
+        a.connectionText = QStringLiteral("DSN=%1;UID=%2;").arg(dsn, db->login());
+        a.tableId = tableId;
+        a.method = method;
+        a.logDirectory = erp.dir.path();
+        a.busComponent = copytest::kBusComponent;
+        a.platform = 1;
+        a.calendarCode = a.employeeCode = code;
+        Recorder recorder;
+        const erp::ComponentFactory components(erp.directoryFile);
+        DataCopyEngine engine(recorder, components, erp.directoryFile);
+        engine.StartDataCopy(a, db->password());
+        return recorder.events;
+    }
+
+    QStringList Calendars()
+    {
+        CopyDatabase copy(db->openConnection());
+        return EmployeeCalendarList(copy, 1);
+    }
+
+    void ExpectMirrorEqualsErp()
+    {
+        const QStringList calendars = Calendars();
+        for (const erp::TableDef *table : erp::table::business()) {
+            const QStringList differences = copytest::MirrorDifferences(*erp.store, connection(), *table, calendars);
+            EXPECT_TRUE(differences.isEmpty()) << table->code().toStdString() << "\n"
+                                               << differences.join(u'\n').toStdString();
+        }
+    }
+
+    int InUse(const QString &code)
+    {
+        odbc::Recordset rows = connection().query(
+            QStringLiteral("SELECT in_use FROM tstables WHERE tablename = '%1'").arg(code), odbc::Dialect::Native);
+        return rows.next() ? rows.integer(1).value : -1;
+    }
+
+    ErpFixture erp;
+    QString dsn;
+};
+
+TEST_P(CopyEngineTest, FullCopyOfEveryTableEqualsTheErpStore)
+{
+    for (int id = 1; id <= 19; ++id) {
+        const QStringList events = Run(id, 1);
+        ASSERT_EQ(events.size(), 3) << events.join(", ").toStdString();
+        EXPECT_EQ(events[0], QStringLiteral("started %1").arg(id));
+        EXPECT_TRUE(events[1].startsWith(QStringLiteral("complete %1 ").arg(id))) << events[1].toStdString();
+        EXPECT_EQ(InUse(syncserverCode(id)), 0);
+    }
+    ExpectMirrorEqualsErp();
+    odbc::Recordset stamps = connection().query(
+        QStringLiteral("SELECT COUNT(*) FROM tsfullsyncs WHERE finishtime IS NOT NULL"), odbc::Dialect::Native);
+    ASSERT_TRUE(stamps.next());
+    EXPECT_EQ(stamps.integer(1).value, 3);
+
+    // A second full copy leaves the same rows (every row rewritten, none left marked).
+    EXPECT_EQ(Run(12, 1).value(1), QStringLiteral("complete 12 %1/0/0").arg(erp.store->count(erp::table::orders())));
+    ExpectMirrorEqualsErp();
+}
+
+TEST_P(CopyEngineTest, ChangedCopyBringsExactlyTheChangesAndTheirChangeLogRows)
+{
+    for (int id = 1; id <= 19; ++id)
+        Run(id, 1);
+    using erp::Row;
+    erp::Store &store = *erp.store;
+    const std::vector<Row> orders = store.select(erp::table::orders());
+    ASSERT_GE(orders.size(), 4u);
+    Row changed = orders[0];
+    changed.set("ccfg", QStringLiteral("CFGX")).set("ityn", 1);
+    store.update(changed);
+    Row added = orders[1];
+    added.set("orno", QStringLiteral("SO'NEW"));
+    store.insert(added);
+    store.remove(erp::table::orders(), {orders[2].text("orno")});
+    const std::vector<Row> lines = store.select(erp::table::assignments());
+    ASSERT_FALSE(lines.empty());
+    store.remove(erp::table::assignments(), lines[0].keyValues());
+    const std::vector<Row> activities = store.select(erp::table::activities());
+    Row activity = activities[0];
+    activity.set("dsca", QStringLiteral("Changed activity"));
+    store.update(activity);
+    Row engineer = store.select(erp::table::engineers())[0];
+    engineer.set("emno", QStringLiteral("ENEW")).set("dsca", QStringLiteral("New engineer"));
+    store.insert(engineer);
+    Row type(erp::table::serviceTypes());
+    type.set("cstp", QStringLiteral("Q'T")).set("dsca", QStringLiteral("Quoted"));
+    store.insert(type);
+    Row calendarLine = store.select(erp::table::calendarLines())[0];
+    calendarLine.set("entm", 1700);
+    store.update(calendarLine);
+
+    QStringList events;
+    for (int id = 1; id <= 19; ++id)
+        events << Run(id, 2).value(1);
+    EXPECT_TRUE(events.contains("complete 12 1/1/1")) << events.join(", ").toStdString();
+    EXPECT_TRUE(events.contains("complete 14 0/0/1")) << events.join(", ").toStdString();
+    EXPECT_TRUE(events.contains("complete 15 0/1/0")) << events.join(", ").toStdString();
+    EXPECT_TRUE(events.contains("complete 9 1/0/0")) << events.join(", ").toStdString();
+    EXPECT_TRUE(events.contains("complete 4 1/0/0")) << events.join(", ").toStdString();
+    EXPECT_TRUE(events.contains("complete 1 0/0/0")) << events.join(", ").toStdString();
+    ExpectMirrorEqualsErp();
+
+    QStringList orderLog{orders[0].text("orno") + "=U", orders[2].text("orno") + "=D", "SO'NEW=I"};
+    orderLog.sort();
+    EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc200"), orderLog);
+    EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc206"),
+        (QStringList{QStringLiteral("%1/%2/%3=D").arg(lines[0].text("orno")).arg(lines[0].integer("asln")).arg(lines[0].integer("acln"))}));
+    EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc210"),
+        (QStringList{QStringLiteral("%1/%2=U").arg(activity.text("orno")).arg(activity.integer("acln"))}));
+
+    // Nothing changed since: every changed copy finds nothing. (A period includes its first
+    // second, which the last copy's period ended with, so the journal moves back first.)
+    erp.Sql("UPDATE erpjournal SET chtm = chtm - 3600");
+    for (int id : {4, 12, 14, 15})
+        EXPECT_EQ(Run(id, 2).value(1), QStringLiteral("complete %1 0/0/0").arg(id));
+}
+
+TEST_P(CopyEngineTest, StatusFilterDecidesWhichOrdersAreCopied)
+{
+    const int closed = int(erp.store->count(erp::table::orders(), QStringLiteral("osta = 25")));
+    const int all = int(erp.store->count(erp::table::orders()));
+    ASSERT_GT(closed, 0);
+    struct Case
+    {
+        int filter;
+        int expected;
+    };
+    for (const Case &c : {Case{95, all - closed}, Case{0, 0}, Case{127, all}}) {
+        Sql(QStringLiteral("UPDATE tstables SET filterflag = %1 WHERE tablename = 'tssoc200'").arg(c.filter));
+        EXPECT_EQ(Run(12, 1).value(1), QStringLiteral("complete 12 %1/0/0").arg(c.expected)) << c.filter;
+    }
+}
+
+TEST_P(CopyEngineTest, TheInUseMarkKeepsASecondRunOut)
+{
+    Sql("INSERT INTO tstables (tablename, in_use) VALUES ('tsmdm030', 1)");
+    EXPECT_EQ(Run(4, 1), (QStringList{"in use 4", "done"}));
+    EXPECT_EQ(InUse("tsmdm030"), 1) << "the other run's mark stays";
+    Sql("UPDATE tstables SET in_use = 0 WHERE tablename = 'tsmdm030'");
+    EXPECT_EQ(Run(4, 1).value(0), "started 4");
+
+    EXPECT_EQ(InUse("tsmdm130"), -1);
+    EXPECT_EQ(Run(7, 2).value(0), "started 7") << "a missing row is claimed";
+    EXPECT_EQ(InUse("tsmdm130"), 0);
+
+    // Two connections claiming one table at the same moment: exactly one wins each round.
+    CopyDatabase first(db->openConnection());
+    CopyDatabase second(db->openConnection());
+    for (int round = 0; round < 10; ++round) {
+        const QString code = QStringLiteral("tx%1").arg(round);
+        std::barrier start(2);
+        std::atomic<int> winners = 0;
+        auto claim = [&](CopyDatabase &copy) {
+            start.arrive_and_wait();
+            if (ClaimCopyInProgress(copy, code))
+                ++winners;
+        };
+        std::thread a(claim, std::ref(first));
+        std::thread b(claim, std::ref(second));
+        a.join();
+        b.join();
+        EXPECT_EQ(winners.load(), 1) << round;
+    }
+}
+
+TEST_P(CopyEngineTest, AnErpFaultFailsTheCopyAndLeavesTheTable)
+{
+    Run(4, 1);
+    const qint64 before = erp.store->count(erp::table::serviceTypes());
+    QFile::rename(erp.directoryFile, erp.directoryFile + ".away");
+    const QStringList events = Run(4, 1);
+    EXPECT_EQ(events, (QStringList{"started 4", "error 4 -1", "done"}));
+    EXPECT_EQ(InUse("tsmdm030"), 0) << "released after the failure";
+    {
+        odbc::Recordset rows = connection().query(QStringLiteral("SELECT COUNT(*) FROM tsmdm030"), odbc::Dialect::Native);
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.integer(1).value, before);
+    }
+    QFile log(erp.dir.filePath("tsmdm030.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Copy Service Types")) << "the family's source in the table log";
+
+    // The calendars fail the same way when their list cannot be read.
+    QFile::rename(erp.directoryFile + ".away", erp.directoryFile);
+    Sql("DROP TABLE tsmdm100");
+    EXPECT_EQ(Run(18, 1).value(1), "error 18 -1");
+}
+
+TEST_P(CopyEngineTest, CalendarRequestsReplaceOneCalendar)
+{
+    Run(5, 1);
+    Run(9, 1);
+    const QStringList calendars = Calendars();
+    ASSERT_FALSE(calendars.isEmpty());
+    const erp::Row engineer = erp.store->select(erp::table::engineers(), "ccal <> ''")[0];
+    const QString calendar = engineer.text("ccal");
+    const qint64 lines = erp.store->count(erp::table::calendarLines(), "ccal = ?", {calendar});
+    EXPECT_EQ(Run(99, 0, engineer.text("emno")), (QStringList{"started 99", QStringLiteral("complete 99 %1/0/0").arg(lines), "done"}));
+    EXPECT_EQ(Run(98, 0, calendar).value(1), QStringLiteral("complete 98 %1/0/0").arg(lines)) << "replaced, not added";
+    EXPECT_EQ(Run(99, 0, "NOBODY").value(1), "complete 99 0/0/0");
+    odbc::Recordset hours = connection().query(
+        QStringLiteral("SELECT COUNT(*) FROM tcccp030 WHERE ahrs IS NULL OR ahrs NOT LIKE '% Hours % Minutes'"),
+        odbc::Dialect::Native);
+    ASSERT_TRUE(hours.next());
+    EXPECT_EQ(hours.integer(1).value, 0);
+}
+
+QString syncserverCode(int id)
+{
+    return TableCodeFromId(id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CopyEngineTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+} // namespace

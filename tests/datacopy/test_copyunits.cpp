@@ -1,0 +1,168 @@
+// The data copy's pure parts: the argument text, the status runs of the filter, the
+// shared helpers and the report texts.
+
+#include "datacopy/copyarguments.h"
+#include "datacopy/copyhelpers.h"
+#include "datacopy/serverreports.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace datacopy;
+
+QStringList Fields(const QString &table, const QString &method = "1", const QString &task = "7",
+    const QString &platform = "1", int count = 9)
+{
+    QStringList f{"DSN=vtx;UID=planner;", " main ", table, method, " /tmp/logs ", " cn=erp, o=velm ", task, " CAL 1 ",
+        platform, "by hand"};
+    return f.mid(0, count);
+}
+
+TEST(CopyArgumentsTest, FieldsAreCheckedInOrderWithTheirErrors)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList fields;
+        int error; // 0: accepted
+    };
+    const Case cases[] = {
+        {"empty text", SplitArgumentText(QString()), kWrongFieldCount},
+        {"six fields", Fields("12").mid(0, 6), kWrongFieldCount},
+        {"seven fields", Fields("12", "1", "7", "1", 7), kWrongFieldCount},
+        {"eight fields", Fields("12", "1", "7", "1", 8), kWrongFieldCount},
+        {"table 0", Fields("0"), kBadTableId},
+        {"table 20", Fields("20"), kBadTableId},
+        {"table word", Fields("orders"), kBadTableId},
+        {"table 98 with letters", Fields("98abc"), 0},
+        {"table 5 with blanks", Fields(" 5 "), 0},
+        {"method 3", Fields("12", "3"), kBadMethod},
+        {"method letter", Fields("12", "x"), kBadMethod},
+        {"task letter", Fields("12", "1", "x"), kBadTaskId},
+        {"platform 0", Fields("12", "1", "7", "0"), kBadPlatform},
+        {"platform 2", Fields("12", "1", "7", "2"), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.error == 0) {
+            EXPECT_NO_THROW(ParseCopyArguments(c.fields));
+            continue;
+        }
+        try {
+            ParseCopyArguments(c.fields);
+            ADD_FAILURE() << "accepted";
+        } catch (const RunError &error) {
+            EXPECT_EQ(error.number(), c.error);
+            if (c.error == kBadTableId) {
+                EXPECT_TRUE(error.description().startsWith("Invalid value " + c.fields[2] + "for argument three"));
+            }
+        }
+    }
+}
+
+TEST(CopyArgumentsTest, ReportingStandaloneAndCodes)
+{
+    struct Case
+    {
+        QStringList fields;
+        bool standalone, reporting;
+        int taskId;
+    };
+    const Case cases[] = {
+        {Fields("12", "1", "-1"), false, false, -1},
+        {Fields("12", "1", "0"), false, true, 0},
+        {Fields("12", "1", "5", "1", 10), true, false, 5},
+    };
+    for (const Case &c : cases) {
+        const CopyArguments a = ParseCopyArguments(c.fields);
+        EXPECT_EQ(a.standalone, c.standalone);
+        EXPECT_EQ(a.reporting, c.reporting);
+        EXPECT_EQ(a.taskId, c.taskId);
+    }
+    const CopyArguments calendar = ParseCopyArguments(Fields("98"));
+    EXPECT_EQ(calendar.tableId, 98);
+    EXPECT_EQ(calendar.calendarCode, " CAL 1 ") << "kept with its blanks";
+    EXPECT_EQ(calendar.logDirectory, "/tmp/logs");
+    EXPECT_EQ(calendar.rawLogDirectory, " /tmp/logs ");
+    EXPECT_EQ(calendar.busComponent, "cn=erp, o=velm");
+    EXPECT_EQ(calendar.database, "main");
+    EXPECT_EQ(ParseCopyArguments(Fields("99")).employeeCode, " CAL 1 ");
+    EXPECT_EQ(ParseCopyArguments(Fields("2.5")).tableId, 2) << "halves to even";
+    EXPECT_EQ(SplitArgumentText("a{}{}b").size(), 3);
+}
+
+TEST(CopyHelpersTest, FilterBitsBecomeStatusRuns)
+{
+    using Runs = std::vector<std::pair<int, int>>;
+    const std::pair<int, Runs> cases[] = {
+        {127, {{5, 35}}},
+        {95, {{5, 23}, {35, 35}}},
+        {79, {{5, 20}, {35, 35}}},
+        {63, {{5, 25}}},
+        {0, {}},
+        {64 + 4, {{15, 15}, {35, 35}}},
+    };
+    for (const auto &[flag, runs] : cases)
+        EXPECT_EQ(StatusRuns(flag), runs) << flag;
+    EXPECT_EQ(StatusCodeOfIndex(7), kNoStatus);
+    EXPECT_EQ(StatusCodeOfIndex(-1), kNoStatus);
+    EXPECT_TRUE(ExcludedByChangedFilter(95, 25));
+    EXPECT_FALSE(ExcludedByChangedFilter(95, 23));
+    EXPECT_TRUE(ExcludedByChangedFilter(79, 23));
+    EXPECT_FALSE(ExcludedByChangedFilter(127, 25));
+}
+
+TEST(CopyHelpersTest, ConversionsAndDates)
+{
+    EXPECT_EQ(FlagToByte(1), 1);
+    EXPECT_EQ(FlagToByte(-1), 0);
+    EXPECT_EQ(FlagToByte(2), 0);
+    EXPECT_EQ(HighKey(3), QString(3, QChar(127)));
+    EXPECT_DOUBLE_EQ(RoundToCents(12.5), 12.5);
+    EXPECT_DOUBLE_EQ(RoundToCents(2.125), 2.12);
+    EXPECT_DOUBLE_EQ(RoundToCents(30.0), 30.0);
+
+    EXPECT_FALSE(ErpDateToDate(erp::ErpDate::none()));
+    erp::ErpDate before = erp::ErpDate::none();
+    before.setYear(-1);
+    EXPECT_FALSE(ErpDateToDate(before));
+    erp::ErpDate february = erp::ErpDate::none();
+    february.setmonth(1);
+    EXPECT_EQ(ErpDateToDate(february), QDateTime(QDate(1900, 2, 1), QTime(0, 0)));
+
+    const ClockReading now(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 900)));
+    EXPECT_EQ(now.local(), QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
+    EXPECT_EQ(now.utc().time(), QTime(22, 59, 59));
+    for (const std::optional<QDateTime> &none : {std::optional<QDateTime>(), std::optional(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))}) {
+        const erp::ErpDate start = LastCopyTimeAsErpDate(none, now);
+        EXPECT_EQ(start.toLocal(), QDateTime(QDate(1970, 1, 1), QTime(23, 59, 59)));
+    }
+    EXPECT_EQ(LastCopyTimeAsErpDate(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), now).toLocal(),
+        QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+}
+
+TEST(CopyHelpersTest, CalendarHorizonAndHours)
+{
+    const std::pair<const char *, int> horizons[] = {
+        {"days=90\n", 90}, {"days=90.7", 90}, {"\"x=30\",y", 30}, {"days 90", 60}, {"", 60}, {"d=abc", 60},
+        {"d=99999", 60}, {"a=b=5", 60},
+    };
+    for (const auto &[text, days] : horizons)
+        EXPECT_EQ(ParseCalendarHorizon(text), days) << text;
+    EXPECT_EQ(ReadCalendarHorizon("/nonexistent"), 60);
+    EXPECT_EQ(CalendarHoursText(800, 1630), "8 Hours 30 Minutes");
+    EXPECT_EQ(CalendarHoursText(0, 2400), "24 Hours 0 Minutes");
+    EXPECT_EQ(CalendarHoursText(1630, 800), "-9 Hours 30 Minutes");
+}
+
+TEST(ServerReportsTest, TextsNameDescriptionAndCode)
+{
+    EXPECT_EQ(AlreadyInProgressText(12), "Service Orders (tssoc200) : Already in progress");
+    EXPECT_EQ(StartedText(99), "Calendars (tcccp030) : Started");
+    EXPECT_EQ(CompletedText(4, 3, 0, 12), "Service Types (tsmdm030) : Completed - 3 inserted, 0 updated, 12 deleted");
+    EXPECT_EQ(AlertText(12, -1, "DataCopy Failed"),
+        "Data copy for table tssoc200 failed.\r\nError is -1 DataCopy Failed\r\n" + QString(54, '-'));
+}
+
+} // namespace
