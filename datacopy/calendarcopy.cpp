@@ -243,7 +243,7 @@ void CalendarCopy::OfEmployee(const QString &engineer)
 
 QStringList EmployeeCalendarList(CopyDatabase &db, int platform)
 {
-    const QString empty = platform == kPlatformSqlServer ? QString() : QStringLiteral(" ");
+    const QString empty = platform == kPlatformOracle ? QStringLiteral(" ") : QString();
     odbc::Recordset rows = db.query(QStringLiteral("SELECT DISTINCT ccal FROM tsmdm140 WHERE ccal <> ? UNION "
                                                    "SELECT DISTINCT ccal FROM tsmdm100 WHERE ccal <> ? ORDER BY 1"),
         {empty, empty});

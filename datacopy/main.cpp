@@ -93,5 +93,5 @@ int main(int argc, char *argv[])
         handler.ReportStartFailure(description);
         return Fail(fields, 1, description);
     }
-    return 0;
+    return handler.copyFailed() ? 2 : 0;
 }

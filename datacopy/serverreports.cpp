@@ -88,12 +88,14 @@ void DataCopyHandler::DataCopyComplete(const QTime &time, int tableId, qint32 in
 
 void DataCopyHandler::DataCopyAlreadyInProgress(const QTime &time, int tableId)
 {
+    m_copyFailed = true;
     Message(time, AlreadyInProgressText(tableId));
     TaskStatus(tableId, kTaskAlreadyInProgress);
 }
 
 void DataCopyHandler::DataCopyError(const QTime &time, int tableId, int number, const QString &text)
 {
+    m_copyFailed = true;
     WriteEventLogError(m_arguments.logDirectory, m_databaseName, TableCodeFromId(tableId), text);
     Message(time, FailedText(tableId));
     if (!m_messages.isNull()) {

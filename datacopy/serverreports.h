@@ -45,6 +45,9 @@ public:
     // so that its task does not wait for ever.
     void ReportStartFailure(const QString &description);
 
+    // Whether the run ended without its copy (failed, or the table was in use).
+    bool copyFailed() const { return m_copyFailed; }
+
 private:
     void Message(const QTime &time, const QString &text);
     void TaskStatus(int tableId, qint32 status);
@@ -53,6 +56,7 @@ private:
     QString m_databaseName;
     remote::Object m_messages;
     remote::Object m_requests;
+    bool m_copyFailed = false;
 };
 
 } // namespace datacopy

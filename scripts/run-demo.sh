@@ -32,3 +32,18 @@ tables=$(echo help | isql -b -d'|' "$dsn" | cut -d'|' -f3 | grep -v '^sqlite_')
 [ -n "$tables" ] || { echo "The data source $dsn shows no tables." >&2; exit 1; }
 echo "Opened $dsn; it holds $(wc -l <<<"$tables") tables:"
 fmt -w 100 <<<"$(tr '\n' ' ' <<<"$tables")" | sed 's/^/  /'
+
+# Fill the planning database from the ERP store: a full copy of every table by the data
+# copy, run by hand (the ERP's directory names the store for the demo's bus component;
+# the empty password of the SQLite source comes through standard input).
+demo_config=$demo_dir/config
+mkdir -p "$demo_config/Velm" "$demo_dir/logs"
+printf '[Components]\n1\\Name="cn=erp, o=velm"\n1\\Store=%s\nsize=1\n' "$erp_store" > "$demo_config/Velm/directory.ini"
+sqlite3 -bail "$database" "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), ('tssoc210', 127);"
+for table_id in $(seq 1 19); do
+    echo "" | (cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/datacopy/VTXDbSync" \
+        "DSN=$dsn;UID=demo;{}{}$table_id{}1{}$demo_dir/logs{}cn=erp, o=velm{}-1{}{}1{}by hand")
+done
+echo "Filled $database from the ERP store: $(sqlite3 "$database" 'SELECT COUNT(*) FROM tssoc200') service orders," \
+    "$(sqlite3 "$database" 'SELECT COUNT(*) FROM tsmdm140') engineers," \
+    "$(sqlite3 "$database" 'SELECT COUNT(*) FROM tcccp030') calendar lines"

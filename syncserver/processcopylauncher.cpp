@@ -1,4 +1,5 @@
 #include "syncserver/processcopylauncher.h"
+#include "syncserver/copytables.h"
 
 #include "platform/secrets/handover.h"
 
@@ -67,23 +68,44 @@ void ProcessCopyLauncher::Launch(const CopyRequest &request)
     const QString token = m_tokens.IssueRunToken(request);
     ++m_running;
     ++m_runsPerTaskTable[{request.taskId, request.tableId}];
-    connect(process, &QProcess::finished, this, [this, process, request, token] {
+    connect(process, &QProcess::finished, this, [this, process, request, token](int, QProcess::ExitStatus status) {
         process->deleteLater();
-        OnRunEnded(request, token);
+        OnRunEnded(request, token, status == QProcess::CrashExit);
     });
     if (!secrets::writeHandOver(*process, {m_logon.password, token}))
         process->kill(); // the run could not be given its password; it ends as failed
 }
 
-void ProcessCopyLauncher::OnRunEnded(const CopyRequest &request, const QString &token)
+void ProcessCopyLauncher::OnRunEnded(const CopyRequest &request, const QString &token, bool crashed)
 {
     m_tokens.RevokeRunToken(token);
     --m_running;
     const auto key = std::make_pair(request.taskId, request.tableId);
     if (--m_runsPerTaskTable[key] == 0) {
         m_runsPerTaskTable.erase(key);
+        // A run marks its table in use before it reports Started and frees it before any
+        // later report; one that was killed in between died holding the mark.
+        if (crashed && m_tasks.StatusOf(request.taskId, request.tableId) == Started)
+            ReleaseMarkOfDeadRun(request);
         m_tasks.SettleUnreported(request.taskId, request.tableId, failed);
     }
+}
+
+void ProcessCopyLauncher::ReleaseMarkOfDeadRun(const CopyRequest &request)
+{
+    const QString code = TableCodeFromId(request.tableId);
+    QString text = QStringLiteral("Data copy for table ") + code
+        + QStringLiteral(" ended without reporting; its in-use mark was released.");
+    try {
+        if (m_releaseMark)
+            m_releaseMark(code);
+    } catch (const std::exception &error) {
+        text = QStringLiteral("Data copy for table ") + code
+            + QStringLiteral(" ended without reporting; its in-use mark could not be released: ")
+            + QString::fromStdString(error.what());
+    }
+    if (m_alert)
+        m_alert(text);
 }
 
 } // namespace syncserver

@@ -26,12 +26,17 @@ public:
 // (no shell), the start directory as its working directory, and the database
 // password with the run's token through its standard input. The server does not
 // wait for the run; when a run ends, the table entries of its task that it left
-// unreported are settled as failed.
+// unreported are settled as failed. A run killed after it reported its copy started
+// still holds its table's in-use mark: the launcher releases that table's mark (and
+// no other) and says so in the alert box, so the next copy is not refused for ever.
 class ProcessCopyLauncher : public QObject, public DataCopyLauncher
 {
     Q_OBJECT
 public:
     using RunEnded = std::function<void(const CopyRequest &request)>;
+    using AlertWriter = std::function<void(const QString &text)>;
+    // Frees the in-use mark of a table in the planning database.
+    using MarkReleaser = std::function<void(const QString &tableCode)>;
 
     ProcessCopyLauncher(const LogonState &logon, RunTokenIssuer &tokens, TaskRegistry &tasks,
                         QObject *parent = nullptr);
@@ -44,10 +49,14 @@ public:
 
     void Launch(const CopyRequest &request) override;
 
+    void SetAlertWriter(AlertWriter writer) { m_alert = std::move(writer); }
+    void SetMarkReleaser(MarkReleaser releaser) { m_releaseMark = std::move(releaser); }
+
     int RunningRuns() const { return m_running; }
 
 private:
-    void OnRunEnded(const CopyRequest &request, const QString &token);
+    void OnRunEnded(const CopyRequest &request, const QString &token, bool crashed);
+    void ReleaseMarkOfDeadRun(const CopyRequest &request);
 
     const LogonState &m_logon;
     RunTokenIssuer &m_tokens;
@@ -56,6 +65,8 @@ private:
     // entries only when no other run serves the same table of the task.
     std::map<std::pair<std::int32_t, std::int32_t>, int> m_runsPerTaskTable;
     int m_running = 0;
+    AlertWriter m_alert;
+    MarkReleaser m_releaseMark;
 };
 
 } // namespace syncserver

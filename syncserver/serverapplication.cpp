@@ -5,6 +5,8 @@
 #include "syncserver/frmserverwindow.h"
 #include "syncserver/frmsplash.h"
 #include "syncserver/planningdatabase.h"
+#include "platform/odbc/connection.h"
+#include "platform/odbc/statement.h"
 
 #include "platform/remote/classregistry.h"
 #include "platform/secrets/passwordstore.h"
@@ -89,6 +91,14 @@ ServerApplication::ServerApplication()
     m_queueMonitor.setInterval(3000);
     connect(&m_queueMonitor, &QTimer::timeout, this, [this] { m_starter.QueueMonitorTick(m_tableUse); });
     m_starter.SetFailureReporter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
+    m_launcher.SetAlertWriter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
+    m_launcher.SetMarkReleaser([this](const QString &tableCode) {
+        odbc::Connection connection = OpenPlanningDatabase(m_logon);
+        odbc::Statement release =
+            connection.prepare(QStringLiteral("UPDATE tstables SET in_use = 0 WHERE tablename = ?"), odbc::Dialect::Native);
+        release.bindText(1, tableCode);
+        release.execute();
+    });
     connect(&m_journal, &ServerJournal::alertRaised, this, &ServerApplication::ShowAlerts);
 }
 

@@ -79,6 +79,17 @@ bool TaskRegistry::UpdateStatusByTable(std::int32_t taskId, std::int32_t tableId
     return true;
 }
 
+std::int32_t TaskRegistry::StatusOf(std::int32_t taskId, std::int32_t tableId) const
+{
+    const auto it = m_tasks.find(taskId);
+    if (it == m_tasks.end())
+        return 0;
+    for (const StatusByTable &entry : it->second)
+        if (entry.TableID == tableId)
+            return entry.Status;
+    return 0;
+}
+
 void TaskRegistry::SettleUnreported(std::int32_t taskId, std::int32_t tableId, TableStatus status)
 {
     auto it = m_tasks.find(taskId);

@@ -59,6 +59,8 @@ public:
 
     // Sets every entry of the table to the status; false when the task does not exist.
     bool UpdateStatusByTable(std::int32_t taskId, std::int32_t tableId, std::int32_t status);
+    // The status of a table of a task; 0 when the task or the table is not registered.
+    std::int32_t StatusOf(std::int32_t taskId, std::int32_t tableId) const;
 
     // Settles the entries of a table that no run will report on any more (a request
     // dropped or discarded, a run that ended without reporting): entries still
