@@ -47,6 +47,7 @@ void ReportBadArguments(const QStringList &fields, const QString &description)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VTXDbSync"));
     const QString text = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QStringList fields = SplitArgumentText(text);
     const bool standalone = fields.size() == 10;

@@ -1,11 +1,12 @@
 #include "datacopy/runlogs.h"
 
+#include "platform/eventlog/eventlog.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 
-#include <syslog.h>
 
 namespace datacopy {
 
@@ -54,11 +55,9 @@ void WriteEventLogError(const QString &logDirectory, const QString &database, co
     const QString entry = kCrLf + QStringLiteral("Database    : ") + database + kCrLf + QStringLiteral("Table       : ")
         + tableCode + kCrLf + QStringLiteral("Description : ") + description;
     AppendTo(InFolder(logDirectory, QStringLiteral("VTXevtLG.txt")), DateTimeRecord() + entry + kCrLf);
-    openlog("VTXDbSync", LOG_PID, LOG_USER);
     QString oneLine = entry.trimmed();
     oneLine.replace(kCrLf, QStringLiteral("; "));
-    syslog(LOG_ERR, "%s", oneLine.toUtf8().constData());
-    closelog();
+    eventlog::write(eventlog::Severity::Error, oneLine);
 }
 
 TableLog::TableLog(const QString &logDirectory, const QString &tableCode)

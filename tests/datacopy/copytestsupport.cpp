@@ -134,6 +134,30 @@ QStringList MirrorDifferences(erp::Store &store, odbc::Connection &mirror, const
     return differences.mid(0, 12);
 }
 
+QStringList EveryMirrorDifference(erp::Store &store, odbc::Connection &mirror)
+{
+    QStringList calendars;
+    {
+        odbc::Recordset rows = mirror.query(QStringLiteral("SELECT DISTINCT ccal FROM tsmdm140 WHERE ccal <> '' UNION "
+                                                           "SELECT DISTINCT ccal FROM tsmdm100 WHERE ccal <> ''"),
+            odbc::Dialect::Native);
+        while (rows.next())
+            calendars << rows.text(1).value;
+    }
+    QStringList differences;
+    for (const erp::TableDef *table : erp::table::business())
+        for (const QString &difference : MirrorDifferences(store, mirror, *table, calendars))
+            differences << table->code() + QStringLiteral(": ") + difference;
+    return differences;
+}
+
+int InUseMark(odbc::Connection &mirror, const QString &tableCode)
+{
+    odbc::Recordset rows = mirror.query(
+        QStringLiteral("SELECT in_use FROM tstables WHERE tablename = '%1'").arg(tableCode), odbc::Dialect::Native);
+    return rows.next() ? rows.integer(1).value : -1;
+}
+
 QStringList ChangeLog(odbc::Connection &mirror, const QString &tableCode)
 {
     const QString keys = tableCode == QLatin1String("tssoc200") ? QStringLiteral("orno")

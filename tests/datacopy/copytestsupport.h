@@ -34,6 +34,13 @@ struct ErpFixture
 QStringList MirrorDifferences(erp::Store &store, odbc::Connection &mirror, const erp::TableDef &table,
     const QStringList &calendars = {});
 
+// Every ERP table against its mirror (the calendar lines of the calendars in use):
+// "table: difference" texts, empty when every mirror equals its ERP table row for row.
+QStringList EveryMirrorDifference(erp::Store &store, odbc::Connection &mirror);
+
+// tstables.in_use of a table; -1 when it has no row.
+int InUseMark(odbc::Connection &mirror, const QString &tableCode);
+
 // The change-log rows of a table as "key=action" texts, sorted.
 QStringList ChangeLog(odbc::Connection &mirror, const QString &tableCode);
 

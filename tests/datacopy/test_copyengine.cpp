@@ -92,20 +92,11 @@ protected:
 
     void ExpectMirrorEqualsErp()
     {
-        const QStringList calendars = Calendars();
-        for (const erp::TableDef *table : erp::table::business()) {
-            const QStringList differences = copytest::MirrorDifferences(*erp.store, connection(), *table, calendars);
-            EXPECT_TRUE(differences.isEmpty()) << table->code().toStdString() << "\n"
-                                               << differences.join(u'\n').toStdString();
-        }
+        const QStringList differences = copytest::EveryMirrorDifference(*erp.store, connection());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     }
 
-    int InUse(const QString &code)
-    {
-        odbc::Recordset rows = connection().query(
-            QStringLiteral("SELECT in_use FROM tstables WHERE tablename = '%1'").arg(code), odbc::Dialect::Native);
-        return rows.next() ? rows.integer(1).value : -1;
-    }
+    int InUse(const QString &code) { return copytest::InUseMark(connection(), code); }
 
     ErpFixture erp;
     QString dsn;

@@ -5,8 +5,6 @@
 
 #include "copytestsupport.h"
 
-#include "datacopy/calendarcopy.h"
-#include "datacopy/copydatabase.h"
 #include "erp/row.h"
 #include "syncserver/logonsettings.h"
 #include "tests/fixtures/app/testapplication.h"
@@ -169,21 +167,11 @@ protected:
 
     void ExpectMirrorEqualsErp()
     {
-        datacopy::CopyDatabase copy(db->openConnection());
-        const QStringList calendars = datacopy::EmployeeCalendarList(copy, 1);
-        for (const erp::TableDef *table : erp::table::business()) {
-            const QStringList differences = copytest::MirrorDifferences(*fixture->store, connection(), *table, calendars);
-            EXPECT_TRUE(differences.isEmpty()) << table->code().toStdString() << "\n"
-                                               << differences.join(u'\n').toStdString();
-        }
+        const QStringList differences = copytest::EveryMirrorDifference(*fixture->store, connection());
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     }
 
-    int InUse(const QString &code)
-    {
-        odbc::Recordset rows = connection().query(
-            QStringLiteral("SELECT in_use FROM tstables WHERE tablename = '%1'").arg(code), odbc::Dialect::Native);
-        return rows.next() ? rows.integer(1).value : -1;
-    }
+    int InUse(const QString &code) { return copytest::InUseMark(connection(), code); }
 
     // The size of the ERP's demo data.
     virtual int Orders() const { return 60; }
