@@ -41,10 +41,15 @@ std::optional<double> LeadingNumber(const QString &field)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// Rounded to a whole number, halves to the even number.
-int Whole(double value)
+// Rounded to a whole number, halves to the even number; nothing outside the 32-bit range.
+std::optional<int> Whole(const std::optional<double> &value)
 {
-    return int(std::nearbyint(value));
+    if (!value)
+        return std::nullopt;
+    const double whole = std::nearbyint(*value);
+    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return int(whole);
 }
 
 RunError Invalid(int number, const QString &value, const char *argument, const QString &tail)
@@ -53,10 +58,6 @@ RunError Invalid(int number, const QString &value, const char *argument, const Q
         QStringLiteral("Invalid value ") + value + QLatin1String(argument) + kCrLf + tail);
 }
 
-bool InIntRange(double value)
-{
-    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
-}
 
 } // namespace
 
@@ -84,30 +85,29 @@ CopyArguments ParseCopyArguments(const QStringList &fields)
                 + cannotStart);
 
     CopyArguments a;
-    const std::optional<double> leading = LeadingNumber(fields[2]);
-    const std::optional<double> table = Numeric(fields[2]);
-    if (leading && (Whole(*leading) == kCalendarRequestId || Whole(*leading) == kEmployeeCalendarRequestId)
-        && std::abs(*leading) < 1000)
-        a.tableId = Whole(*leading);
-    else if (table && Whole(*table) >= 1 && Whole(*table) <= 19)
-        a.tableId = Whole(*table);
+    const std::optional<int> leading = Whole(LeadingNumber(fields[2]));
+    const std::optional<int> table = Whole(Numeric(fields[2]));
+    if (leading == kCalendarRequestId || leading == kEmployeeCalendarRequestId)
+        a.tableId = *leading;
+    else if (table && *table >= 1 && *table <= 19)
+        a.tableId = *table;
     else
         throw Invalid(kBadTableId, fields[2], "for argument three", cannotStart);
 
-    const std::optional<double> method = Numeric(fields[3]);
-    if (!method || (Whole(*method) != 1 && Whole(*method) != 2))
+    const std::optional<int> method = Whole(Numeric(fields[3]));
+    if (method != 1 && method != 2)
         throw Invalid(kBadMethod, fields[3], "for argument four", cannotStart);
-    a.method = Whole(*method);
+    a.method = *method;
 
-    const std::optional<double> task = Numeric(fields[6]);
-    if (!task || !InIntRange(*task))
+    const std::optional<int> task = Whole(Numeric(fields[6]));
+    if (!task)
         throw Invalid(kBadTaskId, fields[6], "for argument seven", QStringLiteral("Application cannot start"));
-    a.taskId = Whole(*task);
+    a.taskId = *task;
 
-    const std::optional<double> platform = Numeric(fields[8]);
-    if (!platform || (Whole(*platform) != 1 && Whole(*platform) != 2))
+    const std::optional<int> platform = Whole(Numeric(fields[8]));
+    if (platform != 1 && platform != 2)
         throw Invalid(kBadPlatform, fields[8], "for argument DatabasePlatform", cannotStart);
-    a.platform = Whole(*platform);
+    a.platform = *platform;
 
     a.standalone = fields.size() == 10;
     a.reporting = !a.standalone && a.taskId >= 0;

@@ -39,6 +39,8 @@ TEST(CopyArgumentsTest, FieldsAreCheckedInOrderWithTheirErrors)
         {"table 5 with blanks", Fields(" 5 "), 0},
         {"method 3", Fields("12", "3"), kBadMethod},
         {"method letter", Fields("12", "x"), kBadMethod},
+        {"method beyond 32 bits", Fields("12", "155555555555555555555"), kBadMethod},
+        {"task beyond 32 bits", Fields("12", "1", "3000000000"), kBadTaskId},
         {"task letter", Fields("12", "1", "x"), kBadTaskId},
         {"platform 0", Fields("12", "1", "7", "0"), kBadPlatform},
         {"platform 2", Fields("12", "1", "7", "2"), 0},
