@@ -227,7 +227,8 @@ TEST_P(CopyKillTest, ARunKilledMidCopyFailsItsTaskAndFreesItsTable)
         return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("(tssoc200) : Started"));
     }));
     QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-n"), QStringLiteral("-f"), QStringLiteral("datacopy/VTXDbSync")});
+    pgrep.start(QStringLiteral("pgrep"),
+        {QStringLiteral("-P"), QString::number(server.processId()), QStringLiteral("-f"), QStringLiteral("VTXDbSync")});
     pgrep.waitForFinished();
     const pid_t pid = pgrep.readAll().trimmed().toInt();
     ASSERT_GT(pid, 0);
