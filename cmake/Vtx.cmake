@@ -1,8 +1,8 @@
-# Shared target helpers: every target of ours builds with the same warnings-as-errors
-# settings and sees the repository root as its include root ("platform/odbc/...").
+# Shared target helpers: every target of ours builds with the same warnings (errors with
+# VTX_WERROR) and sees the repository root as its include root ("platform/odbc/...").
 
 function(vtx_set_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${VTX_WERROR}>:-Werror>)
 endfunction()
 
 # vtx_add_library(name SOURCES ... [DEPENDS ...])
