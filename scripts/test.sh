@@ -8,6 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # optimised build of the demo and the benchmarks, and keeps assertions on.
 export VTX_BUILD_DIR=${VTX_BUILD_DIR:-$root/build-test}
 export VTX_BUILD_TYPE=${VTX_BUILD_TYPE:-Debug}
+# What CI runs: warnings are errors here.
+export VTX_WERROR=ON VTX_BUILD_TESTING=ON
 build=$VTX_BUILD_DIR
 
 "$root/scripts/install-deps.sh"
@@ -39,7 +41,14 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-eval "$("$root/scripts/pg-cluster.sh" start "$pgdir")"
+# A cluster that cannot start ends the run: pg-cluster.sh has shown its log, a copy is kept.
+if ! pg_exports=$("$root/scripts/pg-cluster.sh" start "$pgdir"); then
+    mkdir -p "$build/postgresql-logs"
+    cp "$pgdir"/*.log "$build/postgresql-logs/" 2>/dev/null || true
+    echo "The PostgreSQL test cluster did not start; its logs are kept in $build/postgresql-logs" >&2
+    exit 1
+fi
+eval "$pg_exports"
 export VTX_REQUIRE_POSTGRES=1
 
 cd "$build"
