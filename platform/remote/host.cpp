@@ -311,6 +311,7 @@ void Host::launchChild(const ChildLaunch &launch)
 void Host::enqueue(detail::HostConnection *connection, QCborMap message)
 {
     m_queue.enqueue(PendingCall{connection, std::move(message)});
+    emit callQueued(int(m_queue.size()));
     scheduleServing();
 }
 

@@ -141,6 +141,9 @@ public:
 
 signals:
     void liveObjectsChanged(const QString &progId, int count);
+    // A request arrived and waits its turn; `waiting` counts the requests now queued. Lets an
+    // observer (a test ordering several clients' calls) see arrivals while a call is being served.
+    void callQueued(int waiting);
 
 private:
     friend class detail::HostConnection;

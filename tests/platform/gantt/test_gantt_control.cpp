@@ -241,7 +241,8 @@ TEST_F(GanttMouse, HoldingAMovedBarAtTheBottomEdgeScrollsToLaterRows)
     QTest::mousePress(chart.get(), Qt::LeftButton, {}, from);
     QTest::mouseMove(chart.get(), from + QPoint(0, 30));
     QTest::mouseMove(chart.get(), edge);
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chart->RowAtPoint(edge.x(), edge.y()) > lastShown; }, 10000))
+        << "the rows scroll while the bar is held at the edge";
     QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, edge);
     EXPECT_GT(chart->TopRow(), 0);
     EXPECT_GT(chart->BarRow(bar), lastShown);

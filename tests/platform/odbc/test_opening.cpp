@@ -4,12 +4,13 @@
 #include "tests/fixtures/db/testdatabase.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <thread>
 
 using namespace odbc;
@@ -101,16 +102,36 @@ TEST(SqliteSharing, TwoConnectionsAndAnotherProcessAllWrite)
     Transaction transaction(first);
     first.execute("INSERT INTO t VALUES (N'first')");
 
-    std::thread second([&db] {
-        Connection connection = db->openConnection();
-        connection.execute("INSERT INTO t VALUES (N'second')");
+    // Both other writers go ahead while the transaction is open; neither can finish before it ends.
+    std::atomic<bool> secondWriting = false;
+    std::atomic<bool> secondDone = false;
+    std::string secondError;
+    std::thread second([&] {
+        try {
+            Connection connection = db->openConnection();
+            secondWriting = true;
+            connection.execute("INSERT INTO t VALUES (N'second')");
+        } catch (const DbError &error) {
+            secondError = error.what();
+        }
+        secondDone = true;
     });
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), db->name(),
-                                           QStringLiteral("INSERT INTO t VALUES ('tool')")});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QProcess tool; // line-buffered, so that it says "writing" before it writes
+    tool.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("sqlite3"), db->name()});
+    tool.write(".timeout 10000\n.print writing\nINSERT INTO t VALUES ('tool');\n");
+    tool.closeWriteChannel();
+    bool toolWriting = false;
+    QDeadlineTimer deadline(20000);
+    while (!(toolWriting && secondWriting) && !deadline.hasExpired() && tool.state() != QProcess::NotRunning) {
+        if (tool.canReadLine() || tool.waitForReadyRead(50))
+            toolWriting = toolWriting || tool.readLine().trimmed() == "writing";
+    }
+    EXPECT_TRUE(toolWriting && secondWriting) << "the other writers did not start";
+    EXPECT_FALSE(secondDone) << "a second connection wrote during the transaction";
+    EXPECT_EQ(tool.state(), QProcess::Running) << "the tool wrote during the transaction";
     transaction.commit();
     second.join();
+    EXPECT_EQ(secondError, "");
     ASSERT_TRUE(tool.waitForFinished(20000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 

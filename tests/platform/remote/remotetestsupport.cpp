@@ -47,6 +47,22 @@ HostProcess::HostProcess(const QStringList &arguments)
     }
 }
 
+bool HostProcess::waitForLine(const QByteArray &line, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        while (m_process.canReadLine()) {
+            if (m_process.readLine().trimmed() == line)
+                return true;
+        }
+        if (m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(50);
+    }
+    return false;
+}
+
 HostProcess::~HostProcess()
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -48,6 +48,8 @@ public:
     bool isReady() const { return m_ready; }
     quint16 tcpPort() const { return m_tcpPort; }
     qint64 pid() const { return m_process.processId(); }
+    // Reads the host's standard output up to the line `line`; false when it did not come.
+    bool waitForLine(const QByteArray &line, int timeoutMs = 20000);
 
 private:
     QProcess m_process;

@@ -319,9 +319,13 @@ TEST_F(RemoteCallTest, BlockingWaitAndTimeOut)
         EXPECT_EQ(error.number(), errors::Timeout);
         EXPECT_FALSE(error.raisedByObject());
     }
-    // The late answer is not mistaken for the next one.
-    QThread::msleep(overrunMs - budgetMs);
-    EXPECT_EQ(echo.call(QStringLiteral("Echo"), {4}).toLong(), 4);
+    // The late answer arrives while the next request on the same connection waits for its own
+    // (the host serves one call at a time): it is not mistaken for that one.
+    ClientOptions patient = options;
+    patient.callTimeout = std::chrono::milliseconds(60000);
+    Object sameConnection = Object::create(kEcho, {}, patient);
+    EXPECT_EQ(sameConnection.call(QStringLiteral("Echo"), {4}).toLong(), 4);
+    EXPECT_EQ(echo.call(QStringLiteral("Echo"), {5}).toLong(), 5);
 }
 
 TEST_F(RemoteCallTest, ObjectsOfADyingClientAreReleased)
@@ -513,17 +517,22 @@ TEST(RemoteModalHostTest, CallsDuringAModalDialogAreServedOnTheUiThreadInArrival
     const quint32 objectA = quint32(a.read().value(QStringLiteral("r")).toInteger());
     const quint32 objectB = quint32(b.read().value(QStringLiteral("r")).toInteger());
 
-    // A long call that runs an event loop of its own, then calls from both clients
-    // that arrive while it runs: they wait their turn and keep their order.
-    a.sendCall(objectA, QStringLiteral("Wait"), {800});
-    QThread::msleep(150);
+    // A long call that runs an event loop of its own until four calls wait, and calls from
+    // both clients that arrive while it runs, each sent once the host has queued the one
+    // before: they wait their turn and keep their order of arrival.
+    a.sendCall(objectA, QStringLiteral("HoldUntilQueued"), {4});
+    ASSERT_TRUE(host.waitForLine("HOLDING"));
     a.sendCall(objectA, QStringLiteral("Record"), {QStringLiteral("a1")});
     a.sendCall(objectA, QStringLiteral("Record"), {QStringLiteral("a2")});
-    QThread::msleep(150);
+    ASSERT_TRUE(host.waitForLine("QUEUED 2"));
     b.sendCall(objectB, QStringLiteral("Record"), {QStringLiteral("b1")});
-    QThread::msleep(150);
+    ASSERT_TRUE(host.waitForLine("QUEUED 3"));
     a.sendCall(objectA, QStringLiteral("Record"), {QStringLiteral("a3")});
-    for (int i = 0; i < 4; ++i)
+    const QCborMap held = a.read(30000);
+    EXPECT_EQ(held.value(QStringLiteral("t")).toString(), QStringLiteral("reply"));
+    const std::optional<Variant> allCame = protocol::decodeValue(held.value(QStringLiteral("r")));
+    EXPECT_TRUE(allCame && allCame->toBool()) << "the four calls came while it ran";
+    for (int i = 0; i < 3; ++i)
         EXPECT_EQ(a.read().value(QStringLiteral("t")).toString(), QStringLiteral("reply"));
     EXPECT_EQ(b.read().value(QStringLiteral("t")).toString(), QStringLiteral("reply"));
 

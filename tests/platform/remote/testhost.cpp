@@ -5,6 +5,9 @@
 //   vtx_remote_testhost [--listen <endpoint>]... [--registered] [--modal]
 //                       [--handshake-ms <ms>] [--max-waiting <connections>]
 //                       [--max-waiting-per-peer <connections>]
+//
+// While a call of Wait or HoldUntilQueued runs, every request that arrives is reported on
+// standard output as "QUEUED <requests waiting>".
 
 #include "platform/remote/remote.h"
 
@@ -85,6 +88,26 @@ public:
             loop.exec();
             --state.inProgress;
             return remote::Variant();
+        });
+        addMethod(QStringLiteral("HoldUntilQueued"), [](remote::Args &args) {
+            // Like Wait, but until `count` requests wait behind this call (at most 30 s); says
+            // "HOLDING" on standard output when it starts. True when the requests came.
+            expectArgs(args, 1);
+            const int count = args[0].toLong();
+            ++state.inProgress;
+            bool reached = false;
+            QEventLoop loop;
+            QObject::connect(state.host, &remote::Host::callQueued, &loop, [&](int waiting) {
+                reached = waiting >= count;
+                if (reached)
+                    loop.quit();
+            });
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            std::printf("HOLDING\n");
+            std::fflush(stdout);
+            loop.exec();
+            --state.inProgress;
+            return remote::Variant(reached);
         });
         addMethod(QStringLiteral("Record"), [](remote::Args &args) {
             expectArgs(args, 1);
@@ -182,6 +205,13 @@ int main(int argc, char **argv)
                 host.listenRegistered();
             }
         }
+        // While a call is served, each arrival is reported as "QUEUED <requests waiting>".
+        QObject::connect(&host, &remote::Host::callQueued, [](int waiting) {
+            if (state.inProgress == 0)
+                return;
+            std::printf("QUEUED %d\n", waiting);
+            std::fflush(stdout);
+        });
         std::printf("READY %u\n", unsigned(host.tcpPort()));
         std::fflush(stdout);
         if (arguments.contains(QStringLiteral("--modal"))) {
