@@ -52,6 +52,24 @@ TEST_F(FunctionsTest, OrderDetailsComeBackInTheOrderRecordLayout)
     EXPECT_EQ(f["crit"], " ");   // no interruption reason: one blank, never an empty field
 }
 
+// Flags have two values only: one round per flag with that flag alone yes shows each one
+// arriving in its own field.
+TEST_F(FunctionsTest, EachOrderFlagComesBackInItsOwnField)
+{
+    const QStringList flags{"blyn", "ityn", "otim", "appo", "rsrp", "emer"};
+    for (const QString &yes : flags) {
+        erp::Row so1 = order("SO1");
+        for (const QString &flag : flags)
+            so1.set(flag, flag == yes ? 1 : 0);
+        temp.store->update(so1);
+        const auto r = call("tsintdll400021.Get.Full.Order.Details(500,\"SO1\", " + blanks(100) + ")");
+        ASSERT_EQ(r.status, 0);
+        const auto f = erp_records::SplitRecord(erp_records::ServiceOrderLayout(), token(r, 2));
+        for (const QString &flag : flags)
+            EXPECT_EQ(f[flag], flag == yes ? "1" : "2") << flag.toStdString() << " with " << yes.toStdString() << " set";
+    }
+}
+
 TEST_F(FunctionsTest, ActivityDetailsCarryFortyThreeFieldsWithTheAssignmentLine)
 {
     const auto r = call("tsintdll400021.Get.Full.Activity.Details(500,\"SO1\", 2,2," + blanks(400) + ")");

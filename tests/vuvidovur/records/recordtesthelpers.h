@@ -20,9 +20,16 @@ using FieldMember = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, q
 template <typename Rec>
 using FieldMap = std::map<QString, FieldMember<Rec>>;
 
-// A value for the field at the given place that no other field of the record shares.
 template <typename Rec>
-QString SampleValue(const FieldMember<Rec> &member, const QString &field, int place)
+bool IsFlag(const FieldMember<Rec> &member)
+{
+    return std::holds_alternative<quint8 Rec::*>(member);
+}
+
+// A value for the field at the given place that no other field of the record shares. Flags
+// travel as 1 (yes) or 2 (no): only `yesFlag` is yes.
+template <typename Rec>
+QString SampleValue(const FieldMember<Rec> &member, const QString &field, int place, const QString &yesFlag)
 {
     return std::visit(
         [&](auto pointer) -> QString {
@@ -34,7 +41,7 @@ QString SampleValue(const FieldMember<Rec> &member, const QString &field, int pl
             else if constexpr (std::is_same_v<Value, double>)
                 return QString::number(place + 0.25);
             else if constexpr (std::is_same_v<Value, quint8>)
-                return QStringLiteral("1");
+                return field == yesFlag ? QStringLiteral("1") : QStringLiteral("2");
             else
                 return QString::number(EpochSeconds(1700000000) + place * 3600);
         },
@@ -62,21 +69,35 @@ QString MemberAsSent(const Rec &record, const FieldMember<Rec> &member)
 }
 
 // Sends every field of the layout with a value of its own through the parser and checks
-// that each one arrived in its member.
+// that each one arrived in its member (a flag as 1 for yes, 0 for no). Flags have two values
+// only, so there is one round with every flag no and one per flag with that flag alone yes:
+// a flag that lands in another flag's member shows.
 template <typename Rec, typename Parse>
 void ExpectEveryFieldArrives(const erp_records::RecordLayout &layout, const FieldMap<Rec> &members, Parse parse)
 {
-    QHash<QString, QString> values;
-    for (int place = 0; place < layout.fields.size(); ++place) {
-        const QString &field = layout.fields.at(place);
+    QStringList yesFlags{QString()};
+    for (const QString &field : layout.fields) {
         const auto it = members.find(field);
         ASSERT_NE(it, members.end()) << "no member for " << field.toStdString();
-        values.insert(field, SampleValue<Rec>(it->second, field, place));
+        if (IsFlag<Rec>(it->second))
+            yesFlags.append(field);
     }
     ASSERT_EQ(members.size(), size_t(layout.fields.size())) << "members the layout does not send";
-    Rec record;
-    parse(record, erp_records::BuildRecord(layout, values));
-    for (const QString &field : layout.fields)
-        EXPECT_EQ(MemberAsSent(record, members.at(field)), values.value(field))
-            << layout.name.toStdString() << " field " << field.toStdString();
+    for (const QString &yesFlag : yesFlags) {
+        SCOPED_TRACE("flag set: " + (yesFlag.isEmpty() ? std::string("none") : yesFlag.toStdString()));
+        QHash<QString, QString> values;
+        for (int place = 0; place < layout.fields.size(); ++place) {
+            const QString &field = layout.fields.at(place);
+            values.insert(field, SampleValue<Rec>(members.at(field), field, place, yesFlag));
+        }
+        Rec record;
+        parse(record, erp_records::BuildRecord(layout, values));
+        for (const QString &field : layout.fields) {
+            const FieldMember<Rec> &member = members.at(field);
+            const QString expected = IsFlag<Rec>(member) ? QString::number(values.value(field) == QLatin1String("1"))
+                                                         : values.value(field);
+            EXPECT_EQ(MemberAsSent(record, member), expected)
+                << layout.name.toStdString() << " field " << field.toStdString();
+        }
+    }
 }
