@@ -1,6 +1,6 @@
 // How long a load of demo data takes (generation, inserts and the change journal) against
 // the same rows without the journal, and against a bare bulk copy of the same rows inside
-// the database engine.
+// the database engine. The full load also checks that every order arrived.
 
 #include "erp/bulkloader.h"
 #include "erp/demodata.h"
@@ -34,8 +34,13 @@ void BM_LoadDemoData(benchmark::State &state)
         QTemporaryDir dir;
         erp::Store store(dir.filePath(QStringLiteral("erp.db")));
         state.ResumeTiming();
-        const qint64 rows = erp::loadDemoData(store, 1, erp::DemoSizes::forOrders(int(state.range(0))), kToday);
+        const int orders = int(state.range(0));
+        const qint64 rows = erp::loadDemoData(store, 1, erp::DemoSizes::forOrders(orders), kToday);
         state.counters["rows"] = double(rows);
+        state.PauseTiming();
+        if (store.count(erp::table::orders()) != orders || store.count(erp::table::activities()) <= orders)
+            state.SkipWithError("the store does not hold the orders and activities generated");
+        state.ResumeTiming();
     }
 }
 

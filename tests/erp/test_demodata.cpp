@@ -84,11 +84,3 @@ TEST(DemoData, AHandfulOfOrdersStillMakesAPlannableCompany)
     EXPECT_GE(temp.store->count(table::engineers()), 3);
     EXPECT_GE(temp.store->count(table::serviceCenters()), 1);
 }
-
-TEST(DemoData, FiftyThousandOrdersLoadIntoAFreshStore)
-{
-    TempStore temp;
-    erp::loadDemoData(*temp.store, 2030, erp::DemoSizes::forOrders(50000), kToday);
-    EXPECT_EQ(temp.store->count(table::orders()), 50000);
-    EXPECT_GT(temp.store->count(table::activities()), 50000);
-}
