@@ -1,13 +1,17 @@
 // The table scripts of the planning database, run through each engine's own
 // command-line tool as the database tool and the test fixtures run them.
 
-#include "tests/dbcreate/clidatabase.h"
+#include "platform/odbc/dberror.h"
+#include "platform/odbc/recordset.h"
+#include "tests/fixtures/db/testdatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <map>
 
-using namespace dbcreate_test;
+using odbc::Dialect;
+using odbc::Engine;
+using vtxtest::TestDatabase;
 
 namespace {
 
@@ -19,6 +23,33 @@ const QStringList kEveryTable{
     "tssoc210_audit",   "tsspc200",       "tssyncschedule", "tstables",       "tsvtx001",       "tsvtx002",
     "tsvtx003"};
 
+// Column names in table order, per table name.
+using Catalogue = std::map<QString, QStringList>;
+
+// The first field of every row of a query.
+QStringList column(TestDatabase &db, const QString &sql)
+{
+    odbc::Recordset rs = db.connection().query(sql, Dialect::Native);
+    QStringList values;
+    while (rs.next())
+        values.append(rs.text(1).value);
+    return values;
+}
+
+Catalogue catalogue(TestDatabase &db)
+{
+    const QString sql = db.engine() == Engine::SQLite
+        ? "SELECT m.name, p.name FROM sqlite_schema m, pragma_table_info(m.name) p "
+          "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"
+        : "SELECT table_name, column_name FROM information_schema.columns "
+          "WHERE table_schema = 'public' ORDER BY table_name, ordinal_position";
+    odbc::Recordset rs = db.connection().query(sql, Dialect::Native);
+    Catalogue tables;
+    while (rs.next())
+        tables[rs.text(1).value].append(rs.text(2).value);
+    return tables;
+}
+
 QStringList tableNames(const Catalogue& catalogue)
 {
     QStringList names;
@@ -27,84 +58,55 @@ QStringList tableNames(const Catalogue& catalogue)
     return names;
 }
 
-std::unique_ptr<CliDatabase> openScratchDatabase(Engine engine, QString& whyNot)
-{
-    if (engine == Engine::Sqlite)
-        return std::make_unique<SqliteCliDatabase>();
-    const auto server = PostgresServer::fromEnvironment();
-    if (!server) {
-        whyNot = "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";
-        return nullptr;
-    }
-    auto database = std::make_unique<PostgresCliDatabase>(*server);
-    if (!database->created()) {
-        whyNot = "cannot create a PostgreSQL database: " + database->creationError();
-        return nullptr;
-    }
-    return database;
-}
-
-// Opens a scratch database of the engine; the test skips when PostgreSQL is not
-// available and fails instead when the run demands it.
-#define OPEN_OR_SKIP(var, engine)                                              \
-    QString var##WhyNot;                                                       \
-    auto var = openScratchDatabase(engine, var##WhyNot);                       \
-    if (!var) {                                                                \
-        if (PostgresServer::required())                                        \
-            FAIL() << var##WhyNot.toStdString();                               \
-        GTEST_SKIP() << var##WhyNot.toStdString();                             \
-    }
-
-class TableScript : public ::testing::TestWithParam<Engine>
+class TableScript : public vtxtest::DatabaseTest
 {
 protected:
-    void loadScript(CliDatabase& db)
+    void loadScript()
     {
-        const CliResult result = db.loadScript(tableScript(GetParam()));
-        ASSERT_TRUE(result.ok()) << result.err.toStdString();
-        ASSERT_EQ(result.err.trimmed(), "") << "the script reported problems";
+        QString output;
+        ASSERT_NO_THROW(output = db->loadPlanningScript());
+        ASSERT_EQ(output.trimmed(), "") << "the script reported problems";
     }
 
-    void expectRuns(CliDatabase& db, const QString& sql)
+    void expectRuns(const QString& sql)
     {
-        const CliResult result = db.run(sql);
-        EXPECT_TRUE(result.ok()) << sql.toStdString() << ": " << result.err.toStdString();
+        try {
+            connection().execute(sql, Dialect::Native);
+        } catch (const odbc::DbError &error) {
+            ADD_FAILURE() << sql.toStdString() << ": " << error.what();
+        }
     }
 
-    void expectRefused(CliDatabase& db, const QString& sql)
+    void expectRefused(const QString& sql)
     {
-        EXPECT_FALSE(db.run(sql).ok()) << sql.toStdString();
+        EXPECT_THROW(connection().execute(sql, Dialect::Native), odbc::DbError) << sql.toStdString();
     }
 };
 
 TEST_P(TableScript, CreatesEveryTableInAnEmptyDatabase)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
-    EXPECT_EQ(tableNames(db->catalogue()), kEveryTable);
+    loadScript();
+    EXPECT_EQ(tableNames(catalogue(*db)), kEveryTable);
 }
 
 TEST_P(TableScript, RunningItAgainKeepsTablesAndRows)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
-    const Catalogue before = db->catalogue();
-    expectRuns(*db, "INSERT INTO tstables (tablename, reqd, filterflag, in_use) VALUES ('tssoc200', 1, 95, 0)");
+    loadScript();
+    const Catalogue before = catalogue(*db);
+    expectRuns("INSERT INTO tstables (tablename, reqd, filterflag, in_use) VALUES ('tssoc200', 1, 95, 0)");
 
-    const CliResult again = db->loadScript(tableScript(GetParam()));
-    ASSERT_TRUE(again.ok()) << again.err.toStdString();
+    ASSERT_NO_THROW(db->loadPlanningScript());
 
-    EXPECT_EQ(db->catalogue(), before);
-    EXPECT_EQ(db->column("SELECT filterflag FROM tstables WHERE tablename = 'tssoc200'"), QStringList{"95"});
+    EXPECT_EQ(catalogue(*db), before);
+    EXPECT_EQ(column(*db, "SELECT filterflag FROM tstables WHERE tablename = 'tssoc200'"), QStringList{"95"});
 }
 
 // The programs read these tables by column position; their order is part of
 // the contract.
 TEST_P(TableScript, KeepsTheColumnOrderOfTablesReadByPosition)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
-    const Catalogue catalogue = db->catalogue();
+    loadScript();
+    const Catalogue tables = catalogue(*db);
 
     const std::map<QString, QString> expected{
         {"tsvtx001", "seco dsca vers pbst pbet tost toet uset vidt vitt scse sase skse dspr aurf rein obdc abdc grid "
@@ -122,89 +124,84 @@ TEST_P(TableScript, KeepsTheColumnOrderOfTablesReadByPosition)
         {"tssoc200_audit", "orno time action"},
     };
     for (const auto& [table, columns] : expected) {
-        ASSERT_TRUE(catalogue.count(table)) << table.toStdString();
-        EXPECT_EQ(catalogue.at(table).join(' '), columns) << table.toStdString();
+        ASSERT_TRUE(tables.count(table)) << table.toStdString();
+        EXPECT_EQ(tables.at(table).join(' '), columns) << table.toStdString();
     }
     // Widths the settings load binds, spot-checked at the widest and narrowest.
-    expectRuns(*db, "INSERT INTO tsvtx001 (seco, scse) VALUES ('0123456789', '" + QString(1200, 'C') + "')");
-    expectRuns(*db, "INSERT INTO tsvtx003 (seco, txaenginemachine) VALUES ('S1', '" + QString(254, 'm') + "')");
+    expectRuns("INSERT INTO tsvtx001 (seco, scse) VALUES ('0123456789', '" + QString(1200, 'C') + "')");
+    expectRuns("INSERT INTO tsvtx003 (seco, txaenginemachine) VALUES ('S1', '" + QString(254, 'm') + "')");
 }
 
 TEST_P(TableScript, DatabaseAssignsFilterIds)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
-    expectRuns(*db, "INSERT INTO Filters (seco, tviw, fltr) VALUES ('DISP', 0, 'Urgent')");
-    expectRuns(*db, "INSERT INTO Filters (seco, tviw, fltr) VALUES ('DISP', 0, 'Late')");
+    loadScript();
+    expectRuns("INSERT INTO Filters (seco, tviw, fltr) VALUES ('DISP', 0, 'Urgent')");
+    expectRuns("INSERT INTO Filters (seco, tviw, fltr) VALUES ('DISP', 0, 'Late')");
 
-    const QStringList ids = db->column("SELECT cflt FROM filters ORDER BY cflt");
+    const QStringList ids = column(*db, "SELECT cflt FROM filters ORDER BY cflt");
     ASSERT_EQ(ids.size(), 2);
     EXPECT_GT(ids[0].toInt(), 0);
     EXPECT_GT(ids[1].toInt(), ids[0].toInt());
-    EXPECT_EQ(db->column("SELECT fltr FROM FILTERS WHERE cflt = " + ids[1]), QStringList{"Late"});
+    EXPECT_EQ(column(*db, "SELECT fltr FROM FILTERS WHERE cflt = " + ids[1]), QStringList{"Late"});
 }
 
 TEST_P(TableScript, ChangeLogsHoldOneRowPerKey)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
+    loadScript();
     const QString t = "'2024-03-05 12:30:05'";
 
-    expectRuns(*db, "INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO1', " + t + ", 'I')");
-    expectRefused(*db, "INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO1', " + t + ", 'U')");
+    expectRuns("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO1', " + t + ", 'I')");
+    expectRefused("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO1', " + t + ", 'U')");
 
-    expectRuns(*db, "INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 10, " + t + ", 'I')");
-    expectRuns(*db, "INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 20, " + t + ", 'I')");
-    expectRefused(*db, "INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 10, " + t + ", 'U')");
+    expectRuns("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 10, " + t + ", 'I')");
+    expectRuns("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 20, " + t + ", 'I')");
+    expectRefused("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 10, " + t + ", 'U')");
 
     // An assignment line is its order and line number, whichever activity it
     // belongs to at the moment.
-    expectRuns(*db, "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 10, " + t + ", 'I')");
-    expectRuns(*db, "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 2, 10, " + t + ", 'I')");
-    expectRefused(*db,
-                  "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 20, " + t + ", 'U')");
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 10, " + t + ", 'I')");
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 2, 10, " + t + ", 'I')");
+    expectRefused(
+        "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 20, " + t + ", 'U')");
 
-    EXPECT_EQ(db->column("SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"2"});
+    EXPECT_EQ(column(*db, "SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"2"});
 }
 
 TEST_P(TableScript, ChangeTimesCompareWithTheReadersUtcText)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
-    expectRuns(*db, "INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO1', '2024-03-05 12:30:05', 'U')");
-    expectRuns(*db, "INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO2', '2024-03-05 09:00:00', 'U')");
+    loadScript();
+    expectRuns("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO1', '2024-03-05 12:30:05', 'U')");
+    expectRuns("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('SO2', '2024-03-05 09:00:00', 'U')");
 
-    EXPECT_EQ(db->column("SELECT orno FROM tssoc200_audit WHERE time > '2024-03-05 12:30:04' ORDER BY time"),
+    EXPECT_EQ(column(*db, "SELECT orno FROM tssoc200_audit WHERE time > '2024-03-05 12:30:04' ORDER BY time"),
               QStringList{"SO1"});
-    EXPECT_EQ(db->column("SELECT orno FROM tssoc200_audit WHERE time > '2024-03-05 12:30:05'"), QStringList{});
-    EXPECT_EQ(db->column("SELECT orno FROM tssoc200_audit WHERE time >= '2024-03-05 09:00:00' ORDER BY time"),
+    EXPECT_EQ(column(*db, "SELECT orno FROM tssoc200_audit WHERE time > '2024-03-05 12:30:05'"), QStringList{});
+    EXPECT_EQ(column(*db, "SELECT orno FROM tssoc200_audit WHERE time >= '2024-03-05 09:00:00' ORDER BY time"),
               (QStringList{"SO2", "SO1"}));
 }
 
 TEST_P(TableScript, RowsWrittenWithoutUpdFlagStartUnmarked)
 {
-    OPEN_OR_SKIP(db, GetParam());
-    loadScript(*db);
+    loadScript();
     // The planning board adds assignment lines naming only the columns it knows.
-    expectRuns(*db, "INSERT INTO tssoc206 (orno,asln,acln,emno,pstm,pftm) "
+    expectRuns("INSERT INTO tssoc206 (orno,asln,acln,emno,pstm,pftm) "
                     "VALUES ('SO1', 1, 10, 'E1', '2024-03-05 08:00:00', '2024-03-05 10:00:00')");
-    EXPECT_EQ(db->column("SELECT upd_flag FROM tssoc206"), QStringList{"0"});
+    EXPECT_EQ(column(*db, "SELECT upd_flag FROM tssoc206"), QStringList{"0"});
     // A second line with the same number in that order is the same line.
-    expectRefused(*db, "INSERT INTO tssoc206 (orno,asln,acln,emno) VALUES ('SO1', 1, 20, 'E2')");
+    expectRefused("INSERT INTO tssoc206 (orno,asln,acln,emno) VALUES ('SO1', 1, 20, 'E2')");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TableScript, ::testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const auto& info) { return engineName(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Engines, TableScript, vtxtest::bothEngines(), vtxtest::engineName);
 
 TEST(TableScripts, BothEnginesEndWithTheSameTablesAndColumns)
 {
-    OPEN_OR_SKIP(sqlite, Engine::Sqlite);
-    OPEN_OR_SKIP(postgres, Engine::Postgres);
-    ASSERT_TRUE(sqlite->loadScript(tableScript(Engine::Sqlite)).ok());
-    ASSERT_TRUE(postgres->loadScript(tableScript(Engine::Postgres)).ok());
+    VTX_CREATE_TEST_DATABASE(sqlite, Engine::SQLite);
+    VTX_CREATE_TEST_DATABASE(postgres, Engine::PostgreSQL);
+    ASSERT_NO_THROW(sqlite->loadPlanningScript());
+    ASSERT_NO_THROW(postgres->loadPlanningScript());
 
-    const Catalogue fromSqlite = sqlite->catalogue();
-    const Catalogue fromPostgres = postgres->catalogue();
+    const Catalogue fromSqlite = catalogue(*sqlite);
+    const Catalogue fromPostgres = catalogue(*postgres);
     EXPECT_EQ(tableNames(fromSqlite), tableNames(fromPostgres));
     for (const auto& [table, columns] : fromSqlite) {
         const auto other = fromPostgres.find(table);
