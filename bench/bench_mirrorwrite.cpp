@@ -140,6 +140,21 @@ void orderNumber(char (&buffer)[16], const Table &table, int row)
 }
 int lineNumber(const Table &table, int row) { return row % table.linesPerOrder + 1; }
 
+// Walks the rows of mirror table `t`: value(position, kind, value, row) for every column of a row
+// (key and line columns come with an empty value: they follow from the row number), then endRow().
+template<typename OnValue, typename OnRowEnd>
+void forEachRow(size_t t, OnValue value, OnRowEnd endRow)
+{
+    const Table &table = mirrorTables()[t];
+    const std::vector<std::vector<Value>> &pool = mirrorRows().pools[t];
+    for (int r = 0; r < kRowsPerTable; ++r) {
+        const std::vector<Value> &values = pool[size_t(r % kPoolRows)];
+        for (int c = 0; c < int(table.columns.size()); ++c)
+            value(c + 1, table.columns[size_t(c)].kind, values[size_t(c)], r);
+        endRow();
+    }
+}
+
 std::string insertSql(const Table &table)
 {
     std::string names, marks;
@@ -168,18 +183,15 @@ std::string freshPlanningFile(QTemporaryDir &folder, int round)
 // The subject: every row through the table's prepared statement, in one transaction.
 void writeThroughStatements(odbc::Connection &connection)
 {
-    const MirrorRows &rows = mirrorRows();
     odbc::Transaction transaction(connection);
     for (size_t t = 0; t < mirrorTables().size(); ++t) {
         const Table &table = mirrorTables()[t];
         odbc::Statement insert = connection.prepare(QString::fromStdString(insertSql(table)), odbc::Dialect::Native);
         char orno[16];
-        for (int r = 0; r < kRowsPerTable; ++r) {
-            const std::vector<Value> &values = rows.pools[t][size_t(r % kPoolRows)];
-            for (int c = 0; c < int(table.columns.size()); ++c) {
-                const Value &v = values[size_t(c)];
-                const int position = c + 1;
-                switch (table.columns[size_t(c)].kind) {
+        forEachRow(
+            t,
+            [&](int position, Kind kind, const Value &v, int r) {
+                switch (kind) {
                 case Kind::Key:
                     orderNumber(orno, table, r);
                     insert.bindText(position, QString::fromLatin1(orno));
@@ -190,16 +202,14 @@ void writeThroughStatements(odbc::Connection &connection)
                 case Kind::Real: insert.bindDouble(position, v.real); break;
                 case Kind::Moment: insert.bindDateTime(position, v.null ? odbc::OleDateTime::null() : v.moment); break;
                 }
-            }
-            insert.execute();
-        }
+            },
+            [&] { insert.execute(); });
     }
     transaction.commit();
 }
 
 void BM_SqliteBareInsertLoop(benchmark::State &state)
 {
-    const MirrorRows &rows = mirrorRows();
     QTemporaryDir folder;
     int round = 0;
     for (auto _ : state) {
@@ -214,12 +224,10 @@ void BM_SqliteBareInsertLoop(benchmark::State &state)
             sqlite3_stmt *insert = nullptr;
             bench::sqliteCheck(sqlite3_prepare_v2(db, insertSql(table).c_str(), -1, &insert, nullptr), db);
             char orno[16];
-            for (int r = 0; r < kRowsPerTable; ++r) {
-                const std::vector<Value> &values = rows.pools[t][size_t(r % kPoolRows)];
-                for (int c = 0; c < int(table.columns.size()); ++c) {
-                    const Value &v = values[size_t(c)];
-                    const int position = c + 1;
-                    switch (table.columns[size_t(c)].kind) {
+            forEachRow(
+                t,
+                [&](int position, Kind kind, const Value &v, int r) {
+                    switch (kind) {
                     case Kind::Key:
                         orderNumber(orno, table, r);
                         sqlite3_bind_text(insert, position, orno, -1, SQLITE_TRANSIENT);
@@ -237,10 +245,11 @@ void BM_SqliteBareInsertLoop(benchmark::State &state)
                         sqlite3_bind_text(insert, position, v.utf8.data(), int(v.utf8.size()), SQLITE_STATIC);
                         break;
                     }
-                }
-                bench::sqliteCheck(sqlite3_step(insert), db);
-                sqlite3_reset(insert);
-            }
+                },
+                [&] {
+                    bench::sqliteCheck(sqlite3_step(insert), db);
+                    sqlite3_reset(insert);
+                });
             sqlite3_finalize(insert);
         }
         bench::sqliteCheck(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
@@ -348,26 +357,22 @@ void BM_PostgresPreparedStatements(benchmark::State &state)
 }
 
 // COPY text format: tab-separated, \N for NULL (the values hold no tab, newline or backslash).
-void appendCopyRow(std::string &buffer, const Table &table, const std::vector<Value> &values, int row)
+void appendCopyValue(std::string &buffer, const Table &table, int position, Kind kind, const Value &v, int row)
 {
+    if (position > 1)
+        buffer += '\t';
     char orno[16];
-    for (int c = 0; c < int(table.columns.size()); ++c) {
-        if (c > 0)
-            buffer += '\t';
-        const Value &v = values[size_t(c)];
-        switch (table.columns[size_t(c)].kind) {
-        case Kind::Key:
-            orderNumber(orno, table, row);
-            buffer += orno;
-            break;
-        case Kind::Line: buffer += std::to_string(lineNumber(table, row)); break;
-        case Kind::Integer: buffer += std::to_string(v.integer); break;
-        case Kind::Real: buffer += std::to_string(v.real); break;
-        case Kind::Moment: buffer += v.null ? "\\N" : v.utf8; break;
-        case Kind::Text: buffer += v.utf8; break;
-        }
+    switch (kind) {
+    case Kind::Key:
+        orderNumber(orno, table, row);
+        buffer += orno;
+        break;
+    case Kind::Line: buffer += std::to_string(lineNumber(table, row)); break;
+    case Kind::Integer: buffer += std::to_string(v.integer); break;
+    case Kind::Real: buffer += std::to_string(v.real); break;
+    case Kind::Moment: buffer += v.null ? "\\N" : v.utf8; break;
+    case Kind::Text: buffer += v.utf8; break;
     }
-    buffer += '\n';
 }
 
 void BM_PostgresCopy(benchmark::State &state)
@@ -377,7 +382,6 @@ void BM_PostgresCopy(benchmark::State &state)
         state.SkipWithError("no PostgreSQL server (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)");
         return;
     }
-    const MirrorRows &rows = mirrorRows();
     for (auto _ : state) {
         state.PauseTiming();
         target->emptyTables();
@@ -394,13 +398,18 @@ void BM_PostgresCopy(benchmark::State &state)
                 throw std::runtime_error(PQerrorMessage(pg));
             PQclear(start);
             std::string buffer;
-            for (int r = 0; r < kRowsPerTable; ++r) {
-                appendCopyRow(buffer, table, rows.pools[t][size_t(r % kPoolRows)], r);
-                if (buffer.size() > (1 << 16)) {
-                    PQputCopyData(pg, buffer.data(), int(buffer.size()));
-                    buffer.clear();
-                }
-            }
+            forEachRow(
+                t,
+                [&](int position, Kind kind, const Value &v, int r) {
+                    appendCopyValue(buffer, table, position, kind, v, r);
+                },
+                [&] {
+                    buffer += '\n';
+                    if (buffer.size() > (1 << 16)) {
+                        PQputCopyData(pg, buffer.data(), int(buffer.size()));
+                        buffer.clear();
+                    }
+                });
             PQputCopyData(pg, buffer.data(), int(buffer.size()));
             PQputCopyEnd(pg, nullptr);
             PGresult *end = PQgetResult(pg);
