@@ -26,6 +26,17 @@ QString Repeat(const QString &unit, int times)
     return text;
 }
 
+// An assignment line of activity 10.
+ActivityRec Line(const QString &orno, qint32 asln, const QString &emno)
+{
+    ActivityRec line;
+    line.orno = orno;
+    line.acln = 10;
+    line.asln = asln;
+    line.assignmentEmno = emno;
+    return line;
+}
+
 // Writes that must refuse one text too long for its column: the method's log tag and the
 // column the error line names.
 struct OverlongCase
@@ -126,23 +137,9 @@ protected:
                  return b.Update(plan);
              }},
             {"whole line, existing", "GetAndUpdateAssignments", "tssoc206.emno",
-             [=](CVuvidovurDb &b) {
-                 ActivityRec line;
-                 line.orno = QStringLiteral("O1");
-                 line.acln = 10;
-                 line.asln = 1;
-                 line.assignmentEmno = longer(6);
-                 return b.GetAndUpdateAssignments(line) != 0;
-             }},
-            {"whole line, new", "GetAndUpdateAssignments", "tssoc206.emno",
-             [=](CVuvidovurDb &b) {
-                 ActivityRec line;
-                 line.orno = QStringLiteral("O1");
-                 line.acln = 20;
-                 line.asln = 7;
-                 line.assignmentEmno = longer(6);
-                 return b.GetAndUpdateAssignments(line) != 0;
-             }},
+             [=](CVuvidovurDb &b) { return b.GetAndUpdateAssignments(Line(QStringLiteral("O1"), 1, longer(6))) != 0; }},
+            {"whole line, new", "GetAndUpdateAssignments", "tssoc206.orno",
+             [=](CVuvidovurDb &b) { return b.GetAndUpdateAssignments(Line(longer(9), 7, QStringLiteral("E01"))) != 0; }},
             {"line engineer, existing", "GetAndUpdate", "tssoc206.emno",
              [=](CVuvidovurDb &b) {
                  return b.GetAndUpdate(QStringLiteral("O1"), 2, 10, longer(6)) != 0;
@@ -150,13 +147,7 @@ protected:
             {"line engineer, new order number", "GetAndUpdate", "tssoc206.orno",
              [=](CVuvidovurDb &b) { return b.GetAndUpdate(longer(9), 1, 10, QStringLiteral("E01")) != 0; }},
             {"line removal's change-log row", "Delete", "tssoc206_audit.orno",
-             [=](CVuvidovurDb &b) {
-                 ActivityRec line;
-                 line.orno = longer(9);
-                 line.acln = 10;
-                 line.asln = 1;
-                 return b.Delete(line);
-             }},
+             [=](CVuvidovurDb &b) { return b.Delete(Line(longer(9), 1, QStringLiteral("E01"))); }},
             {"new settings code", "Insert", "tsvtx001.seco",
              [=](CVuvidovurDb &b) {
                  UserSettingsRec s;
