@@ -1,8 +1,8 @@
 -- Tables of the planning database, PostgreSQL form.
 --
 -- Load into a new database with:  psql -v ON_ERROR_STOP=1 -f dbcreate/sql/postgresql.sql
--- sqlite.sql creates the same tables with the same columns in the same order;
--- keep the two files parallel when changing either.
+-- Generated from the table description platform/dbschema/tables.cpp by the tablescripts
+-- program (build target update-tablescripts); edit the description, never this file.
 --
 -- Conventions
 --   * Identifiers are unquoted lower case, so every spelling the programs use matches.

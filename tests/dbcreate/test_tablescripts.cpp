@@ -1,9 +1,12 @@
 // The table scripts of the planning database, run through each engine's own
 // command-line tool as the database tool and the test fixtures run them.
 
+#include "dbcreate/tablescript.h"
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/recordset.h"
 #include "tests/fixtures/db/testdatabase.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,19 @@ TEST_P(TableScript, RowsWrittenWithoutUpdFlagStartUnmarked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableScript, vtxtest::bothEngines(), vtxtest::engineName);
+
+// The checked-in scripts are what the demo, the tools and the fixtures load: they must be the
+// generator's output for the table description, to the byte.
+TEST(TableScripts, CheckedInScriptsAreTheGeneratedOnes)
+{
+    for (const auto &[engine, generated] : {std::pair{Engine::SQLite, dbcreate::ScriptEngine::Sqlite},
+                                           std::pair{Engine::PostgreSQL, dbcreate::ScriptEngine::Postgres}}) {
+        QFile file(TestDatabase::planningScriptPath(engine));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_TRUE(file.readAll().toStdString() == dbcreate::TableScript(generated))
+            << file.fileName().toStdString() << " differs from the table description: build update-tablescripts";
+    }
+}
 
 TEST(TableScripts, BothEnginesEndWithTheSameTablesAndColumns)
 {
