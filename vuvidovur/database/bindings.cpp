@@ -1,9 +1,11 @@
 #include "vuvidovur/database/bindings.h"
 
+#include "vuvidovur/database/schemacolumns.h"
 #include "vuvidovur/records/joinedcolumns.h"
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace bindings {
@@ -11,19 +13,32 @@ namespace bindings {
 namespace {
 
 using odbc::BoundColumn;
-using K = odbc::FieldKind;
+using schemacolumns::Bind;
+namespace db = dbschema;
 
 template<std::size_t N>
 using Columns = std::array<BoundColumn, N>;
 
-BoundColumn Text(std::string name, int width, int ordinal = 0)
+// Texts the design's record buffers hold narrower than their columns: the sold-to name of an
+// order, and the street of the address joined to an order. A longer value is reported truncated.
+constexpr int kSoldToNameBuffer = 35;
+constexpr int kOrderStreetBuffer = 30;
+
+BoundColumn Narrowed(BoundColumn column, int width)
 {
-    return {std::move(name), ordinal, K::Text, width};
+    column.width = width;
+    return column;
 }
 
-BoundColumn Of(std::string name, K kind, int ordinal = 0)
+// The named columns of a table, in the order given, at `first` and the ordinals after it (all
+// by name when `first` is 0).
+template<std::size_t N>
+Columns<N> Bound(const db::Table &table, const std::string_view (&names)[N], int first = 0)
 {
-    return {std::move(name), ordinal, kind, 0};
+    Columns<N> columns;
+    for (std::size_t i = 0; i < N; ++i)
+        columns[i] = Bind(table, names[i], first == 0 ? 0 : first + int(i));
+    return columns;
 }
 
 template<std::size_t N, std::size_t... I>
@@ -44,42 +59,50 @@ BindingPtr Make(const Columns<N> &...groups)
 
 // The five texts of a tccom130 row, under a prefix, at `first` and the four ordinals after it
 // (all by name when `first` is 0).
-Columns<5> Address(const std::string &prefix, int first, int namcWidth = 35)
+Columns<5> Address(const std::string &prefix, int first)
 {
-    const auto at = [first](int offset) { return first == 0 ? 0 : first + offset; };
-    return {Text(prefix + "nama", 35, at(0)), Text(prefix + "namc", namcWidth, at(1)),
-            Text(prefix + "hono", 10, at(2)), Text(prefix + "name", 30, at(3)), Text(prefix + "pstc", 10, at(4))};
+    Columns<5> columns = Bound(db::tccom130, {"nama", "namc", "hono", "name", "pstc"}, first);
+    for (BoundColumn &column : columns)
+        column.name = prefix + column.name;
+    return columns;
 }
 
 Columns<30> OrderColumns()
 {
-    return {Text("orno", 9),         Text("ccfg", 8),         Text("lcad", 9),         Text("cprj", 9),
-            Of("ordt", K::DateTime), Of("osta", K::Integer),  Text("cwoc", 6),         Text("csar", 3),
-            Text("emno", 6),         Of("blyn", K::Flag),     Of("ityn", K::Flag),     Text("crit", 6),
-            Of("ordu", K::Double),   Of("tvdu", K::Double),   Of("pstm", K::DateTime), Of("pftm", K::DateTime),
-            Of("estm", K::DateTime), Of("lftm", K::DateTime), Of("otim", K::Flag),     Of("appo", K::Flag),
-            Of("rsrp", K::Flag),     Of("tstm", K::DateTime), Of("astm", K::DateTime), Of("aftm", K::DateTime),
-            Text("csco", 9),         Text("csqu", 9),         Text("stbp", 9),         Of("emer", K::Flag),
-            Of("ract", K::DateTime), Text("stna", 35)};
+    Columns<30> columns =
+        Bound(db::tssoc200, {"orno", "ccfg", "lcad", "cprj", "ordt", "osta", "cwoc", "csar", "emno", "blyn",
+                             "ityn", "crit", "ordu", "tvdu", "pstm", "pftm", "estm", "lftm", "otim", "appo",
+                             "rsrp", "tstm", "astm", "aftm", "csco", "csqu", "stbp", "emer", "ract", "stna"});
+    columns.back() = Narrowed(columns.back(), kSoldToNameBuffer);
+    return columns;
 }
 
 Columns<28> ActivityColumns()
 {
-    return {Text("orno", 9),         Of("acln", K::Integer),  Text("crac", 8),         Text("dsca", 30),
-            Text("cstp", 3),         Text("cagr", 3),         Text("ccfg", 8),         Text("crob", 50),
-            Of("oseq", K::Integer),  Text("ccll", 9),         Text("crtc", 3),         Of("prpr", K::Integer),
-            Of("cupr", K::Integer),  Of("obpr", K::Integer),  Text("cprl", 10),        Text("cstn", 10),
-            Of("asta", K::Integer),  Text("skla", 4),         Text("sklb", 4),         Text("sklc", 4),
-            Of("acdu", K::Double),   Of("appo", K::Flag),     Of("pstm", K::DateTime), Of("pftm", K::DateTime),
-            Of("estm", K::DateTime), Of("lftm", K::DateTime), Of("astm", K::DateTime), Of("aftm", K::DateTime)};
+    return Bound(db::tssoc210, {"orno", "acln", "crac", "dsca", "cstp", "cagr", "ccfg", "crob", "oseq", "ccll",
+                                "crtc", "prpr", "cupr", "obpr", "cprl", "cstn", "asta", "skla", "sklb", "sklc",
+                                "acdu", "appo", "pstm", "pftm", "estm", "lftm", "astm", "aftm"});
 }
 
 // The order fields of an activity row, from `first` on: blyn, emer, lcad, stna, ccfg.
 Columns<5> OrderOfActivity(int first)
 {
-    return {Of(joined::kOrderBlocked, K::Flag, first), Of(joined::kOrderEmergency, K::Flag, first + 1),
-            Text(joined::kOrderLocationAddress, 9, first + 2), Text(joined::kOrderSoldToName, 35, first + 3),
-            Text(joined::kOrderConfiguration, 8, first + 4)};
+    return {Bind(db::tssoc200, "blyn", first, joined::kOrderBlocked),
+            Bind(db::tssoc200, "emer", first + 1, joined::kOrderEmergency),
+            Bind(db::tssoc200, "lcad", first + 2, joined::kOrderLocationAddress),
+            Narrowed(Bind(db::tssoc200, "stna", first + 3, joined::kOrderSoldToName), kSoldToNameBuffer),
+            Bind(db::tssoc200, "ccfg", first + 4, joined::kOrderConfiguration)};
+}
+
+// The names of the configuration's three engineers and of the object's engineer, and the
+// configuration description, from `first` on.
+Columns<5> EngineerNamesAndConfiguration(int first)
+{
+    return {Bind(db::tsmdm140, "dsca", first, joined::kFirstPreferredEngineerName),
+            Bind(db::tsmdm140, "dsca", first + 1, joined::kSecondPreferredEngineerName),
+            Bind(db::tsmdm140, "dsca", first + 2, joined::kResponsibleEngineerName),
+            Bind(db::tsmdm140, "dsca", first + 3, joined::kObjectEngineerName),
+            Bind(db::tscfg220, "dsca", first + 4, joined::kConfigurationDescription)};
 }
 
 // The three addresses of an activity row: object, configuration, order.
@@ -99,8 +122,8 @@ Columns<22> ObjectRowTail(int first)
 {
     Columns<22> all;
     const Columns<5> order = OrderOfActivity(first);
-    const Columns<2> codes = {Text(joined::kConfigurationAddressCode, 9, first + 5),
-                              Text(joined::kObjectAddressCode, 9, first + 6)};
+    const Columns<2> codes = {Bind(db::tscfg220, "cadr", first + 5, joined::kConfigurationAddressCode),
+                              Bind(db::tscfg200, "cdel", first + 6, joined::kObjectAddressCode)};
     const Columns<15> addresses = ActivityAddresses(first + 7);
     auto out = std::copy(order.begin(), order.end(), all.begin());
     out = std::copy(codes.begin(), codes.end(), out);
@@ -120,26 +143,24 @@ const BindingPtr &OrderJoined()
 {
     // tssoc200.*, tccom130.*, then the three configuration engineers, the object engineer and
     // the configuration description.
-    static const BindingPtr binding =
-        Make(OrderColumns(), Address("", 0, 30),
-             Columns<5>{Text(joined::kFirstPreferredEngineerName, 35, -5),
-                        Text(joined::kSecondPreferredEngineerName, 35, -4),
-                        Text(joined::kResponsibleEngineerName, 35, -3), Text(joined::kObjectEngineerName, 35, -2),
-                        Text(joined::kConfigurationDescription, 50, -1)});
+    static const BindingPtr binding = [] {
+        Columns<5> address = Address("", 0);
+        address[1] = Narrowed(address[1], kOrderStreetBuffer);
+        return Make(OrderColumns(), address, EngineerNamesAndConfiguration(-5));
+    }();
     return binding;
 }
 
 const BindingPtr &OrderNamedColumns()
 {
-    static const BindingPtr binding = Make(Columns<29>{
-        Text("orno", 9),         Text("ccfg", 8),         Of("ordt", K::DateTime), Of("osta", K::Integer),
-        Text("cwoc", 6),         Text("csar", 3),         Text("emno", 6),         Of("blyn", K::Flag),
-        Of("emer", K::Flag),     Of("ityn", K::Flag),     Text("crit", 6),         Of("ordu", K::Double),
-        Of("tvdu", K::Double),   Of("pstm", K::DateTime), Of("pftm", K::DateTime), Of("estm", K::DateTime),
-        Of("lftm", K::DateTime), Of("otim", K::Flag),     Of("appo", K::Flag),     Of("rsrp", K::Flag),
-        Of("ract", K::DateTime), Of("tstm", K::DateTime), Of("astm", K::DateTime), Of("aftm", K::DateTime),
-        Text("stna", 35),        Text("lcad", 9),         Text("nama", 35),        Text("name", 30),
-        Text("pstc", 10)});
+    static const BindingPtr binding = [] {
+        Columns<26> order = Bound(db::tssoc200, {"orno", "ccfg", "ordt", "osta", "cwoc", "csar", "emno", "blyn",
+                                                 "emer", "ityn", "crit", "ordu", "tvdu", "pstm", "pftm", "estm",
+                                                 "lftm", "otim", "appo", "rsrp", "ract", "tstm", "astm", "aftm",
+                                                 "stna", "lcad"});
+        order[24] = Narrowed(order[24], kSoldToNameBuffer);
+        return Make(order, Bound(db::tccom130, {"nama", "name", "pstc"}));
+    }();
     return binding;
 }
 
@@ -154,12 +175,8 @@ const BindingPtr &ActivityJoined()
     // tssoc210.*, the order fields, the four engineer names, the configuration and object
     // descriptions and the three addresses: 26 columns after the activity's own.
     static const BindingPtr binding =
-        Make(ActivityColumns(), OrderOfActivity(-26),
-             Columns<6>{Text(joined::kFirstPreferredEngineerName, 35, -21),
-                        Text(joined::kSecondPreferredEngineerName, 35, -20),
-                        Text(joined::kResponsibleEngineerName, 35, -19), Text(joined::kObjectEngineerName, 35, -18),
-                        Text(joined::kConfigurationDescription, 50, -17), Text(joined::kObjectDescription, 30, -16)},
-             ActivityAddresses(-15));
+        Make(ActivityColumns(), OrderOfActivity(-26), EngineerNamesAndConfiguration(-21),
+             Columns<1>{Bind(db::tscfg200, "dsca", -16, joined::kObjectDescription)}, ActivityAddresses(-15));
     return binding;
 }
 
@@ -174,13 +191,14 @@ const BindingPtr &ActivityAssigned()
     // The by-objects row, then the 13 assignment-line columns of tssoc206 (orno and acln unread).
     static const BindingPtr binding =
         Make(ActivityColumns(), ObjectRowTail(-35),
-             Columns<11>{Of("asln", K::Integer, -12), Text(joined::kAssignmentEngineer, 6, -10),
-                         Of("dltm", K::DateTime, -9), Of("actm", K::DateTime, -8), Of("rjtm", K::DateTime, -7),
-                         Of(joined::kAssignmentPlannedStart, K::DateTime, -6),
-                         Of(joined::kAssignmentPlannedFinish, K::DateTime, -5),
-                         Of(joined::kAssignmentExecutionStart, K::DateTime, -4),
-                         Of(joined::kAssignmentExecutionFinish, K::DateTime, -3), Of("jctm", K::DateTime, -2),
-                         Of("ltct", K::DateTime, -1)});
+             Columns<11>{Bind(db::tssoc206, "asln", -12), Bind(db::tssoc206, "emno", -10, joined::kAssignmentEngineer),
+                         Bind(db::tssoc206, "dltm", -9), Bind(db::tssoc206, "actm", -8),
+                         Bind(db::tssoc206, "rjtm", -7),
+                         Bind(db::tssoc206, "pstm", -6, joined::kAssignmentPlannedStart),
+                         Bind(db::tssoc206, "pftm", -5, joined::kAssignmentPlannedFinish),
+                         Bind(db::tssoc206, "astm", -4, joined::kAssignmentExecutionStart),
+                         Bind(db::tssoc206, "aftm", -3, joined::kAssignmentExecutionFinish),
+                         Bind(db::tssoc206, "jctm", -2), Bind(db::tssoc206, "ltct", -1)});
     return binding;
 }
 
@@ -188,8 +206,7 @@ namespace {
 
 Columns<7> EngineerColumns()
 {
-    return {Text("emno", 6), Text("dsca", 35),     Text("cwoc", 6), Text("csar", 3),
-            Text("frmn", 6), Of("mpod", K::Double), Text("ccal", 9)};
+    return Bound(db::tsmdm140, {"emno", "dsca", "cwoc", "csar", "frmn", "mpod", "ccal"});
 }
 
 } // namespace
@@ -203,89 +220,80 @@ const BindingPtr &Engineer()
 const BindingPtr &EngineerWithCentreCalendar()
 {
     static const BindingPtr binding =
-        Make(EngineerColumns(), Columns<1>{Text(joined::kServiceCenterCalendar, 9, -1)});
+        Make(EngineerColumns(), Columns<1>{Bind(db::tsmdm100, "ccal", -1, joined::kServiceCenterCalendar)});
     return binding;
 }
 
 const BindingPtr &PlannedActivity()
 {
-    static const BindingPtr binding = Make(Columns<23>{
-        Text("ccfg", 8),         Text("crac", 8),         Of("aseq", K::Integer),  Text("dsca", 30),
-        Text("cagr", 3),         Text("cstp", 3),         Text("cwoc", 6),         Text("crob", 50),
-        Of("oseq", K::Integer),  Of("esct", K::DateTime), Of("psct", K::DateTime), Of("pfct", K::DateTime),
-        Of("lfct", K::DateTime), Of("adur", K::Double),   Of("trtm", K::Double),   Text("skla", 4),
-        Text("sklb", 4),         Text("sklc", 4),         Of("appo", K::Flag),     Of("stat", K::Integer),
-        Text("orno", 9),         Of("acln", K::Integer),  Of("asta", K::Integer, -1)});
+    static const BindingPtr binding =
+        Make(Bound(db::tsspc200, {"ccfg", "crac", "aseq", "dsca", "cagr", "cstp", "cwoc", "crob", "oseq", "esct",
+                                  "psct", "pfct", "lfct", "adur", "trtm", "skla", "sklb", "sklc", "appo", "stat",
+                                  "orno", "acln"}),
+             Columns<1>{Bind(db::tssoc210, "asta", -1)});
     return binding;
 }
 
 const BindingPtr &CalendarLine()
 {
-    static const BindingPtr binding = Make(Columns<5>{Text("ccal", 9), Text("ract", 6), Of("ustm", K::DateTime),
-                                                      Of("uftm", K::DateTime), Text("ahrs", 19)});
+    static const BindingPtr binding = Make(Bound(db::tcccp030, {"ccal", "ract", "ustm", "uftm", "ahrs"}));
     return binding;
 }
 
 const BindingPtr &ServiceType()
 {
-    static const BindingPtr binding =
-        Make(Columns<5>{Text("cstp", 3), Text("dsca", 30), Text("prod", 50), Text("ract", 6), Of("dahe", K::Flag)});
+    static const BindingPtr binding = Make(Bound(db::tsmdm030, {"cstp", "dsca", "prod", "ract", "dahe"}));
     return binding;
 }
 
 const BindingPtr &PriorityTimeScale()
 {
-    static const BindingPtr binding = Make(Columns<2>{Of("sltt", K::Double), Text("dsca", 30)});
+    static const BindingPtr binding = Make(Bound(db::tsclm024, {"sltt", "dsca"}));
     return binding;
 }
 
 const BindingPtr &ResponseTime()
 {
-    static const BindingPtr binding = Make(Columns<6>{Text("crtc", 3), Text("dsca", 30), Text("ccal", 9),
-                                                      Of("rctt", K::Double), Of("enst", K::Double), Of("sltn", K::Double)});
+    static const BindingPtr binding = Make(Bound(db::tsclm020, {"crtc", "dsca", "ccal", "rctt", "enst", "sltn"}));
     return binding;
 }
 
 const BindingPtr &Skill()
 {
-    static const BindingPtr binding = Make(Columns<2>{Text("skll", 4), Text("dsca", 30)});
+    static const BindingPtr binding = Make(Bound(db::tsmdm130, {"skll", "dsca"}));
     return binding;
 }
 
 const BindingPtr &AvailabilityType()
 {
-    static const BindingPtr binding = Make(Columns<2>{Text("ract", 6), Text("dsca", 30)});
+    static const BindingPtr binding = Make(Bound(db::tcccp001, {"ract", "dsca"}));
     return binding;
 }
 
 const BindingPtr &Configuration()
 {
-    static const BindingPtr binding = Make(Columns<13>{
-        Text("ccfg", 8), Text("dsca", 50), Text("cadr", 9), Text("cwoc", 6), Text("csar", 3), Text("teca", 6),
-        Text("tecb", 6), Text("cusc", 3), Text("czon", 3), Of("dist", K::Double), Of("trti", K::Double), Text("ccal", 9),
-        Text("ofbp", 9)});
+    static const BindingPtr binding = Make(Bound(db::tscfg220, {"ccfg", "dsca", "cadr", "cwoc", "csar", "teca",
+                                                                "tecb", "cusc", "czon", "dist", "trti", "ccal",
+                                                                "ofbp"}));
     return binding;
 }
 
 const BindingPtr &Object()
 {
     static const BindingPtr binding =
-        Make(Columns<9>{Text("ccfg", 8), Text("crob", 50), Of("oseq", K::Integer), Text("dsca", 30), Text("emno", 6),
-                        Text("cusc", 3), Text("manu", 25), Text("ccal", 9), Text("cdel", 9)});
+        Make(Bound(db::tscfg200, {"ccfg", "crob", "oseq", "dsca", "emno", "cusc", "manu", "ccal", "cdel"}));
     return binding;
 }
 
 const BindingPtr &ServiceCenter()
 {
-    static const BindingPtr binding =
-        Make(Columns<4>{Text("cwoc", 6), Text("dsca", 30), Of("wctp", K::Integer), Text("cmwc", 6)});
+    static const BindingPtr binding = Make(Bound(db::tsmdm100, {"cwoc", "dsca", "wctp", "cmwc"}));
     return binding;
 }
 
 const BindingPtr &ServiceArea()
 {
-    static const BindingPtr binding = Make(
-        Columns<5>{Text("csar", 3), Text("dsca", 30), Of("artp", K::Integer), Text("cmsa", 3), Text("cwoc", 6)});
+    static const BindingPtr binding = Make(Bound(db::tsmdm105, {"csar", "dsca", "artp", "cmsa", "cwoc"}));
     return binding;
 }
 

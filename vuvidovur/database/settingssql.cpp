@@ -2,6 +2,7 @@
 
 #include "vuvidovur/database/columnvalues.h"
 #include "vuvidovur/database/columnwidths.h"
+#include "vuvidovur/database/schemacolumns.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/usersettings.h"
 
@@ -19,60 +20,30 @@ namespace settingssql {
 namespace {
 
 using K = odbc::FieldKind;
+using dbschema::Column;
+using dbschema::Kind;
 
-enum class Kind { Text, Integer, Flag, Date, Time };
-
-struct Column
+const dbschema::Table &Layout(int table)
 {
-    const char *name;
-    Kind kind;
-    int width = 0;
-};
-
-// The physical column order of each table.
-const std::vector<Column> &Layout(int table)
-{
-    static const std::vector<Column> layouts[kTableCount] = {
-        {{"seco", Kind::Text, 10}, {"dsca", Kind::Text, 30},    {"vers", Kind::Integer},   {"pbst", Kind::Date},
-         {"pbet", Kind::Date},     {"tost", Kind::Time},        {"toet", Kind::Time},      {"uset", Kind::Flag},
-         {"vidt", Kind::Integer},  {"vitt", Kind::Integer},     {"scse", Kind::Text, 1200}, {"sase", Kind::Text, 1200},
-         {"skse", Kind::Text, 1200}, {"dspr", Kind::Integer},   {"aurf", Kind::Flag},      {"rein", Kind::Integer},
-         {"obdc", Kind::Text, 3},  {"abdc", Kind::Text, 3},     {"grid", Kind::Integer},   {"plmd", Kind::Integer},
-         {"rlst", Kind::Integer},  {"rlen", Kind::Integer}},
-        {{"seco", Kind::Text, 10}, {"vfro", Kind::Flag},        {"vplo", Kind::Flag},      {"vrlo", Kind::Flag},
-         {"vcmo", Kind::Flag},     {"vcoo", Kind::Flag},        {"vcao", Kind::Flag},      {"vclo", Kind::Flag},
-         {"dsuo", Kind::Text, 3},  {"dsua", Kind::Text, 3},     {"flyn", Kind::Flag},      {"flin", Kind::Integer},
-         {"ftna", Kind::Integer},  {"fonr", Kind::Integer},     {"fonc", Kind::Integer},   {"bcna", Kind::Integer},
-         {"cfro", Kind::Integer},  {"cplo", Kind::Integer},     {"crlo", Kind::Integer},   {"ccmo", Kind::Integer},
-         {"ccoo", Kind::Integer},  {"ccao", Kind::Integer},     {"cclo", Kind::Integer},   {"sybl", Kind::Integer},
-         {"syem", Kind::Integer},  {"syap", Kind::Integer},     {"syaa", Kind::Integer},   {"orpo", Kind::Text, 76},
-         {"acpo", Kind::Text, 78}, {"avse", Kind::Text, 1200},  {"cavb", Kind::Text, 1200}, {"fint", Kind::Integer},
-         {"tobe", Kind::Text, 72}, {"tobc", Kind::Text, 72},    {"tabe", Kind::Text, 74},  {"tabo", Kind::Text, 74},
-         {"tpbc", Kind::Text, 44}, {"tpbo", Kind::Text, 44},    {"catm", Kind::Integer},   {"cdtm", Kind::Integer},
-         {"cctm", Kind::Integer},  {"cjtm", Kind::Integer},     {"crtm", Kind::Integer},   {"alsk", Kind::Flag}},
-        {{"seco", Kind::Text, 10},     {"cfse", Kind::Text, 8},     {"vfrp", Kind::Flag},    {"vrlp", Kind::Flag},
-         {"vfip", Kind::Flag},         {"vtrp", Kind::Flag},        {"vcmp", Kind::Flag},    {"crla", Kind::Integer},
-         {"cfrp", Kind::Integer},      {"crlp", Kind::Integer},     {"cflp", Kind::Integer}, {"ctrp", Kind::Integer},
-         {"ccmp", Kind::Integer},      {"cpts", Kind::Text, 1200},  {"csrp", Kind::Text, 1200}, {"bcrs", Kind::Integer},
-         {"bcrv", Kind::Integer},      {"bctv", Kind::Integer},     {"bcsa", Kind::Integer}, {"prsh", Kind::Integer},
-         {"txapath", Kind::Text, 254}, {"txaenginemachine", Kind::Text, 254}, {"rzpa", Kind::Text, 199}}};
-    return layouts[table];
+    static const dbschema::Table *const tables[kTableCount] = {&dbschema::tsvtx001, &dbschema::tsvtx002,
+                                                               &dbschema::tsvtx003};
+    return *tables[table];
 }
 
 // Texts stored as a single blank when empty; an update also drops their trailing blanks.
-bool KeptAsBlank(const std::string &column)
+bool KeptAsBlank(std::string_view column)
 {
-    static const std::set<std::string> columns{"dsca", "scse", "sase",  "skse",    "avse",             "cavb",
+    static const std::set<std::string_view> columns{"dsca", "scse", "sase",  "skse",    "avse",             "cavb",
                                                "cfse", "cpts", "csrp", "txapath", "txaenginemachine", "rzpa"};
     return columns.count(column) > 0;
 }
 
 template<typename T>
-const T &Member(const UserSettingsRec &settings, const char *column)
+const T &Member(const UserSettingsRec &settings, std::string_view column)
 {
     const auto &columns = UserSettingsRec::Columns();
     const auto found = std::find_if(columns.begin(), columns.end(),
-                                    [&](const auto &c) { return std::string(c.column) == column; });
+                                    [&](const auto &c) { return std::string_view(c.column) == column; });
     return settings.*std::get<T UserSettingsRec::*>(found->member);
 }
 
@@ -96,18 +67,24 @@ QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, cons
 {
     switch (column.kind) {
     case Kind::Text:
+    case Kind::FixedText:
         break;
+    case Kind::SmallInt:
     case Kind::Integer:
         return IntToText(Member<qint32>(settings, column.name));
     case Kind::Flag:
         return BoolToSqlText(Member<quint8>(settings, column.name));
+    case Kind::Double:
+        return SqlDialect::number(Member<double>(settings, column.name));
+    case Kind::DateTime:
+        return dialect.dateTime(Member<odbc::OleDateTime>(settings, column.name));
     case Kind::Date: {
         const QString day = Member<odbc::OleDateTime>(settings, column.name).format(QStringLiteral("%Y-%m-%d"));
         if (dialect.isSqlServer())
             return dialect.datePrefix() + QStringLiteral(" '") + day + QLatin1Char('\'') + dialect.dateSuffix();
         return dialect.dateTimePrefix() + QStringLiteral(" '") + day + QStringLiteral("', 'yyyy-mm-dd')");
     }
-    case Kind::Time: {
+    case Kind::TimeOfDay: {
         const QString time = Member<odbc::OleDateTime>(settings, column.name).format(QStringLiteral("%H:%M:%S"));
         if (dialect.isSqlServer())
             return dialect.timePrefix() + QStringLiteral(" '") + time + QLatin1Char('\'') + dialect.dateSuffix();
@@ -123,11 +100,11 @@ ColumnValues Values(const SqlDialect &dialect, const UserSettingsRec &settings, 
                     bool withKey)
 {
     ColumnValues values;
-    for (const Column &column : Layout(table)) {
-        if (!withKey && std::string(column.name) == "seco")
+    for (const Column &column : Layout(table).columns) {
+        if (!withKey && column.name == "seco")
             continue;
-        const QString name = QString::fromLatin1(column.name);
-        if (column.kind == Kind::Text)
+        const QString name = QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
+        if (column.kind == Kind::Text || column.kind == Kind::FixedText)
             values.AddText(name, dialect, WrittenText(settings, column, form));
         else
             values.Add(name, Literal(dialect, settings, column));
@@ -139,24 +116,6 @@ ColumnValues Values(const SqlDialect &dialect, const UserSettingsRec &settings, 
 QString WhereCode(const SqlDialect &dialect, int table, const QString &code)
 {
     return QStringLiteral(" WHERE ") + TableName(table) + QStringLiteral(".seco = ") + dialect.text(code);
-}
-
-odbc::FieldKind BoundKind(Kind kind)
-{
-    switch (kind) {
-    case Kind::Text:
-        return K::Text;
-    case Kind::Integer:
-        return K::Integer;
-    case Kind::Flag:
-        return K::Flag;
-    case Kind::Date:
-        return K::DateTime;
-    case Kind::Time:
-        return K::Text; // read as "HH:MM:SS" and turned into a time of day by TimeOfDay
-
-    }
-    return K::Text;
 }
 
 } // namespace
@@ -213,9 +172,9 @@ const std::shared_ptr<const odbc::Binding> &DetailsBinding()
         std::array<odbc::BoundColumn, kBoundColumns> columns;
         std::size_t next = 0;
         for (int table = 0; table < kTableCount; ++table)
-            for (const Column &column : Layout(table))
-                if (table == 0 || std::string(column.name) != "seco")
-                    columns.at(next++) = {column.name, 0, BoundKind(column.kind), column.width};
+            for (const Column &column : Layout(table).columns)
+                if (table == 0 || column.name != "seco")
+                    columns.at(next++) = schemacolumns::Bind(Layout(table), column.name);
         return MakeBinding(columns, std::make_index_sequence<kBoundColumns>());
     }();
     return binding;
