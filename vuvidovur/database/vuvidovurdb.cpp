@@ -29,7 +29,6 @@ void CVuvidovurDb::AttachConnection(odbc::Connection connection)
 
 bool CVuvidovurDb::ChangeSettingsForDatabase(const QString &database)
 {
-    m_dialect = SqlDialect::forType(m_nDbType);
     return Guarded(QStringLiteral("ChangeSettingsForDatabase"), [&] {
         const QString name = database.trimmed();
         if (!name.isEmpty()) {

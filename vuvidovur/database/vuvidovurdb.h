@@ -55,12 +55,12 @@ public:
     void AttachConnection(odbc::Connection connection);
     odbc::Connection &Connection() { return m_connection; }
 
-    void SetDbType(int dbType) { m_nDbType = dbType; }
-    int DbType() const { return m_nDbType; }
+    // The database type is kept once, as the dialect it selects.
+    void SetDbType(int dbType) { m_dialect = SqlDialect::forType(dbType); }
+    int DbType() const { return m_dialect.dbType(); }
     const SqlDialect &Dialect() const { return m_dialect; }
 
-    // Sets the dialect fragments from the database type, selects the database or schema when one
-    // is named, and on type 1 switches ANSI warnings off.
+    // Selects the database or schema when one is named, and on type 1 switches ANSI warnings off.
     bool ChangeSettingsForDatabase(const QString &database);
     bool GetCompany(int &company);
 
@@ -289,7 +289,6 @@ private:
     QString ObjectEngineerName(const QString &configuration, const QString &object, int sequence);
 
     odbc::Connection m_connection;
-    int m_nDbType = 0;
     SqlDialect m_dialect;
     ErrorLog m_errorLog;
     CKeyTextList m_keyTextCache;
