@@ -42,10 +42,20 @@ const int kResponseHours[] = {4, 8, 24, 48};
 const char *const kAvailability[][3] = {{"WORK", "Working time", "1"}, {"OVTM", "Overtime", "1"},
     {"HOLI", "Holiday", "0"}, {"SICK", "Sick leave", "0"}, {"TRNG", "Training", "0"}};
 
+// Codes of the ERP's enumerations that the mirror tables hold as integers (the demo's choice
+// where the ERP leaves them open).
+constexpr int kTimeUnitHours = 2;        // untd, ptmu: 1 minutes, 2 hours, 3 days
+constexpr int kServiceCentreType = 1;    // wctp: 1 service centre, 2 repair centre
+constexpr int kFieldSupport = 1;         // srtp: 1 field service, 2 workshop
+constexpr int kRegionalServiceArea = 1;  // artp: 1 region, 2 customer site
+
 QString code(const char *prefix, int number, int width)
 {
     return QLatin1String(prefix) + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
 }
+
+// A labour-rate code: the hourly rate it stands for, as "LR065".
+QString laborRate(int euroPerHour) { return code("LR", euroPerHour, 3); }
 
 } // namespace
 
@@ -118,7 +128,7 @@ void DemoGenerator::referenceData(const Sink &sink)
 {
     Row general(table::generalParameters());
     general.set("skla", QStringLiteral("1")).set("sklb", QStringLiteral("2")).set("sklc", QStringLiteral("3"));
-    general.set("untd", QStringLiteral("h"));
+    general.set("untd", kTimeUnitHours);
     sink(general);
 
     const int responses[][2] = {{4, 8}, {8, 24}, {24, 48}, {48, 120}};
@@ -141,13 +151,13 @@ void DemoGenerator::referenceData(const Sink &sink)
     }
     for (const auto &a : kAvailability) {
         Row row(table::availabilityTypes());
-        row.set("ract", QLatin1String(a[0])).set("dsca", QLatin1String(a[1])).set("ptmu", QStringLiteral("h"));
+        row.set("ract", QLatin1String(a[0])).set("dsca", QLatin1String(a[1])).set("ptmu", kTimeUnitHours);
         row.set("hrsd", 8.0).set("avlb", QString::fromLatin1(a[2]).toInt());
         sink(row);
     }
     for (const auto &s : kSkills) {
         Row row(table::skills());
-        row.set("skll", QLatin1String(s[0])).set("dsca", QLatin1String(s[1])).set("clrt", double(m_random.between(55, 95)));
+        row.set("skll", QLatin1String(s[0])).set("dsca", QLatin1String(s[1])).set("clrt", laborRate(m_random.between(55, 95)));
         sink(row);
     }
 
@@ -157,8 +167,8 @@ void DemoGenerator::referenceData(const Sink &sink)
         Centre centre{QLatin1String(kCities[c][0]), QLatin1String(kCities[c][1]), code("CAL", c + 1, 3), {}};
         Row row(table::serviceCenters());
         row.set("cwoc", centre.code).set("dsca", QStringLiteral("Service centre ") + centre.city).set("ccal", centre.calendar);
-        row.set("wctp", QStringLiteral("SRV")).set("cmwc", QLatin1String(kCities[0][0])).set("cwar", QStringLiteral("W") + centre.code);
-        row.set("clrt", 65.0).set("srtp", QStringLiteral("FLD")).set("srep", code("SR", c + 1, 3));
+        row.set("wctp", kServiceCentreType).set("cmwc", QLatin1String(kCities[0][0])).set("cwar", QStringLiteral("W") + centre.code);
+        row.set("clrt", laborRate(65)).set("srtp", kFieldSupport).set("srep", code("SR", c + 1, 3));
         sink(row);
         const int areas = m_random.between(2, 4);
         for (int a = 0; a < areas; ++a) {
@@ -166,10 +176,10 @@ void DemoGenerator::referenceData(const Sink &sink)
             centre.areas << csar;
             Row area(table::serviceAreas());
             area.set("csar", csar).set("dsca", QStringLiteral("%1 %2").arg(centre.city, QLatin1String(kQuarters[a])));
-            area.set("artp", QStringLiteral("REG")).set("cmsa", centre.areas.first()).set("cwoc", centre.code);
+            area.set("artp", kRegionalServiceArea).set("cmsa", centre.areas.first()).set("cwoc", centre.code);
             area.set("cwar", QStringLiteral("W") + centre.code).set("trti", double(m_random.between(15, 60)));
-            area.set("dist", double(m_random.between(5, 60))).set("ccha", 45.0).set("CCur", QStringLiteral("EUR"));
-            area.set("clrt", 65.0);
+            area.set("dist", double(m_random.between(5, 60))).set("ccha", 45.0).set("ccur", QStringLiteral("EUR"));
+            area.set("clrt", laborRate(65));
             sink(area);
         }
         m_centres.push_back(centre);
@@ -386,7 +396,7 @@ void DemoGenerator::plannedActivities(const Sink &sink)
             const double hours = double(m_random.between(2, 8)) / 2.0;
             Row row(table::plannedActivities());
             row.set("ccfg", cfg.code).set("crac", code("PM", m_random.between(1, 12), 2)).set("aseq", p);
-            row.set("dsca", QStringLiteral("Preventive maintenance ") + QString::fromLatin1(m_random.pick(kActivities)).toLower());
+            row.set("dsca", QStringLiteral("Maintenance: ") + QString::fromLatin1(m_random.pick(kActivities)).toLower());
             row.set("cagr", QStringLiteral("G1")).set("cstp", QStringLiteral("MNT")).set("cwoc", cfg.centre);
             row.set("crob", object.crob).set("oseq", object.oseq);
             row.set("esct", at(day.addDays(-14), 0)).set("lfct", at(day.addDays(14), 24 * 60 - 1));

@@ -1,5 +1,7 @@
 #include "erp/tables.h"
 
+#include "platform/dbschema/tables.h"
+
 #include <stdexcept>
 
 namespace erp {
@@ -22,165 +24,72 @@ int TableDef::require(const QString &column) const
 namespace table {
 namespace {
 
-constexpr ColumnType T = ColumnType::Text;
-constexpr ColumnType I = ColumnType::Int;
-constexpr ColumnType R = ColumnType::Real;
-constexpr ColumnType F = ColumnType::Flag;
-constexpr ColumnType M = ColumnType::Moment;
-constexpr ColumnType D = ColumnType::Day;
+ColumnType storedType(dbschema::Kind kind)
+{
+    switch (kind) {
+    case dbschema::Kind::Text:
+    case dbschema::Kind::FixedText:
+    case dbschema::Kind::TimeOfDay:
+        return ColumnType::Text;
+    case dbschema::Kind::Flag:
+        return ColumnType::Flag;
+    case dbschema::Kind::SmallInt:
+    case dbschema::Kind::Integer:
+        return ColumnType::Int;
+    case dbschema::Kind::Double:
+        return ColumnType::Real;
+    case dbschema::Kind::DateTime:
+        return ColumnType::Moment;
+    case dbschema::Kind::Date:
+        return ColumnType::Day;
+    }
+    return ColumnType::Text;
+}
+
+QString nameOf(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
+
+// The ERP's table behind a mirror table of the planning database: the same code, columns and
+// key, without the columns the planning side keeps for itself (the copy mark, computed texts).
+TableDef mirrored(const dbschema::Table &mirror)
+{
+    std::vector<ColumnDef> columns;
+    for (const dbschema::Column &column : mirror.columns)
+        if (!column.localOnly)
+            columns.push_back({nameOf(column.name), storedType(column.kind), column.width});
+    QStringList key;
+    for (const dbschema::Column &column : mirror.key())
+        key << nameOf(column.name);
+    return TableDef(nameOf(mirror.name), std::move(columns), std::move(key));
+}
+
+template<const dbschema::Table &Mirror>
+const TableDef &mirrorOf()
+{
+    static const TableDef table = mirrored(Mirror);
+    return table;
+}
 
 } // namespace
 
-const TableDef &generalParameters()
-{
-    static const TableDef t("tsmdm000", {{"skla", T}, {"sklb", T}, {"sklc", T}, {"untd", T}}, {"skla"});
-    return t;
-}
-
-const TableDef &responseTimes()
-{
-    static const TableDef t("tsclm020",
-        {{"crtc", T}, {"dsca", T}, {"ccal", T}, {"rctt", R}, {"enst", R}, {"sltn", R}}, {"crtc"});
-    return t;
-}
-
-const TableDef &priorityTimeScales()
-{
-    static const TableDef t("tsclm024", {{"sltt", R}, {"dsca", T}}, {"sltt"});
-    return t;
-}
-
-const TableDef &serviceTypes()
-{
-    static const TableDef t("tsmdm030", {{"cstp", T}, {"dsca", T}, {"prod", T}, {"ract", T}, {"dahe", F}}, {"cstp"});
-    return t;
-}
-
-const TableDef &serviceCenters()
-{
-    static const TableDef t("tsmdm100",
-        {{"cwoc", T}, {"dsca", T}, {"ccal", T}, {"wctp", T}, {"cmwc", T}, {"cwar", T}, {"clrt", R}, {"srtp", T},
-            {"srep", T}},
-        {"cwoc"});
-    return t;
-}
-
-const TableDef &serviceAreas()
-{
-    static const TableDef t("tsmdm105",
-        {{"csar", T}, {"dsca", T}, {"artp", T}, {"cmsa", T}, {"cwoc", T}, {"cwar", T}, {"trti", R}, {"dist", R},
-            {"ccha", R}, {"CCur", T}, {"clrt", R}},
-        {"csar"});
-    return t;
-}
-
-const TableDef &skills()
-{
-    static const TableDef t("tsmdm130", {{"skll", T}, {"dsca", T}, {"clrt", R}}, {"skll"});
-    return t;
-}
-
-const TableDef &skillsByEngineer()
-{
-    static const TableDef t("tsmdm135", {{"emno", T}, {"skll", T}, {"cogr", T}, {"afct", R}}, {"emno", "skll", "cogr"});
-    return t;
-}
-
-const TableDef &engineers()
-{
-    static const TableDef t("tsmdm140",
-        {{"emno", T}, {"dsca", T}, {"cwoc", T}, {"ccal", T}, {"cadr", T}, {"frmn", T}, {"csar", T}, {"ccar", T},
-            {"ouser", T}, {"mpod", R}},
-        {"emno"});
-    return t;
-}
-
-const TableDef &addresses()
-{
-    static const TableDef t("tccom130",
-        {{"cadr", T}, {"nama", T}, {"namc", T}, {"hono", T}, {"name", T}, {"pstc", T}}, {"cadr"});
-    return t;
-}
-
-const TableDef &availabilityTypes()
-{
-    static const TableDef t("tcccp001", {{"ract", T}, {"dsca", T}, {"ptmu", T}, {"hrsd", R}, {"avlb", I}}, {"ract"});
-    return t;
-}
-
-const TableDef &calendarLines()
-{
-    static const TableDef t("tcccp030",
-        {{"ccal", T}, {"ract", T}, {"stdt", D}, {"sttm", I}, {"endt", D}, {"entm", I}, {"cutm", R}, {"ccap", R},
-            {"ustm", M}, {"uftm", M}},
-        {"ccal", "ract", "stdt", "sttm"});
-    return t;
-}
-
-const TableDef &configurations()
-{
-    static const TableDef t("tscfg220",
-        {{"ccfg", T}, {"dsca", T}, {"ofbp", T}, {"cwoc", T}, {"csar", T}, {"tecr", T}, {"teca", T}, {"tecb", T},
-            {"cusc", T}, {"czon", T}, {"dist", R}, {"trti", R}, {"ccal", T}, {"cadr", T}},
-        {"ccfg"});
-    return t;
-}
-
-const TableDef &objects()
-{
-    static const TableDef t("tscfg200",
-        {{"ccfg", T}, {"crob", T}, {"oseq", I}, {"dsca", T}, {"cogr", T}, {"emno", T}, {"cusc", T}, {"manu", T},
-            {"ccal", T}, {"cdel", T}},
-        {"ccfg", "crob", "oseq"});
-    return t;
-}
-
-const TableDef &orders()
-{
-    static const TableDef t("tssoc200",
-        {{"orno", T}, {"ccfg", T}, {"ofbp", T}, {"stna", T}, {"lcad", T}, {"cprj", T}, {"ordt", M}, {"osta", I},
-            {"cwoc", T}, {"csar", T}, {"emno", T}, {"blyn", F}, {"ityn", F}, {"crit", T}, {"ordu", R}, {"tvdu", R},
-            {"pstm", M}, {"pftm", M}, {"estm", M}, {"lftm", M}, {"otim", F}, {"appo", F}, {"rsrp", F}, {"tstm", M},
-            {"astm", M}, {"aftm", M}, {"csco", T}, {"csqu", T}, {"stbp", T}, {"emer", F}, {"minu", I}, {"ract", M}},
-        {"orno"});
-    return t;
-}
-
-const TableDef &orderEngineers()
-{
-    static const TableDef t("tssoc205", {{"orno", T}, {"line", I}, {"emno", T}, {"acln", I}}, {"orno", "line"});
-    return t;
-}
-
-const TableDef &assignments()
-{
-    static const TableDef t("tssoc206",
-        {{"orno", T}, {"asln", I}, {"acln", I}, {"emno", T}, {"dltm", M}, {"actm", M}, {"rjtm", M}, {"pstm", M},
-            {"pftm", M}, {"astm", M}, {"aftm", M}, {"jctm", M}, {"ltct", M}},
-        {"orno", "asln"});
-    return t;
-}
-
-const TableDef &activities()
-{
-    static const TableDef t("tssoc210",
-        {{"orno", T}, {"acln", I}, {"crac", T}, {"dsca", T}, {"cstp", T}, {"cagr", T}, {"ccfg", T}, {"crob", T},
-            {"oseq", I}, {"ccll", T}, {"crtc", T}, {"prpr", I}, {"cupr", I}, {"obpr", I}, {"cprl", T}, {"cstn", T},
-            {"asta", I}, {"skla", T}, {"sklb", T}, {"sklc", T}, {"acdu", R}, {"appo", F}, {"pstm", M}, {"pftm", M},
-            {"estm", M}, {"lftm", M}, {"astm", M}, {"aftm", M}},
-        {"orno", "acln"});
-    return t;
-}
-
-const TableDef &plannedActivities()
-{
-    static const TableDef t("tsspc200",
-        {{"ccfg", T}, {"crac", T}, {"aseq", I}, {"dsca", T}, {"cagr", T}, {"cstp", T}, {"cwoc", T}, {"crob", T},
-            {"oseq", I}, {"esct", M}, {"psct", M}, {"pfct", M}, {"lfct", M}, {"adur", R}, {"trtm", R}, {"skla", T},
-            {"sklb", T}, {"sklc", T}, {"appo", F}, {"stat", I}, {"orno", T}, {"acln", I}},
-        {"ccfg", "crac", "aseq"});
-    return t;
-}
+const TableDef &generalParameters() { return mirrorOf<dbschema::tsmdm000>(); }
+const TableDef &responseTimes() { return mirrorOf<dbschema::tsclm020>(); }
+const TableDef &priorityTimeScales() { return mirrorOf<dbschema::tsclm024>(); }
+const TableDef &serviceTypes() { return mirrorOf<dbschema::tsmdm030>(); }
+const TableDef &serviceCenters() { return mirrorOf<dbschema::tsmdm100>(); }
+const TableDef &serviceAreas() { return mirrorOf<dbschema::tsmdm105>(); }
+const TableDef &skills() { return mirrorOf<dbschema::tsmdm130>(); }
+const TableDef &skillsByEngineer() { return mirrorOf<dbschema::tsmdm135>(); }
+const TableDef &engineers() { return mirrorOf<dbschema::tsmdm140>(); }
+const TableDef &addresses() { return mirrorOf<dbschema::tccom130>(); }
+const TableDef &availabilityTypes() { return mirrorOf<dbschema::tcccp001>(); }
+const TableDef &calendarLines() { return mirrorOf<dbschema::tcccp030>(); }
+const TableDef &configurations() { return mirrorOf<dbschema::tscfg220>(); }
+const TableDef &objects() { return mirrorOf<dbschema::tscfg200>(); }
+const TableDef &orders() { return mirrorOf<dbschema::tssoc200>(); }
+const TableDef &orderEngineers() { return mirrorOf<dbschema::tssoc205>(); }
+const TableDef &assignments() { return mirrorOf<dbschema::tssoc206>(); }
+const TableDef &activities() { return mirrorOf<dbschema::tssoc210>(); }
+const TableDef &plannedActivities() { return mirrorOf<dbschema::tsspc200>(); }
 
 const TableDef &serviceParameters()
 {
@@ -188,8 +97,11 @@ const TableDef &serviceParameters()
     // week setting (first week of the year rule), plnm planning method (10 orders, 5
     // activities), untd duration unit, lrtu labour-rate time unit, mxit maximum
     // interruption in hours.
+    constexpr ColumnType I = ColumnType::Int;
+    constexpr ColumnType T = ColumnType::Text;
     static const TableDef t("erpparameters",
-        {{"comp", I}, {"fdow", I}, {"wset", I}, {"plnm", I}, {"untd", T}, {"lrtu", T}, {"mxit", R}}, {"comp"});
+        {{"comp", I}, {"fdow", I}, {"wset", I}, {"plnm", I}, {"untd", T}, {"lrtu", T}, {"mxit", ColumnType::Real}},
+        {"comp"});
     return t;
 }
 

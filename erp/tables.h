@@ -22,6 +22,7 @@ struct ColumnDef
 {
     QString name;
     ColumnType type;
+    int width = 0; // characters a Text column holds; 0 when unbounded
 };
 
 // One table of the ERP store: its code, its columns in order and its key columns.
@@ -45,9 +46,10 @@ private:
     QHash<QString, int> m_index;
 };
 
-// The tables of the ERP store. The business tables carry the codes and columns that
-// the planning database mirrors; the ERP's own tables hold its service parameters and
-// the journal of changes.
+// The tables of the ERP store. The business tables are the planning database's mirror tables
+// as platform/dbschema describes them (codes, columns in order, kinds, widths, keys), without the
+// columns the planning side keeps for itself; the ERP's own tables hold its service parameters
+// and the journal of changes.
 namespace table {
 const TableDef &generalParameters();   // tsmdm000
 const TableDef &responseTimes();       // tsclm020

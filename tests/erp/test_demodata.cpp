@@ -2,6 +2,7 @@
 
 #include "erp/demodata.h"
 #include "erp/tables.h"
+#include "platform/dbschema/tables.h"
 
 #include <QCryptographicHash>
 
@@ -27,7 +28,54 @@ QByteArray fingerprint(std::uint64_t seed, int orders)
     return hash.result();
 }
 
+bool isWholeNumber(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+           || type == QMetaType::ULongLong;
+}
+
+// What is wrong with a value for its column of the planning database; empty when it fits.
+std::string misfit(const erp::ColumnDef &column, const dbschema::Column &described, const QVariant &value)
+{
+    switch (column.type) {
+    case erp::ColumnType::Text:
+        if (value.typeId() != QMetaType::QString)
+            return "not a text";
+        return value.toString().size() > described.width ? "longer than " + std::to_string(described.width) : "";
+    case erp::ColumnType::Day:
+        return QDate::fromString(value.toString(), Qt::ISODate).isValid() ? "" : "not a day";
+    case erp::ColumnType::Int:
+    case erp::ColumnType::Flag:
+    case erp::ColumnType::Moment:
+        return isWholeNumber(value) ? "" : "not a whole number";
+    case erp::ColumnType::Real:
+        return isWholeNumber(value) || value.typeId() == QMetaType::Double ? "" : "not a number";
+    }
+    return "unknown column type";
+}
+
 } // namespace
+
+// The data copy writes what the ERP delivers into the planning database's columns: numbers where
+// they hold numbers, texts no wider than the column.
+TEST(DemoData, EveryValueFitsItsMirrorColumn)
+{
+    std::set<std::string> misfits;
+    erp::DemoGenerator(11, erp::DemoSizes::forOrders(300), kToday).generate([&](const erp::Row &row) {
+        const dbschema::Table *mirror = dbschema::FindTable(row.table().code().toStdString());
+        ASSERT_NE(mirror, nullptr) << row.table().code().toStdString();
+        for (int i = 0; i < int(row.table().columns().size()); ++i) {
+            const erp::ColumnDef &column = row.table().columns()[i];
+            const std::string problem =
+                misfit(column, mirror->column(column.name.toStdString()), row.at(i));
+            if (!problem.empty())
+                misfits.insert(row.table().code().toStdString() + '.' + column.name.toStdString() + ": " + problem
+                               + " (" + row.at(i).toString().toStdString() + ')');
+        }
+    });
+    EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
+}
 
 TEST(DemoData, SameSeedGivesTheSameDataAndAnotherSeedOtherData)
 {
