@@ -51,6 +51,8 @@ constexpr Column kUpdFlag = [] {
 
 } // namespace
 
+// The tables in script order. A table's comment, and an index's, become the scripts' comments.
+
 constexpr Column kTsmdm000Columns[] = {
     Text("skla", 4, Required), Text("sklb", 4), Text("sklc", 4), Integer("untd"), kUpdFlag
 };
