@@ -10,7 +10,13 @@ TableDef::TableDef(QString code, std::vector<ColumnDef> columns, QStringList key
     : m_code(std::move(code)), m_columns(std::move(columns)), m_key(std::move(key))
 {
     for (int i = 0; i < int(m_columns.size()); ++i)
-        m_index.insert(m_columns[i].name, i);
+        m_index.insert(m_columns[i].name.toLower(), i);
+}
+
+int TableDef::indexOf(const QString &column) const
+{
+    const auto found = m_index.constFind(column);
+    return found != m_index.cend() ? *found : m_index.value(column.toLower(), -1);
 }
 
 int TableDef::require(const QString &column) const
@@ -55,7 +61,7 @@ TableDef mirrored(const dbschema::Table &mirror)
     std::vector<ColumnDef> columns;
     for (const dbschema::Column &column : mirror.columns)
         if (!column.localOnly)
-            columns.push_back({nameOf(column.name), storedType(column.kind), column.width});
+            columns.push_back({nameOf(column.name), storedType(column.kind)});
     QStringList key;
     for (const dbschema::Column &column : mirror.key())
         key << nameOf(column.name);

@@ -22,7 +22,6 @@ struct ColumnDef
 {
     QString name;
     ColumnType type;
-    int width = 0; // characters a Text column holds; 0 when unbounded
 };
 
 // One table of the ERP store: its code, its columns in order and its key columns.
@@ -34,8 +33,9 @@ public:
     const QString &code() const { return m_code; }
     const std::vector<ColumnDef> &columns() const { return m_columns; }
     const QStringList &key() const { return m_key; }
-    // Index of a column by name; -1 when the table has no such column.
-    int indexOf(const QString &column) const { return m_index.value(column, -1); }
+    // Index of a column by name, in any letter case as in SQL ("CCur" is ccur); -1 when the
+    // table has no such column.
+    int indexOf(const QString &column) const;
     // Index of a column that must exist (a programming error otherwise).
     int require(const QString &column) const;
 
@@ -47,7 +47,7 @@ private:
 };
 
 // The tables of the ERP store. The business tables are the planning database's mirror tables
-// as platform/dbschema describes them (codes, columns in order, kinds, widths, keys), without the
+// as platform/dbschema describes them (codes, columns in order, kinds, keys), without the
 // columns the planning side keeps for itself; the ERP's own tables hold its service parameters
 // and the journal of changes.
 namespace table {

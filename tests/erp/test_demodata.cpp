@@ -132,3 +132,31 @@ TEST(DemoData, AHandfulOfOrdersStillMakesAPlannableCompany)
     EXPECT_GE(temp.store->count(table::engineers()), 3);
     EXPECT_GE(temp.store->count(table::serviceCenters()), 1);
 }
+
+// The store's business tables are the planning database's mirror tables: same code, columns in
+// order and key, less what only the planning side keeps (the copy mark, the calendar's hours text).
+TEST(StoreTables, AreTheMirrorTablesWithoutThePlanningSidesColumns)
+{
+    int mirrors = 0;
+    for (const dbschema::Table *mirror : dbschema::Tables()) {
+        if (mirror->section != dbschema::Section::ErpMirror)
+            continue;
+        ++mirrors;
+        const erp::TableDef *store = table::byCode(QString::fromLatin1(mirror->name.data(), mirror->name.size()));
+        ASSERT_NE(store, nullptr) << mirror->name;
+        QStringList expected;
+        for (const dbschema::Column &column : mirror->columns)
+            if (column.name != "upd_flag" && column.name != "ahrs")
+                expected << QString::fromLatin1(column.name.data(), column.name.size());
+        QStringList columns;
+        for (const erp::ColumnDef &column : store->columns())
+            columns << column.name;
+        EXPECT_EQ(columns, expected) << mirror->name;
+        EXPECT_EQ(store->key().size(), mirror->keyLength) << mirror->name;
+    }
+    EXPECT_EQ(mirrors, int(table::business().size()));
+    // Column names compare as SQL compares them.
+    EXPECT_EQ(table::serviceAreas().indexOf("CCur"), table::serviceAreas().indexOf("ccur"));
+    EXPECT_GE(table::serviceAreas().indexOf("CCur"), 0);
+    EXPECT_EQ(table::serviceAreas().indexOf("ccurx"), -1);
+}
