@@ -10,9 +10,9 @@ class ColumnValues;
 // read; PostgreSQL would refuse it).
 namespace columnwidths {
 
-// The width in characters of a text column of a planning table the board writes (table and
-// column names in lower case, as the table scripts write them). Throws std::out_of_range for
-// a column it does not know: a write that names one is a programming error.
+// The width in characters of a text column of a planning table, as the table description gives
+// it (names in any letter case). Throws std::out_of_range for a column that is not a described
+// text: a write that names one is a programming error.
 int TextWidth(const QString &table, const QString &column);
 
 // Throws odbc::DbError naming the table and column of the first text of `values` that holds
