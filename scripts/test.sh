@@ -43,6 +43,7 @@ trap 'exit 143' TERM
 
 # A cluster that cannot start ends the run: pg-cluster.sh has shown its log, a copy is kept.
 if ! pg_exports=$("$root/scripts/pg-cluster.sh" start "$pgdir"); then
+    rm -rf "$build/postgresql-logs"
     mkdir -p "$build/postgresql-logs"
     cp "$pgdir"/*.log "$build/postgresql-logs/" 2>/dev/null || true
     echo "The PostgreSQL test cluster did not start; its logs are kept in $build/postgresql-logs" >&2
