@@ -13,24 +13,8 @@
 
 namespace dbmint_test {
 
-// The test cluster of VTX_TEST_PG_HOST/PORT/USER/PASSWORD.
-class Cluster
-{
-public:
-    static std::optional<Cluster> fromEnvironment();
-
-    // The tool's server name for it: "host:port".
-    QString serverName() const { return host + ':' + port; }
-    odbc::Connection open(const QString &database, const QString &login, const QString &password) const;
-    odbc::Connection openAsAdmin(const QString &database = QStringLiteral("postgres")) const;
-    bool hasDatabase(const QString &name) const;
-    // Cleaning up: a failure is a test failure, never an exception.
-    void dropDatabase(const QString &name) const;
-    void dropRole(const QString &name) const;
-    void executeAsAdmin(const QString &sql) const;
-
-    QString host, port, user, password;
-};
+using Cluster = vtxtest::PostgresCluster;
+using vtxtest::QuotedIdentifier;
 
 // Drops a database of the cluster when the scope ends.
 class DropDatabaseAtEnd
@@ -53,9 +37,6 @@ private:
 // Writes a new file with the content; false when it cannot.
 bool WriteFile(const QString &path, const QByteArray &content);
 
-// A PostgreSQL identifier in double quotes.
-QString QuotedIdentifier(const QString &name);
-
 // A name no other test or run uses, made of a stem and this process's id.
 QString UniqueName(const QString &stem);
 
@@ -64,9 +45,6 @@ QMap<QString, QString> IniSection(const QString &iniPath, const QString &section
 
 // How many tables a table script makes (its CREATE TABLE statements).
 int TablesMadeBy(const QString &scriptPath);
-
-// The table script of an engine in the source tree.
-QString SourceScript(odbc::Engine engine);
 
 // How many tables of the planning database a connection sees.
 int CountTables(odbc::Connection &connection);

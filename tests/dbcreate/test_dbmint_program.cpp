@@ -146,7 +146,7 @@ TEST_F(PostgresProgram, CreatesLoadsRegistersAndOpensADatabaseWithABlankAndQuote
     MakeRole(cluster);
     const QString database = NewDatabase();
     const QString dsn = UniqueName("pg");
-    const QString script = SourceScript(odbc::Engine::PostgreSQL);
+    const QString script = vtxtest::TestDatabase::planningScriptPath(odbc::Engine::PostgreSQL);
 
     const Outcome run = RunSilently(QStringLiteral(" %1 , %2 , - , %3 , %4 , %5 ")
                                         .arg(cluster.serverName(), role, database, script, dsn),
@@ -274,7 +274,7 @@ TEST_F(Program, CreatesLoadsRegistersAndOpensASqliteFileWithTheShippedScript)
 
     odbc::Connection opened = odbc::Connection::openDataSource(dsn, {}, {});
     EXPECT_EQ(opened.engine(), odbc::Engine::SQLite);
-    EXPECT_EQ(CountTables(opened), TablesMadeBy(SourceScript(odbc::Engine::SQLite)));
+    EXPECT_EQ(CountTables(opened), TablesMadeBy(vtxtest::TestDatabase::planningScriptPath(odbc::Engine::SQLite)));
 
     QString answer;
     const Outcome isql = RunIsql(dsn, "SELECT 'isql-sees', COUNT(*) FROM tssoc200", answer);

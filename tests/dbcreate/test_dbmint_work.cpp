@@ -34,7 +34,7 @@ protected:
 
     bool Run(const DbCreateRequest &request)
     {
-        return clsDbCreate(boxes, {"", qEnvironmentVariable("PATH"), QFileInfo(SourceScript(odbc::Engine::SQLite)).path()})
+        return clsDbCreate(boxes, {"", qEnvironmentVariable("PATH"), QFileInfo(vtxtest::TestDatabase::planningScriptPath(odbc::Engine::SQLite)).path()})
             .DbmintAndDSN(request);
     }
 
@@ -212,7 +212,7 @@ TEST_F(Work, AnExistingPostgresDatabaseIsFoundWhateverItsLetterCase)
     request.UserName = cluster.user;
     request.PassWord = cluster.password;
     request.DatabaseName = ' ' + stored.toUpper();
-    request.SqlScript = SourceScript(odbc::Engine::PostgreSQL);
+    request.SqlScript = vtxtest::TestDatabase::planningScriptPath(odbc::Engine::PostgreSQL);
     request.DSNName = dsn;
     request.CreateDb = true;
     request.CreateDsn = true;
