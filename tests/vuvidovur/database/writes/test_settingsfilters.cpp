@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 using odbc::OleDateTime;
@@ -163,6 +164,25 @@ TEST_P(SettingsStore, AFailedInsertLeavesNoPartOfTheCode)
     record.seco = QStringLiteral("STRAY");
     EXPECT_FALSE(board->Insert(record));
     EXPECT_EQ(rowsOf("STRAY"), 0);
+}
+
+// A text ending in half a surrogate pair could swallow its closing quote on the way to the engine and
+// let the next text run as SQL: the write is refused as a database error before anything is sent.
+TEST_P(SettingsStore, TextThatIsNotValidUnicodeIsRefusedAndChangesNothing)
+{
+    UserSettingsRec kept;
+    kept.seco = QStringLiteral("KEPT");
+    ASSERT_TRUE(board->Insert(kept));
+    UserSettingsRec record;
+    record.seco = QStringLiteral("HALF") + QChar(char16_t(0xD83D));
+    record.dsca = QStringLiteral("'); DELETE FROM tsvtx002; --");
+    EXPECT_FALSE(board->Insert(record));
+    const QStringList lines = errorLogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString &line) { return line.contains(QLatin1String("not valid Unicode")); }))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("KEPT")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tsvtx001")), 1);
 }
 
 TEST_P(SettingsStore, MissingCodesLoadNothingAndWriteNothing)
