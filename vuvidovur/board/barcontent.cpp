@@ -1,0 +1,144 @@
+#include "vuvidovur/board/barcontent.h"
+
+#include "platform/gantt/gantttime.h"
+
+namespace board {
+
+namespace {
+
+constexpr int kViewOrdersByEngineer = 0;
+constexpr int kViewActivitiesByEngineer = 2;
+constexpr int kViewActivitiesByObject = 3;
+constexpr int kViewActivitiesByOrder = 6;
+
+bool IsZero(const odbc::OleDateTime &date) { return date.days() == 0.0; }
+
+QString Hundredths(double value) { return QString::asprintf("%.2f", value); }
+
+} // namespace
+
+QString ChartTimeText(const odbc::OleDateTime &time)
+{
+    if (!time.isValid())
+        return {};
+    return gantt::DateText::format(
+        gantt::toGanttTime(QDate(time.year(), time.month(), time.day()), QTime(time.hour(), time.minute(), time.second())));
+}
+
+odbc::OleDateTime ChartTimeFromText(const QString &text)
+{
+    const gantt::GanttTime time = gantt::DateText::parse(text);
+    if (time == gantt::kNoTime)
+        return odbc::OleDateTime::invalid();
+    const QDate date = gantt::dateOf(time);
+    const QTime clock = gantt::timeOf(time);
+    return odbc::OleDateTime::fromParts(date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
+                                        clock.second());
+}
+
+std::optional<BarTimes> ChooseBarTimes(const odbc::OleDateTime &plannedStart, const odbc::OleDateTime &plannedFinish)
+{
+    if (IsZero(plannedStart))
+        return std::nullopt;
+    return BarTimes{plannedStart, IsZero(plannedFinish) ? plannedStart : plannedFinish};
+}
+
+std::optional<BarTimes> ChooseBarTimesPreferActual(const odbc::OleDateTime &plannedStart,
+                                                   const odbc::OleDateTime &plannedFinish,
+                                                   const odbc::OleDateTime &actualStart,
+                                                   const odbc::OleDateTime &actualFinish)
+{
+    if (!IsZero(actualStart) && !IsZero(actualFinish))
+        return BarTimes{actualStart, actualFinish};
+    return ChooseBarTimes(plannedStart, plannedFinish);
+}
+
+bool IntervalsOverlap(const odbc::OleDateTime &start1, const odbc::OleDateTime &finish1,
+                      const odbc::OleDateTime &start2, const odbc::OleDateTime &finish2)
+{
+    const bool startsFirst = !(start2 < start1);
+    return (startsFirst && start2 < finish1) || (!startsFirst && start1 < finish2);
+}
+
+bool OrderShowsActualTimes(const ServiceOrderRec &order, int viewType, bool showPlannedProgress)
+{
+    return viewType == kViewOrdersByEngineer && order.astm.isValid() && order.aftm.isValid() && !showPlannedProgress;
+}
+
+bool ActivityShowsActualTimes(const ActivityRec &activity, int viewType, bool showPlannedProgress)
+{
+    return (viewType == kViewActivitiesByEngineer || viewType == kViewActivitiesByOrder)
+           && activity.assignmentAstm.isValid() && activity.assignmentAftm.isValid() && !showPlannedProgress;
+}
+
+std::optional<BarTimes> OrderBarTimes(const ServiceOrderRec &order, int viewType, bool showPlannedProgress)
+{
+    if (OrderShowsActualTimes(order, viewType, showPlannedProgress))
+        return ChooseBarTimesPreferActual(order.pstm, order.pftm, order.astm, order.aftm);
+    return ChooseBarTimes(order.pstm, order.pftm);
+}
+
+std::optional<BarTimes> ActivityBarTimes(const ActivityRec &activity, int viewType, bool showPlannedProgress)
+{
+    if (ActivityShowsActualTimes(activity, viewType, showPlannedProgress))
+        return ChooseBarTimesPreferActual(activity.assignmentPstm, activity.assignmentPftm, activity.assignmentAstm,
+                                          activity.assignmentAftm);
+    if (viewType == kViewActivitiesByObject)
+        return ChooseBarTimes(activity.pstm, activity.pftm);
+    return ChooseBarTimes(activity.assignmentPstm, activity.assignmentPftm);
+}
+
+std::optional<BarTimes> PlannedActivityBarTimes(const PlannedActivityRec &plannedActivity)
+{
+    return ChooseBarTimes(plannedActivity.psct, plannedActivity.pfct);
+}
+
+QString OrderDescription(const ServiceOrderRec &order, int obdc, const DescriptionLookup &lookup)
+{
+    switch (obdc) {
+    case 0: return order.name;
+    case 1: return order.ccfg.isEmpty() ? QString() : lookup.configuration(order.ccfg);
+    case 3: return order.nama;
+    case 4: return order.emno;
+    case 5: return order.pstc;
+    default: return order.stna;
+    }
+}
+
+QString ActivityDescription(const ActivityRec &activity, int abdc, const DescriptionLookup &lookup)
+{
+    const AddressTexts &address = activity.effectiveAddress;
+    switch (abdc) {
+    case 1: return address.namc;
+    case 2: return address.name;
+    case 3: return activity.ccfg.isEmpty() ? QString() : lookup.configuration(activity.ccfg);
+    case 4: return activity.orderStna;
+    case 5: return address.hono;
+    case 6: return activity.ccfg.isEmpty() ? QString() : lookup.object(activity);
+    case 7: return address.nama;
+    case 8: {
+        const QString engineer = lookup.activityEngineer(activity);
+        return engineer.isEmpty() ? lookup.orderEngineer(activity.orno) : engineer;
+    }
+    case 9: return address.pstc;
+    default: return activity.dsca;
+    }
+}
+
+BarKeys OrderKeys(const ServiceOrderRec &order, const QString &description)
+{
+    return {order.orno, order.emno, description, Hundredths(order.ordu)};
+}
+
+BarKeys ActivityKeys(const ActivityRec &activity, const QString &description)
+{
+    return {activity.orno, QString::number(activity.acln), description, QString::number(activity.asln)};
+}
+
+BarKeys PlannedActivityKeys(const PlannedActivityRec &plannedActivity)
+{
+    return {plannedActivity.ccfg, plannedActivity.crac, QString::number(plannedActivity.aseq),
+            Hundredths(plannedActivity.adur)};
+}
+
+} // namespace board
