@@ -26,6 +26,7 @@ public:
     virtual bool ShowPlannedProgress() const = 0;
     virtual QString ActivitiesOrder() const = 0;
     virtual odbc::OleDateTime Now() const = 0;
+    virtual int PlanningMethod() const = 0;
 
     virtual CServiceOrderList &ChartOrders() = 0;
     virtual CActivityList &ChartActivities() = 0;

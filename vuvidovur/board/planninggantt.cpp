@@ -76,6 +76,21 @@ void CPlanningGantt::ClearChart(const QString &caption, bool clearRows)
                 m_source.FontFace(), 100, false, false, 0, 0, shade, 100, 0, 0, 0, shade, 100, 0);
 }
 
+void CPlanningGantt::ApplyTimescale(const TimescaleSetup &setup)
+{
+    SetRedraw(false);
+    SetFirstVisibleDate(0, ChartTimeText(odbc::OleDateTime::fromLocal(setup.firstVisible)));
+    SetTickCount(0, setup.tickCount);
+    SetTickStep(0, setup.tickStep);
+    SetMajorUnit(0, qint16(setup.majorUnit));
+    SetMajorFormat(0, setup.majorFormat);
+    if (!setup.majorFormatText.isEmpty())
+        SetMajorFormatText(0, setup.majorFormatText);
+    SetMinorUnit(0, qint16(setup.minorUnit));
+    SetMinorFormat(0, setup.minorFormat);
+    SetRedraw(true);
+}
+
 // --- rows --------------------------------------------------------------------------------------
 
 qint16 CPlanningGantt::AddRow(const QString &text1, const QString &key, const QString &text3, const QString &text4,

@@ -4,6 +4,7 @@
 #include "vuvidovur/board/barcontent.h"
 #include "vuvidovur/board/barlooks.h"
 #include "vuvidovur/board/chartsource.h"
+#include "vuvidovur/board/timescalesetup.h"
 #include "vuvidovur/records/employee.h"
 #include "vuvidovur/records/intervals.h"
 
@@ -26,6 +27,9 @@ public:
     // Empties the bars (and, when `clearRows`, the rows and calendar periods) and defines the
     // shading style 1. Descriptions read from the database are read again after this.
     void ClearChart(const QString &caption, bool clearRows);
+
+    // Writes a timescale set-up into the chart.
+    void ApplyTimescale(const TimescaleSetup &setup);
 
     // Rows. Every adder appends a row and makes it the current row.
     void AddEngineerRow(const EmployeeRec &engineer);

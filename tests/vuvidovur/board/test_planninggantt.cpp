@@ -1,4 +1,5 @@
 #include "vuvidovur/board/planninggantt.h"
+#include "vuvidovur/board/vuvidovurview.h"
 
 #include <QApplication>
 
@@ -32,6 +33,7 @@ public:
     bool ShowPlannedProgress() const override { return showPlannedProgress; }
     QString ActivitiesOrder() const override { return {}; }
     OleDateTime Now() const override { return At(1, 8); }
+    int PlanningMethod() const override { return planningMethod; }
     CServiceOrderList &ChartOrders() override { return orders; }
     CActivityList &ChartActivities() override { return activities; }
     CPlannedActivityList &ChartPlannedActivities() override { return plannedActivities; }
@@ -48,6 +50,7 @@ public:
     CPriorityTimeScaleList scales;
     int viewType = 0;
     bool showPlannedProgress = false;
+    int planningMethod = 0;
     CServiceOrderList orders;
     CActivityList activities;
     CPlannedActivityList plannedActivities;
@@ -291,6 +294,93 @@ TEST_F(PlanningGantt, UpdatingABarKeepsItsCaptionAndFollowsTheDurationRule)
     chart.UpdateOrderBar(bar, order);
     EXPECT_EQ(chart.BodyColor(style), source.settings.crlo);
     EXPECT_EQ(chart.StyleCaption(style), "Sold-to");
+}
+
+class PlanningView : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureApplication(); }
+    PlanningView()
+    {
+        view.Gantt().ClearChart("Service\nEngineer", true);
+        view.Gantt().AddEngineerRow(Engineer("E1", "Anne"));
+        view.Gantt().AddEngineerRow(Engineer("E2", "Bert"));
+    }
+    qint16 Pattern(qint16 bar) { return view.Gantt().BodyPattern(view.Gantt().BarStyle(bar)); }
+
+    Source source;
+    board::CVuvidovurView view{nullptr, &source};
+};
+
+TEST_F(PlanningView, SelectingABarSetsTheSelectionFlagsAndMark)
+{
+    ServiceOrderRec released = Order("SO1", At(2, 8), At(2, 10));
+    released.osta = 15;
+    released.ityn = 1;
+    source.orders.Add(released);
+    const qint16 first = view.Gantt().InsertOrderBar(1, released);
+    const qint16 second = view.Gantt().InsertOrderBar(0, Order("SO2", At(2, 8), At(2, 9)));
+    const qint16 noLength = view.Gantt().InsertOrderBar(0, Order("SO3", At(2, 11), At(2, 11)));
+
+    emit view.Gantt().BarClicked(first);
+    EXPECT_EQ(view.SelectedBar(), first);
+    EXPECT_EQ(view.SelectedRow(), 1);
+    EXPECT_EQ(view.SelectionTime(), At(1, 8));
+    EXPECT_TRUE(view.Flags().canRemoveInterruption);
+    EXPECT_FALSE(view.Flags().canInterrupt);
+    EXPECT_FALSE(view.Flags().canCopy) << "never in view type 0";
+    EXPECT_EQ(Pattern(first), 11);
+
+    emit view.Gantt().BarSelected(second);
+    EXPECT_EQ(Pattern(first), 0) << "the mark moves";
+    EXPECT_EQ(Pattern(second), 11);
+    EXPECT_TRUE(view.Flags().canRelease);
+
+    emit view.Gantt().BarClicked(noLength);
+    EXPECT_EQ(view.SelectedBar(), noLength);
+    EXPECT_EQ(Pattern(second), 11) << "an item of no length leaves the mark where it was";
+    EXPECT_EQ(view.MarkedStyle(), view.Gantt().BarStyle(noLength));
+
+    emit view.Gantt().RowClicked(0, 1);
+    EXPECT_EQ(view.SelectedRow(), 0);
+    EXPECT_EQ(view.SelectedBar(), noLength) << "a row click keeps the bar";
+
+    view.ResetSelection();
+    EXPECT_EQ(view.SelectedBar(), -1);
+    EXPECT_EQ(view.SelectedRow(), -1);
+    EXPECT_EQ(view.Flags(), board::CommandFlags{});
+}
+
+TEST_F(PlanningView, AModifiedPressSwitchesOffTheChangingCommands)
+{
+    const qint16 bar = view.Gantt().InsertOrderBar(0, Order("SO1", At(2, 8), At(2, 10)));
+    emit view.Gantt().BarClicked(bar);
+    ASSERT_TRUE(view.Flags().canCut);
+    emit view.Gantt().MouseDown(1, 0, 5, 5);
+    EXPECT_TRUE(view.Flags().canCut);
+    emit view.Gantt().MouseDown(1, 2, 5, 5);
+    EXPECT_FALSE(view.Flags().canCut);
+    EXPECT_TRUE(view.Flags().canActivitiesByOrder);
+}
+
+TEST_F(PlanningView, RowHeightAndTimeGrid)
+{
+    emit view.Gantt().RowHeightChanged(0, 36);
+    EXPECT_EQ(view.Gantt().RowBarPercent(0), 50);
+    const qint16 before = view.Gantt().RowBarPercent(1);
+    emit view.Gantt().RowHeightChanged(1, 20);
+    EXPECT_EQ(view.Gantt().RowBarPercent(1), before);
+    source.settings.grid = 4;
+    EXPECT_EQ(view.TimeGridMinutes(), 20);
+}
+
+TEST_F(PlanningView, TimescaleReachesTheChart)
+{
+    view.SetTimescale(1, QDate(2026, 2, 11), {});
+    EXPECT_EQ(view.Gantt().TickCount(0), 7);
+    EXPECT_EQ(view.Gantt().MajorUnit(0), 3);
+    EXPECT_EQ(view.Gantt().MajorFormatText(0), "Week %W - %y");
+    EXPECT_EQ(board::ChartTimeFromText(view.Gantt().FirstVisibleDate(0)), OleDateTime::fromParts(2026, 2, 8));
 }
 
 } // namespace
