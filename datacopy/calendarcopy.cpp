@@ -1,5 +1,7 @@
 #include "datacopy/calendarcopy.h"
 
+#include "datacopy/tablefamily.h"
+
 #include <QDir>
 
 namespace datacopy {
@@ -149,11 +151,14 @@ void CalendarCopy::Full()
             return;
         }
         const ClockReading stamp;
+        WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
         for (const QString &code : calendars)
-            FetchLines(*manager, code, [this](const erp::ErpObject &line) {
+            FetchLines(*manager, code, [this, &batch](const erp::ErpObject &line) {
+                batch.nextRow();
                 DeleteLine(line);
                 InsertLine(line);
             });
+        batch.finish();
         m_ctx.UpdateLastCopyTime(kTable, stamp.local());
         m_ctx.LogCopyCounts(kTable);
         manager->Close();

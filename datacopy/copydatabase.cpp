@@ -73,4 +73,33 @@ void CopyDatabase::close()
     m_connection.close();
 }
 
+WriteBatch::~WriteBatch()
+{
+    if (m_inGroup > 0 && m_db.connection().inTransaction()) {
+        try {
+            m_db.connection().rollback();
+        } catch (const odbc::DbError &) {
+            // The connection is gone; nothing of the group was committed.
+        }
+    }
+}
+
+void WriteBatch::nextRow()
+{
+    if (m_inGroup == m_rows) {
+        m_db.connection().commit();
+        m_inGroup = 0;
+    }
+    if (m_inGroup == 0)
+        m_db.connection().beginTransaction();
+    ++m_inGroup;
+}
+
+void WriteBatch::finish()
+{
+    if (m_inGroup > 0)
+        m_db.connection().commit();
+    m_inGroup = 0;
+}
+
 } // namespace datacopy

@@ -40,4 +40,26 @@ private:
     QHash<QString, std::shared_ptr<odbc::Statement>> m_statements;
 };
 
+// Groups the many row writes of a full copy into transactions of `rows` rows each, so the
+// engine does not make every single statement durable on its own. What was committed stays
+// when the copy fails later; an open group is rolled back.
+class WriteBatch
+{
+public:
+    WriteBatch(CopyDatabase &db, int rows) : m_db(db), m_rows(rows) {}
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+    // Call before each row's statements.
+    void nextRow();
+    // Commits the open group.
+    void finish();
+
+private:
+    CopyDatabase &m_db;
+    int m_rows;
+    int m_inGroup = 0;
+};
+
 } // namespace datacopy

@@ -210,11 +210,14 @@ void FamilyCopy::Full()
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
+        WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
         for (const ErpObjectPtr &element : elements) {
+            batch.nextRow();
             DeleteRow(KeyOf(*element));
             InsertRow(Map(*element, true));
             ++m_ctx.inserted;
         }
+        batch.finish();
         m_ctx.db().execute(QStringLiteral("DELETE FROM %1 WHERE upd_flag = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog) {
             m_ctx.ClearChangeLog(m_spec.code);

@@ -84,6 +84,9 @@ struct FamilySpec
     bool statusFiltered() const { return !statusGetter.isEmpty(); }
 };
 
+// Rows a full copy writes per transaction.
+inline constexpr int kRowsPerTransaction = 500;
+
 // The table-family specs of the mirror tables copied row by row.
 const FamilySpec *FamilyOf(const QString &tableCode);
 
