@@ -1,15 +1,11 @@
 #include "vuvidovur/board/barcontent.h"
 
 #include "platform/gantt/gantttime.h"
+#include "vuvidovur/board/viewtypes.h"
 
 namespace board {
 
 namespace {
-
-constexpr int kViewOrdersByEngineer = 0;
-constexpr int kViewActivitiesByEngineer = 2;
-constexpr int kViewActivitiesByObject = 3;
-constexpr int kViewActivitiesByOrder = 6;
 
 bool IsZero(const odbc::OleDateTime &date) { return date.days() == 0.0; }
 
@@ -67,8 +63,7 @@ bool OrderShowsActualTimes(const ServiceOrderRec &order, int viewType, bool show
 
 bool ActivityShowsActualTimes(const ActivityRec &activity, int viewType, bool showPlannedProgress)
 {
-    return (viewType == kViewActivitiesByEngineer || viewType == kViewActivitiesByOrder)
-           && activity.assignmentAstm.isValid() && activity.assignmentAftm.isValid() && !showPlannedProgress;
+    return ShowsAssignmentLines(viewType) && activity.assignmentAstm.isValid() && activity.assignmentAftm.isValid() && !showPlannedProgress;
 }
 
 std::optional<BarTimes> OrderBarTimes(const ServiceOrderRec &order, int viewType, bool showPlannedProgress)

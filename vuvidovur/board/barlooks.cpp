@@ -1,6 +1,7 @@
 #include "vuvidovur/board/barlooks.h"
 
 #include "vuvidovur/board/codedlist.h"
+#include "vuvidovur/board/viewtypes.h"
 
 #include <cmath>
 
@@ -19,10 +20,6 @@ constexpr qint32 kStatusCanceled = 35;
 constexpr qint32 kPlannedFree = 5;
 constexpr qint32 kPlannedReleased = 10;
 constexpr qint32 kPlannedFinal = 15;
-
-constexpr int kViewOrdersByEngineer = 0;
-constexpr int kViewActivitiesByEngineer = 2;
-constexpr int kViewActivitiesByOrder = 6;
 
 bool IsColor(qint32 value) { return value >= 0 && value <= kColorWhite; }
 
@@ -160,9 +157,7 @@ BarLook ActivityLook(const ActivityRec &activity, const LookContext &context)
 {
     const UserSettingsRec &s = context.settings;
     BarLook look = StatusLook(activity.asta, s, kShapeHollow);
-    const bool engineerView =
-        context.viewType == kViewActivitiesByEngineer || context.viewType == kViewActivitiesByOrder;
-    if (engineerView && activity.asta < kStatusCosted) {
+    if (ShowsAssignmentLines(context.viewType) && activity.asta < kStatusCosted) {
         if (IsSet(activity.assignmentAstm) || IsSet(activity.assignmentAftm) || IsSet(activity.dltm)
             || IsSet(activity.jctm) || IsSet(activity.actm))
             look.shape = kShapeOutlined;

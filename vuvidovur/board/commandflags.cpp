@@ -1,5 +1,7 @@
 #include "vuvidovur/board/commandflags.h"
 
+#include "vuvidovur/board/viewtypes.h"
+
 namespace board {
 
 namespace {
@@ -59,28 +61,28 @@ CommandFlags CommandFlagsFor(const SelectedWork &selected)
     CommandFlags f;
     f.canCut = true;
     f.canCopy = true;
-    switch (selected.viewType) {
-    case 0:
+    const int view = selected.viewType;
+    switch (view) {
+    case kViewOrdersByEngineer:
         f.canActivitiesByOrder = true;
         ApplyOrderStatus(f, selected.order, selected.planningMethod);
         break;
-    case 1: ApplyOrderStatus(f, selected.order, selected.planningMethod); break;
-    case 2:
-    case 6:
+    case kViewOrdersByConfiguration: ApplyOrderStatus(f, selected.order, selected.planningMethod); break;
+    case kViewActivitiesByEngineer:
+    case kViewActivitiesByOrder:
         f.canUnassign = true;
         ApplyActivityStatus(f, selected.activity, selected.planningMethod);
         break;
-    case 3: ApplyActivityStatus(f, selected.activity, selected.planningMethod); break;
+    case kViewActivitiesByObject: ApplyActivityStatus(f, selected.activity, selected.planningMethod); break;
     default: break;
     }
-    const int view = selected.viewType;
-    if (view == 1 || view == 3 || view == 4 || view == 5)
+    if (!ShowsAssignmentLines(view))
         f.canCopy = false;
 
     const bool actualTimesShown = !selected.showPlannedProgress;
-    if (view == 0 && actualTimesShown && IsSet(selected.order.astm) && IsSet(selected.order.aftm))
+    if (view == kViewOrdersByEngineer && actualTimesShown && IsSet(selected.order.astm) && IsSet(selected.order.aftm))
         f.canCopy = f.canUnassign = f.canInterrupt = false;
-    if (view == 2 || view == 6) {
+    if (ShowsAssignmentLines(view)) {
         const ActivityRec &a = selected.activity;
         if (actualTimesShown && IsSet(a.assignmentAstm) && IsSet(a.assignmentAftm))
             f.canInterrupt = f.canUnassign = f.canAppoint = f.canCut = false;

@@ -1,6 +1,7 @@
 #include "vuvidovur/board/planninggantt.h"
 
 #include "vuvidovur/board/barstacking.h"
+#include "vuvidovur/board/viewtypes.h"
 
 namespace board {
 
@@ -19,9 +20,6 @@ constexpr qint16 kTextSize = 90;
 constexpr qint32 kBarTextColor = 0;
 constexpr qint32 kPlannedBarTextColor = kColorWhite;
 
-constexpr int kViewActivitiesByEngineer = 2;
-constexpr int kViewActivitiesByOrder = 6;
-
 QString Trimmed(const QString &text)
 {
     qsizetype end = text.size();
@@ -39,11 +37,6 @@ QString DescriptionKey(QChar kind, std::initializer_list<QString> keys)
     for (const QString &key : keys)
         text += u'\x01' + key;
     return text;
-}
-
-bool ShowsAssignmentLines(int viewType)
-{
-    return viewType == kViewActivitiesByEngineer || viewType == kViewActivitiesByOrder;
 }
 
 } // namespace
@@ -326,7 +319,7 @@ BarTimes CPlanningGantt::ReadBarTimes(qint16 bar) const
 void CPlanningGantt::GetOrderFromBar(qint16 bar, ServiceOrderRec &order)
 {
     const int viewType = m_source.ViewType();
-    if (viewType == 0 || viewType == 1) {
+    if (viewType == kViewOrdersByEngineer || viewType == kViewOrdersByConfiguration) {
         order.orno = BarKey1(bar);
         order.emno = BarKey2(bar);
         m_source.ChartOrders().Find(order);
@@ -357,7 +350,7 @@ void CPlanningGantt::GetActivityFromBar(qint16 bar, ActivityRec &activity)
     if (ActivityShowsActualTimes(activity, viewType, m_source.ShowPlannedProgress())) {
         activity.assignmentAstm = times.start;
         activity.assignmentAftm = times.finish;
-    } else if (viewType == 3) {
+    } else if (viewType == kViewActivitiesByObject) {
         activity.pstm = times.start;
         activity.pftm = times.finish;
     } else {
@@ -377,26 +370,28 @@ void CPlanningGantt::GetPlannedActivityFromBar(qint16 bar, PlannedActivityRec &p
     plannedActivity.pfct = times.finish;
 }
 
-qint16 CPlanningGantt::FindOrderBarOnRow(qint16 row, const ServiceOrderRec &order) const
+template <typename Matches>
+qint16 CPlanningGantt::FirstBarOnRow(qint16 row, const QString &orno, Matches matches) const
 {
-    const QString orno = Trimmed(order.orno);
+    const QString wanted = Trimmed(orno);
     for (qint16 bar = NextBarInRow(row, -1); bar != -1; bar = NextBarInRow(row, bar)) {
-        if (Trimmed(BarKey1(bar)) == orno)
+        if (Trimmed(BarKey1(bar)) == wanted && matches(bar))
             return bar;
     }
     return -1;
 }
 
+qint16 CPlanningGantt::FindOrderBarOnRow(qint16 row, const ServiceOrderRec &order) const
+{
+    return FirstBarOnRow(row, order.orno, [](qint16) { return true; });
+}
+
 qint16 CPlanningGantt::FindActivityBarOnRow(qint16 row, const ActivityRec &activity) const
 {
-    const QString orno = Trimmed(activity.orno);
     const bool byLine = ShowsAssignmentLines(m_source.ViewType());
-    for (qint16 bar = NextBarInRow(row, -1); bar != -1; bar = NextBarInRow(row, bar)) {
-        if (Trimmed(BarKey1(bar)) == orno && WholeNumber(BarKey2(bar)) == activity.acln
-            && (!byLine || WholeNumber(BarKey4(bar)) == activity.asln))
-            return bar;
-    }
-    return -1;
+    return FirstBarOnRow(row, activity.orno, [&](qint16 bar) {
+        return WholeNumber(BarKey2(bar)) == activity.acln && (!byLine || WholeNumber(BarKey4(bar)) == activity.asln);
+    });
 }
 
 const std::vector<qint16> &CPlanningGantt::CollectOtherBars(qint16 bar, bool sameActivity)

@@ -98,6 +98,9 @@ private:
     void RestackRow(qint16 row);
     BarTimes ReadBarTimes(qint16 bar) const;
     const std::vector<qint16> &CollectOtherBars(qint16 bar, bool sameActivity);
+    // The first bar of the row whose order number (trailing blanks cut) is `orno` and that `matches`.
+    template <typename Matches>
+    qint16 FirstBarOnRow(qint16 row, const QString &orno, Matches matches) const;
 
     ChartSource &m_source;
     qint16 m_nRowCount = 0;

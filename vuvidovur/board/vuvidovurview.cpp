@@ -1,5 +1,7 @@
 #include "vuvidovur/board/vuvidovurview.h"
 
+#include "vuvidovur/board/viewtypes.h"
+
 #include <QVBoxLayout>
 
 namespace board {
@@ -92,27 +94,27 @@ double CVuvidovurView::GetSelectedItemDuration()
         return finish.days() - start.days();
     };
     switch (viewType) {
-    case 0:
-    case 1: {
+    case kViewOrdersByEngineer:
+    case kViewOrdersByConfiguration: {
         ServiceOrderRec order;
         m_gantt.GetOrderFromBar(m_nSelBar, order);
         if (OrderShowsActualTimes(order, viewType, planned))
             return length(order.astm, order.aftm);
         return length(order.pstm, order.pftm);
     }
-    case 2:
-    case 3:
-    case 6: {
+    case kViewActivitiesByEngineer:
+    case kViewActivitiesByObject:
+    case kViewActivitiesByOrder: {
         ActivityRec activity;
         m_gantt.GetActivityFromBar(m_nSelBar, activity);
         if (ActivityShowsActualTimes(activity, viewType, planned))
             return length(activity.assignmentAstm, activity.assignmentAftm);
-        if (viewType == 3)
+        if (viewType == kViewActivitiesByObject)
             return length(activity.pstm, activity.pftm);
         return length(activity.assignmentPstm, activity.assignmentPftm);
     }
-    case 4:
-    case 5: {
+    case kViewPlansByConfiguration:
+    case kViewPlansByObject: {
         PlannedActivityRec plannedActivity;
         m_gantt.GetPlannedActivityFromBar(m_nSelBar, plannedActivity);
         return plannedActivity.adur;

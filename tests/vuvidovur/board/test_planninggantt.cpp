@@ -2,6 +2,8 @@
 #include "vuvidovur/board/vuvidovurview.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +383,41 @@ TEST_F(PlanningView, TimescaleReachesTheChart)
     EXPECT_EQ(view.Gantt().MajorUnit(0), 3);
     EXPECT_EQ(view.Gantt().MajorFormatText(0), "Week %W - %y");
     EXPECT_EQ(board::ChartTimeFromText(view.Gantt().FirstVisibleDate(0)), OleDateTime::fromParts(2026, 2, 8));
+}
+
+// The looks reach the screen: a week of seeded bars painted offscreen shows each status colour,
+// and the picture is kept next to the test for a look by eye.
+TEST_F(PlanningView, SeededChartPaintsEveryStatusColour)
+{
+    source.settings.cfro = SettingsColor(0, 128, 192);
+    source.settings.cplo = SettingsColor(249, 191, 134);
+    source.settings.crlo = SettingsColor(60, 166, 63);
+    board::CPlanningGantt &chart = view.Gantt();
+    chart.SetRangeStart(0, board::ChartTimeText(At(1, 0)));
+    chart.SetRangeEnd(0, board::ChartTimeText(At(31, 0)));
+    view.SetTimescale(0, QDate(2026, 3, 2), {});
+    const std::pair<qint32, qint32> statuses[] = {{5, source.settings.cfro}, {10, source.settings.cplo}, {15, source.settings.crlo}};
+    int hour = 1;
+    for (const auto &[status, colour] : statuses) {
+        ServiceOrderRec order = Order(QString("SO%1").arg(status), At(2, hour), At(2, hour + 5));
+        order.osta = status;
+        chart.InsertOrderBar(0, order);
+        chart.InsertOrderBar(1, Order(QString("SP%1").arg(status), At(2, hour + 1), At(2, hour + 3)));
+        hour += 7;
+    }
+    chart.RestackRows(0, 1);
+    view.resize(1000, 200);
+    const QImage image = view.grab().toImage();
+    const QString file = QDir(qEnvironmentVariable("VTX_BINARY_DIR", ".")).filePath("board-chart-orders.png");
+    image.save(file);
+    for (const auto &[status, colour] : statuses) {
+        const QColor wanted(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+        bool found = false;
+        for (int y = 0; y < image.height() && !found; ++y)
+            for (int x = 0; x < image.width() && !found; ++x)
+                found = image.pixelColor(x, y) == wanted;
+        EXPECT_TRUE(found) << "status " << status << " in " << file.toStdString();
+    }
 }
 
 } // namespace
