@@ -83,6 +83,19 @@ public:
         return true;
     }
 
+    // A walk that may change the list and leaves the cursor alone: Head(), then ++ on the
+    // position until IsEnd(); Erase returns the position after the removed element (a cursor
+    // standing on it moves there too).
+    Position Head() { return m_items.begin(); }
+    Position Erase(Position position)
+    {
+        const bool cursorOnIt = m_cursor == position;
+        const Position next = m_items.erase(position);
+        if (cursorOnIt)
+            m_cursor = next;
+        return next;
+    }
+
     // Read-only iteration that leaves the cursor alone.
     typename std::list<Rec>::const_iterator begin() const { return m_items.begin(); }
     typename std::list<Rec>::const_iterator end() const { return m_items.end(); }

@@ -14,8 +14,10 @@ struct StringEntry
 
 // Keep sorted by id: the lookup searches it by halves.
 constexpr StringEntry kStringTable[] = {
+    {57344, "Ostrel Tarvex"},
     {59206, "Yes"},
     {59207, "No"},
+    {59213, "Ostrel Tarvex"},
     {59276, "Free"},
     {59277, "Planned"},
     {59278, "Released"},
@@ -24,6 +26,14 @@ constexpr StringEntry kStringTable[] = {
     {59281, "Costed"},
     {59282, "Closed"},
     {59287, "Final"},
+    {59304, "Settings ID Not Found."},
+    {59311, "User Settings ID Is Empty"},
+    {59407, "Invalid Velm Configuration File"},
+    {59569, "Velm Configuration Files(*.rzc)|*.rzc|"},
+    {59600, "Please verify the data you have entered."},
+    {59601, "The VTX Client is unable to connect to the Server. Please contact your system administrator."},
+    {59602, "Schema"},
+    {59603, "Database"},
 };
 
 static_assert(std::is_sorted(std::begin(kStringTable), std::end(kStringTable),

@@ -1,0 +1,565 @@
+#include "tests/fixtures/app/testapplication.h"
+#include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/records/conversions.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using odbc::OleDateTime;
+using vtxtest::PlanningDatabaseTest;
+using vtxtest::WindowEnd;
+using vtxtest::WindowStart;
+
+namespace {
+
+const QChar kRecord(1);
+const QChar kField(2);
+
+// An ERP client in the test process: each function (named by the part of the call text
+// before its argument list) answers with the argument text and return value set for it.
+struct ScriptedErp
+{
+    struct Answer
+    {
+        QString arguments; // with "%1" for the company
+        QString returnValue = QStringLiteral("0");
+    };
+    QHash<QString, Answer> answers;
+    QStringList calls;
+    int connectResult = ErpConnector::Connected;
+    QStringList connectedProgIds;
+};
+
+class ScriptedErpApplication : public ErpApplication
+{
+public:
+    explicit ScriptedErpApplication(ScriptedErp &erp) : m_erp(erp) {}
+    qint32 CallTimeout() override { return m_timeout; }
+    void SetCallTimeout(qint32 milliseconds) override { m_timeout = milliseconds; }
+    qint32 CallStatus() override { return 0; }
+    QString ReturnValue() override { return m_answer.returnValue; }
+    QString ArgumentText() override { return m_answer.arguments; }
+    void EndSession() override {}
+    qint32 RunFunction(const QString &, const QString &callText) override
+    {
+        m_erp.calls << callText;
+        const QString function = callText.left(callText.indexOf(u'('));
+        m_answer = m_erp.answers.value(function, {callText, QStringLiteral("0")});
+        return 0;
+    }
+
+private:
+    ScriptedErp &m_erp;
+    ScriptedErp::Answer m_answer;
+    qint32 m_timeout = 0;
+};
+
+class ScriptedConnector : public ErpConnector
+{
+public:
+    explicit ScriptedConnector(ScriptedErp &erp) : m_erp(erp) {}
+    int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) override
+    {
+        m_erp.connectedProgIds << progId;
+        if (m_erp.connectResult == Connected)
+            application = std::make_unique<ScriptedErpApplication>(m_erp);
+        return m_erp.connectResult;
+    }
+
+private:
+    ScriptedErp &m_erp;
+};
+
+// The dispatcher's answers to the start-up dialogs, and what the start-up showed.
+struct ScriptedUi : DocumentStartupUi
+{
+    QString password;
+    bool cancelLogin = false;
+    bool cancelSettings = false;
+    QString chosenSetting = QStringLiteral("DISP");
+    QString chosenConfigFile;
+
+    int logins = 0;
+    int settingDialogs = 0;
+    int fileDialogs = 0;
+    QStringList messages;
+    QList<ClientIniValues> loginValuesShown;
+
+    bool AskLogin(ClientIniValues &values, QString &typed) override
+    {
+        ++logins;
+        loginValuesShown << values;
+        if (cancelLogin)
+            return false;
+        typed = password;
+        return true;
+    }
+    void ShowStartupMessage(const QString &text) override { messages << text; }
+    bool ChooseSettingCode(CVuvidovurDoc &document) override
+    {
+        ++settingDialogs;
+        if (cancelSettings)
+            return false;
+        document.m_settings.seco = chosenSetting;
+        document.m_db.LoadSettingCodeDetails(chosenSetting, document.m_settings);
+        return true;
+    }
+    QString ChooseErpConfigFile(const QString &) override
+    {
+        ++fileDialogs;
+        return chosenConfigFile;
+    }
+};
+
+// A colour list of the settings: each entry the character 1, the key, the character 2 and the
+// colour; a character 1 closes the list.
+QString ColourList(const QList<QPair<QString, int>> &entries)
+{
+    QString list;
+    for (const auto &[key, colour] : entries)
+        list += kRecord + key + kField + QString::number(colour);
+    return list + kRecord;
+}
+
+QString ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void WriteAll(const QString &path, const QString &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// --- The client ini file ---
+
+TEST(ClientIni, ReadsKeysAsTheFileHoldsThem)
+{
+    struct Case
+    {
+        const char *line;
+        ClientIniValues expected;
+    };
+    const Case cases[] = {
+        {"LOGIN=anna", {"anna", {}, {}, {}, {}}},
+        {"login   =   anna", {"anna", {}, {}, {}, {}}},
+        {"# login = anna", {}},
+        {"login = anna maria", {"anna", {}, {}, {}, {}}},
+        {"login = \"anna maria\"", {"anna maria", {}, {}, {}, {}}},
+        {"dsn = \"say \"\"hi\"\" = x\"", {{}, "say \"hi\" = x", {}, {}, {}}},
+        {"platform", {}},
+        {"colour = red", {}},
+        {"setting = A\nsetting = B", {{}, {}, {}, "B", {}}},
+        {"database = db\r\nplatform = 0\r\n", {{}, {}, "db", {}, "0"}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath("vtx.ini");
+        WriteAll(path, QString::fromUtf8(c.line));
+        ClientIniValues values;
+        ASSERT_TRUE(ReadClientIniFile(path, values)) << c.line;
+        EXPECT_EQ(values.login, c.expected.login) << c.line;
+        EXPECT_EQ(values.dsn, c.expected.dsn) << c.line;
+        EXPECT_EQ(values.database, c.expected.database) << c.line;
+        EXPECT_EQ(values.setting, c.expected.setting) << c.line;
+        EXPECT_EQ(values.platform, c.expected.platform) << c.line;
+    }
+    ClientIniValues untouched{"keep", {}, {}, {}, {}};
+    EXPECT_FALSE(ReadClientIniFile(dir.filePath("missing.ini"), untouched));
+    EXPECT_EQ(untouched.login, "keep");
+}
+
+TEST(ClientIni, WritesTheKeyLinesAndEveryValueReadsBackWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vtx.ini");
+    const ClientIniValues values{"anna maria", "Planning DB", "x=y", "#first", "1"};
+    ASSERT_TRUE(WriteClientIniFile(path, values));
+    EXPECT_EQ(ReadAll(path), "# login\nlogin = \"anna maria\"\n\n# dsn\ndsn = \"Planning DB\"\n\n"
+                             "# database \ndatabase = \"x=y\"\n# setting\nsetting = \"#first\"\n"
+                             "# platform\nplatform = 1\n");
+    ClientIniValues back;
+    ASSERT_TRUE(ReadClientIniFile(path, back));
+    EXPECT_EQ(back.login, values.login);
+    EXPECT_EQ(back.dsn, values.dsn);
+    EXPECT_EQ(back.database, values.database);
+    EXPECT_EQ(back.setting, values.setting);
+    EXPECT_EQ(back.platform, values.platform);
+    EXPECT_FALSE(WriteClientIniFile(dir.filePath("no/such/folder/vtx.ini"), values));
+}
+
+// --- Start-up on a real data source ---
+
+class DocumentStartupTest : public PlanningDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        vtxtest::EnsureApplication<QApplication>("test_database_document");
+        PlanningDatabaseTest::SetUp();
+        if (!db)
+            return;
+        loadSeed();
+        ASSERT_TRUE(workDir.isValid());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(workDir.path());
+        dsn = db->registerDataSource();
+        ui.password = db->password();
+        erp.answers["tsintdll400021.get.firstday.week"] = {"tsintdll400021.get.firstday.week(812,1,4)", "0"};
+        erp.answers["tsintdll400021.get.planning.method"] = {"tsintdll400021.get.planning.method(812)", "2"};
+        erp.answers["tsintdll400021.get.parameter.data"] = {
+            QString("tsintdll400021.get.parameter.data(812,\"P1%1rest\")").arg(kRecord), "0"};
+        WriteIni(QString("login = %1\ndsn = %2\nsetting = DISP\nplatform = 1\n").arg(db->login(), dsn));
+    }
+    void TearDown() override
+    {
+        document.reset();
+        if (!previousDir.isEmpty())
+            QDir::setCurrent(previousDir);
+        PlanningDatabaseTest::TearDown();
+    }
+
+    void WriteIni(const QString &text) { WriteAll(workDir.filePath("vtx.ini"), text); }
+
+    bool Start(std::optional<ChildStartValues> child = std::nullopt)
+    {
+        document = std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp),
+                                                   ErrorLog(logFolder.path()));
+        DocumentStartup startup;
+        startup.ui = &ui;
+        startup.child = std::move(child);
+        startup.loadErpConfig = [this](const QString &path) -> std::optional<ErpConfiguration> {
+            configPathsLoaded << path;
+            if (!validConfigFiles.contains(path))
+                return std::nullopt;
+            return ErpConfiguration{"Velm.Application", "erp-host"};
+        };
+        return document->StartUp(startup);
+    }
+
+    ChildStartValues Child() const
+    {
+        ChildStartValues child;
+        child.login = db->login();
+        child.dsn = dsn;
+        child.password = db->password();
+        child.platform = "1";
+        child.viewNumber = 4;
+        child.settingsCode = "CHILD";
+        child.erpConfigPath = "  /erp/board.rzc ";
+        return child;
+    }
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    QString dsn;
+    ScriptedUi ui;
+    ScriptedErp erp;
+    QStringList validConfigFiles{"/erp/board.rzc"};
+    QStringList configPathsLoaded;
+    std::unique_ptr<CVuvidovurDoc> document;
+};
+
+TEST_P(DocumentStartupTest, AValidStartReadsTheDatabaseAndTheErpAndWritesTheIniBack)
+{
+    ui.chosenConfigFile = "/erp/board.rzc";
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ui.logins, 1);
+    EXPECT_EQ(ui.loginValuesShown[0].dsn, dsn);
+    EXPECT_EQ(ui.loginValuesShown[0].setting, "DISP");
+    EXPECT_EQ(ui.settingDialogs, 1);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+    EXPECT_EQ(document->m_db.DbType(), SqlDialect::SqlServer);
+    EXPECT_EQ(document->m_nCompany, 812);
+    EXPECT_EQ(document->m_erp.GetCompany(), 812);
+    EXPECT_EQ(erp.connectedProgIds, QStringList{"Velm.Application"});
+    EXPECT_EQ(document->m_strErpHost, "erp-host");
+    EXPECT_EQ(document->m_settings.rzpa, "/erp/board.rzc");
+    EXPECT_EQ(document->m_nFirstDayOfWeek, 1);
+    EXPECT_EQ(document->m_nWeekValue2, 4);
+    EXPECT_EQ(document->m_nPlanningMethod, 2);
+    EXPECT_EQ(document->m_strParameterData, "P1");
+    EXPECT_EQ(document->m_skills.GetCount(), 3);
+    EXPECT_EQ(document->m_settingsList.GetCount(), 1);
+    EXPECT_TRUE(erp.calls.value(0).startsWith("tsintdll400021.get.firstday.week(812,"));
+
+    const QString written = ReadAll(workDir.filePath("vtx.ini"));
+    EXPECT_TRUE(written.contains(QString("dsn = %1\n\n").arg(dsn))) << written.toStdString();
+    EXPECT_TRUE(written.contains("setting = DISP\n"));
+    EXPECT_FALSE(written.contains("pwd", Qt::CaseInsensitive));
+    if (!db->password().isEmpty()) {
+        EXPECT_FALSE(written.contains(db->password()));
+    }
+}
+
+TEST_P(DocumentStartupTest, ThreeFailedLoginsEndTheStartWithTwoRetriesAndOneFinalMessage)
+{
+    ui.password = "wrong";
+    WriteIni("login = nobody\ndsn = NoSuchSource\nplatform = 1\n");
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(ui.logins, 3);
+    EXPECT_EQ(ui.messages, (QStringList{LoadResourceString(59600), LoadResourceString(59600),
+                                        LoadResourceString(59601)}));
+    EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+}
+
+TEST_P(DocumentStartupTest, AChildTriesItsValuesThreeTimesWithoutADialog)
+{
+    ChildStartValues child = Child();
+    child.dsn = "NoSuchSource";
+    EXPECT_FALSE(Start(child));
+    EXPECT_EQ(ui.logins, 0);
+    EXPECT_EQ(ui.messages.size(), 3);
+    EXPECT_EQ(ui.messages.last(), LoadResourceString(59601));
+}
+
+TEST_P(DocumentStartupTest, AChildTakesItsViewSettingsCodeAndTrimmedConfigurationPath)
+{
+    WriteIni(""); // a child never falls back on a missing ini file for its database type
+    ASSERT_TRUE(Start(Child()));
+    EXPECT_EQ(ui.logins + ui.settingDialogs + ui.fileDialogs, 0);
+    EXPECT_EQ(document->m_db.DbType(), SqlDialect::SqlServer);
+    EXPECT_EQ(document->m_settings.seco, "CHILD");
+    EXPECT_EQ(document->m_settings.vidt, 4);
+    EXPECT_EQ(configPathsLoaded, QStringList{"/erp/board.rzc"});
+}
+
+TEST_P(DocumentStartupTest, CancellingADialogEndsTheStart)
+{
+    ui.cancelLogin = true;
+    EXPECT_FALSE(Start());
+    ui.cancelLogin = false;
+    ui.cancelSettings = true;
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+    ui.cancelSettings = false;
+    ui.chosenConfigFile.clear(); // no stored path and the file dialog cancelled
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(ui.fileDialogs, 1);
+    EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+}
+
+TEST_P(DocumentStartupTest, AnInvalidChosenConfigurationFileEndsTheStartWithItsMessage)
+{
+    ui.chosenConfigFile = "/erp/broken.rzc";
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(ui.messages, QStringList{LoadResourceString(59407)});
+    EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+}
+
+TEST_P(DocumentStartupTest, AnErpClientThatCannotBeCreatedEndsTheStart)
+{
+    erp.connectResult = ErpConnector::NotAvailable;
+    EXPECT_FALSE(Start(Child()));
+    erp.connectResult = ErpConnector::UnknownClass; // the board goes on without the ERP client
+    EXPECT_TRUE(Start(Child()));
+}
+
+TEST_P(DocumentStartupTest, AnUnreadableCompanyStopsTheStartBeforeTheErpIsCalled)
+{
+    connection().execute("DELETE FROM tsparameters");
+    EXPECT_FALSE(Start(Child()));
+    EXPECT_EQ(ui.messages, QStringList{CVuvidovurDoc::DatabaseNotUsableText});
+    EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+    EXPECT_TRUE(erp.calls.isEmpty());
+}
+
+TEST_P(DocumentStartupTest, ADatabaseThatCannotBeSelectedStopsTheStart)
+{
+    ChildStartValues child = Child();
+    child.database = "no such; database";
+    EXPECT_FALSE(Start(child));
+    EXPECT_EQ(ui.messages, QStringList{CVuvidovurDoc::DatabaseNotUsableText});
+    EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentStartupTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+// --- View loaders, merging, colours and ERP refresh on a seeded database ---
+
+class DocumentDataTest : public PlanningDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        vtxtest::EnsureApplication<QApplication>("test_database_document");
+        PlanningDatabaseTest::SetUp();
+        if (!db)
+            return;
+        loadSeed();
+        document = std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp),
+                                                   ErrorLog(logFolder.path()));
+        document->m_db.AttachConnection(db->openConnection());
+        document->m_db.SetDbType(SqlDialect::SqlServer);
+        ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
+        ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
+        UserSettingsRec &settings = document->m_settings;
+        settings.scse.clear();
+        settings.sase.clear();
+        settings.skse.clear();
+        settings.avse.clear();
+        settings.pbst = WindowStart();
+        settings.pbet = WindowEnd();
+    }
+
+    static QStringList Orders(const CServiceOrderList &list)
+    {
+        QStringList keys;
+        for (const ServiceOrderRec &order : list)
+            keys << order.orno;
+        return keys;
+    }
+
+    ScriptedErp erp;
+    std::unique_ptr<CVuvidovurDoc> document;
+};
+
+TEST_P(DocumentDataTest, EngineerViewsLoadTheQueueUnlessTheRefreshWindowIsInUse)
+{
+    document->LoadOrdersByEngineer();
+    EXPECT_GT(document->m_engineers.GetCount(), 0);
+    EXPECT_GT(document->m_queueOrders.GetCount(), 0);
+
+    document->LoadActivitiesByEngineer({});
+    EXPECT_GT(document->m_queueActivities.GetCount(), 0);
+    EXPECT_EQ(document->m_queueOrders.GetCount(), 0);
+
+    document->m_bRefreshWindow = 1;
+    document->m_refreshFrom = WindowStart();
+    document->m_refreshTo = WindowEnd();
+    document->LoadOrdersByEngineer();
+    EXPECT_EQ(document->m_queueOrders.GetCount(), 0);
+    document->LoadActivitiesByEngineer({});
+    EXPECT_EQ(document->m_queueActivities.GetCount(), 0);
+    document->LoadOrdersByConfiguration();
+    EXPECT_GT(document->m_configurations.GetCount(), 0);
+    EXPECT_GT(document->m_ganttOrders.GetCount(), 0);
+}
+
+TEST_P(DocumentDataTest, EngineersUseTheRefreshWindowOnceAndOnlyWhenTheyAreReloaded)
+{
+    document->m_bEngineersUseRefreshWindow = 1;
+    document->m_refreshFrom = WindowStart();
+    document->m_refreshTo = WindowEnd();
+    document->LoadOrdersByEngineer();
+    EXPECT_EQ(document->m_bEngineersUseRefreshWindow, 0);
+    const int engineers = document->m_engineers.GetCount();
+    document->m_bReloadEngineers = 0;
+    document->LoadOrdersByEngineer();
+    EXPECT_EQ(document->m_engineers.GetCount(), engineers);
+}
+
+TEST_P(DocumentDataTest, MergingAnEngineersOrdersKeepsPlannedStartOrderAndNoTwins)
+{
+    EmployeeRec anna;
+    anna.emno = "E01";
+    ServiceOrderRec early;
+    early.orno = "EARLY";
+    early.pstm = OleDateTime::fromParts(2024, 3, 11, 9);
+    ServiceOrderRec late;
+    late.orno = "LATE";
+    late.pstm = OleDateTime::fromParts(2024, 3, 14, 9);
+    document->m_ganttOrders.Add(early);
+    document->m_ganttOrders.Add(late);
+
+    CServiceOrderList out;
+    document->GetAssignedOrdersOfEngineer(anna, out);
+    EXPECT_EQ(Orders(out), QStringList{"O2"});
+    EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "O2", "LATE"}));
+    document->GetAssignedOrdersOfEngineer(anna, out);
+    EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "O2", "LATE"}));
+
+    // A second board moved O2 to after LATE: the bar moves instead of showing twice.
+    connection().execute("UPDATE tssoc200 SET pstm = '2024-03-15 08:00:00' WHERE orno = 'O2'");
+    document->GetAssignedOrdersOfEngineer(anna, out);
+    EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "LATE", "O2"}));
+}
+
+TEST_P(DocumentDataTest, MergingAnEngineersActivitiesReplacesAMovedLine)
+{
+    EmployeeRec anna;
+    anna.emno = "E01";
+    CActivityList out;
+    document->GetAssignedActivitiesOfEngineer(anna, out);
+    const int shown = document->m_ganttActivities.GetCount();
+    ASSERT_GT(shown, 0);
+    document->GetAssignedActivitiesOfEngineer(anna, out);
+    EXPECT_EQ(document->m_ganttActivities.GetCount(), shown);
+    connection().execute("UPDATE tssoc206 SET pstm = '2024-03-14 16:00:00' WHERE orno = 'O2' AND acln = 10");
+    document->GetAssignedActivitiesOfEngineer(anna, out);
+    EXPECT_EQ(document->m_ganttActivities.GetCount(), shown);
+    EXPECT_EQ(document->m_ganttActivities.begin()->assignmentPstm.days() <=
+                  std::prev(document->m_ganttActivities.end())->assignmentPstm.days(),
+              true);
+}
+
+TEST_P(DocumentDataTest, ColoursFindTheirKeyAsAWholeField)
+{
+    document->m_settings.csrp = ColourList({{"RP1", 255}, {"RP", 128}, {"MT", 65280}});
+    struct Case
+    {
+        const char *code;
+        int colour;
+    };
+    for (const Case c : {Case{"RP", 128}, Case{"RP1", 255}, Case{"MT", 65280}, Case{"R", -1}, Case{"XX", -1}})
+        EXPECT_EQ(document->ServiceTypeColor(c.code), c.colour) << c.code;
+
+    document->m_db.LoadPriorityTimeScales(document->m_priorityTimeScales);
+    document->m_settings.cpts = ColourList({{DoubleToText(2.25), 255}, {DoubleToText(8.5), 111}});
+    double bound = -1;
+    EXPECT_EQ(document->OrderPriorityColor(OleDateTime::null(), bound), -1);
+    const OleDateTime now = OleDateTime::fromParts(2024, 3, 11, 8);
+    EXPECT_EQ(document->ActivityPriorityColor(OleDateTime::fromParts(2024, 3, 11, 9), now, bound), 255);
+    EXPECT_EQ(bound, 2.25);
+    EXPECT_EQ(document->ActivityPriorityColor(OleDateTime::fromParts(2024, 3, 11, 13), now, bound), 111);
+    EXPECT_EQ(bound, 8.5);
+}
+
+TEST_P(DocumentDataTest, RefreshingActivitiesWritesOnlyThoseTheBoardShows)
+{
+    // The ERP's list holds O2/10 (shown as a bar) and O2/20 (shown nowhere); each gets new times.
+    auto record = [](int acln) {
+        return QStringList{QString::number(acln), "1710230400", "1710237600", "1710244800", "1710252000", "10", "0"}
+            .join(kField);
+    };
+    erp.answers["tsintdll400021.Get.All.Activities.Details"] = {
+        "tsintdll400021.Get.All.Activities.Details(812,\"O2\", \"" + record(10) + kRecord + kRecord + record(20) + "\")",
+        "0"};
+    EmployeeRec anna;
+    anna.emno = "E01";
+    CActivityList out;
+    document->GetAssignedActivitiesOfEngineer(anna, out);
+
+    auto stored = [&](int acln) {
+        ActivityRec activity;
+        activity.orno = "O2";
+        activity.acln = acln;
+        EXPECT_EQ(document->m_db.LoadActivity(activity), 1);
+        return activity;
+    };
+    const ActivityRec untouchedBefore = stored(20);
+    ServiceOrderRec order;
+    order.orno = "O2";
+    document->RefreshActivityListFromErp(order, CVuvidovurDoc::RefreshQueueToo);
+
+    const ActivityRec refreshed = stored(10);
+    EXPECT_EQ(refreshed.pstm, TimeToOleDate(1710237600)) << "shown activity written";
+    EXPECT_EQ(refreshed.dsca, "Service");
+    const ActivityRec untouched = stored(20);
+    EXPECT_EQ(untouched.pstm, untouchedBefore.pstm);
+    EXPECT_EQ(untouched.dsca, untouchedBefore.dsca);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentDataTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+} // namespace

@@ -1,0 +1,483 @@
+#include "vuvidovur/database/vuvidovurdoc.h"
+
+#include "vuvidovur/links/erpconfigfile.h"
+#include "vuvidovur/links/remoteerpclient.h"
+#include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/fieldtokenizer.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int kVerifyLoginText = 59600;
+constexpr int kCannotConnectText = 59601;
+constexpr int kInvalidErpConfigText = 59407;
+constexpr int kErpConfigFilterText = 59569;
+
+// The platform text of Oracle; every other text is the database type as a number.
+const QString kOraclePlatform = QStringLiteral("0");
+
+int DbTypeOfPlatform(const QString &platform)
+{
+    return platform == kOraclePlatform ? SqlDialect::Oracle : TextToInt(platform);
+}
+
+// The records of an ERP reply: trimmed, split at the character 1; empty records vanish.
+QStringList ErpRecords(const QString &reply)
+{
+    CFieldTokenizer tokenizer;
+    tokenizer.SetText(reply.trimmed());
+    tokenizer.SetDelimiters(CFieldTokenizer::ErpRecordDelimiter());
+    QStringList records;
+    for (QString record = tokenizer.NextToken(); !record.isEmpty(); record = tokenizer.NextToken())
+        records << record;
+    return records;
+}
+
+// The colour of the entry `key` in a colour list: entries of the character 1, the key, the
+// character 2 and the colour, the list closed by a character 1. The key must match the whole
+// field (a code that begins another code does not find it); -1 when no entry has the key.
+int ColourOfKey(const QString &colours, const QString &key)
+{
+    const QString field = QChar(1) + key + QChar(2);
+    const qsizetype at = colours.indexOf(field);
+    if (at < 0)
+        return -1;
+    const qsizetype start = at + field.size();
+    const qsizetype end = colours.indexOf(QChar(1), start);
+    return TextToInt(colours.mid(start, end < 0 ? -1 : end - start));
+}
+
+// Hours from `from` to `to` (0 when `to` is not later): whole days times 24, plus the hours,
+// plus the minutes as a fraction.
+double HoursLeft(const odbc::OleDateTime &from, const odbc::OleDateTime &to)
+{
+    const double days = to.days() - from.days();
+    if (days <= 0)
+        return 0.0;
+    const qint64 minutes = qint64(days * 24 * 60 + 0.5);
+    return double(minutes / (24 * 60) * 24) + double(minutes / 60 % 24) + double(minutes % 60) / 60.0;
+}
+
+// Merges `incoming` (in planned-start order) into `list`, held in ascending planned-start
+// order: a record already there with the same start is skipped, one whose start changed is
+// replaced, a new one goes before the first entry that starts later.
+template<typename List, typename Rec, typename Same, typename Start>
+void MergeByPlannedStart(List &list, const List &incoming, Same same, Start start)
+{
+    for (const Rec &record : incoming) {
+        const double key = start(record);
+        bool present = false;
+        for (auto position = list.Head(); !list.IsEnd(position);) {
+            if (!same(*position, record)) {
+                ++position;
+            } else if (start(*position) == key) {
+                present = true;
+                ++position;
+            } else {
+                position = list.Erase(position);
+            }
+        }
+        if (present)
+            continue;
+        auto position = list.Head();
+        while (!list.IsEnd(position) && !(key < start(*position)))
+            ++position;
+        list.InsertBefore(position, record);
+    }
+}
+
+} // namespace
+
+std::optional<ErpConfiguration> LoadErpConfigurationFile(const QString &path)
+{
+    CErpConfigFile file;
+    if (path.isEmpty() || !file.LoadConfigFile(path))
+        return std::nullopt;
+    return ErpConfiguration{file.GetApplicationProgId(), file.GetHost()};
+}
+
+CVuvidovurDoc::CVuvidovurDoc(std::unique_ptr<ErpConnector> erpConnector, ErrorLog errorLog)
+    : m_db(std::move(errorLog))
+    , m_erp(erpConnector ? std::move(erpConnector) : std::make_unique<RemoteErpConnector>())
+{
+}
+
+CVuvidovurDoc::~CVuvidovurDoc()
+{
+    if (!m_started)
+        return;
+    m_connection.setting = m_settings.seco;
+    WriteClientIni(QStringLiteral("vtx.ini"));
+    m_erp.Disconnect();
+}
+
+bool CVuvidovurDoc::StartUp(const DocumentStartup &startup)
+{
+    DocumentStartupUi &ui = *startup.ui;
+    const std::optional<ChildStartValues> &child = startup.child;
+
+    ReadClientIni(startup.iniFileName);
+    if (child && !child->platform.isEmpty())
+        m_connection.platform = child->platform;
+    if (!LogOn(ui, child))
+        return false;
+    if (!m_db.GetCompany(m_nCompany)) {
+        ui.ShowStartupMessage(DatabaseNotUsableText);
+        return false;
+    }
+    if (!ChooseSettings(ui, child))
+        return false;
+    LoadReferenceData();
+
+    if (child)
+        m_settings.rzpa = child->erpConfigPath;
+    m_settings.rzpa = m_settings.rzpa.trimmed();
+    const std::optional<QString> progId = CheckErpConfigFile(ui, startup.loadErpConfig);
+    if (!progId)
+        return false;
+    if (m_erp.Connect(*progId) == ErpConnector::NotAvailable)
+        return false;
+    m_erp.SetCompany(m_nCompany);
+    ReadErpParameters();
+    m_customTimescaleStart = m_settings.pbst;
+    WriteClientIni(startup.iniFileName);
+
+    QString parameters;
+    m_erp.GetParameterData(parameters);
+    CFieldTokenizer tokenizer;
+    tokenizer.SetText(parameters);
+    tokenizer.SetDelimiters(CFieldTokenizer::ErpRecordDelimiter());
+    m_strParameterData = tokenizer.NextToken();
+    m_started = true;
+    return true;
+}
+
+bool CVuvidovurDoc::LogOn(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child)
+{
+    for (int attempt = 0; attempt < LoginAttempts; ++attempt) {
+        if (child) {
+            m_connection.login = child->login;
+            m_connection.dsn = child->dsn;
+            m_connection.database = child->database;
+            m_strPassword = child->password;
+        } else if (!ui.AskLogin(m_connection, m_strPassword)) {
+            return false;
+        }
+        if (m_db.OpenCommunication(m_connection.login, m_strPassword, m_connection.dsn, m_connection.database)) {
+            m_db.SetDbType(DbTypeOfPlatform(m_connection.platform));
+            if (m_db.ChangeSettingsForDatabase(m_connection.database))
+                return true;
+            ui.ShowStartupMessage(DatabaseNotUsableText);
+            return false;
+        }
+        const bool lastAttempt = attempt == LoginAttempts - 1;
+        ui.ShowStartupMessage(LoadResourceString(lastAttempt ? kCannotConnectText : kVerifyLoginText));
+    }
+    return false;
+}
+
+bool CVuvidovurDoc::ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child)
+{
+    if (child) {
+        m_settings.seco = child->settingsCode;
+    } else {
+        m_settings.seco = m_connection.setting;
+        if (!ui.ChooseSettingCode(*this))
+            return false;
+    }
+    m_connection.setting = m_settings.seco;
+    m_db.LoadSettingCodeDetails(m_settings.seco, m_settings);
+    if (child)
+        m_settings.vidt = child->viewNumber;
+    m_settingCodes.clear();
+    m_settingsList.Add(m_settings);
+    return true;
+}
+
+void CVuvidovurDoc::ReadErpParameters()
+{
+    m_erp.GetFirstDayOfWeek(m_nFirstDayOfWeek, m_nWeekValue2);
+    m_erp.GetPlanningMethod(m_nPlanningMethod);
+}
+
+std::optional<QString> CVuvidovurDoc::CheckErpConfigFile(DocumentStartupUi &ui, const ErpConfigLoader &load)
+{
+    QString path = m_settings.rzpa;
+    std::optional<ErpConfiguration> configuration;
+    if (!path.isEmpty())
+        configuration = load(path);
+    if (!configuration) {
+        path = ui.ChooseErpConfigFile(LoadResourceString(kErpConfigFilterText));
+        if (path.isEmpty())
+            return std::nullopt;
+        configuration = load(path);
+        if (!configuration) {
+            ui.ShowStartupMessage(LoadResourceString(kInvalidErpConfigText));
+            return std::nullopt;
+        }
+    }
+    m_strErpHost = configuration->host;
+    m_settings.rzpa = path;
+    m_settingsList.Remove(m_settings);
+    m_settingsList.Add(m_settings);
+    return configuration->progId;
+}
+
+void CVuvidovurDoc::LoadReferenceData()
+{
+    m_serviceCenters.RemoveAll();
+    m_serviceAreas.RemoveAll();
+    m_skills.RemoveAll();
+    m_priorityTimeScales.RemoveAll();
+    m_responseTimes.RemoveAll();
+    m_serviceTypes.RemoveAll();
+    m_availabilityTypes.RemoveAll();
+    m_db.LoadServiceCenters(m_serviceCenters);
+    m_db.LoadServiceAreas(m_serviceAreas);
+    m_db.LoadSkills(m_skills);
+    m_db.LoadPriorityTimeScales(m_priorityTimeScales);
+    m_db.LoadResponseTimes(m_responseTimes);
+    m_db.LoadServiceTypes(m_serviceTypes);
+    m_db.LoadAvailabilityType(m_availabilityTypes);
+}
+
+void CVuvidovurDoc::ReloadSettingCodes()
+{
+    m_settingsList.RemoveAll();
+    m_settingCodes.clear();
+    m_db.LoadSettingCodeList(m_settingCodes);
+}
+
+bool CVuvidovurDoc::ReadClientIni(const QString &fileName)
+{
+    m_szStartDirectory = QDir::currentPath();
+    return ReadClientIniFile(fileName, m_connection);
+}
+
+bool CVuvidovurDoc::WriteClientIni(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    return WriteClientIniFile(QDir(m_szStartDirectory).filePath(fileName), m_connection);
+}
+
+// ----- View loaders -----
+
+odbc::OleDateTime CVuvidovurDoc::WindowFrom() const
+{
+    return m_bRefreshWindow ? m_refreshFrom : m_settings.pbst;
+}
+
+odbc::OleDateTime CVuvidovurDoc::WindowTo() const
+{
+    return m_bRefreshWindow ? m_refreshTo : m_settings.pbet;
+}
+
+void CVuvidovurDoc::ClearViewData()
+{
+    if (m_bReloadEngineers)
+        m_engineers.RemoveAll();
+    m_orderActivities.RemoveAll();
+    m_objects.RemoveAll();
+    m_ganttActivities.RemoveAll();
+    m_queueActivities.RemoveAll();
+    m_ganttOrders.RemoveAll();
+    m_queueOrders.RemoveAll();
+    m_plannedActivities.RemoveAll();
+    m_assignments.RemoveAll();
+}
+
+void CVuvidovurDoc::ReloadConfigurations()
+{
+    m_configurations.RemoveAll();
+    m_db.LoadConfigurations(m_settings, m_configurations);
+}
+
+void CVuvidovurDoc::LoadEngineers()
+{
+    if (!m_bReloadEngineers)
+        return;
+    if (m_bEngineersUseRefreshWindow) {
+        m_db.LaodServiceEmployees(m_settings, m_engineers, m_refreshFrom, m_refreshTo);
+        m_bEngineersUseRefreshWindow = 0;
+    } else {
+        m_db.LaodServiceEmployees(m_settings, m_engineers, m_settings.pbst, m_settings.pbet);
+    }
+}
+
+void CVuvidovurDoc::LoadOrdersByEngineer()
+{
+    ClearViewData();
+    m_configurations.RemoveAll();
+    LoadEngineers();
+    if (!m_bRefreshWindow)
+        m_db.LoadServiceOrders(QueueSelection, m_settings, m_queueOrders, m_settings.pbst, m_settings.pbet);
+    m_db.LoadFilters(m_settings, m_filters, OrderFilters);
+}
+
+void CVuvidovurDoc::LoadOrdersByConfiguration()
+{
+    ClearViewData();
+    m_configurations.RemoveAll();
+    m_db.LoadConfigurations(m_settings, m_configurations);
+    m_db.LoadServiceOrdersByConfiguration(PlannedSelection, m_settings, m_ganttOrders, WindowFrom(), WindowTo());
+    m_db.LoadFilters(m_settings, m_filters, OrderFilters);
+}
+
+void CVuvidovurDoc::LoadActivitiesByEngineer(const ActivityViewScope &scope)
+{
+    ClearViewData();
+    m_configurations.RemoveAll();
+    LoadEngineers();
+    if (!m_bRefreshWindow)
+        m_db.LaodServiceActivities(QueueSelection, m_settings, m_queueActivities, m_settings.pbst, m_settings.pbet,
+                                   scope);
+    m_db.LoadFilters(m_settings, m_filters, ActivityFilters);
+}
+
+void CVuvidovurDoc::LoadActivitiesByObjects()
+{
+    ClearViewData();
+    m_db.LoadObjects(m_settings, m_currentConfiguration, m_objects);
+    m_db.LoadServiceActivitiesByObjects(m_settings, m_currentConfiguration, m_ganttActivities, WindowFrom(),
+                                        WindowTo());
+    m_db.LoadFilters(m_settings, m_filters, ActivityFilters);
+}
+
+void CVuvidovurDoc::LoadPlansByConfiguration()
+{
+    ClearViewData();
+    m_configurations.RemoveAll();
+    m_db.LoadConfigurations(m_settings, m_configurations);
+    m_db.LoadSPCPlans(m_settings, m_plannedActivities, WindowFrom(), WindowTo());
+}
+
+void CVuvidovurDoc::LoadPlansByObjects()
+{
+    ClearViewData();
+    m_db.LoadObjects(m_settings, m_currentConfiguration, m_objects);
+    m_db.LoadSPCPlansByObjects(m_settings, m_currentConfiguration, m_plannedActivities, WindowFrom(), WindowTo());
+}
+
+void CVuvidovurDoc::GetAssignedOrdersOfEngineer(const EmployeeRec &engineer, CServiceOrderList &out)
+{
+    out.RemoveAll();
+    m_db.LoadAssignedServiceOrders(engineer, m_settings, out, WindowFrom(), WindowTo());
+    MergeByPlannedStart<CServiceOrderList, ServiceOrderRec>(
+        m_ganttOrders, out, [](const ServiceOrderRec &a, const ServiceOrderRec &b) { return a.orno == b.orno; },
+        [](const ServiceOrderRec &order) { return order.pstm.days(); });
+}
+
+void CVuvidovurDoc::GetAssignedActivitiesOfEngineer(const EmployeeRec &engineer, CActivityList &out)
+{
+    out.RemoveAll();
+    m_db.LoadAssignedServiceActivities(engineer, m_settings, out, WindowFrom(), WindowTo());
+    MergeByPlannedStart<CActivityList, ActivityRec>(
+        m_ganttActivities, out, [](const ActivityRec &a, const ActivityRec &b) { return a.IsSameAssignment(b); },
+        [](const ActivityRec &activity) { return activity.assignmentPstm.days(); });
+}
+
+// ----- Colours -----
+
+int CVuvidovurDoc::ServiceTypeColor(const QString &code) const
+{
+    return ColourOfKey(m_settings.csrp, code);
+}
+
+int CVuvidovurDoc::OrderPriorityColor(const odbc::OleDateTime &date, double &bound) const
+{
+    return ActivityPriorityColor(date, odbc::OleDateTime::currentLocal(), bound);
+}
+
+int CVuvidovurDoc::ActivityPriorityColor(const odbc::OleDateTime &date, const odbc::OleDateTime &reference,
+                                         double &bound) const
+{
+    if (!date.isValid() || !reference.isValid())
+        return -1;
+    bound = m_priorityTimeScales.FindInRange(HoursLeft(reference, date)).sltt;
+    return ColourOfKey(m_settings.cpts, DoubleToText(bound));
+}
+
+// ----- ERP refresh -----
+
+void CVuvidovurDoc::SaveOrderActivitiesFromErp(ServiceOrderRec order)
+{
+    ActivityRec activity;
+    activity.orno = order.orno;
+    for (const QString &record : ErpRecords(m_erp.GetAllActivitiesDetails(order))) {
+        activity.ParseTimes(record);
+        m_db.GetAndUpdate(activity);
+    }
+}
+
+void CVuvidovurDoc::SaveOrderAssignmentsFromErp(ServiceOrderRec order)
+{
+    ActivityRec line;
+    line.orno = order.orno;
+    for (const QString &record : ErpRecords(m_erp.GetAllAssignmentsDetails(order))) {
+        line.ParseAssignment(record);
+        m_db.GetAndUpdateAssignments(line);
+    }
+}
+
+void CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
+{
+    AssignmentRec assignment;
+    assignment.orno = order.orno;
+    for (const QString &record : ErpRecords(m_erp.GetAllEngineerDetails(order))) {
+        assignment.Parse(record);
+        m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno);
+    }
+}
+
+void CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
+{
+    if (!m_db.GetOrder(order))
+        return;
+    const ServiceOrderRec stored = order;
+    order.Parse(m_erp.GetFullOrderDetails(order));
+    // Only what the ERP changed is written, and only while the row still holds what was read.
+    m_db.Update(order, stored);
+}
+
+void CVuvidovurDoc::RefreshActivityListFromErp(ServiceOrderRec order, int mode)
+{
+    for (const QString &record : ErpRecords(m_erp.GetAllActivitiesDetails(order))) {
+        CFieldTokenizer fields;
+        fields.SetText(record);
+        fields.SetDelimiters(CFieldTokenizer::ErpDelimiters());
+        ActivityRec activity;
+        activity.orno = order.orno;
+        activity.acln = TextToInt(fields.NextToken());
+        // The list entry supplies the fields the reply does not carry; without one there is
+        // nothing trustworthy to write.
+        ActivityRec asShown = activity;
+        auto refreshIn = [&](CActivityList &list) {
+            if (!list.Find(asShown))
+                return false;
+            ActivityRec refreshed = asShown;
+            refreshed.ParseTimes(record);
+            list.Replace(activity, refreshed);
+            activity = refreshed;
+            return true;
+        };
+        if (refreshIn(m_ganttActivities) || (mode == RefreshQueueToo && refreshIn(m_queueActivities)))
+            WriteErpTimes(activity, asShown, record);
+    }
+}
+
+void CVuvidovurDoc::WriteErpTimes(const ActivityRec &refreshed, const ActivityRec &asShown, const QString &record)
+{
+    if (m_db.Update(refreshed, asShown) != CVuvidovurDb::ChangeResult::ChangedSinceRead)
+        return;
+    // Another board wrote the activity since it was shown: the ERP's times go onto the row as
+    // it is now.
+    ActivityRec stored = asShown;
+    if (!m_db.LoadActivity(stored))
+        return;
+    ActivityRec fresh = stored;
+    fresh.ParseTimes(record);
+    m_db.Update(fresh, stored);
+}

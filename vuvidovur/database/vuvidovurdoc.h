@@ -1,0 +1,216 @@
+#pragma once
+
+#include "platform/odbc/oledatetime.h"
+#include "vuvidovur/database/clientini.h"
+#include "vuvidovur/database/vuvidovurdb.h"
+#include "vuvidovur/links/erpcommand.h"
+#include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/assignment.h"
+#include "vuvidovur/records/audit.h"
+#include "vuvidovur/records/employee.h"
+#include "vuvidovur/records/filter.h"
+#include "vuvidovur/records/intervals.h"
+#include "vuvidovur/records/plannedactivity.h"
+#include "vuvidovur/records/reference.h"
+#include "vuvidovur/records/serviceorder.h"
+#include "vuvidovur/records/usersettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CVuvidovurDoc;
+
+// What the start-up asks of the dispatcher. The program answers with its dialogs; tests answer
+// from a script.
+class DocumentStartupUi
+{
+public:
+    virtual ~DocumentStartupUi() = default;
+    // The login dialog, opened with the values given; false when it was cancelled. On a retry
+    // the password still holds what was typed before.
+    virtual bool AskLogin(ClientIniValues &values, QString &password) = 0;
+    // A message box (exclamation icon, OK) with the application's title.
+    virtual void ShowStartupMessage(const QString &text) = 0;
+    // The settings-ID dialog in start-up mode; it stores and loads the chosen code into the
+    // document. False when it was cancelled.
+    virtual bool ChooseSettingCode(CVuvidovurDoc &document) = 0;
+    // The open-file dialog for an ERP client configuration file; empty when cancelled.
+    virtual QString ChooseErpConfigFile(const QString &filter) = 0;
+};
+
+// What a valid ERP client configuration file names.
+struct ErpConfiguration
+{
+    QString progId;
+    QString host;
+};
+// Loads a client configuration file; nothing when it is not valid.
+using ErpConfigLoader = std::function<std::optional<ErpConfiguration>(const QString &path)>;
+// The loader over the ERP client's configuration object.
+std::optional<ErpConfiguration> LoadErpConfigurationFile(const QString &path);
+
+// The values a child board is started with: its parent's login, data source, database type
+// and password, and the view, settings code and ERP configuration file it opens with.
+struct ChildStartValues
+{
+    QString login;
+    QString dsn;
+    QString database;
+    QString password;
+    QString platform;
+    qint32 viewNumber = 0;
+    QString settingsCode;
+    QString erpConfigPath;
+};
+
+struct DocumentStartup
+{
+    DocumentStartupUi *ui = nullptr;
+    std::optional<ChildStartValues> child; // set in a child board
+    QString iniFileName = QStringLiteral("vtx.ini");
+    ErpConfigLoader loadErpConfig = LoadErpConfigurationFile;
+};
+
+// The planning board's document: it runs the start-up data sequence, then owns every piece of
+// planning data of the process. The frame, the views and the dialogs reach the planning
+// database and the ERP system through it, on the user-interface thread.
+class CVuvidovurDoc
+{
+public:
+    // The start-up ended: the program exits with this code.
+    static constexpr int StartupExitCode = 1;
+    static constexpr int LoginAttempts = 3;
+    // The mode of RefreshActivityListFromErp that also looks in the unassigned queue.
+    static constexpr int RefreshQueueToo = 10;
+    // The mode arguments of the loaders.
+    static constexpr int QueueSelection = 30;
+    static constexpr int PlannedSelection = 10;
+    // The filter view types of the order and activity views.
+    static constexpr int OrderFilters = 1;
+    static constexpr int ActivityFilters = 2;
+
+    static inline const QString DatabaseNotUsableText = QStringLiteral(
+        "The VTX Client cannot use the planning database (its database, schema or company cannot be read). "
+        "Please contact your system administrator.");
+
+    // The ERP connector reaches the ERP client (the remote-object layer when none is given).
+    explicit CVuvidovurDoc(std::unique_ptr<ErpConnector> erpConnector = {}, ErrorLog errorLog = ErrorLog());
+    // Keeps the settings code in the ini file and ends the ERP session.
+    ~CVuvidovurDoc();
+    CVuvidovurDoc(const CVuvidovurDoc &) = delete;
+    CVuvidovurDoc &operator=(const CVuvidovurDoc &) = delete;
+
+    // The start-up sequence: ini file, login (at most three attempts), dialect and company,
+    // settings code and record, reference data, ERP configuration file and session, ERP
+    // parameters, ini file written back. False when the start ended (the dispatcher cancelled,
+    // or the database or the ERP client cannot be used): the program then exits with
+    // StartupExitCode.
+    bool StartUp(const DocumentStartup &startup);
+
+    void LoadReferenceData();
+    void ReloadSettingCodes();
+    // The ERP application's ProgID of the settings' configuration file, or of one the dispatcher
+    // chooses; nothing when the start must end.
+    std::optional<QString> CheckErpConfigFile(DocumentStartupUi &ui, const ErpConfigLoader &load);
+
+    // The ini file, relative to the directory current when it was read.
+    bool ReadClientIni(const QString &fileName);
+    bool WriteClientIni(const QString &fileName);
+
+    // --- View loaders ---
+    void ClearViewData();
+    void ReloadConfigurations();
+    void LoadOrdersByEngineer();
+    void LoadOrdersByConfiguration();
+    // View types 2 and 6; the scope names the view type and, for 6, its order.
+    void LoadActivitiesByEngineer(const ActivityViewScope &scope);
+    void LoadActivitiesByObjects();
+    void LoadPlansByConfiguration();
+    void LoadPlansByObjects();
+    // The bars of one engineer row: `out` gets the engineer's orders (activities), which are
+    // merged into the Gantt list in planned-start order. An order (activity) already there
+    // with the same planned start is not added again; one whose planned start changed is
+    // replaced.
+    void GetAssignedOrdersOfEngineer(const EmployeeRec &engineer, CServiceOrderList &out);
+    void GetAssignedActivitiesOfEngineer(const EmployeeRec &engineer, CActivityList &out);
+
+    // --- Colours (Windows colour values; -1 when none is set) ---
+    int ServiceTypeColor(const QString &code) const;
+    int OrderPriorityColor(const odbc::OleDateTime &date, double &bound) const;
+    int ActivityPriorityColor(const odbc::OleDateTime &date, const odbc::OleDateTime &reference,
+                              double &bound) const;
+
+    // --- ERP refresh into the planning database ---
+    void SaveOrderActivitiesFromErp(ServiceOrderRec order);
+    void SaveOrderAssignmentsFromErp(ServiceOrderRec order);
+    void SaveOrderEngineersFromErp(ServiceOrderRec order);
+    void RefreshOrderFromErp(ServiceOrderRec order);
+    void ReloadOrderFromErp(ServiceOrderRec order) { RefreshOrderFromErp(std::move(order)); }
+    // Only the activities that the ERP's list holds and the board shows are written.
+    void RefreshActivityListFromErp(ServiceOrderRec order, int mode);
+
+    // The date window of a load: the refresh window when it is in use, else the settings'.
+    odbc::OleDateTime WindowFrom() const;
+    odbc::OleDateTime WindowTo() const;
+
+    CVuvidovurDb m_db;
+    CErpCommand m_erp;
+    CServiceCenterList m_serviceCenters;
+    CServiceAreaList m_serviceAreas;
+    CEmployeeList m_engineers;
+    CSkillList m_skills;
+    CCodeDescList m_availabilityTypes;
+    CPriorityTimeScaleList m_priorityTimeScales;
+    CResponseTimeList m_responseTimes;
+    CServiceTypeList m_serviceTypes;
+    CConfigurationList m_configurations;
+    CObjectList m_objects;
+    CServiceOrderList m_ganttOrders;
+    CServiceOrderList m_queueOrders;
+    CActivityList m_orderActivities;
+    CActivityList m_queueActivities;
+    CActivityList m_ganttActivities;
+    CAssignmentList m_assignments;
+    CPlannedActivityList m_plannedActivities;
+    CUserSettingsList m_settingsList;
+    QStringList m_settingCodes;
+    CFilterList m_filters;
+    int m_nCurrentFilter = -1;
+    UserSettingsRec m_settings;
+    ConfigurationRec m_currentConfiguration;
+    odbc::OleDateTime m_customTimescaleStart;
+
+    ClientIniValues m_connection; // login, DSN, database, setting, platform
+    QString m_strPassword;        // in memory only
+    qint32 m_nPlanningMethod = 0;
+    int m_bReloadEngineers = 1;
+    int m_bEngineersUseRefreshWindow = 0;
+    qint32 m_nCompany = 0;
+    QString m_strErpHost;
+    qint32 m_nWeekValue2 = 0;
+    qint32 m_nFirstDayOfWeek = 0;
+    QString m_szStartDirectory;
+    CAuditList m_changedOrders;
+    CAuditList m_changedActivities;
+    UserSettingsRec m_savedSettings;
+    QString m_strStatusText;
+    CIntervalList m_freeIntervals;
+    odbc::OleDateTime m_refreshTo;
+    odbc::OleDateTime m_refreshFrom;
+    int m_bRefreshWindow = 0;
+    QString m_strParameterData;
+
+private:
+    bool LogOn(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child);
+    bool ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child);
+    void ReadErpParameters();
+    void LoadEngineers();
+    // Writes the times an ERP activity record gave the activity as the board showed it.
+    void WriteErpTimes(const ActivityRec &refreshed, const ActivityRec &asShown, const QString &record);
+
+    bool m_started = false;
+};
