@@ -7,6 +7,7 @@
 
 #include "erp/row.h"
 #include "syncserver/logonsettings.h"
+#include "tests/fixtures/app/processwaits.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
@@ -39,22 +40,10 @@ const QString kMessHandler = QStringLiteral("VTXServer21.clsMessHandler");
 
 bool WaitFor(const std::function<bool()> &condition, int milliseconds = 60000)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return condition();
+    return vtxtest::WaitFor(condition, milliseconds);
 }
 
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+using vtxtest::FreePort;
 
 // A server logged on to a planning database of the engine, with an ERP store, starting
 // the real VTXDbSync.

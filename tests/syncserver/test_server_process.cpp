@@ -5,6 +5,7 @@
 #include "erp/store.h"
 #include "syncserver/logonsettings.h"
 
+#include "tests/fixtures/app/processwaits.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
@@ -48,22 +49,10 @@ QByteArray ReadFile(const QString &path)
 
 bool WaitFor(const std::function<bool()> &condition, int milliseconds = 30000)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return condition();
+    return vtxtest::WaitFor(condition, milliseconds);
 }
 
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+using vtxtest::FreePort;
 
 // One server for the whole suite: config folder, planning database, ERP store and
 // class registry of its own.
