@@ -26,9 +26,14 @@ constexpr int kTwipsPerPixel = 15;
 const QString kEmptyEnding = QStringLiteral(" cannot be Empty.");
 const QString kEmptyDsnEnding = QStringLiteral(" cannot be Empty");
 
+// Labels and check boxes grow to show their whole text: the twips were laid out for a narrower
+// dialog font than the one here.
 void Place(QWidget *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+    int pixelWidth = width / kTwipsPerPixel;
+    if (qobject_cast<QLabel *>(widget) || qobject_cast<QCheckBox *>(widget))
+        pixelWidth = qMax(pixelWidth, widget->sizeHint().width());
+    widget->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, pixelWidth, height / kTwipsPerPixel);
 }
 
 // A database drum, the tool's own icon.
