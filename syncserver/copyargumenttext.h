@@ -15,6 +15,10 @@ inline constexpr QLatin1StringView kFieldSeparator{"{}"};
 
 bool ContainsFieldSeparator(const QString &value);
 
+// Copy methods of a run: the whole table, or the rows changed since its last copy.
+inline constexpr std::int16_t kFullTableCopy = 1;
+inline constexpr std::int16_t kChangedDataCopy = 2;
+
 // One copy the server asks a data-copy run to make.
 struct CopyRequest
 {

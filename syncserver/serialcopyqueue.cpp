@@ -15,7 +15,7 @@ int SerialCopyQueue::SlotOf(std::int32_t tableId, std::int16_t method)
 {
     if (!IsValidTableId(tableId))
         return 0;
-    return method == 1 ? tableId : tableId + kLastTableId;
+    return method == kFullTableCopy ? tableId : tableId + kLastTableId;
 }
 
 QDateTime SerialCopyQueue::Now() const
