@@ -82,7 +82,7 @@ struct Value
     double real = 0.0;
     std::string utf8; // texts and date-times as the SQLite script stores them
     QString text;
-    odbc::OleDateTime moment;
+    core::OleDateTime moment;
 };
 
 // The value sets of one table: kPoolRows rows of its columns (key columns left empty).
@@ -106,7 +106,7 @@ std::vector<std::vector<Value>> valuePool(const Table &table)
             case Kind::Real: v.real = (r % 100) * 0.25; break;
             case Kind::Moment: {
                 v.null = (r + c) % 4 == 0;
-                v.moment = odbc::OleDateTime::fromParts(2024, 1 + r % 12, 1 + c % 28, r % 24, (r + c) % 60, c % 60);
+                v.moment = core::OleDateTime::fromParts(2024, 1 + r % 12, 1 + c % 28, r % 24, (r + c) % 60, c % 60);
                 v.utf8 = v.moment.format(QStringLiteral("%Y-%m-%d %H:%M:%S")).toStdString();
                 break;
             }
@@ -200,7 +200,7 @@ void writeThroughStatements(odbc::Connection &connection)
                 case Kind::Text: insert.bindText(position, v.text); break;
                 case Kind::Integer: insert.bindInteger(position, v.integer); break;
                 case Kind::Real: insert.bindDouble(position, v.real); break;
-                case Kind::Moment: insert.bindDateTime(position, v.null ? odbc::OleDateTime::null() : v.moment); break;
+                case Kind::Moment: insert.bindDateTime(position, v.null ? core::OleDateTime::null() : v.moment); break;
                 }
             },
             [&] { insert.execute(); });

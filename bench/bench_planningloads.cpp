@@ -17,6 +17,9 @@
 #include <stdexcept>
 #include <string>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
 namespace {
 
 constexpr int kOrders = 50000;
@@ -109,7 +112,7 @@ const bench::PlanningFile &Demo()
 }
 
 const SqlDialect kServer = SqlDialect::forType(SqlDialect::SqlServer);
-const odbc::OleDateTime kOpen;
+const core::OleDateTime kOpen;
 
 UserSettingsRec EverySelection()
 {

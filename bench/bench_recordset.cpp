@@ -162,9 +162,9 @@ void BM_BareSqliteIntoBoundRow(benchmark::State &state)
                 case odbc::FieldKind::DateTime: {
                     const unsigned char *t = sqlite3_column_text(statement, c);
                     field.date = sqlite3_column_bytes(statement, c) >= 19
-                                     ? odbc::OleDateTime::fromParts(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2),
+                                     ? core::OleDateTime::fromParts(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2),
                                                                     digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2))
-                                     : odbc::OleDateTime::invalid();
+                                     : core::OleDateTime::invalid();
                     break;
                 }
                 }

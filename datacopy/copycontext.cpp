@@ -16,8 +16,8 @@ std::optional<QDateTime> CopyContext::LastCopyTime(const QString &code)
     odbc::Recordset rows = m_db.query(QStringLiteral("SELECT lutm FROM tstables WHERE tablename = ?"), {code});
     if (!rows.next())
         return std::nullopt;
-    const odbc::Field<odbc::OleDateTime> lutm = rows.dateTime(1);
-    if (lutm.isNull() || lutm.value.status() != odbc::OleDateTime::Status::Valid)
+    const odbc::Field<core::OleDateTime> lutm = rows.dateTime(1);
+    if (lutm.isNull() || lutm.value.status() != core::OleDateTime::Status::Valid)
         return std::nullopt;
     return lutm.value.toLocal();
 }

@@ -38,7 +38,7 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
             statement->bindDouble(position, value.toDouble());
             break;
         case QMetaType::QDateTime:
-            statement->bindDateTime(position, odbc::OleDateTime::fromLocal(value.toDateTime()));
+            statement->bindDateTime(position, core::OleDateTime::fromLocal(value.toDateTime()));
             break;
         default:
             statement->bindText(position, value.toString());

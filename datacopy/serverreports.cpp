@@ -1,7 +1,7 @@
 #include "datacopy/serverreports.h"
 
 #include "datacopy/runlogs.h"
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 namespace datacopy {
 
@@ -12,9 +12,9 @@ QString Head(int tableId)
     return TableDescriptionFromId(tableId) + QStringLiteral(" (") + TableCodeFromId(tableId) + QStringLiteral(") ");
 }
 
-odbc::OleDateTime TimeOfDay(const QTime &time)
+core::OleDateTime TimeOfDay(const QTime &time)
 {
-    return odbc::OleDateTime::fromParts(1899, 12, 30, time.hour(), time.minute(), time.second());
+    return core::OleDateTime::fromParts(1899, 12, 30, time.hour(), time.minute(), time.second());
 }
 
 } // namespace

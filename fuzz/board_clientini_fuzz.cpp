@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace vuvidovur::database;
+
 namespace {
 
 QString scratchFile(const char *name)

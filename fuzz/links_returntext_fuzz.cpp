@@ -4,6 +4,8 @@
 
 #include "vuvidovur/links/returntokenizer.h"
 
+using namespace vuvidovur::links;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = fuzz::textOf(data, size);

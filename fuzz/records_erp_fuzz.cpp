@@ -11,6 +11,8 @@
 
 #include <iterator>
 
+using namespace vuvidovur::records;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using Parser = void (*)(const QString &text);

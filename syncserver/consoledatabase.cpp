@@ -1,5 +1,6 @@
 #include "syncserver/consoledatabase.h"
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/recordset.h"
 #include "platform/odbc/statement.h"
@@ -70,7 +71,7 @@ QStringList TableSettingsStore::FillTableList(TableList &tables)
         TableEntry &entry = tables[id];
         entry.autoSynchronize = IntegerOrZero(rows, "reqd") != 0;
         entry.filterFlag = IntegerOrZero(rows, "filterflag");
-        const odbc::Field<odbc::OleDateTime> lastCopy = rows.dateTime("lutm");
+        const odbc::Field<core::OleDateTime> lastCopy = rows.dateTime("lutm");
         if (!lastCopy.isNull())
             entry.lastCopyTime = lastCopy.value.toLocal();
         if (rows.text("csch").isNull()) {
@@ -99,7 +100,7 @@ void TableSettingsStore::SaveTableSettings(const TableEntry &entry)
         Dialect::Native);
     insert.bindText(1, entry.code);
     insert.bindInteger(2, entry.autoSynchronize ? 1 : 0);
-    insert.bindDateTime(3, odbc::OleDateTime()); // the zero day: never copied
+    insert.bindDateTime(3, core::OleDateTime()); // the zero day: never copied
     insert.bindInteger(4, entry.filterFlag);
     insert.bindText(5, entry.scheduleCode);
     insert.execute();
@@ -136,8 +137,8 @@ QStringList TableSettingsStore::ClearAuditTables(const QDateTime &nowUtc)
     odbc::Statement addStamp = m_connection.prepare(
         QStringLiteral("INSERT INTO tsfullsyncs (tablename, starttime, finishtime) VALUES (?, ?, ?)"), Dialect::Native);
     const QDateTime now = nowUtc.toUTC();
-    const odbc::OleDateTime stampTime =
-        odbc::OleDateTime::fromParts(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
+    const core::OleDateTime stampTime =
+        core::OleDateTime::fromParts(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
                                      now.time().minute(), now.time().second());
     for (const QString &table : AuditedTables()) {
         // The table codes are this program's own constants.

@@ -5,8 +5,8 @@
 // state, typed reads); a backend only runs SQL and hands over native values. Two backends exist:
 // unixODBC (odbcbackend.cpp) and the SQLite C API (sqlitebackend.cpp).
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/connection.h"
-#include "platform/odbc/oledatetime.h"
 
 #include <QString>
 
@@ -31,7 +31,7 @@ struct Cell
     ValueKind kind = ValueKind::Text;
     qint64 integer = 0;
     double number = 0.0;
-    OleDateTime dateTime;
+    core::OleDateTime dateTime;
     QString text;
 };
 
@@ -60,7 +60,7 @@ struct Parameter
     QString text;
     qint64 integer = 0;
     double number = 0.0;
-    OleDateTime dateTime;
+    core::OleDateTime dateTime;
 };
 
 // A statement prepared once and executed with the parameters of each run. At most one cursor of

@@ -4,6 +4,8 @@
 
 namespace odbc {
 
+using core::OleDateTime;
+
 namespace {
 
 // A value set by hand counts as read without fault.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QString>
 
@@ -56,7 +56,7 @@ struct BoundField
     QString text;
     qint32 integer = 0;
     double number = 0.0;
-    OleDateTime date = OleDateTime::null();
+    core::OleDateTime date = core::OleDateTime::null();
     bool flag = false;
 };
 
@@ -76,7 +76,7 @@ public:
     QString textEvenIfTruncated(std::string_view name) const;
     qint32 integer(std::string_view name) const;
     double number(std::string_view name) const;
-    OleDateTime date(std::string_view name) const;
+    core::OleDateTime date(std::string_view name) const;
     quint8 flag(std::string_view name) const;
 
     const BoundField &field(std::string_view name) const { return m_fields[binding().indexOf(name)]; }
@@ -87,7 +87,7 @@ public:
     void setText(std::string_view name, const QString &value);
     void setInteger(std::string_view name, qint32 value);
     void setNumber(std::string_view name, double value);
-    void setDate(std::string_view name, const OleDateTime &value);
+    void setDate(std::string_view name, const core::OleDateTime &value);
     void setFlag(std::string_view name, bool value);
     void setStatus(std::string_view name, FieldStatus status);
 

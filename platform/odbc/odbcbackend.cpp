@@ -16,6 +16,8 @@
 
 namespace odbc::backend {
 
+using core::OleDateTime;
+
 namespace {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC's SQLWCHAR is UTF-16");

@@ -13,6 +13,8 @@
 
 namespace odbc {
 
+using core::OleDateTime;
+
 namespace {
 
 using backend::Cell;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
-#include "platform/odbc/oledatetime.h"
 
 #include <QString>
 
@@ -52,14 +52,14 @@ public:
     Field<qint32> integer(int position);
     Field<qint64> bigInteger(int position);
     Field<double> number(int position);
-    Field<OleDateTime> dateTime(int position);
+    Field<core::OleDateTime> dateTime(int position);
     Field<bool> flag(int position);
 
     Field<QString> text(std::string_view name, int width = 0) { return text(position(name), width); }
     Field<qint32> integer(std::string_view name) { return integer(position(name)); }
     Field<qint64> bigInteger(std::string_view name) { return bigInteger(position(name)); }
     Field<double> number(std::string_view name) { return number(position(name)); }
-    Field<OleDateTime> dateTime(std::string_view name) { return dateTime(position(name)); }
+    Field<core::OleDateTime> dateTime(std::string_view name) { return dateTime(position(name)); }
     Field<bool> flag(std::string_view name) { return flag(position(name)); }
 
     // With a binding: the current row as bound (each column read by its kind and width).

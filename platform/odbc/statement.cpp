@@ -6,6 +6,8 @@
 
 namespace odbc {
 
+using core::OleDateTime;
+
 using backend::Parameter;
 
 Statement::Statement(std::shared_ptr<backend::Prepared> prepared)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QString>
 
@@ -46,7 +46,7 @@ public:
     void bindText(int position, const QString &value);
     void bindInteger(int position, qint64 value);
     void bindDouble(int position, double value);
-    void bindDateTime(int position, const OleDateTime &value);
+    void bindDateTime(int position, const core::OleDateTime &value);
     void bindNull(int position);
     // Forgets every bound value.
     void clearBindings();

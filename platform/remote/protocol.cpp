@@ -105,7 +105,7 @@ std::optional<QCborValue> encodeValue(const Variant &value, const ObjectToId &ob
         payload = value.toString();
         break;
     case Variant::Kind::Date: {
-        const odbc::OleDateTime date = value.toDateTime();
+        const core::OleDateTime date = value.toDateTime();
         payload = QCborArray{date.days(), qint64(date.status())};
         break;
     }
@@ -179,9 +179,9 @@ std::optional<Variant> decodeValue(const QCborValue &value, const IdToObject &id
         if (!payload.isArray() || date.size() != 2 || !date.at(0).isDouble() || !date.at(1).isInteger())
             return std::nullopt;
         const qint64 status = date.at(1).toInteger();
-        if (status < 0 || status > qint64(odbc::OleDateTime::Status::Null))
+        if (status < 0 || status > qint64(core::OleDateTime::Status::Null))
             return std::nullopt;
-        return Variant(odbc::OleDateTime(date.at(0).toDouble(), odbc::OleDateTime::Status(status)));
+        return Variant(core::OleDateTime(date.at(0).toDouble(), core::OleDateTime::Status(status)));
     }
     case Variant::Kind::LongArray: {
         if (!payload.isArray())

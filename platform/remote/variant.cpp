@@ -15,7 +15,7 @@ Variant::Variant(bool value) : m_value(value) {}
 Variant::Variant(double value) : m_value(value) {}
 Variant::Variant(const QString &value) : m_value(value) {}
 Variant::Variant(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
-Variant::Variant(const odbc::OleDateTime &value) : m_value(value) {}
+Variant::Variant(const core::OleDateTime &value) : m_value(value) {}
 Variant::Variant(const QList<qint32> &value) : m_value(value) {}
 Variant::Variant(std::shared_ptr<ObjectRef> object) : m_value(std::move(object)) {}
 
@@ -65,7 +65,7 @@ double Variant::toDouble() const
     case Kind::Double:
         return std::get<double>(m_value);
     case Kind::Date:
-        return std::get<odbc::OleDateTime>(m_value).days();
+        return std::get<core::OleDateTime>(m_value).days();
     case Kind::Text: {
         bool ok = false;
         const double value = std::get<QString>(m_value).trimmed().toDouble(&ok);
@@ -135,7 +135,7 @@ QString Variant::toString() const
         return std::get<QString>(m_value);
     case Kind::Date: {
         // A time of day alone shows as a time, a date at midnight as a date.
-        const odbc::OleDateTime &date = std::get<odbc::OleDateTime>(m_value);
+        const core::OleDateTime &date = std::get<core::OleDateTime>(m_value);
         if (!date.isValid())
             mismatch("String");
         const double days = date.days();
@@ -150,13 +150,13 @@ QString Variant::toString() const
     }
 }
 
-odbc::OleDateTime Variant::toDateTime() const
+core::OleDateTime Variant::toDateTime() const
 {
     if (kind() == Kind::Date)
-        return std::get<odbc::OleDateTime>(m_value);
+        return std::get<core::OleDateTime>(m_value);
     if (kind() == Kind::Text)
         mismatch("Date");
-    return odbc::OleDateTime(toDouble());
+    return core::OleDateTime(toDouble());
 }
 
 QList<qint32> Variant::toLongArray() const

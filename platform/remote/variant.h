@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +34,7 @@ public:
     Variant(double value);
     Variant(const QString &value);
     Variant(const char *utf8);
-    Variant(const odbc::OleDateTime &value);
+    Variant(const core::OleDateTime &value);
     Variant(const QList<qint32> &value);
     Variant(std::shared_ptr<ObjectRef> object);
     static Variant null();
@@ -48,7 +48,7 @@ public:
     bool toBool() const;
     double toDouble() const;
     QString toString() const;
-    odbc::OleDateTime toDateTime() const;
+    core::OleDateTime toDateTime() const;
     QList<qint32> toLongArray() const;
     std::shared_ptr<ObjectRef> toObjectRef() const;
 
@@ -61,7 +61,7 @@ private:
         friend bool operator==(NullValue, NullValue) { return true; }
     };
     using Value = std::variant<std::monostate, NullValue, qint16, qint32, bool, double, QString,
-                               odbc::OleDateTime, QList<qint32>, std::shared_ptr<ObjectRef>>;
+                               core::OleDateTime, QList<qint32>, std::shared_ptr<ObjectRef>>;
     [[noreturn]] void mismatch(const char *target) const;
 
     Value m_value;

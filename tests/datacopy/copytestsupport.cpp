@@ -82,7 +82,7 @@ QString MirrorText(const erp::ColumnDef &column, odbc::Recordset &rows, int posi
         return QString::number(rows.number(position).value, 'f', 2);
     case erp::ColumnType::Moment:
     case erp::ColumnType::Day: {
-        const odbc::Field<odbc::OleDateTime> value = rows.dateTime(position);
+        const odbc::Field<core::OleDateTime> value = rows.dateTime(position);
         if (value.isNull())
             return QStringLiteral("NULL");
         const QDateTime local = value.value.toLocal();

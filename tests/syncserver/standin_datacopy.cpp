@@ -3,7 +3,7 @@
 // (its command line, environment and a digest of the password), reports "Started",
 // waits for the test's word and then reports "Completed" or ends without a report.
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "platform/remote/client.h"
 #include "platform/secrets/handover.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     try {
         remote::Object handler = remote::Object::create(QStringLiteral("VTXServer21.clsMessHandler"));
         remote::Object requests = remote::Object::create(QStringLiteral("VTXServer21.clsExternRequests"));
-        const odbc::OleDateTime now = odbc::OleDateTime::currentLocal();
+        const core::OleDateTime now = core::OleDateTime::currentLocal();
         handler.call(QStringLiteral("writeToMessageBox"), {now, QStringLiteral("Service Orders (tssoc200) : Started")});
         handler.call(QStringLiteral("UpdateSyncStatus"), {tableId, qint16(1)});
         remote::Args report{taskId, tableId, qint32(2), QString()};

@@ -3,17 +3,19 @@
 #include "platform/gantt/gantttime.h"
 #include "vuvidovur/board/viewtypes.h"
 
-namespace board {
+namespace vuvidovur::board {
+
+using namespace records;
 
 namespace {
 
-bool IsZero(const odbc::OleDateTime &date) { return date.days() == 0.0; }
+bool IsZero(const core::OleDateTime &date) { return date.days() == 0.0; }
 
 QString Hundredths(double value) { return QString::asprintf("%.2f", value); }
 
 } // namespace
 
-QString ChartTimeText(const odbc::OleDateTime &time)
+QString ChartTimeText(const core::OleDateTime &time)
 {
     if (!time.isValid())
         return {};
@@ -21,36 +23,36 @@ QString ChartTimeText(const odbc::OleDateTime &time)
         gantt::toGanttTime(QDate(time.year(), time.month(), time.day()), QTime(time.hour(), time.minute(), time.second())));
 }
 
-odbc::OleDateTime ChartTimeFromText(const QString &text)
+core::OleDateTime ChartTimeFromText(const QString &text)
 {
     const gantt::GanttTime time = gantt::DateText::parse(text);
     if (time == gantt::kNoTime)
-        return odbc::OleDateTime::invalid();
+        return core::OleDateTime::invalid();
     const QDate date = gantt::dateOf(time);
     const QTime clock = gantt::timeOf(time);
-    return odbc::OleDateTime::fromParts(date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
+    return core::OleDateTime::fromParts(date.year(), date.month(), date.day(), clock.hour(), clock.minute(),
                                         clock.second());
 }
 
-std::optional<BarTimes> ChooseBarTimes(const odbc::OleDateTime &plannedStart, const odbc::OleDateTime &plannedFinish)
+std::optional<BarTimes> ChooseBarTimes(const core::OleDateTime &plannedStart, const core::OleDateTime &plannedFinish)
 {
     if (IsZero(plannedStart))
         return std::nullopt;
     return BarTimes{plannedStart, IsZero(plannedFinish) ? plannedStart : plannedFinish};
 }
 
-std::optional<BarTimes> ChooseBarTimesPreferActual(const odbc::OleDateTime &plannedStart,
-                                                   const odbc::OleDateTime &plannedFinish,
-                                                   const odbc::OleDateTime &actualStart,
-                                                   const odbc::OleDateTime &actualFinish)
+std::optional<BarTimes> ChooseBarTimesPreferActual(const core::OleDateTime &plannedStart,
+                                                   const core::OleDateTime &plannedFinish,
+                                                   const core::OleDateTime &actualStart,
+                                                   const core::OleDateTime &actualFinish)
 {
     if (!IsZero(actualStart) && !IsZero(actualFinish))
         return BarTimes{actualStart, actualFinish};
     return ChooseBarTimes(plannedStart, plannedFinish);
 }
 
-bool IntervalsOverlap(const odbc::OleDateTime &start1, const odbc::OleDateTime &finish1,
-                      const odbc::OleDateTime &start2, const odbc::OleDateTime &finish2)
+bool IntervalsOverlap(const core::OleDateTime &start1, const core::OleDateTime &finish1,
+                      const core::OleDateTime &start2, const core::OleDateTime &finish2)
 {
     const bool startsFirst = !(start2 < start1);
     return (startsFirst && start2 < finish1) || (!startsFirst && start1 < finish2);
@@ -136,4 +138,4 @@ BarKeys PlannedActivityKeys(const PlannedActivityRec &plannedActivity)
             Hundredths(plannedActivity.adur)};
 }
 
-} // namespace board
+} // namespace vuvidovur::board

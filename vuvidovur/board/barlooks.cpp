@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-namespace board {
+namespace vuvidovur::board {
+
+using namespace records;
 
 namespace {
 
@@ -52,10 +54,10 @@ bool IsOpenStatus(qint32 status)
 // The dates one priority colour is measured on.
 struct PriorityDates
 {
-    const odbc::OleDateTime &plannedStart;
-    const odbc::OleDateTime &plannedFinish;
-    const odbc::OleDateTime &earliestStart;
-    const odbc::OleDateTime &latestFinish;
+    const core::OleDateTime &plannedStart;
+    const core::OleDateTime &plannedFinish;
+    const core::OleDateTime &earliestStart;
+    const core::OleDateTime &latestFinish;
     bool appointment;
 };
 
@@ -90,14 +92,14 @@ void SetSymbols(BarLook &look, bool blocked, bool appointment, bool emergency, c
 }
 
 // Whole minutes between two dates, as hours; 0 when `later` is not after `earlier`.
-double HoursAfter(const odbc::OleDateTime &later, const odbc::OleDateTime &earlier)
+double HoursAfter(const core::OleDateTime &later, const core::OleDateTime &earlier)
 {
     const double minutes = std::floor((later.days() - earlier.days()) * 24.0 * 60.0 + 1e-6);
     return minutes > 0 ? minutes / 60.0 : 0.0;
 }
 
 // An assignment-line time counts when its date value is not zero.
-bool IsSet(const odbc::OleDateTime &time) { return time.isValid() && time.days() != 0.0; }
+bool IsSet(const core::OleDateTime &time) { return time.isValid() && time.days() != 0.0; }
 
 } // namespace
 
@@ -117,14 +119,14 @@ qint32 PriorityColorForHours(double hours, const LookContext &context)
     return LookupCodedNumber(context.settings.cpts, QString::asprintf("%.2f", scale.sltt)).value_or(kNoColor);
 }
 
-qint32 OrderPriorityColor(const odbc::OleDateTime &date, const LookContext &context)
+qint32 OrderPriorityColor(const core::OleDateTime &date, const LookContext &context)
 {
     if (!date.isValid())
         return kNoColor;
     return PriorityColorForHours(HoursAfter(date, context.now), context);
 }
 
-qint32 ActivityPriorityColor(const odbc::OleDateTime &first, const odbc::OleDateTime &second,
+qint32 ActivityPriorityColor(const core::OleDateTime &first, const core::OleDateTime &second,
                              const LookContext &context)
 {
     if (!first.isValid() || !second.isValid())
@@ -216,4 +218,4 @@ BarLook PlannedActivityLook(const PlannedActivityRec &plannedActivity, const Loo
     return look;
 }
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "vuvidovur/records/activity.h"
 #include "vuvidovur/records/plannedactivity.h"
 #include "vuvidovur/records/reference.h"
@@ -9,7 +9,7 @@
 
 #include <QString>
 
-namespace board {
+namespace vuvidovur::board {
 
 // Body shapes and colours of the chart's bars.
 inline constexpr qint32 kShapeHollow = 0;
@@ -30,9 +30,9 @@ qint32 SymbolShape(qint32 settingsIndex);
 // the view type, View Planned Progress and the order chosen for the activities-by-order view.
 struct LookContext
 {
-    const UserSettingsRec &settings;
-    const CPriorityTimeScaleList &priorityScales;
-    odbc::OleDateTime now;
+    const records::UserSettingsRec &settings;
+    const records::CPriorityTimeScaleList &priorityScales;
+    core::OleDateTime now;
     int viewType = 0;
     bool showPlannedProgress = false;
     QString activitiesOrder;
@@ -42,12 +42,12 @@ struct LookContext
 // kNoColor without a scale or entry.
 qint32 PriorityColorForHours(double hours, const LookContext &context);
 // Hours from now until `date` (0 when not later); kNoColor for a date that is not valid.
-qint32 OrderPriorityColor(const odbc::OleDateTime &date, const LookContext &context);
+qint32 OrderPriorityColor(const core::OleDateTime &date, const LookContext &context);
 // Hours by which `first` lies after `second` (0 when not after); kNoColor unless both are valid.
-qint32 ActivityPriorityColor(const odbc::OleDateTime &first, const odbc::OleDateTime &second,
+qint32 ActivityPriorityColor(const core::OleDateTime &first, const core::OleDateTime &second,
                              const LookContext &context);
 // The colour stored for a service type in the settings list `csrp`; kNoColor when none.
-qint32 ServiceTypeColor(const QString &serviceType, const UserSettingsRec &settings);
+qint32 ServiceTypeColor(const QString &serviceType, const records::UserSettingsRec &settings);
 
 struct BarLook
 {
@@ -63,8 +63,8 @@ struct BarLook
 // that the actual-times colour is kept only for orders not yet costed.
 enum class LookFor { NewBar, ExistingBar };
 
-BarLook OrderLook(const ServiceOrderRec &order, const LookContext &context, LookFor purpose = LookFor::NewBar);
-BarLook ActivityLook(const ActivityRec &activity, const LookContext &context);
-BarLook PlannedActivityLook(const PlannedActivityRec &plannedActivity, const LookContext &context);
+BarLook OrderLook(const records::ServiceOrderRec &order, const LookContext &context, LookFor purpose = LookFor::NewBar);
+BarLook ActivityLook(const records::ActivityRec &activity, const LookContext &context);
+BarLook PlannedActivityLook(const records::PlannedActivityRec &plannedActivity, const LookContext &context);
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace board {
+namespace vuvidovur::board {
+
+using namespace records;
 
 namespace {
 constexpr qint32 kBandHeight = 60;
@@ -41,4 +43,4 @@ std::vector<BarPlacement> RowBands(const std::vector<SpanRec> &spansInStartOrder
     return placements;
 }
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace board {
+namespace vuvidovur::board {
 
 // The vertical band of a bar inside its row, in percent of the row height. Body and both marks
 // share it.
@@ -22,7 +22,7 @@ inline constexpr BarBand kFullBand{60, 20};
 // The band a stacked span gets: the row's 20 %..80 % shared by the span's group of overlapping
 // bars, its level counted from the top. A span that overlaps nothing (count 0) keeps its band
 // unless `reset` asks for every bar to be laid out again.
-std::optional<BarBand> StackedBand(const SpanRec &span, bool reset);
+std::optional<BarBand> StackedBand(const records::SpanRec &span, bool reset);
 
 // A bar and the band it is to take.
 struct BarPlacement
@@ -33,6 +33,6 @@ struct BarPlacement
 
 // The bands of one row's bars, given as spans in start order: one bar alone takes the full band,
 // two or more are stacked (bars that overlap nothing keep their bands).
-std::vector<BarPlacement> RowBands(const std::vector<SpanRec> &spansInStartOrder);
+std::vector<BarPlacement> RowBands(const std::vector<records::SpanRec> &spansInStartOrder);
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -1,6 +1,6 @@
 #include "vuvidovur/board/codedlist.h"
 
-namespace board {
+namespace vuvidovur::board {
 
 namespace {
 constexpr QChar kEntryStart(u'\x01');
@@ -24,4 +24,4 @@ std::optional<qint32> LookupCodedNumber(const QString &list, const QString &key)
     return value;
 }
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace board {
+namespace vuvidovur::board {
 
 // Settings keep small tables as one text: for each entry the character of code 1, the entry's
 // key, the character of code 2 and a decimal number (a colour), e.g. "\1ST1\2255\1ST2\265280\1".
@@ -13,4 +13,4 @@ namespace board {
 // whole decimal number.
 std::optional<qint32> LookupCodedNumber(const QString &list, const QString &key);
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -2,14 +2,16 @@
 
 #include "vuvidovur/board/viewtypes.h"
 
-namespace board {
+namespace vuvidovur::board {
+
+using namespace records;
 
 namespace {
 
 constexpr qint32 kStatusReleased = 15;
 constexpr int kLeftButton = 1;
 
-bool IsSet(const odbc::OleDateTime &date) { return date.isValid(); }
+bool IsSet(const core::OleDateTime &date) { return date.isValid(); }
 
 void ApplyOrderStatus(CommandFlags &f, const ServiceOrderRec &order, int planningMethod)
 {
@@ -108,4 +110,4 @@ std::optional<int> RowBarPercent(int rowHeight)
     return 1800 / rowHeight;
 }
 
-} // namespace board
+} // namespace vuvidovur::board

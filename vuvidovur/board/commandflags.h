@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace board {
+namespace vuvidovur::board {
 
 // Which planning commands the selected bar allows.
 struct CommandFlags
@@ -32,8 +32,8 @@ inline constexpr int kPlanningMethodByOrder = 10;
 struct SelectedWork
 {
     int viewType = 0;
-    ServiceOrderRec order;
-    ActivityRec activity;
+    records::ServiceOrderRec order;
+    records::ActivityRec activity;
     int planningMethod = 0;
     bool showPlannedProgress = false;
 };
@@ -48,4 +48,4 @@ CommandFlags FlagsAfterMouseDown(CommandFlags flags, int button, int shift);
 // and less.
 std::optional<int> RowBarPercent(int rowHeight);
 
-} // namespace board
+} // namespace vuvidovur::board

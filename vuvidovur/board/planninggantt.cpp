@@ -3,7 +3,9 @@
 #include "vuvidovur/board/barstacking.h"
 #include "vuvidovur/board/viewtypes.h"
 
-namespace board {
+namespace vuvidovur::board {
+
+using namespace records;
 
 namespace {
 
@@ -72,7 +74,7 @@ void CPlanningGantt::ClearChart(const QString &caption, bool clearRows)
 void CPlanningGantt::ApplyTimescale(const TimescaleSetup &setup)
 {
     SetRedraw(false);
-    SetFirstVisibleDate(0, ChartTimeText(odbc::OleDateTime::fromLocal(setup.firstVisible)));
+    SetFirstVisibleDate(0, ChartTimeText(core::OleDateTime::fromLocal(setup.firstVisible)));
     SetTickCount(0, setup.tickCount);
     SetTickStep(0, setup.tickStep);
     SetMajorUnit(0, qint16(setup.majorUnit));
@@ -477,4 +479,4 @@ void CPlanningGantt::RestackRows(qint16 sourceRow, qint16 targetRow)
         RestackRow(sourceRow);
 }
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-namespace board {
+namespace vuvidovur::board {
 
 // The planning board's Gantt chart: rows of engineers, configurations or objects, and one bar per
 // order, activity (assignment line) or planned activity, each with a style of its own whose looks
@@ -32,46 +32,46 @@ public:
     void ApplyTimescale(const TimescaleSetup &setup);
 
     // Rows. Every adder appends a row and makes it the current row.
-    void AddEngineerRow(const EmployeeRec &engineer);
-    void AddConfigurationRow(const ConfigurationRec &configuration);
-    void AddObjectRow(const ObjectRec &object);
+    void AddEngineerRow(const records::EmployeeRec &engineer);
+    void AddConfigurationRow(const records::ConfigurationRec &configuration);
+    void AddObjectRow(const records::ObjectRec &object);
     void AddTextRow(const QString &text, const QString &key);
     qint16 FindRowByKey(const QString &code) const;
-    qint16 FindConfigurationRow(const ConfigurationRec &configuration) const;
-    qint16 FindObjectRow(const ObjectRec &object) const;
+    qint16 FindConfigurationRow(const records::ConfigurationRec &configuration) const;
+    qint16 FindObjectRow(const records::ObjectRec &object) const;
     qint16 GetRowCount() const { return m_nRowCount; }
     qint16 CurrentRow() const { return m_nCurrentRow; }
     void SetCurrentRow(qint16 row) { m_nCurrentRow = row; }
     // The readers write the row's texts into the record; a row that does not exist reads as
     // empty texts.
-    void GetRowColumns(qint16 row, EmployeeRec &engineer) const;
-    void GetRowConfiguration(qint16 row, ConfigurationRec &configuration) const;
-    void GetRowObject(qint16 row, ObjectRec &object) const;
+    void GetRowColumns(qint16 row, records::EmployeeRec &engineer) const;
+    void GetRowConfiguration(qint16 row, records::ConfigurationRec &configuration) const;
+    void GetRowObject(qint16 row, records::ObjectRec &object) const;
 
     // Bars. Each adder returns the new bar, or -1 when the record has no bar (no planned start);
     // then nothing is added or counted.
-    qint16 AddOrderBar(const ServiceOrderRec &order) { return InsertOrderBar(m_nCurrentRow, order); }
-    qint16 InsertOrderBar(qint16 row, const ServiceOrderRec &order);
-    qint16 AddActivityBar(const ActivityRec &activity) { return InsertActivityBar(m_nCurrentRow, activity); }
-    qint16 InsertActivityBar(qint16 row, const ActivityRec &activity);
-    qint16 AddPlannedActivityBar(const PlannedActivityRec &plannedActivity);
+    qint16 AddOrderBar(const records::ServiceOrderRec &order) { return InsertOrderBar(m_nCurrentRow, order); }
+    qint16 InsertOrderBar(qint16 row, const records::ServiceOrderRec &order);
+    qint16 AddActivityBar(const records::ActivityRec &activity) { return InsertActivityBar(m_nCurrentRow, activity); }
+    qint16 InsertActivityBar(qint16 row, const records::ActivityRec &activity);
+    qint16 AddPlannedActivityBar(const records::PlannedActivityRec &plannedActivity);
     qint16 LastBar() const { return m_nLastBar; }
     qint16 LastStyle() const { return m_nLastStyle; }
     // Removes a bar; its style is used again by a later bar.
     void DeleteBar(qint16 bar);
 
     // New looks into an existing bar's style after its record changed (the caption stays).
-    void UpdateOrderBar(qint16 bar, const ServiceOrderRec &order);
-    void UpdateActivityBar(qint16 bar, const ActivityRec &activity);
-    void UpdatePlannedActivityBar(qint16 bar, const PlannedActivityRec &plannedActivity);
+    void UpdateOrderBar(qint16 bar, const records::ServiceOrderRec &order);
+    void UpdateActivityBar(qint16 bar, const records::ActivityRec &activity);
+    void UpdatePlannedActivityBar(qint16 bar, const records::PlannedActivityRec &plannedActivity);
 
     // Reading a bar back into its record: from the chart list when the record is there, with the
     // bar's (possibly moved) times written into the fields it was drawn from.
-    void GetOrderFromBar(qint16 bar, ServiceOrderRec &order);
-    void GetActivityFromBar(qint16 bar, ActivityRec &activity);
-    void GetPlannedActivityFromBar(qint16 bar, PlannedActivityRec &plannedActivity);
-    qint16 FindOrderBarOnRow(qint16 row, const ServiceOrderRec &order) const;
-    qint16 FindActivityBarOnRow(qint16 row, const ActivityRec &activity) const;
+    void GetOrderFromBar(qint16 bar, records::ServiceOrderRec &order);
+    void GetActivityFromBar(qint16 bar, records::ActivityRec &activity);
+    void GetPlannedActivityFromBar(qint16 bar, records::PlannedActivityRec &plannedActivity);
+    qint16 FindOrderBarOnRow(qint16 row, const records::ServiceOrderRec &order) const;
+    qint16 FindActivityBarOnRow(qint16 row, const records::ActivityRec &activity) const;
     // The other bars of the bar's order (or order activity), in index order, any row.
     const std::vector<qint16> &FindOtherBarsOfOrder(qint16 bar);
     const std::vector<qint16> &FindOtherBarsOfActivity(qint16 bar);
@@ -80,7 +80,7 @@ public:
     bool CheckOverlap(qint16 bar, QString &text) const;
 
     // Stacking: overlapping bars of a row share the row's band.
-    void StackBars(const CSpanLevelList &spans, bool reset);
+    void StackBars(const records::CSpanLevelList &spans, bool reset);
     void RestackRows(qint16 sourceRow, qint16 targetRow);
 
 private:
@@ -94,7 +94,7 @@ private:
     void DefineStyle(qint16 style, const QString &caption, const BarLook &look, qint32 textColor);
     void WriteLooks(qint16 bar, const BarLook &look, bool bodyColor, bool markColors);
     void SetBand(qint16 style, qint16 height, qint16 top);
-    std::vector<SpanRec> RowSpans(qint16 row) const;
+    std::vector<records::SpanRec> RowSpans(qint16 row) const;
     void RestackRow(qint16 row);
     BarTimes ReadBarTimes(qint16 bar) const;
     const std::vector<qint16> &CollectOtherBars(qint16 bar, bool sameActivity);
@@ -115,4 +115,4 @@ private:
     QHash<QString, QString> m_descriptions;
 };
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -1,6 +1,6 @@
 #include "vuvidovur/board/timescalesetup.h"
 
-namespace board {
+namespace vuvidovur::board {
 
 namespace {
 
@@ -91,4 +91,4 @@ int ShadeDaysFor(int code, const CustomTimescale &custom, int current)
     return current;
 }
 
-} // namespace board
+} // namespace vuvidovur::board

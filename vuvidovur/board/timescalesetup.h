@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace board {
+namespace vuvidovur::board {
 
 // Unit codes of the chart's timescale.
 enum class ScaleUnit : qint16 { Years = 0, Quarters = 1, Months = 2, Weeks = 3, Days = 4, Hours = 5, Minutes = 6 };
@@ -47,8 +47,8 @@ struct TimescaleSetup
 struct TodayHours
 {
     bool useTimes = false;
-    odbc::OleDateTime start;
-    odbc::OleDateTime end;
+    core::OleDateTime start;
+    core::OleDateTime end;
 };
 
 // The set-up of a timescale code on the given day; an unknown code shows the whole of the day.
@@ -66,4 +66,4 @@ std::optional<QString> GridIntervalText(int gridCode);
 // that name none.
 int ShadeDaysFor(int code, const CustomTimescale &custom, int current);
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace board {
+namespace vuvidovur::board {
 
 // The seven views of the planning board: what its rows and bars stand for.
 inline constexpr int kViewOrdersByEngineer = 0;
@@ -17,4 +17,4 @@ inline bool ShowsAssignmentLines(int viewType)
     return viewType == kViewActivitiesByEngineer || viewType == kViewActivitiesByOrder;
 }
 
-} // namespace board
+} // namespace vuvidovur::board

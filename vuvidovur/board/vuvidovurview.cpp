@@ -4,7 +4,9 @@
 
 #include <QVBoxLayout>
 
-namespace board {
+namespace vuvidovur::board {
+
+using namespace records;
 
 namespace {
 constexpr qint16 kMarkPattern = 11;
@@ -90,7 +92,7 @@ double CVuvidovurView::GetSelectedItemDuration()
         return 0.0;
     const int viewType = m_source.ViewType();
     const bool planned = m_source.ShowPlannedProgress();
-    const auto length = [](const odbc::OleDateTime &start, const odbc::OleDateTime &finish) {
+    const auto length = [](const core::OleDateTime &start, const core::OleDateTime &finish) {
         return finish.days() - start.days();
     };
     switch (viewType) {
@@ -132,4 +134,4 @@ void CVuvidovurView::MarkSelectedStyle(qint16 previousStyle, qint16 newStyle)
     m_gantt.SetRedraw(true);
 }
 
-} // namespace board
+} // namespace vuvidovur::board

@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-namespace board {
+namespace vuvidovur::board {
 
 // The planning view: the chart of the main window's upper row. It routes the chart's events,
 // keeps the selection (row, bar, time) with the planning commands it allows, and passes the
@@ -22,7 +22,7 @@ public:
     CPlanningGantt &Gantt() { return m_gantt; }
     qint16 SelectedRow() const { return m_nSelRow; }
     qint16 SelectedBar() const { return m_nSelBar; }
-    const odbc::OleDateTime &SelectionTime() const { return m_selTime; }
+    const core::OleDateTime &SelectionTime() const { return m_selTime; }
     const CommandFlags &Flags() const { return m_flags; }
     qint16 MarkedStyle() const { return m_nMarkedStyle; }
 
@@ -52,10 +52,10 @@ private:
     CPlanningGantt m_gantt;
     qint16 m_nSelRow = -1;
     qint16 m_nSelBar = -1;
-    odbc::OleDateTime m_selTime;
+    core::OleDateTime m_selTime;
     CommandFlags m_flags;
     qint16 m_nMarkedStyle = 1;
     QPoint m_ptMouseDown;
 };
 
-} // namespace board
+} // namespace vuvidovur::board

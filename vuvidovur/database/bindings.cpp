@@ -8,6 +8,10 @@
 #include <string_view>
 #include <utility>
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace bindings {
 
 namespace {
@@ -298,3 +302,5 @@ const BindingPtr &ServiceArea()
 }
 
 } // namespace bindings
+
+} // namespace vuvidovur::database

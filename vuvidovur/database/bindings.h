@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace vuvidovur::database {
+
 // The column sets the reading methods bind, one per kind of result row. Columns carry the
 // names the record fills read; their ordinals locate them in the result as RowReader explains
 // (0: by name, < 0: counted back from the last column, for the computed and joined columns
@@ -45,3 +47,5 @@ const BindingPtr &ServiceCenter();
 const BindingPtr &ServiceArea();
 
 } // namespace bindings
+
+} // namespace vuvidovur::database

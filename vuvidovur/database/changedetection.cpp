@@ -10,6 +10,10 @@
 #include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/conversions.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 int CVuvidovurDb::CheckInUse(const QString &table)
 {
     return Guarded(QStringLiteral("CheckInUse"), [&] {
@@ -28,7 +32,7 @@ int CVuvidovurDb::GetInterruptionFromOrder(const QString &orno)
     });
 }
 
-int CVuvidovurDb::CheckLogTableForChangedData(int mode, const odbc::OleDateTime &lastRefresh)
+int CVuvidovurDb::CheckLogTableForChangedData(int mode, const core::OleDateTime &lastRefresh)
 {
     return Guarded(QStringLiteral("CheckLogTableForChangedData"), [&] {
         std::vector<latestsql::FullCopy> copies;
@@ -36,7 +40,7 @@ int CVuvidovurDb::CheckLogTableForChangedData(int mode, const odbc::OleDateTime 
         while (recordset.next())
             copies.push_back({fieldreads::OptionalDate(recordset, 1), fieldreads::OptionalDate(recordset, 2)});
         return latestsql::IncrementalRefreshAllowed(copies, latestsql::ToUtc(lastRefresh),
-                                                    latestsql::ToUtc(odbc::OleDateTime::currentLocal()))
+                                                    latestsql::ToUtc(core::OleDateTime::currentLocal()))
                    ? 1
                    : 0;
     });
@@ -61,7 +65,7 @@ void CVuvidovurDb::ReadChangeLog(const QString &table, const QString &since, CAu
     }
 }
 
-int CVuvidovurDb::GetOrderAuditList(CAuditList &list, const odbc::OleDateTime &since)
+int CVuvidovurDb::GetOrderAuditList(CAuditList &list, const core::OleDateTime &since)
 {
     return Guarded(QStringLiteral("GetOrderAuditList"), [&] {
         ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::Orders), changelogsql::UtcText(since), list);
@@ -69,7 +73,7 @@ int CVuvidovurDb::GetOrderAuditList(CAuditList &list, const odbc::OleDateTime &s
     });
 }
 
-int CVuvidovurDb::GetActivityAuditList(CAuditList &list, const odbc::OleDateTime &since)
+int CVuvidovurDb::GetActivityAuditList(CAuditList &list, const core::OleDateTime &since)
 {
     return Guarded(QStringLiteral("GetActivityAuditList"), [&] {
         const QString utcSince = changelogsql::UtcText(since);
@@ -80,7 +84,7 @@ int CVuvidovurDb::GetActivityAuditList(CAuditList &list, const odbc::OleDateTime
 }
 
 int CVuvidovurDb::GetLatestOrders(CServiceOrderList &list, const UserSettingsRec &settings,
-                                  const odbc::OleDateTime &since, const QStringList &engineers)
+                                  const core::OleDateTime &since, const QStringList &engineers)
 {
     const QString sql = latestsql::LatestOrders(m_dialect, settings, changelogsql::UtcText(since), engineers);
     if (sql.isEmpty())
@@ -92,7 +96,7 @@ int CVuvidovurDb::GetLatestOrders(CServiceOrderList &list, const UserSettingsRec
 }
 
 int CVuvidovurDb::GetLatestActivities(CActivityList &list, const UserSettingsRec &settings,
-                                      const odbc::OleDateTime &since, const QStringList &engineers)
+                                      const core::OleDateTime &since, const QStringList &engineers)
 {
     const QString sql = latestsql::LatestActivities(m_dialect, settings, changelogsql::UtcText(since), engineers);
     if (sql.isEmpty())
@@ -102,3 +106,5 @@ int CVuvidovurDb::GetLatestActivities(CActivityList &list, const UserSettingsRec
         return 1;
     });
 }
+
+} // namespace vuvidovur::database

@@ -6,6 +6,10 @@
 
 #include <QDateTime>
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace changelogsql {
 
 namespace {
@@ -75,7 +79,7 @@ QString TableName(ChangeLogTable table)
     return {};
 }
 
-QString UtcText(const odbc::OleDateTime &local)
+QString UtcText(const core::OleDateTime &local)
 {
     return QDateTime::fromSecsSinceEpoch(OleDateToTime(local), Qt::UTC)
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -83,7 +87,7 @@ QString UtcText(const odbc::OleDateTime &local)
 
 QString CurrentChangeTime()
 {
-    return UtcText(odbc::OleDateTime::currentLocal());
+    return UtcText(core::OleDateTime::currentLocal());
 }
 
 QString ChangeTimeLiteral(const SqlDialect &dialect, const QString &utcText)
@@ -126,3 +130,5 @@ QString InsertNew(const SqlDialect &dialect, const ChangeLogKey &key, QChar acti
 }
 
 } // namespace changelogsql
+
+} // namespace vuvidovur::database

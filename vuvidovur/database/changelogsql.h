@@ -1,9 +1,11 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "vuvidovur/database/sqldialect.h"
 
 #include <QString>
+
+namespace vuvidovur::database {
 
 // Statements of the change-log tables tssoc200_audit, tssoc210_audit and tssoc206_audit: one
 // row per key holding its latest change, with the time of that change in UTC.
@@ -31,7 +33,7 @@ struct ChangeLogKey
 QString TableName(ChangeLogTable table);
 
 // The UTC text "%Y-%m-%d %H:%M:%S" of a local date-time (read as local time, to the second).
-QString UtcText(const odbc::OleDateTime &local);
+QString UtcText(const core::OleDateTime &local);
 // The change time of one write: the current local time as UTC text.
 QString CurrentChangeTime();
 // The change time as the dialect's date-time literal.
@@ -50,3 +52,5 @@ QString UpdateExisting(const SqlDialect &dialect, const ChangeLogKey &key, QChar
 QString InsertNew(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText);
 
 } // namespace changelogsql
+
+} // namespace vuvidovur::database

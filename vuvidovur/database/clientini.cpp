@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+namespace vuvidovur::database {
+
 namespace {
 
 bool IsSeparator(QChar c)
@@ -113,3 +115,5 @@ bool WriteClientIniFile(const QString &path, const ClientIniValues &values)
     out.flush();
     return file.commit();
 }
+
+} // namespace vuvidovur::database

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vuvidovur::database {
+
 // The connection values of the client ini file ("vtx.ini"). The password is never part of it.
 struct ClientIniValues
 {
@@ -27,3 +29,5 @@ bool WriteClientIniFile(const QString &path, const ClientIniValues &values);
 
 // The text a value takes in the file (quoted when it would not read back as it is).
 QString ClientIniValueText(const QString &value);
+
+} // namespace vuvidovur::database

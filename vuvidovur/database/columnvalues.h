@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace vuvidovur::database {
+
 // One column of a statement with the SQL literal of its value and, for a text, the text the
 // literal holds (what the column-width check measures).
 struct ColumnValue
@@ -72,3 +74,5 @@ public:
 private:
     std::vector<ColumnValue> m_values;
 };
+
+} // namespace vuvidovur::database

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vuvidovur::database {
+
 namespace columnwidths {
 
 int TextWidth(const QString &table, const QString &column)
@@ -38,3 +40,5 @@ void CheckFits(const QString &table, const ColumnValues &values)
 }
 
 } // namespace columnwidths
+
+} // namespace vuvidovur::database

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vuvidovur::database {
+
 class ColumnValues;
 
 // The widths of the text columns the planning board writes, and the check every write runs
@@ -20,3 +22,5 @@ int TextWidth(const QString &table, const QString &column);
 void CheckFits(const QString &table, const ColumnValues &values);
 
 } // namespace columnwidths
+
+} // namespace vuvidovur::database

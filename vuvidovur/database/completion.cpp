@@ -7,6 +7,10 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/serviceorder.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace {
 
 QString Quoted(const QString &value)
@@ -161,11 +165,11 @@ int CVuvidovurDb::GetRemainingActyFields(ActivityRec &activity, int mode)
         if (mode == 1) {
             activity.asln = 0;
             activity.assignmentEmno.clear();
-            odbc::OleDateTime *dates[] = {&activity.dltm,           &activity.actm,           &activity.rjtm,
+            core::OleDateTime *dates[] = {&activity.dltm,           &activity.actm,           &activity.rjtm,
                                           &activity.assignmentPstm, &activity.assignmentPftm, &activity.assignmentAstm,
                                           &activity.assignmentAftm, &activity.jctm,           &activity.ltct};
-            for (odbc::OleDateTime *date : dates)
-                *date = odbc::OleDateTime::null();
+            for (core::OleDateTime *date : dates)
+                *date = core::OleDateTime::null();
             odbc::Recordset line =
                 Query(QStringLiteral("SELECT tssoc206.* FROM tssoc206 WHERE tssoc206.orno = ") + Quoted(activity.orno)
                           + QStringLiteral(" AND tssoc206.acln = ") + Quoted(QString::number(activity.acln)),
@@ -240,3 +244,5 @@ int CVuvidovurDb::GetRemainingActyFields(ActivityRec &activity, int mode)
         return 1;
     });
 }
+
+} // namespace vuvidovur::database

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace vuvidovur::database {
+
 DatabaseSelection SelectDatabase(const SqlDialect &dialect, odbc::Engine engine, const QString &database)
 {
     if (database.isEmpty())
@@ -19,3 +21,5 @@ DatabaseSelection SelectDatabase(const SqlDialect &dialect, odbc::Engine engine,
         return {}; // an SQLite connection is its file: there is no other database to switch to
     return {QStringLiteral("SET search_path TO ") + database, true};
 }
+
+} // namespace vuvidovur::database

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vuvidovur::database {
+
 // The statement that makes a named database or schema the current one, or the empty text when
 // nothing is to be sent (no name, or an engine whose connection already is the database).
 // The name goes in as an identifier, so it must pass the check of the target: letters, digits
@@ -18,3 +20,5 @@ struct DatabaseSelection
 };
 
 DatabaseSelection SelectDatabase(const SqlDialect &dialect, odbc::Engine engine, const QString &database);
+
+} // namespace vuvidovur::database

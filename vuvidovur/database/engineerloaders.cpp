@@ -5,7 +5,11 @@
 #include "vuvidovur/database/sqlparts.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 int CVuvidovurDb::LaodServiceEmployees(const UserSettingsRec &settings, CEmployeeList &list,
                                        const OleDateTime &windowStart, const OleDateTime &windowEnd)
@@ -32,3 +36,5 @@ int CVuvidovurDb::LoadServiceCentersofEngineers(QStringList &centres, const QStr
         return 1;
     });
 }
+
+} // namespace vuvidovur::database

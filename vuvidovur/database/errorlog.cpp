@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace vuvidovur::database {
+
 ErrorLog::ErrorLog(QString folder) : m_folder(std::move(folder)) {}
 
 QString ErrorLog::filePath() const
@@ -27,3 +29,5 @@ void ErrorLog::Append(const QString &tag, const QString &text) const
     const QString oneLine = text.trimmed().replace(lineBreaks, QStringLiteral(" "));
     file.write(eventlog::loggable(stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + oneLine + QLatin1Char('\n')).toUtf8());
 }
+
+} // namespace vuvidovur::database

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vuvidovur::database {
+
 // The planning board's error log: one line per caught database error, appended to
 // "errlog.txt". The file is opened and closed for every line so that nothing stays open
 // between errors; a file that can be neither opened nor created drops the line silently.
@@ -22,3 +24,5 @@ public:
 private:
     QString m_folder;
 };
+
+} // namespace vuvidovur::database

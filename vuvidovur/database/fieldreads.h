@@ -3,6 +3,8 @@
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/recordset.h"
 
+namespace vuvidovur::database {
+
 // Single-field reads of the lookups: a value converted to text or number, where a NULL is a
 // database error (the value cannot be converted), unless the caller reads it as optional.
 namespace fieldreads {
@@ -24,10 +26,10 @@ inline qint32 RequiredInteger(odbc::Recordset &recordset, int position)
 }
 
 // A NULL date-time gives a null value.
-inline odbc::OleDateTime OptionalDate(odbc::Recordset &recordset, int position)
+inline core::OleDateTime OptionalDate(odbc::Recordset &recordset, int position)
 {
-    const odbc::Field<odbc::OleDateTime> field = recordset.dateTime(position);
-    return field.isNull() ? odbc::OleDateTime::null() : field.value;
+    const odbc::Field<core::OleDateTime> field = recordset.dateTime(position);
+    return field.isNull() ? core::OleDateTime::null() : field.value;
 }
 
 // The first row of a lookup that expects one; its absence is a database error as well.
@@ -38,3 +40,5 @@ inline void RequireRow(odbc::Recordset &recordset)
 }
 
 } // namespace fieldreads
+
+} // namespace vuvidovur::database

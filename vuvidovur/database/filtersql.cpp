@@ -4,6 +4,10 @@
 #include "vuvidovur/database/columnwidths.h"
 #include "vuvidovur/records/filter.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace filtersql {
 
 namespace {
@@ -92,3 +96,5 @@ QString InsertCondition(const SqlDialect &dialect, qint32 cflt, const FilterCond
 }
 
 } // namespace filtersql
+
+} // namespace vuvidovur::database

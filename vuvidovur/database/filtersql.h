@@ -7,7 +7,11 @@
 
 #include <memory>
 
+namespace vuvidovur::records {
 struct FilterConditionRec;
+} // namespace vuvidovur::records
+
+namespace vuvidovur::database {
 
 // Statements of the list filters (Filters) and their conditions (FilterConditions). A builder
 // whose statement would write a text longer than its column throws odbc::DbError.
@@ -25,6 +29,8 @@ QString InsertFilter(const SqlDialect &dialect, const QString &code, int viewTyp
 QString RenameFilter(const SqlDialect &dialect, qint32 cflt, const QString &name);
 QString DeleteFilter(qint32 cflt);
 QString DeleteConditions(qint32 cflt);
-QString InsertCondition(const SqlDialect &dialect, qint32 cflt, const FilterConditionRec &condition);
+QString InsertCondition(const SqlDialect &dialect, qint32 cflt, const records::FilterConditionRec &condition);
 
 } // namespace filtersql
+
+} // namespace vuvidovur::database

@@ -5,6 +5,10 @@
 #include "vuvidovur/database/filtersql.h"
 #include "vuvidovur/records/filter.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 int CVuvidovurDb::LoadFilters(const UserSettingsRec &settings, CFilterList &list, int viewType)
 {
     list.RemoveAll();
@@ -80,3 +84,5 @@ int CVuvidovurDb::UpdateFilterConditions(const FilterRec &filter, CFilterConditi
         return 1;
     });
 }
+
+} // namespace vuvidovur::database

@@ -1,5 +1,7 @@
 #include "vuvidovur/database/keytextlist.h"
 
+namespace vuvidovur::database {
+
 bool CKeyTextList::Find(KeyTextRec &entry)
 {
     KeyTextRec candidate;
@@ -25,3 +27,5 @@ bool CKeyTextList::GetNext(KeyTextRec &out)
     out = *m_cursor++;
     return true;
 }
+
+} // namespace vuvidovur::database

@@ -5,6 +5,8 @@
 #include <array>
 #include <list>
 
+namespace vuvidovur::database {
+
 // One cache entry: a key and five texts (for an address: nama, namc, hono, name, pstc).
 struct KeyTextRec
 {
@@ -29,3 +31,5 @@ private:
     std::list<KeyTextRec> m_entries;
     std::list<KeyTextRec>::const_iterator m_cursor = m_entries.cend();
 };
+
+} // namespace vuvidovur::database

@@ -7,7 +7,11 @@
 
 #include <QDateTime>
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 namespace latestsql {
 
@@ -195,3 +199,5 @@ QString LatestActivities(const SqlDialect &dialect, const UserSettingsRec &setti
 }
 
 } // namespace latestsql
+
+} // namespace vuvidovur::database

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "vuvidovur/database/sqldialect.h"
 
 #include <QString>
@@ -8,7 +8,11 @@
 
 #include <vector>
 
+namespace vuvidovur::records {
 struct UserSettingsRec;
+} // namespace vuvidovur::records
+
+namespace vuvidovur::database {
 
 // Statements and rules of change detection: whether a full copy makes the change logs
 // unusable, the change-log rows since a moment, and the orders and activities changed since
@@ -19,17 +23,17 @@ namespace latestsql {
 // (null or invalid): a copy without a finish is still running.
 struct FullCopy
 {
-    odbc::OleDateTime start;
-    odbc::OleDateTime finish;
+    core::OleDateTime start;
+    core::OleDateTime finish;
 };
 
 // Whether the rows changed since the last refresh can be read from the change logs: no full
 // copy that has started by now is still running or finished after the last refresh.
-bool IncrementalRefreshAllowed(const std::vector<FullCopy> &copies, const odbc::OleDateTime &lastRefreshUtc,
-                               const odbc::OleDateTime &nowUtc);
+bool IncrementalRefreshAllowed(const std::vector<FullCopy> &copies, const core::OleDateTime &lastRefreshUtc,
+                               const core::OleDateTime &nowUtc);
 
 // A local date-time as the UTC date-time of the same instant, to the second.
-odbc::OleDateTime ToUtc(const odbc::OleDateTime &local);
+core::OleDateTime ToUtc(const core::OleDateTime &local);
 
 QString InUse(const QString &table);
 QString Interruption(const QString &orno);
@@ -45,9 +49,11 @@ QString EngineerList(const QStringList &engineers);
 // The orders and activities changed at or after the UTC text `since` whose engineers are
 // listed, whose status is selected and whose planned start lies in the settings' window (no
 // planned start counts as inside). Empty when no status flag is set or no engineer is listed.
-QString LatestOrders(const SqlDialect &dialect, const UserSettingsRec &settings, const QString &since,
+QString LatestOrders(const SqlDialect &dialect, const records::UserSettingsRec &settings, const QString &since,
                      const QStringList &engineers);
-QString LatestActivities(const SqlDialect &dialect, const UserSettingsRec &settings, const QString &since,
+QString LatestActivities(const SqlDialect &dialect, const records::UserSettingsRec &settings, const QString &since,
                          const QStringList &engineers);
 
 } // namespace latestsql
+
+} // namespace vuvidovur::database

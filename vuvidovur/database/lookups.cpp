@@ -9,6 +9,10 @@
 #include "vuvidovur/records/serviceorder.h"
 #include "vuvidovur/records/usersettings.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace {
 
 // The first of the four names (object engineer, teca, tecb, tecr) that is not blank, trimmed;
@@ -194,3 +198,5 @@ int CVuvidovurDb::LoadActivity(ActivityRec &activity)
         return found;
     });
 }
+
+} // namespace vuvidovur::database

@@ -2,6 +2,10 @@
 
 #include "vuvidovur/database/ordersql.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace lookupsql {
 
 namespace {
@@ -112,3 +116,5 @@ QString Activity(const SqlDialect &dialect, const QString &order, qint32 line)
 }
 
 } // namespace lookupsql
+
+} // namespace vuvidovur::database

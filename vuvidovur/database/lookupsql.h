@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vuvidovur::database {
+
 // Statements of the single-record lookups.
 namespace lookupsql {
 
@@ -26,3 +28,5 @@ QString EngineerOfOrder(const SqlDialect &dialect, const QString &order);
 QString Activity(const SqlDialect &dialect, const QString &order, qint32 line);
 
 } // namespace lookupsql
+
+} // namespace vuvidovur::database

@@ -5,7 +5,11 @@
 #include "vuvidovur/database/plansql.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 int CVuvidovurDb::LoadServiceActivitiesByObjects(const UserSettingsRec &settings,
                                                  const ConfigurationRec &configuration, CActivityList &list,
@@ -38,3 +42,5 @@ int CVuvidovurDb::LoadSPCPlansByObjects(const UserSettingsRec &settings, const C
                                            plansql::SpcPlansByObjects(m_dialect, settings, configuration.ccfg, from, to),
                                            bindings::PlannedActivity(), list);
 }
+
+} // namespace vuvidovur::database

@@ -8,7 +8,11 @@
 #include "vuvidovur/records/serviceorder.h"
 #include "vuvidovur/records/usersettings.h"
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 int CVuvidovurDb::LoadServiceOrders(int, const UserSettingsRec &settings, CServiceOrderList &list,
                                     const OleDateTime &from, const OleDateTime &to)
@@ -122,3 +126,5 @@ void CVuvidovurDb::ReadCompletedOrders(const QString &sql, CServiceOrderList &li
         list.Add(order);
     });
 }
+
+} // namespace vuvidovur::database

@@ -3,7 +3,11 @@
 #include "vuvidovur/database/sqlparts.h"
 #include "vuvidovur/records/usersettings.h"
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 namespace ordersql {
 
@@ -297,3 +301,5 @@ QString AssignedServiceActivities(const SqlDialect &dialect, const QString &engi
 }
 
 } // namespace ordersql
+
+} // namespace vuvidovur::database

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
 struct UserSettingsRec;
+} // namespace vuvidovur::records
+
+namespace vuvidovur::database {
 
 // What the activities-by-order view adds to the unassigned activity queue: the main frame's
 // current view type and, for view type 6, the order it shows.
@@ -20,25 +24,26 @@ struct ActivityViewScope
 namespace ordersql {
 
 // The unassigned queue of service orders.
-QString ServiceOrders(const SqlDialect &dialect, const UserSettingsRec &settings, const odbc::OleDateTime &from,
-                      const odbc::OleDateTime &to);
+QString ServiceOrders(const SqlDialect &dialect, const records::UserSettingsRec &settings, const core::OleDateTime &from,
+                      const core::OleDateTime &to);
 // Planned orders in the window, by configuration (named columns with the location address).
-QString ServiceOrdersByConfiguration(const SqlDialect &dialect, const UserSettingsRec &settings,
-                                     const odbc::OleDateTime &from, const odbc::OleDateTime &to);
+QString ServiceOrdersByConfiguration(const SqlDialect &dialect, const records::UserSettingsRec &settings,
+                                     const core::OleDateTime &from, const core::OleDateTime &to);
 // The unassigned queue of activities.
-QString ServiceActivities(const SqlDialect &dialect, const UserSettingsRec &settings, const odbc::OleDateTime &from,
-                          const odbc::OleDateTime &to, const ActivityViewScope &scope);
+QString ServiceActivities(const SqlDialect &dialect, const records::UserSettingsRec &settings,
+                          const core::OleDateTime &from, const core::OleDateTime &to, const ActivityViewScope &scope);
 // The activities of one configuration in the window, by object.
-QString ServiceActivitiesByObjects(const SqlDialect &dialect, const UserSettingsRec &settings,
-                                   const QString &configuration, const odbc::OleDateTime &from,
-                                   const odbc::OleDateTime &to);
+QString ServiceActivitiesByObjects(const SqlDialect &dialect, const records::UserSettingsRec &settings,
+                                   const QString &configuration, const core::OleDateTime &from,
+                                   const core::OleDateTime &to);
 // The planned, uninterrupted orders of one engineer.
-QString AssignedServiceOrders(const SqlDialect &dialect, const QString &engineer, const UserSettingsRec &settings,
-                              const odbc::OleDateTime &from, const odbc::OleDateTime &to);
+QString AssignedServiceOrders(const SqlDialect &dialect, const QString &engineer,
+                              const records::UserSettingsRec &settings, const core::OleDateTime &from,
+                              const core::OleDateTime &to);
 // The assignment lines of one engineer with their activities.
 QString AssignedServiceActivities(const SqlDialect &dialect, const QString &engineer,
-                                  const UserSettingsRec &settings, const odbc::OleDateTime &from,
-                                  const odbc::OleDateTime &to);
+                                  const records::UserSettingsRec &settings, const core::OleDateTime &from,
+                                  const core::OleDateTime &to);
 
 // Type 1: the one-query activity row (activity, order fields, engineer names, descriptions,
 // three addresses) up to and including "WHERE 1 = 1"; shared with the single activity lookup.
@@ -47,3 +52,5 @@ QString JoinedActivitySelect();
 QString NamedOrderColumns();
 
 } // namespace ordersql
+
+} // namespace vuvidovur::database

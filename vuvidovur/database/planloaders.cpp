@@ -7,7 +7,11 @@
 #include "vuvidovur/records/plannedactivity.h"
 #include "vuvidovur/records/usersettings.h"
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 int CVuvidovurDb::LoadSPCPlans(const UserSettingsRec &settings, CPlannedActivityList &list, const OleDateTime &from,
                                const OleDateTime &to)
@@ -24,3 +28,5 @@ int CVuvidovurDb::LoadCalendarLines(const QString &calendar, const UserSettingsR
                                         plansql::CalendarLines(m_dialect, calendar, settings, from, to),
                                         bindings::CalendarLine(), list);
 }
+
+} // namespace vuvidovur::database

@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 using changelogsql::ChangeLogKey;
 
 namespace {
@@ -207,8 +211,8 @@ int CVuvidovurDb::GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, co
     ActivityRec activity;
     activity.orno = orno;
     activity.acln = acln;
-    activity.pstm = odbc::OleDateTime::null();
-    activity.pftm = odbc::OleDateTime::null();
+    activity.pstm = core::OleDateTime::null();
+    activity.pftm = core::OleDateTime::null();
     LoadActivity(activity);
     return GuardedWrite(QStringLiteral("GetAndUpdate"), [&] {
         const QString changeTime = changelogsql::CurrentChangeTime();
@@ -255,3 +259,5 @@ int CVuvidovurDb::DeleteEngineer(const QString &orno, qint32 acln, const QString
 {
     return DeleteLines(QStringLiteral("DeleteEngineer"), writesql::EngineerLinesCondition(m_dialect, orno, acln, emno));
 }
+
+} // namespace vuvidovur::database

@@ -14,6 +14,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace writesql {
 
 namespace {
@@ -77,7 +81,7 @@ QString Literal(const SqlDialect &d, const QString &value) { return d.text(value
 QString Literal(const SqlDialect &, qint32 value) { return SqlDialect::integer(value); }
 QString Literal(const SqlDialect &, double value) { return SqlDialect::number(value); }
 QString Literal(const SqlDialect &, quint8 flag) { return BoolToSqlText(flag); }
-QString Literal(const SqlDialect &d, const odbc::OleDateTime &value) { return d.dateTime(value); }
+QString Literal(const SqlDialect &d, const core::OleDateTime &value) { return d.dateTime(value); }
 
 template<typename Rec>
 void AddMember(ColumnValues &values, const SqlDialect &d, const Rec &record, const ColumnMember<Rec> &column)
@@ -243,11 +247,11 @@ QString StillAsRead(const SqlDialect &, const QString &column, quint8 flag)
     return NullOr(column, QStringLiteral(" = 0"));
 }
 
-QString StillAsRead(const SqlDialect &d, const QString &column, const odbc::OleDateTime &value)
+QString StillAsRead(const SqlDialect &d, const QString &column, const core::OleDateTime &value)
 {
     if (!value.isValid())
         return column + QStringLiteral(" IS NULL");
-    const odbc::OleDateTime nextSecond(value.days() + 1.0 / 86400.0);
+    const core::OleDateTime nextSecond(value.days() + 1.0 / 86400.0);
     return QStringLiteral("(") + column + QStringLiteral(" >= ") + d.dateTime(value) + QStringLiteral(" AND ")
            + column + QStringLiteral(" < ") + d.dateTime(nextSecond) + QLatin1Char(')');
 }
@@ -359,7 +363,7 @@ QString AssignmentEngineerUpdate(const SqlDialect &d, const QString &orno, qint3
 }
 
 QString AssignmentEngineerInsert(const SqlDialect &d, const QString &orno, qint32 asln, qint32 acln,
-                                 const QString &emno, const odbc::OleDateTime &pstm, const odbc::OleDateTime &pftm)
+                                 const QString &emno, const core::OleDateTime &pstm, const core::OleDateTime &pftm)
 {
     ColumnValues values;
     values.AddText(QStringLiteral("orno"), d, orno);
@@ -404,3 +408,5 @@ QString AssignmentLinesDelete(const QString &condition)
 }
 
 } // namespace writesql
+
+} // namespace vuvidovur::database

@@ -4,9 +4,13 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
 struct ActivityRec;
 struct PlannedActivityRec;
 struct ServiceOrderRec;
+} // namespace vuvidovur::records
+
+namespace vuvidovur::database {
 
 // Statements of the planning writes: orders, activities, planned activities and assignment
 // lines. The same text serves both database types; only the literals differ. A builder whose
@@ -14,16 +18,16 @@ struct ServiceOrderRec;
 namespace writesql {
 
 // UPDATE of the order's 22 planning columns, by order number.
-QString OrderUpdate(const SqlDialect &dialect, const ServiceOrderRec &order);
+QString OrderUpdate(const SqlDialect &dialect, const records::ServiceOrderRec &order);
 // UPDATE of the order's interrupted flag alone.
 QString InterruptUpdate(const SqlDialect &dialect, const QString &orno, int interrupted);
 // The order number of the order's row, when it exists.
 QString OrderRow(const SqlDialect &dialect, const QString &orno);
 // UPDATE of the activity's 26 columns, by order and activity line.
-QString ActivityUpdate(const SqlDialect &dialect, const ActivityRec &activity);
+QString ActivityUpdate(const SqlDialect &dialect, const records::ActivityRec &activity);
 // UPDATE of the activity's status and its earliest start, planned start and finish and latest
 // finish, by order and activity line.
-QString ActivityStatusAndTimesUpdate(const SqlDialect &dialect, const ActivityRec &activity);
+QString ActivityStatusAndTimesUpdate(const SqlDialect &dialect, const records::ActivityRec &activity);
 // All columns of one activity row, by order and activity line.
 QString ActivityRow(const SqlDialect &dialect, const QString &orno, qint32 acln);
 
@@ -33,10 +37,13 @@ QString ActivityRow(const SqlDialect &dialect, const QString &orno, qint32 acln)
 // writer changed one of them since, or the row is gone). The planned start and finish count
 // as one change: when either differs, both are set and compared. The empty text when no
 // column differs.
-QString OrderChange(const SqlDialect &dialect, const ServiceOrderRec &order, const ServiceOrderRec &asRead);
-QString ActivityChange(const SqlDialect &dialect, const ActivityRec &activity, const ActivityRec &asRead);
+QString OrderChange(const SqlDialect &dialect, const records::ServiceOrderRec &order,
+                    const records::ServiceOrderRec &asRead);
+QString ActivityChange(const SqlDialect &dialect, const records::ActivityRec &activity,
+                       const records::ActivityRec &asRead);
 // Whether the activity's own planned start or finish would be written otherwise than read.
-bool PlannedTimesChanged(const SqlDialect &dialect, const ActivityRec &activity, const ActivityRec &asRead);
+bool PlannedTimesChanged(const SqlDialect &dialect, const records::ActivityRec &activity,
+                         const records::ActivityRec &asRead);
 
 // The condition that a column still holds a value as the record fills read it: a NULL reads
 // as the empty text, 0, flag 0 or a null date; a flag reads as 1 for any value but 0; a
@@ -45,30 +52,30 @@ QString StillAsRead(const SqlDialect &dialect, const QString &column, const QStr
 QString StillAsRead(const SqlDialect &dialect, const QString &column, qint32 value);
 QString StillAsRead(const SqlDialect &dialect, const QString &column, double value);
 QString StillAsRead(const SqlDialect &dialect, const QString &column, quint8 flag);
-QString StillAsRead(const SqlDialect &dialect, const QString &column, const odbc::OleDateTime &value);
+QString StillAsRead(const SqlDialect &dialect, const QString &column, const core::OleDateTime &value);
 
 // tsspc200: the planned activity's row, and the UPDATE of its 19 columns, by ccfg, crac, aseq.
-QString PlannedActivityRow(const SqlDialect &dialect, const PlannedActivityRec &plan);
-QString PlannedActivityUpdate(const SqlDialect &dialect, const PlannedActivityRec &plan);
+QString PlannedActivityRow(const SqlDialect &dialect, const records::PlannedActivityRec &plan);
+QString PlannedActivityUpdate(const SqlDialect &dialect, const records::PlannedActivityRec &plan);
 
 // Assignment lines (tssoc206) of one activity: the first line's number; the UPDATE of every
 // line's planned start and finish (the record's assignment times); the keys of those lines.
 QString AssignmentLineNumber(const SqlDialect &dialect, const QString &orno, qint32 acln);
-QString AssignmentTimesUpdate(const SqlDialect &dialect, const ActivityRec &activity);
+QString AssignmentTimesUpdate(const SqlDialect &dialect, const records::ActivityRec &activity);
 QString AssignmentLineKeys(const SqlDialect &dialect, const QString &orno, qint32 acln);
 
 // One whole line from the record's assignment members: UPDATE by order, activity line and
 // line number, and the INSERT of all 13 columns.
-QString AssignmentLineUpdate(const SqlDialect &dialect, const ActivityRec &line);
-QString AssignmentLineInsert(const SqlDialect &dialect, const ActivityRec &line);
+QString AssignmentLineUpdate(const SqlDialect &dialect, const records::ActivityRec &line);
+QString AssignmentLineInsert(const SqlDialect &dialect, const records::ActivityRec &line);
 // A line named by order and line number: set its engineer and activity line; insert it with
 // the activity's planned start and finish (NULL when not known).
 QString AssignmentEngineerUpdate(const SqlDialect &dialect, const QString &orno, qint32 asln, qint32 acln,
                                  const QString &emno);
 QString AssignmentEngineerInsert(const SqlDialect &dialect, const QString &orno, qint32 asln, qint32 acln,
-                                 const QString &emno, const odbc::OleDateTime &pstm, const odbc::OleDateTime &pftm);
+                                 const QString &emno, const core::OleDateTime &pstm, const core::OleDateTime &pftm);
 // One line, by order, activity line and line number.
-QString AssignmentLineDelete(const SqlDialect &dialect, const ActivityRec &line);
+QString AssignmentLineDelete(const SqlDialect &dialect, const records::ActivityRec &line);
 
 // The lines of an order (activity line 0 or less) or of one of its activities, optionally of
 // one engineer only: the condition, the SELECT of their keys and their DELETE.
@@ -78,3 +85,5 @@ QString AssignmentLinesKeys(const QString &condition);
 QString AssignmentLinesDelete(const QString &condition);
 
 } // namespace writesql
+
+} // namespace vuvidovur::database

@@ -3,7 +3,11 @@
 #include "vuvidovur/database/sqlparts.h"
 #include "vuvidovur/records/usersettings.h"
 
-using odbc::OleDateTime;
+namespace vuvidovur::database {
+
+using namespace records;
+
+using core::OleDateTime;
 
 namespace plansql {
 
@@ -118,3 +122,5 @@ QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const 
 }
 
 } // namespace plansql
+
+} // namespace vuvidovur::database

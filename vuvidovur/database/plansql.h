@@ -4,17 +4,23 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
 struct UserSettingsRec;
+} // namespace vuvidovur::records
+
+namespace vuvidovur::database {
 
 // Statements of the planned-activity and calendar loaders. The plan statements are empty
 // when no plan-state flag is set: the loader then runs nothing.
 namespace plansql {
 
-QString SpcPlans(const SqlDialect &dialect, const UserSettingsRec &settings, const odbc::OleDateTime &from,
-                 const odbc::OleDateTime &to);
-QString SpcPlansByObjects(const SqlDialect &dialect, const UserSettingsRec &settings, const QString &configuration,
-                          const odbc::OleDateTime &from, const odbc::OleDateTime &to);
-QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const UserSettingsRec &settings,
-                      const odbc::OleDateTime &from, const odbc::OleDateTime &to);
+QString SpcPlans(const SqlDialect &dialect, const records::UserSettingsRec &settings, const core::OleDateTime &from,
+                 const core::OleDateTime &to);
+QString SpcPlansByObjects(const SqlDialect &dialect, const records::UserSettingsRec &settings,
+                          const QString &configuration, const core::OleDateTime &from, const core::OleDateTime &to);
+QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const records::UserSettingsRec &settings,
+                      const core::OleDateTime &from, const core::OleDateTime &to);
 
 } // namespace plansql
+
+} // namespace vuvidovur::database

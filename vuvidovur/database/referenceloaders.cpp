@@ -4,6 +4,10 @@
 #include "vuvidovur/database/referencesql.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 int CVuvidovurDb::LoadServiceTypes(CServiceTypeList &list)
 {
     return LoadRecords<ServiceTypeRec>(QStringLiteral("LoadServiceTypes"), referencesql::ServiceTypes(),
@@ -56,3 +60,5 @@ int CVuvidovurDb::LoadServiceAreas(CServiceAreaList &list)
     return LoadRecords<ServiceAreaRec>(QStringLiteral("LoadServiceAreas"), referencesql::ServiceAreas(),
                                        bindings::ServiceArea(), list);
 }
+
+} // namespace vuvidovur::database

@@ -3,6 +3,10 @@
 #include "vuvidovur/database/sqlparts.h"
 #include "vuvidovur/records/usersettings.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace referencesql {
 
 QString ServiceTypes()
@@ -89,7 +93,7 @@ private:
 } // namespace
 
 QString ServiceEmployees(const SqlDialect &dialect, const UserSettingsRec &settings,
-                         const odbc::OleDateTime &windowStart, const odbc::OleDateTime &windowEnd)
+                         const core::OleDateTime &windowStart, const core::OleDateTime &windowEnd)
 {
     const QString centres = sqlparts::Centres(settings);
     const QString areas = sqlparts::Areas(settings);
@@ -138,3 +142,5 @@ QString ServiceEmployees(const SqlDialect &dialect, const UserSettingsRec &setti
 }
 
 } // namespace referencesql
+
+} // namespace vuvidovur::database

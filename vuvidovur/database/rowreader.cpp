@@ -2,6 +2,8 @@
 
 #include "platform/odbc/dberror.h"
 
+namespace vuvidovur::database {
+
 namespace {
 
 int FirstPositionNamed(const odbc::Recordset &recordset, const std::string &name)
@@ -72,3 +74,5 @@ void RowReader::copyColumn(int index)
         break;
     }
 }
+
+} // namespace vuvidovur::database

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace vuvidovur::database {
+
 // Copies the rows of a forward-only recordset into one BoundRow, column by column, by the
 // reading method's binding. The binding's ordinals say where each column stands in the result:
 //   > 0  its 1-based position;
@@ -30,3 +32,5 @@ private:
     odbc::BoundRow m_row;
     std::vector<int> m_positions;
 };
+
+} // namespace vuvidovur::database

@@ -1,6 +1,6 @@
 #include "vuvidovur/database/schemacolumns.h"
 
-namespace schemacolumns {
+namespace vuvidovur::database::schemacolumns {
 
 odbc::FieldKind BoundKind(dbschema::Kind kind)
 {
@@ -31,4 +31,4 @@ odbc::BoundColumn Bind(const dbschema::Table &table, std::string_view column, in
             described.width};
 }
 
-} // namespace schemacolumns
+} // namespace vuvidovur::database::schemacolumns

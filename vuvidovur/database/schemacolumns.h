@@ -8,7 +8,7 @@
 
 // Bound columns made from the table description: the column's kind and width as the planning
 // database holds them, so the reading methods and the table scripts never disagree.
-namespace schemacolumns {
+namespace vuvidovur::database::schemacolumns {
 
 // How a described column is read: texts with their width, flags, integers (small codes too),
 // doubles, date-times (days too); a time of day comes as its "HH:MM:SS" text.
@@ -19,4 +19,4 @@ odbc::FieldKind BoundKind(dbschema::Kind kind);
 odbc::BoundColumn Bind(const dbschema::Table &table, std::string_view column, int ordinal = 0,
                        std::string name = {});
 
-} // namespace schemacolumns
+} // namespace vuvidovur::database::schemacolumns

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace settingssql {
 
 namespace {
@@ -77,15 +81,15 @@ QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, cons
     case Kind::Double:
         return SqlDialect::number(Member<double>(settings, column.name));
     case Kind::DateTime:
-        return dialect.dateTime(Member<odbc::OleDateTime>(settings, column.name));
+        return dialect.dateTime(Member<core::OleDateTime>(settings, column.name));
     case Kind::Date: {
-        const QString day = Member<odbc::OleDateTime>(settings, column.name).format(QStringLiteral("%Y-%m-%d"));
+        const QString day = Member<core::OleDateTime>(settings, column.name).format(QStringLiteral("%Y-%m-%d"));
         if (dialect.isSqlServer())
             return dialect.datePrefix() + QStringLiteral(" '") + day + QLatin1Char('\'') + dialect.dateSuffix();
         return dialect.dateTimePrefix() + QStringLiteral(" '") + day + QStringLiteral("', 'yyyy-mm-dd')");
     }
     case Kind::TimeOfDay: {
-        const QString time = Member<odbc::OleDateTime>(settings, column.name).format(QStringLiteral("%H:%M:%S"));
+        const QString time = Member<core::OleDateTime>(settings, column.name).format(QStringLiteral("%H:%M:%S"));
         if (dialect.isSqlServer())
             return dialect.timePrefix() + QStringLiteral(" '") + time + QLatin1Char('\'') + dialect.dateSuffix();
         return dialect.timePrefix() + QStringLiteral(" '") + time + QStringLiteral("', 'HH24:MI:SS')");
@@ -120,12 +124,12 @@ QString WhereCode(const SqlDialect &dialect, int table, const QString &code)
 
 } // namespace
 
-odbc::OleDateTime TimeOfDay(const QString &text)
+core::OleDateTime TimeOfDay(const QString &text)
 {
     const QTime time = QTime::fromString(text.trimmed().left(8), QStringLiteral("HH:mm:ss"));
     if (!time.isValid())
-        return odbc::OleDateTime::null();
-    return odbc::OleDateTime::fromParts(1899, 12, 30, time.hour(), time.minute(), time.second());
+        return core::OleDateTime::null();
+    return core::OleDateTime::fromParts(1899, 12, 30, time.hour(), time.minute(), time.second());
 }
 
 void FillTimesOfDay(UserSettingsRec &settings, const odbc::BoundRow &row)
@@ -218,3 +222,5 @@ QString Delete(const SqlDialect &dialect, const QString &code, int table)
 }
 
 } // namespace settingssql
+
+} // namespace vuvidovur::database

@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 SqlDialect SqlDialect::forType(int dbType)
 {
     SqlDialect dialect;
@@ -30,7 +34,7 @@ QString SqlDialect::text(const QString &value) const
     return m_textPrefix + PlainTextLiteral(value);
 }
 
-QString SqlDialect::dateTime(const odbc::OleDateTime &value) const
+QString SqlDialect::dateTime(const core::OleDateTime &value) const
 {
     if (!value.isValid())
         return QStringLiteral("NULL");
@@ -53,7 +57,7 @@ QString SqlDialect::flag(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString SqlDialect::day(const odbc::OleDateTime &value) const
+QString SqlDialect::day(const core::OleDateTime &value) const
 {
     return value.format(m_dateFormat);
 }
@@ -91,7 +95,9 @@ QString CountListItems(const QString &selection)
     return QString::number(SelectionItems(selection).size());
 }
 
-bool IsOpenWindowEnd(const odbc::OleDateTime &value)
+bool IsOpenWindowEnd(const core::OleDateTime &value)
 {
     return !value.isValid() || value.days() == 0.0;
 }
+
+} // namespace vuvidovur::database

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QString>
+
+namespace vuvidovur::database {
 
 // The SQL text fragments that differ between the two database types the planning board
 // speaks: type 1 (the T-SQL dialect: N'' literals, ODBC date escapes) and type 2 (Oracle:
@@ -33,13 +35,13 @@ public:
     // Text: prefix + '...' with single quotes doubled; O'Brien -> N'O''Brien' or 'O''Brien'.
     QString text(const QString &value) const;
     // A valid date-time: prefix + " '" + "%Y-%m-%d %H:%M:%S" + "'" + suffix; otherwise NULL.
-    QString dateTime(const odbc::OleDateTime &value) const;
+    QString dateTime(const core::OleDateTime &value) const;
     static QString integer(qint32 value);
     static QString number(double value);
     static QString flag(bool value);
 
     // A day of a window as "%Y-%m-%d" (the time of day plays no part).
-    QString day(const odbc::OleDateTime &value) const;
+    QString day(const core::OleDateTime &value) const;
 
 private:
     int m_dbType = 0;
@@ -63,4 +65,6 @@ QString MakeSqlInList(const QString &selection);
 QString CountListItems(const QString &selection);
 
 // A window end that is zero (or not a valid date) leaves that end of the window open.
-bool IsOpenWindowEnd(const odbc::OleDateTime &value);
+bool IsOpenWindowEnd(const core::OleDateTime &value);
+
+} // namespace vuvidovur::database

@@ -2,6 +2,10 @@
 
 #include "vuvidovur/records/usersettings.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace sqlparts {
 
 QString Centres(const UserSettingsRec &settings)
@@ -67,8 +71,8 @@ QString DayWindowEnd(const SqlDialect &dialect, const QString &column, const QSt
 
 } // namespace
 
-QString DayWindow(const SqlDialect &dialect, const QString &column, const odbc::OleDateTime &from,
-                  const odbc::OleDateTime &to)
+QString DayWindow(const SqlDialect &dialect, const QString &column, const core::OleDateTime &from,
+                  const core::OleDateTime &to)
 {
     QString sql;
     if (!IsOpenWindowEnd(from))
@@ -78,8 +82,8 @@ QString DayWindow(const SqlDialect &dialect, const QString &column, const odbc::
     return sql;
 }
 
-QString LiteralWindow(const SqlDialect &dialect, const QString &column, const odbc::OleDateTime &from,
-                      const odbc::OleDateTime &to)
+QString LiteralWindow(const SqlDialect &dialect, const QString &column, const core::OleDateTime &from,
+                      const core::OleDateTime &to)
 {
     const auto literal = [&](const QString &text) {
         return dialect.dateTimePrefix() + QStringLiteral(" '") + text + QLatin1Char('\'') + dialect.dateSuffix();
@@ -102,3 +106,5 @@ QString AndGroup(const QStringList &conditions)
 }
 
 } // namespace sqlparts
+
+} // namespace vuvidovur::database

@@ -4,6 +4,10 @@
 
 #include "vuvidovur/database/settingssql.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace {
 
 // The statements of the three tables, all built before any of them runs, so that a text too
@@ -102,3 +106,5 @@ bool CVuvidovurDb::RemoveSettingCode(const UserSettingsRec &settings)
         Execute(settingssql::Delete(m_dialect, settings.seco, table));
     return true;
 }
+
+} // namespace vuvidovur::database

@@ -3,6 +3,10 @@
 #include "vuvidovur/database/databaseselection.h"
 #include "vuvidovur/records/conversions.h"
 
+namespace vuvidovur::database {
+
+using namespace records;
+
 namespace {
 
 const QString kNoOracleEngine =
@@ -79,3 +83,5 @@ void CVuvidovurDb::Execute(const QString &sql, SqlKind kind)
 {
     m_connection.execute(sql, RunnableDialect(kind));
 }
+
+} // namespace vuvidovur::database

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/dberror.h"
-#include "platform/odbc/oledatetime.h"
 #include "platform/odbc/recordset.h"
 #include "vuvidovur/database/changelogsql.h"
 #include "vuvidovur/database/errorlog.h"
@@ -28,7 +28,12 @@
 #include "vuvidovur/records/serviceorder.h"
 #include "vuvidovur/records/usersettings.h"
 
-
+// The names of the board's classes, methods and members in vuvidovur::records, ::database,
+// ::links, ::resources and ::board are the design's own and stay as they are, spellings included
+// (LaodServiceEmployees, LaodServiceActivities, GetPreferrredEngineerForOrder,
+// LoadServiceCentersofEngineers): error-log tags, documents and the other programs know them by
+// these names. Do not correct them.
+namespace vuvidovur::database {
 
 // The planning board's only way into the local planning database: one connection, the SQL
 // dialect of the database type, the error log and the address cache of the per-row completion.
@@ -68,65 +73,68 @@ public:
 
     // --- Reference data ---
 
-    int LoadServiceTypes(CServiceTypeList &list);
-    int LoadPriorityTimeScales(CPriorityTimeScaleList &list);
-    int LoadResponseTimes(CResponseTimeList &list);
-    int LoadSkills(CSkillList &list);
+    int LoadServiceTypes(records::CServiceTypeList &list);
+    int LoadPriorityTimeScales(records::CPriorityTimeScaleList &list);
+    int LoadResponseTimes(records::CResponseTimeList &list);
+    int LoadSkills(records::CSkillList &list);
     // Logged as "LoadAvailability Type".
-    int LoadAvailabilityType(CCodeDescList &list);
-    int LoadConfigurations(const UserSettingsRec &settings, CConfigurationList &list);
-    int LoadObjects(const UserSettingsRec &settings, const ConfigurationRec &configuration, CObjectList &list);
-    int LoadServiceCenters(CServiceCenterList &list);
-    int LoadServiceAreas(CServiceAreaList &list);
+    int LoadAvailabilityType(records::CCodeDescList &list);
+    int LoadConfigurations(const records::UserSettingsRec &settings, records::CConfigurationList &list);
+    int LoadObjects(const records::UserSettingsRec &settings, const records::ConfigurationRec &configuration,
+                    records::CObjectList &list);
+    int LoadServiceCenters(records::CServiceCenterList &list);
+    int LoadServiceAreas(records::CServiceAreaList &list);
     int LoadServiceCentersofEngineers(QStringList &centres, const QString &order);
-    int LaodServiceEmployees(const UserSettingsRec &settings, CEmployeeList &list, const odbc::OleDateTime &windowStart,
-                             const odbc::OleDateTime &windowEnd);
+    int LaodServiceEmployees(const records::UserSettingsRec &settings, records::CEmployeeList &list,
+                             const core::OleDateTime &windowStart, const core::OleDateTime &windowEnd);
 
     // --- Orders and activities ---
     // The selection kind (30 for the queues, 10 for the planned orders) does not change the
     // statement; it is kept for the callers that pass it.
 
-    int LoadServiceOrders(int kind, const UserSettingsRec &settings, CServiceOrderList &list,
-                          const odbc::OleDateTime &from, const odbc::OleDateTime &to);
-    int LoadServiceOrdersByConfiguration(int kind, const UserSettingsRec &settings, CServiceOrderList &list,
-                                         const odbc::OleDateTime &from, const odbc::OleDateTime &to);
+    int LoadServiceOrders(int kind, const records::UserSettingsRec &settings, records::CServiceOrderList &list,
+                          const core::OleDateTime &from, const core::OleDateTime &to);
+    int LoadServiceOrdersByConfiguration(int kind, const records::UserSettingsRec &settings,
+                                         records::CServiceOrderList &list, const core::OleDateTime &from,
+                                         const core::OleDateTime &to);
     // `scope` is the main frame's view type and, for the activities-by-order view, its order.
-    int LaodServiceActivities(int kind, const UserSettingsRec &settings, CActivityList &list,
-                              const odbc::OleDateTime &from, const odbc::OleDateTime &to,
+    int LaodServiceActivities(int kind, const records::UserSettingsRec &settings, records::CActivityList &list,
+                              const core::OleDateTime &from, const core::OleDateTime &to,
                               const ActivityViewScope &scope);
-    int LoadServiceActivitiesByObjects(const UserSettingsRec &settings, const ConfigurationRec &configuration,
-                                       CActivityList &list, const odbc::OleDateTime &from,
-                                       const odbc::OleDateTime &to);
-    int LoadAssignedServiceOrders(const EmployeeRec &engineer, const UserSettingsRec &settings,
-                                  CServiceOrderList &list, const odbc::OleDateTime &from,
-                                  const odbc::OleDateTime &to);
-    int LoadAssignedServiceActivities(const EmployeeRec &engineer, const UserSettingsRec &settings,
-                                      CActivityList &list, const odbc::OleDateTime &from,
-                                      const odbc::OleDateTime &to);
+    int LoadServiceActivitiesByObjects(const records::UserSettingsRec &settings,
+                                       const records::ConfigurationRec &configuration, records::CActivityList &list,
+                                       const core::OleDateTime &from, const core::OleDateTime &to);
+    int LoadAssignedServiceOrders(const records::EmployeeRec &engineer, const records::UserSettingsRec &settings,
+                                  records::CServiceOrderList &list, const core::OleDateTime &from,
+                                  const core::OleDateTime &to);
+    int LoadAssignedServiceActivities(const records::EmployeeRec &engineer, const records::UserSettingsRec &settings,
+                                      records::CActivityList &list, const core::OleDateTime &from,
+                                      const core::OleDateTime &to);
 
     // --- Planned activities and calendars ---
 
-    int LoadSPCPlans(const UserSettingsRec &settings, CPlannedActivityList &list, const odbc::OleDateTime &from,
-                     const odbc::OleDateTime &to);
-    int LoadSPCPlansByObjects(const UserSettingsRec &settings, const ConfigurationRec &configuration,
-                              CPlannedActivityList &list, const odbc::OleDateTime &from,
-                              const odbc::OleDateTime &to);
-    int LoadCalendarLines(const QString &calendar, const UserSettingsRec &settings, CCalendarLineList &list,
-                          const odbc::OleDateTime &from, const odbc::OleDateTime &to);
+    int LoadSPCPlans(const records::UserSettingsRec &settings, records::CPlannedActivityList &list,
+                     const core::OleDateTime &from, const core::OleDateTime &to);
+    int LoadSPCPlansByObjects(const records::UserSettingsRec &settings, const records::ConfigurationRec &configuration,
+                              records::CPlannedActivityList &list, const core::OleDateTime &from,
+                              const core::OleDateTime &to);
+    int LoadCalendarLines(const QString &calendar, const records::UserSettingsRec &settings,
+                          records::CCalendarLineList &list, const core::OleDateTime &from, const core::OleDateTime &to);
 
     // --- Single-record lookups ---
 
-    int GetPreferrredEngineerForOrder(const ServiceOrderRec &order, QString &name);
-    int GetPreferredEngineerForActivity(const ActivityRec &activity, QString &name);
-    int GetActivitiesForOrder(const ServiceOrderRec &order, QString &lines);
-    int GetSkillCountOfEngineer(const UserSettingsRec &settings, const EmployeeRec &engineer, int &count);
-    int GetOrder(ServiceOrderRec &order);
-    int LoadAssignedOrder(ServiceOrderRec &order);
-    int GetObjectDesc(const ActivityRec &activity, QString &description);
+    int GetPreferrredEngineerForOrder(const records::ServiceOrderRec &order, QString &name);
+    int GetPreferredEngineerForActivity(const records::ActivityRec &activity, QString &name);
+    int GetActivitiesForOrder(const records::ServiceOrderRec &order, QString &lines);
+    int GetSkillCountOfEngineer(const records::UserSettingsRec &settings, const records::EmployeeRec &engineer,
+                                int &count);
+    int GetOrder(records::ServiceOrderRec &order);
+    int LoadAssignedOrder(records::ServiceOrderRec &order);
+    int GetObjectDesc(const records::ActivityRec &activity, QString &description);
     int GetConfigurationDesc(const QString &configuration, QString &description);
-    int GetActivitySpecificEngineer(const ActivityRec &activity, QString &name);
-    int GetEngineerFromOrder(const ActivityRec &activity, QString &name);
-    int LoadActivity(ActivityRec &activity);
+    int GetActivitySpecificEngineer(const records::ActivityRec &activity, QString &name);
+    int GetEngineerFromOrder(const records::ActivityRec &activity, QString &name);
+    int LoadActivity(records::ActivityRec &activity);
 
     // --- Per-row completion (type 2 rows) ---
 
@@ -137,9 +145,9 @@ public:
 
     // Mode 1: address, configuration description and engineer names; mode 2: the engineer
     // names only; any other mode changes nothing.
-    int GetRemainingOrderFields(ServiceOrderRec &order, int mode);
+    int GetRemainingOrderFields(records::ServiceOrderRec &order, int mode);
     // Mode 1: everything including the assignment line; mode 2: all but the assignment line.
-    int GetRemainingActyFields(ActivityRec &activity, int mode);
+    int GetRemainingActyFields(records::ActivityRec &activity, int mode);
     int GetAddressDetails(const QString &code, KeyTextRec &address);
     const CKeyTextList &AddressCache() const { return m_keyTextCache; }
 
@@ -161,39 +169,39 @@ public:
 
     // The whole order or activity as the ERP system hands it over: every planning column is
     // written. A change the board makes on a record it read goes through the overloads below.
-    bool Update(const ServiceOrderRec &order);
+    bool Update(const records::ServiceOrderRec &order);
     // The activity, then the planned times of its assignment lines (their outcome does not
     // change the result).
-    bool Update(const ActivityRec &activity);
+    bool Update(const records::ActivityRec &activity);
     // A change made on a record as read earlier (`asRead`, the record as the board read it):
     // only the fields in which `order`/`activity` differs from `asRead` are written, and only
     // while each of them still holds the value read, so that two boards changing one order or
     // activity never undo each other's change. The planned start and finish count as one
     // field. An applied activity change that moved the planned times gives them to every
     // assignment line of the activity, as Update(ActivityRec) does.
-    ChangeResult Update(const ServiceOrderRec &order, const ServiceOrderRec &asRead);
-    ChangeResult Update(const ActivityRec &activity, const ActivityRec &asRead);
+    ChangeResult Update(const records::ServiceOrderRec &order, const records::ServiceOrderRec &asRead);
+    ChangeResult Update(const records::ActivityRec &activity, const records::ActivityRec &asRead);
     // Every assignment line of the activity takes the record's assignment planned start and
     // finish, each with its change-log row.
-    bool UpdateActivityAssignmentsTimes(const ActivityRec &activity);
+    bool UpdateActivityAssignmentsTimes(const records::ActivityRec &activity);
     // Writes the argument's status, earliest start, planned start and finish and latest finish
     // into the stored activity (its other fields stay as stored); false when it does not exist.
-    bool GetAndUpdate(const ActivityRec &activity);
-    bool UpdateInterrupt(const ServiceOrderRec &order, int interrupted);
+    bool GetAndUpdate(const records::ActivityRec &activity);
+    bool UpdateInterrupt(const records::ServiceOrderRec &order, int interrupted);
     // Writes no change-log row; false when the planned activity does not exist.
-    bool Update(const PlannedActivityRec &plan);
+    bool Update(const records::PlannedActivityRec &plan);
     // 1 and the first line's number in the record's asln, or 0 when the activity has no line.
-    int LoadAssignmentLine(ActivityRec &activity);
+    int LoadAssignmentLine(records::ActivityRec &activity);
 
     // --- Assignment lines ---
 
     // Updates the record's line (and gives every line of the activity its planned times), or
     // inserts it.
-    int GetAndUpdateAssignments(const ActivityRec &line);
+    int GetAndUpdateAssignments(const records::ActivityRec &line);
     // Sets the engineer and activity of a line named by order and line number, or inserts it
     // with the activity's planned start and finish (NULL when the activity is not known).
     int GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, const QString &emno);
-    bool Delete(const ActivityRec &line);
+    bool Delete(const records::ActivityRec &line);
     // Activity line 0 or less: every line of the order.
     bool DeleteAllAssignments(const QString &orno, qint32 acln);
     int DeleteEngineer(const QString &orno, qint32 acln, const QString &emno);
@@ -204,33 +212,33 @@ public:
     int CheckInUse(const QString &table);
     // 1 when the change logs can tell what changed since the last refresh (local time); 0 when
     // a full copy (mode 1: of tssoc200; any other mode: of any table) runs or finished since.
-    int CheckLogTableForChangedData(int mode, const odbc::OleDateTime &lastRefresh);
+    int CheckLogTableForChangedData(int mode, const core::OleDateTime &lastRefresh);
     // The change-log rows written after `since` (local time), oldest first; activity rows and
     // then assignment-line rows, both carrying order and activity line.
-    int GetOrderAuditList(CAuditList &list, const odbc::OleDateTime &since);
-    int GetActivityAuditList(CAuditList &list, const odbc::OleDateTime &since);
+    int GetOrderAuditList(records::CAuditList &list, const core::OleDateTime &since);
+    int GetActivityAuditList(records::CAuditList &list, const core::OleDateTime &since);
     int GetInterruptionFromOrder(const QString &orno);
     // The orders and activities changed at or after `since` of the listed engineers, within the
     // settings' status selection and window. No status or no engineer: nothing, result 1.
-    int GetLatestOrders(CServiceOrderList &list, const UserSettingsRec &settings, const odbc::OleDateTime &since,
-                        const QStringList &engineers);
-    int GetLatestActivities(CActivityList &list, const UserSettingsRec &settings, const odbc::OleDateTime &since,
-                            const QStringList &engineers);
+    int GetLatestOrders(records::CServiceOrderList &list, const records::UserSettingsRec &settings,
+                        const core::OleDateTime &since, const QStringList &engineers);
+    int GetLatestActivities(records::CActivityList &list, const records::UserSettingsRec &settings,
+                            const core::OleDateTime &since, const QStringList &engineers);
 
     // --- User settings ---
 
     int LoadSettingCodeList(QStringList &codes);
     // A code missing from any of the three tables leaves the record as it was (result 1).
-    int LoadSettingCodeDetails(const QString &code, UserSettingsRec &settings);
+    int LoadSettingCodeDetails(const QString &code, records::UserSettingsRec &settings);
     // A failure after the first table takes the code's rows away again.
-    bool Insert(const UserSettingsRec &settings);
+    bool Insert(const records::UserSettingsRec &settings);
     // All columns; true also when no row has the code.
-    bool Update(const UserSettingsRec &settings);
+    bool Update(const records::UserSettingsRec &settings);
     // The six tooltip-field columns (logged as "Update").
-    int UpdateTooltipFields(const UserSettingsRec &settings);
+    int UpdateTooltipFields(const records::UserSettingsRec &settings);
     bool Delete(const QString &code);
     // Catches nothing: a database error reaches the caller.
-    bool RemoveSettingCode(const UserSettingsRec &settings);
+    bool RemoveSettingCode(const records::UserSettingsRec &settings);
 
     // --- List filters ---
 
@@ -239,16 +247,16 @@ public:
     static constexpr int FilterNotWritten = -2;
 
     // Empties the list first.
-    int LoadFilters(const UserSettingsRec &settings, CFilterList &list, int viewType);
-    int LoadFilterConditions(const FilterRec &filter, CFilterConditionList &list);
+    int LoadFilters(const records::UserSettingsRec &settings, records::CFilterList &list, int viewType);
+    int LoadFilterConditions(const records::FilterRec &filter, records::CFilterConditionList &list);
     // Stores the name trimmed; a new filter gets its id. FilterNameTaken when a new filter's
     // name is in use for the code and view type (or cannot be checked).
-    int InsertUpdateFilter(const QString &code, int viewType, FilterRec &filter, bool isNew);
+    int InsertUpdateFilter(const QString &code, int viewType, records::FilterRec &filter, bool isNew);
     // Non-zero when the name (as typed) is in use for the code and view type, or after an error.
     int AnotherFilterWithSameNameExists(const QString &code, int viewType, const QString &name);
-    int DeleteFilterAndConditions(const FilterRec &filter);
+    int DeleteFilterAndConditions(const records::FilterRec &filter);
     // Replaces the filter's conditions.
-    int UpdateFilterConditions(const FilterRec &filter, CFilterConditionList conditions);
+    int UpdateFilterConditions(const records::FilterRec &filter, records::CFilterConditionList conditions);
 
     // ===== end of planning writes, change detection, user settings and filters =====
 
@@ -275,10 +283,10 @@ private:
                   SqlKind kind = SqlKind::Dialect);
     // Runs a statement of orders and appends them: joined in one row on SQL Server, completed row
     // by row elsewhere.
-    void ReadCompletedOrders(const QString &sql, CServiceOrderList &list);
+    void ReadCompletedOrders(const QString &sql, records::CServiceOrderList &list);
     // Runs a statement of assigned activities (activity and assignment-line columns) and appends
     // them: joined in one row on SQL Server, completed row by row elsewhere.
-    void ReadAssignedActivities(const QString &sql, CActivityList &list);
+    void ReadAssignedActivities(const QString &sql, records::CActivityList &list);
 
     // The address texts of a location address code, read once and cached.
     KeyTextRec CachedAddress(const QString &code);
@@ -303,15 +311,15 @@ private:
     void WriteChangeLog(const changelogsql::ChangeLogKey &key, QChar action, const QString &utcTime,
                         bool withActivityLine = true);
     std::vector<changelogsql::ChangeLogKey> ReadAssignmentLineKeys(const QString &sql);
-    void WriteAssignmentTimes(const ActivityRec &activity);
+    void WriteAssignmentTimes(const records::ActivityRec &activity);
     // Gives every assignment line of the activity the activity's planned start and finish.
-    void GiveLinesActivityTimes(const ActivityRec &activity);
+    void GiveLinesActivityTimes(const records::ActivityRec &activity);
     // Inside a write's transaction: runs a change statement (compare-and-set; empty when nothing
     // changed) and the change-log row of `key`; `rowQuery` tells a row that changed since it
     // was read from one that is gone.
     ChangeResult WriteChange(const QString &change, const QString &rowQuery, const changelogsql::ChangeLogKey &key);
     int DeleteLines(const QString &tag, const QString &condition);
-    void ReadChangeLog(const QString &table, const QString &since, CAuditList &list);
+    void ReadChangeLog(const QString &table, const QString &since, records::CAuditList &list);
 };
 
 template<typename Body>
@@ -362,3 +370,5 @@ int CVuvidovurDb::GuardedWrite(const QString &tag, Body &&body)
         return result;
     });
 }
+
+} // namespace vuvidovur::database

@@ -8,6 +8,12 @@
 
 #include <QDir>
 
+namespace vuvidovur::database {
+
+using namespace records;
+using namespace links;
+using resources::LoadResourceString;
+
 namespace {
 
 constexpr int kVerifyLoginText = 59600;
@@ -51,7 +57,7 @@ int ColourOfKey(const QString &colours, const QString &key)
 
 // Hours from `from` to `to` (0 when `to` is not later): whole days times 24, plus the hours,
 // plus the minutes as a fraction.
-double HoursLeft(const odbc::OleDateTime &from, const odbc::OleDateTime &to)
+double HoursLeft(const core::OleDateTime &from, const core::OleDateTime &to)
 {
     const double days = to.days() - from.days();
     if (days <= 0)
@@ -265,12 +271,12 @@ bool CVuvidovurDoc::WriteClientIni(const QString &fileName)
 
 // ----- View loaders -----
 
-odbc::OleDateTime CVuvidovurDoc::WindowFrom() const
+core::OleDateTime CVuvidovurDoc::WindowFrom() const
 {
     return m_bRefreshWindow ? m_refreshFrom : m_settings.pbst;
 }
 
-odbc::OleDateTime CVuvidovurDoc::WindowTo() const
+core::OleDateTime CVuvidovurDoc::WindowTo() const
 {
     return m_bRefreshWindow ? m_refreshTo : m_settings.pbet;
 }
@@ -386,12 +392,12 @@ int CVuvidovurDoc::ServiceTypeColor(const QString &code) const
     return ColourOfKey(m_settings.csrp, code);
 }
 
-int CVuvidovurDoc::OrderPriorityColor(const odbc::OleDateTime &date, double &bound) const
+int CVuvidovurDoc::OrderPriorityColor(const core::OleDateTime &date, double &bound) const
 {
-    return ActivityPriorityColor(date, odbc::OleDateTime::currentLocal(), bound);
+    return ActivityPriorityColor(date, core::OleDateTime::currentLocal(), bound);
 }
 
-int CVuvidovurDoc::ActivityPriorityColor(const odbc::OleDateTime &date, const odbc::OleDateTime &reference,
+int CVuvidovurDoc::ActivityPriorityColor(const core::OleDateTime &date, const core::OleDateTime &reference,
                                          double &bound) const
 {
     if (!date.isValid() || !reference.isValid())
@@ -481,3 +487,5 @@ void CVuvidovurDoc::WriteErpTimes(const ActivityRec &refreshed, const ActivityRe
     fresh.ParseTimes(record);
     m_db.Update(fresh, stored);
 }
+
+} // namespace vuvidovur::database

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "vuvidovur/database/clientini.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 #include "vuvidovur/links/erpcommand.h"
@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace vuvidovur::database {
 
 class CVuvidovurDoc;
 
@@ -98,7 +100,7 @@ public:
         "Please contact your system administrator.");
 
     // The ERP connector reaches the ERP client (the remote-object layer when none is given).
-    explicit CVuvidovurDoc(std::unique_ptr<ErpConnector> erpConnector = {}, ErrorLog errorLog = ErrorLog());
+    explicit CVuvidovurDoc(std::unique_ptr<links::ErpConnector> erpConnector = {}, ErrorLog errorLog = ErrorLog());
     // Keeps the settings code in the ini file and ends the ERP session.
     ~CVuvidovurDoc();
     CVuvidovurDoc(const CVuvidovurDoc &) = delete;
@@ -135,54 +137,54 @@ public:
     // merged into the Gantt list in planned-start order. An order (activity) already there
     // with the same planned start is not added again; one whose planned start changed is
     // replaced.
-    void GetAssignedOrdersOfEngineer(const EmployeeRec &engineer, CServiceOrderList &out);
-    void GetAssignedActivitiesOfEngineer(const EmployeeRec &engineer, CActivityList &out);
+    void GetAssignedOrdersOfEngineer(const records::EmployeeRec &engineer, records::CServiceOrderList &out);
+    void GetAssignedActivitiesOfEngineer(const records::EmployeeRec &engineer, records::CActivityList &out);
 
     // --- Colours (Windows colour values; -1 when none is set) ---
     int ServiceTypeColor(const QString &code) const;
-    int OrderPriorityColor(const odbc::OleDateTime &date, double &bound) const;
-    int ActivityPriorityColor(const odbc::OleDateTime &date, const odbc::OleDateTime &reference,
+    int OrderPriorityColor(const core::OleDateTime &date, double &bound) const;
+    int ActivityPriorityColor(const core::OleDateTime &date, const core::OleDateTime &reference,
                               double &bound) const;
 
     // --- ERP refresh into the planning database ---
-    void SaveOrderActivitiesFromErp(ServiceOrderRec order);
-    void SaveOrderAssignmentsFromErp(ServiceOrderRec order);
-    void SaveOrderEngineersFromErp(ServiceOrderRec order);
-    void RefreshOrderFromErp(ServiceOrderRec order);
-    void ReloadOrderFromErp(ServiceOrderRec order) { RefreshOrderFromErp(std::move(order)); }
+    void SaveOrderActivitiesFromErp(records::ServiceOrderRec order);
+    void SaveOrderAssignmentsFromErp(records::ServiceOrderRec order);
+    void SaveOrderEngineersFromErp(records::ServiceOrderRec order);
+    void RefreshOrderFromErp(records::ServiceOrderRec order);
+    void ReloadOrderFromErp(records::ServiceOrderRec order) { RefreshOrderFromErp(std::move(order)); }
     // Only the activities that the ERP's list holds and the board shows are written.
-    void RefreshActivityListFromErp(ServiceOrderRec order, int mode);
+    void RefreshActivityListFromErp(records::ServiceOrderRec order, int mode);
 
     // The date window of a load: the refresh window when it is in use, else the settings'.
-    odbc::OleDateTime WindowFrom() const;
-    odbc::OleDateTime WindowTo() const;
+    core::OleDateTime WindowFrom() const;
+    core::OleDateTime WindowTo() const;
 
     CVuvidovurDb m_db;
-    CErpCommand m_erp;
-    CServiceCenterList m_serviceCenters;
-    CServiceAreaList m_serviceAreas;
-    CEmployeeList m_engineers;
-    CSkillList m_skills;
-    CCodeDescList m_availabilityTypes;
-    CPriorityTimeScaleList m_priorityTimeScales;
-    CResponseTimeList m_responseTimes;
-    CServiceTypeList m_serviceTypes;
-    CConfigurationList m_configurations;
-    CObjectList m_objects;
-    CServiceOrderList m_ganttOrders;
-    CServiceOrderList m_queueOrders;
-    CActivityList m_orderActivities;
-    CActivityList m_queueActivities;
-    CActivityList m_ganttActivities;
-    CAssignmentList m_assignments;
-    CPlannedActivityList m_plannedActivities;
-    CUserSettingsList m_settingsList;
+    links::CErpCommand m_erp;
+    records::CServiceCenterList m_serviceCenters;
+    records::CServiceAreaList m_serviceAreas;
+    records::CEmployeeList m_engineers;
+    records::CSkillList m_skills;
+    records::CCodeDescList m_availabilityTypes;
+    records::CPriorityTimeScaleList m_priorityTimeScales;
+    records::CResponseTimeList m_responseTimes;
+    records::CServiceTypeList m_serviceTypes;
+    records::CConfigurationList m_configurations;
+    records::CObjectList m_objects;
+    records::CServiceOrderList m_ganttOrders;
+    records::CServiceOrderList m_queueOrders;
+    records::CActivityList m_orderActivities;
+    records::CActivityList m_queueActivities;
+    records::CActivityList m_ganttActivities;
+    records::CAssignmentList m_assignments;
+    records::CPlannedActivityList m_plannedActivities;
+    records::CUserSettingsList m_settingsList;
     QStringList m_settingCodes;
-    CFilterList m_filters;
+    records::CFilterList m_filters;
     int m_nCurrentFilter = -1;
-    UserSettingsRec m_settings;
-    ConfigurationRec m_currentConfiguration;
-    odbc::OleDateTime m_customTimescaleStart;
+    records::UserSettingsRec m_settings;
+    records::ConfigurationRec m_currentConfiguration;
+    core::OleDateTime m_customTimescaleStart;
 
     ClientIniValues m_connection; // login, DSN, database, setting, platform
     QString m_strPassword;        // in memory only
@@ -194,13 +196,13 @@ public:
     qint32 m_nWeekValue2 = 0;
     qint32 m_nFirstDayOfWeek = 0;
     QString m_szStartDirectory;
-    CAuditList m_changedOrders;
-    CAuditList m_changedActivities;
-    UserSettingsRec m_savedSettings;
+    records::CAuditList m_changedOrders;
+    records::CAuditList m_changedActivities;
+    records::UserSettingsRec m_savedSettings;
     QString m_strStatusText;
-    CIntervalList m_freeIntervals;
-    odbc::OleDateTime m_refreshTo;
-    odbc::OleDateTime m_refreshFrom;
+    records::CIntervalList m_freeIntervals;
+    core::OleDateTime m_refreshTo;
+    core::OleDateTime m_refreshFrom;
     int m_bRefreshWindow = 0;
     QString m_strParameterData;
 
@@ -210,7 +212,9 @@ private:
     void ReadErpParameters();
     void LoadEngineers();
     // Writes the times an ERP activity record gave the activity as the board showed it.
-    void WriteErpTimes(const ActivityRec &refreshed, const ActivityRec &asShown, const QString &record);
+    void WriteErpTimes(const records::ActivityRec &refreshed, const records::ActivityRec &asShown, const QString &record);
 
     bool m_started = false;
 };
+
+} // namespace vuvidovur::database

@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace vuvidovur::links {
+
 // The ERP client's application object as the session drives it.
 //
 // A failure of the call itself (the client went away, the connection dropped) throws
@@ -45,3 +47,5 @@ public:
     // On Connected the object is in application.
     virtual int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) = 0;
 };
+
+} // namespace vuvidovur::links

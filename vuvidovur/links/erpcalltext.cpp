@@ -1,5 +1,7 @@
 #include "vuvidovur/links/erpcalltext.h"
 
+namespace vuvidovur::links {
+
 namespace {
 
 bool cannotTravel(const QString &text)
@@ -59,3 +61,5 @@ ErpCallText &ErpCallText::append(const QString &argument)
     m_spaced = false;
     return *this;
 }
+
+} // namespace vuvidovur::links

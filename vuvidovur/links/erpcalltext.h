@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace vuvidovur::links {
+
 // The 4GL library that holds every function the board calls, and the prefix that names
 // it in a call text.
 inline constexpr QLatin1StringView kErpCallLibrary{"otsintdll400021"};
@@ -42,3 +44,5 @@ private:
     bool m_spaced = false;
     bool m_refused = false;
 };
+
+} // namespace vuvidovur::links

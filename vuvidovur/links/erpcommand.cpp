@@ -8,6 +8,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+namespace vuvidovur::links {
+
+using namespace records;
+
 namespace {
 
 // The application's wait cursor for the life of one call.
@@ -134,3 +138,5 @@ QString CErpCommand::TokenText(int index)
     GetReturnToken(index, text);
     return text;
 }
+
+} // namespace vuvidovur::links

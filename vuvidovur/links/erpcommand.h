@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace vuvidovur::links {
+
 class CReturnTokenizer;
 class ErpCallText;
 
@@ -55,29 +57,29 @@ public:
     static QString FillBlanks(int n) { return QString(qMax(n - 1, 0), u' '); }
 
     // --- Sessions of the ERP client ---
-    QString ShowOrderDetails(ServiceOrderRec order, QString &orderData);
-    QString ShowActivityDetails(ActivityRec activity, QString &activityData);
-    QString ShowPlannedActivityDetails(PlannedActivityRec plan, QString &planData);
-    QString ShowGlobalSrp(ServiceOrderRec order, QString &orderData);
-    QString ShowOrders(ServiceOrderRec order);
-    QString ShowActivities(ActivityRec activity);
-    QString ShowEstimatedMaterialLines(ServiceOrderRec order);
-    QString ShowActualMaterialLines(ServiceOrderRec order);
-    QString ShowEstimatedLaborLines(ServiceOrderRec order);
-    QString ShowActualLaborLines(ServiceOrderRec order);
-    QString ShowEstimatedOtherLines(ServiceOrderRec order);
-    QString ShowActualOtherLines(ServiceOrderRec order);
-    QString ShowPlannedMaterialLines(PlannedActivityRec plan);
-    QString ShowPlannedLaborLines(PlannedActivityRec plan);
-    QString ShowPlannedOtherLines(PlannedActivityRec plan);
-    QString ShowOrderEngineers(ServiceOrderRec order);
-    QString ShowHoursAccounting(ServiceOrderRec order);
-    QString ShowHoursAccountingByEmployee(EmployeeRec engineer);
-    QString ShowEngineerDetails(EmployeeRec engineer);
-    QString ShowSkillsByEngineer(EmployeeRec engineer);
-    QString ShowConfigurationDetails(ConfigurationRec configuration);
-    QString ShowObjects(ConfigurationRec configuration);
-    QString ShowConfigurationSession(ObjectRec object);
+    QString ShowOrderDetails(records::ServiceOrderRec order, QString &orderData);
+    QString ShowActivityDetails(records::ActivityRec activity, QString &activityData);
+    QString ShowPlannedActivityDetails(records::PlannedActivityRec plan, QString &planData);
+    QString ShowGlobalSrp(records::ServiceOrderRec order, QString &orderData);
+    QString ShowOrders(records::ServiceOrderRec order);
+    QString ShowActivities(records::ActivityRec activity);
+    QString ShowEstimatedMaterialLines(records::ServiceOrderRec order);
+    QString ShowActualMaterialLines(records::ServiceOrderRec order);
+    QString ShowEstimatedLaborLines(records::ServiceOrderRec order);
+    QString ShowActualLaborLines(records::ServiceOrderRec order);
+    QString ShowEstimatedOtherLines(records::ServiceOrderRec order);
+    QString ShowActualOtherLines(records::ServiceOrderRec order);
+    QString ShowPlannedMaterialLines(records::PlannedActivityRec plan);
+    QString ShowPlannedLaborLines(records::PlannedActivityRec plan);
+    QString ShowPlannedOtherLines(records::PlannedActivityRec plan);
+    QString ShowOrderEngineers(records::ServiceOrderRec order);
+    QString ShowHoursAccounting(records::ServiceOrderRec order);
+    QString ShowHoursAccountingByEmployee(records::EmployeeRec engineer);
+    QString ShowEngineerDetails(records::EmployeeRec engineer);
+    QString ShowSkillsByEngineer(records::EmployeeRec engineer);
+    QString ShowConfigurationDetails(records::ConfigurationRec configuration);
+    QString ShowObjects(records::ConfigurationRec configuration);
+    QString ShowConfigurationSession(records::ObjectRec object);
     QString ShowCallSession();
     QString ShowPlannedActivitiesSession();
     QString ShowDetailSrp();
@@ -85,42 +87,46 @@ public:
     QString StartZrmBrowser();
 
     // --- Planning writes on service orders ---
-    QString RescheduleOrder(ServiceOrderRec order, EmployeeRec from, EmployeeRec to, EpochSeconds start,
-                            EpochSeconds finish, qint32 flag, QString &orderData, QString &message);
-    QString RescheduleOrderForCopy(ServiceOrderRec order, qint32 copyFlag, EmployeeRec from, EmployeeRec to,
-                                   EpochSeconds start, EpochSeconds finish, QString &orderData, QString &message);
-    QString ReleaseOrder(ServiceOrderRec order, EmployeeRec engineer, EpochSeconds start, EpochSeconds finish,
-                         QString &orderData, QString &message);
-    QString InterruptOrder(ServiceOrderRec order, qint32 number, qint32 flag);
-    QString SetAppointment(ServiceOrderRec order, qint32 first, qint32 second, qint32 flag);
-    QString RemoveAllEngineers(ServiceOrderRec order);
-    QString RemoveOnlyHeaderEngineer(ServiceOrderRec order);
+    QString RescheduleOrder(records::ServiceOrderRec order, records::EmployeeRec from, records::EmployeeRec to,
+                            records::EpochSeconds start, records::EpochSeconds finish, qint32 flag, QString &orderData,
+                            QString &message);
+    QString RescheduleOrderForCopy(records::ServiceOrderRec order, qint32 copyFlag, records::EmployeeRec from,
+                                   records::EmployeeRec to, records::EpochSeconds start, records::EpochSeconds finish,
+                                   QString &orderData, QString &message);
+    QString ReleaseOrder(records::ServiceOrderRec order, records::EmployeeRec engineer, records::EpochSeconds start,
+                         records::EpochSeconds finish, QString &orderData, QString &message);
+    QString InterruptOrder(records::ServiceOrderRec order, qint32 number, qint32 flag);
+    QString SetAppointment(records::ServiceOrderRec order, qint32 first, qint32 second, qint32 flag);
+    QString RemoveAllEngineers(records::ServiceOrderRec order);
+    QString RemoveOnlyHeaderEngineer(records::ServiceOrderRec order);
     QString TransferPlansToServiceOrder();
 
     // --- Planning writes on activities and planned activities ---
-    QString RescheduleActivity(ActivityRec activity, EmployeeRec from, EmployeeRec to, EpochSeconds start,
-                               EpochSeconds finish, QString &activityData, QString &message);
-    QString RescheduleActivityWithCopy(ActivityRec activity, EmployeeRec from, EmployeeRec to, EpochSeconds start,
-                                       EpochSeconds finish, QString &activityData, QString &message);
-    QString ReleaseActivity(ActivityRec activity, EmployeeRec engineer, EpochSeconds start, EpochSeconds finish,
-                            QString &activityData, QString &message);
-    QString RemoveEngineerForActivity(ActivityRec activity, const QString &engineer, QString &reply);
-    QString ReschedulePlannedActivity(PlannedActivityRec plan, EpochSeconds start, EpochSeconds finish,
-                                      QString &planData);
-    QString ReschedulePlannedActivityWithDuration(PlannedActivityRec plan, EpochSeconds start, EpochSeconds finish,
-                                                  QString &planData);
+    QString RescheduleActivity(records::ActivityRec activity, records::EmployeeRec from, records::EmployeeRec to,
+                               records::EpochSeconds start, records::EpochSeconds finish, QString &activityData,
+                               QString &message);
+    QString RescheduleActivityWithCopy(records::ActivityRec activity, records::EmployeeRec from, records::EmployeeRec to,
+                                       records::EpochSeconds start, records::EpochSeconds finish, QString &activityData,
+                                       QString &message);
+    QString ReleaseActivity(records::ActivityRec activity, records::EmployeeRec engineer, records::EpochSeconds start,
+                            records::EpochSeconds finish, QString &activityData, QString &message);
+    QString RemoveEngineerForActivity(records::ActivityRec activity, const QString &engineer, QString &reply);
+    QString ReschedulePlannedActivity(records::PlannedActivityRec plan, records::EpochSeconds start,
+                                      records::EpochSeconds finish, QString &planData);
+    QString ReschedulePlannedActivityWithDuration(records::PlannedActivityRec plan, records::EpochSeconds start,
+                                                  records::EpochSeconds finish, QString &planData);
 
     // --- Readers of ERP records ---
-    QString GetFullOrderDetails(ServiceOrderRec order, QString &orderData);
-    QString GetFullActivityDetails(ActivityRec activity, QString &activityData);
-    QString GetAllActivitiesDetails(ServiceOrderRec order, QString &activities);
-    QString GetAllAssignmentsDetails(ServiceOrderRec order, QString &assignments);
-    QString GetAllEngineerDetails(ServiceOrderRec order, QString &engineers);
+    QString GetFullOrderDetails(records::ServiceOrderRec order, QString &orderData);
+    QString GetFullActivityDetails(records::ActivityRec activity, QString &activityData);
+    QString GetAllActivitiesDetails(records::ServiceOrderRec order, QString &activities);
+    QString GetAllAssignmentsDetails(records::ServiceOrderRec order, QString &assignments);
+    QString GetAllEngineerDetails(records::ServiceOrderRec order, QString &engineers);
     // The record texts alone (empty when the call did not run).
-    QString GetFullOrderDetails(ServiceOrderRec order);
-    QString GetAllActivitiesDetails(ServiceOrderRec order);
-    QString GetAllAssignmentsDetails(ServiceOrderRec order);
-    QString GetAllEngineerDetails(ServiceOrderRec order);
+    QString GetFullOrderDetails(records::ServiceOrderRec order);
+    QString GetAllActivitiesDetails(records::ServiceOrderRec order);
+    QString GetAllAssignmentsDetails(records::ServiceOrderRec order);
+    QString GetAllEngineerDetails(records::ServiceOrderRec order);
 
     // --- Readers of ERP parameters ---
     QString GetFirstDayOfWeek(qint32 &firstDay, qint32 &secondSetting);
@@ -130,23 +136,24 @@ public:
     QString GetLaborRateTimeUnit(QString &unit);
 
     // --- Capacity, overtime and progress figures ---
-    QString GetActualCapacity(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, QString &capacity);
-    QString GetActualCapacityPerWeek(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, const QString &code,
-                                     QString &capacity);
-    QString GetActualWeeks(EpochSeconds from, EpochSeconds to, QString &weeks);
-    QString GetStartOfFirstWeek(EpochSeconds from, EpochSeconds to, qint32 &first, qint32 &second);
-    QString GetWeekNumbers(EpochSeconds date, qint32 &first, qint32 &second);
-    QString GetCumulativeOrderDurationByWeek(const QString &first, const QString &second, EpochSeconds from,
-                                             EpochSeconds to, double &orderHours, double &otherHours);
-    QString GetCumulativePlansDurationByWeek(const QString &first, EpochSeconds from, EpochSeconds to,
+    QString GetActualCapacity(records::EmployeeRec engineer, records::EpochSeconds from, records::EpochSeconds to,
+                              QString &capacity);
+    QString GetActualCapacityPerWeek(records::EmployeeRec engineer, records::EpochSeconds from, records::EpochSeconds to,
+                                     const QString &code, QString &capacity);
+    QString GetActualWeeks(records::EpochSeconds from, records::EpochSeconds to, QString &weeks);
+    QString GetStartOfFirstWeek(records::EpochSeconds from, records::EpochSeconds to, qint32 &first, qint32 &second);
+    QString GetWeekNumbers(records::EpochSeconds date, qint32 &first, qint32 &second);
+    QString GetCumulativeOrderDurationByWeek(const QString &first, const QString &second, records::EpochSeconds from,
+                                             records::EpochSeconds to, double &orderHours, double &otherHours);
+    QString GetCumulativePlansDurationByWeek(const QString &first, records::EpochSeconds from, records::EpochSeconds to,
                                              double &planHours, double &otherHours);
-    QString GetOvertimeActualTime(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, double &first,
-                                  double &second, double &third);
-    QString GetActivityProgress(ActivityRec activity, double &first, double &second);
+    QString GetOvertimeActualTime(records::EmployeeRec engineer, records::EpochSeconds from, records::EpochSeconds to,
+                                  double &first, double &second, double &third);
+    QString GetActivityProgress(records::ActivityRec activity, double &first, double &second);
 
     // --- Engineer efficiency ---
-    QString GetEfficiencyFactorForServiceOrder(ServiceOrderRec order, qint32 &recommended, qint32 &assigned);
-    QString GetEfficiencyFactorForServiceActivity(ActivityRec activity, qint32 &recommended, qint32 &assigned);
+    QString GetEfficiencyFactorForServiceOrder(records::ServiceOrderRec order, qint32 &recommended, qint32 &assigned);
+    QString GetEfficiencyFactorForServiceActivity(records::ActivityRec activity, qint32 &recommended, qint32 &assigned);
 
 private:
     // A call text of the library's function with the company as its first argument.
@@ -157,22 +164,26 @@ private:
     QString Result() const;
     QString SendWithKey(const char *functionLiteral, const QString &key);
     QString SendCompanyOnly(const char *functionLiteral);
-    QString SendPlanLines(const char *functionLiteral, const PlannedActivityRec &plan);
-    QString SendOrderReader(const char *functionLiteral, const ServiceOrderRec &order, int blanks, QString &out);
-    QString SendActivityReschedule(const char *functionLiteral, const ActivityRec &activity, const EmployeeRec &from,
-                                   const EmployeeRec &to, EpochSeconds start, EpochSeconds finish,
-                                   QString &activityData, QString &message);
-    QString SendPlanReschedule(const char *functionLiteral, const PlannedActivityRec &plan, EpochSeconds start,
-                               EpochSeconds finish, QString &planData);
+    QString SendPlanLines(const char *functionLiteral, const records::PlannedActivityRec &plan);
+    QString SendOrderReader(const char *functionLiteral, const records::ServiceOrderRec &order, int blanks,
+                            QString &out);
+    QString SendActivityReschedule(const char *functionLiteral, const records::ActivityRec &activity,
+                                   const records::EmployeeRec &from, const records::EmployeeRec &to,
+                                   records::EpochSeconds start, records::EpochSeconds finish, QString &activityData,
+                                   QString &message);
+    QString SendPlanReschedule(const char *functionLiteral, const records::PlannedActivityRec &plan,
+                               records::EpochSeconds start, records::EpochSeconds finish, QString &planData);
     // Output argument readers: a missing text keeps the given value, a missing number is 0.
     void ReadText(int index, QString &out);
     QString TokenText(int index);
-    qint32 ReadInt(int index) { return TextToInt(TokenText(index)); }
-    qint32 ReadLong(int index) { return TextToLong(TokenText(index)); }
-    double ReadDouble(int index) { return TextToDouble(TokenText(index)); }
+    qint32 ReadInt(int index) { return records::TextToInt(TokenText(index)); }
+    qint32 ReadLong(int index) { return records::TextToLong(TokenText(index)); }
+    double ReadDouble(int index) { return records::TextToDouble(TokenText(index)); }
 
     std::unique_ptr<CReturnTokenizer> m_tokens;
     qint32 m_callTimeout = kCallTimeout;
     qint32 m_company = 0;
     MessageHook m_messageHook;
 };
+
+} // namespace vuvidovur::links

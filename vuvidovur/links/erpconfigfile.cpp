@@ -2,6 +2,8 @@
 
 #include "platform/remote/error.h"
 
+namespace vuvidovur::links {
+
 CErpConfigFile::CErpConfigFile()
 {
     try {
@@ -60,3 +62,5 @@ QString CErpConfigFile::GetHost()
 {
     return readText(QStringLiteral("Host"));
 }
+
+} // namespace vuvidovur::links

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vuvidovur::links {
+
 // The ERP client's configuration object ("Velm.Configuration") for one use: it loads and
 // thereby validates a client configuration file, names the application object's ProgID
 // and the host, and lets the dispatcher edit and save the file. When the object cannot
@@ -31,3 +33,5 @@ private:
 
     remote::Object m_object;
 };
+
+} // namespace vuvidovur::links

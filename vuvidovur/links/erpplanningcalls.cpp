@@ -4,6 +4,10 @@
 #include "vuvidovur/links/erpcalltext.h"
 #include "vuvidovur/links/erpcommand.h"
 
+namespace vuvidovur::links {
+
+using namespace records;
+
 namespace {
 constexpr int kRecordBlanks = 399;
 constexpr int kMessageBlanks = 131;
@@ -419,3 +423,5 @@ QString CErpCommand::GetEfficiencyFactorForServiceActivity(ActivityRec activity,
     assigned = ReadInt(4);
     return Result();
 }
+
+} // namespace vuvidovur::links

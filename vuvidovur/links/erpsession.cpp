@@ -1,5 +1,7 @@
 #include "vuvidovur/links/erpsession.h"
 
+namespace vuvidovur::links {
+
 namespace {
 const QString kDefaultProgId = QStringLiteral("Velm.Application");
 }
@@ -144,3 +146,5 @@ bool CErpSession::runWithRetry(const QString &library, ErpRequestRec &request)
         }
     }
 }
+
+} // namespace vuvidovur::links

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace vuvidovur::links {
+
 // One ERP call: what to run, and what came back.
 struct ErpRequestRec
 {
@@ -84,3 +86,5 @@ private:
     qint32 m_callStatus = 0;
     bool m_callRan = false;
 };
+
+} // namespace vuvidovur::links

@@ -3,6 +3,10 @@
 #include "vuvidovur/links/erpcalltext.h"
 #include "vuvidovur/links/erpcommand.h"
 
+namespace vuvidovur::links {
+
+using namespace records;
+
 QString CErpCommand::ShowOrderDetails(ServiceOrderRec order, QString &orderData)
 {
     Send(Call(".show.order.details(").Text(order.orno).Spaced().Output(199));
@@ -157,3 +161,5 @@ QString CErpCommand::StartZrmBrowser()
 {
     return SendCompanyOnly(".start.zrm.browser(");
 }
+
+} // namespace vuvidovur::links

@@ -7,6 +7,10 @@
 
 #include <chrono>
 
+namespace vuvidovur::links {
+
+using namespace records;
+
 namespace {
 
 // The client ends a call with -10 when the call's own time-out passes; the transport
@@ -101,3 +105,5 @@ int RemoteErpConnector::Connect(const QString &progId, std::unique_ptr<ErpApplic
         }
     }
 }
+
+} // namespace vuvidovur::links

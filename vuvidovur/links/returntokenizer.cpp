@@ -1,5 +1,7 @@
 #include "vuvidovur/links/returntokenizer.h"
 
+namespace vuvidovur::links {
+
 int CReturnTextParser::Parse(const QString &text)
 {
     Reset();
@@ -45,3 +47,5 @@ const QString *CReturnTokenizer::GetToken(int i) const
         return nullptr;
     return &m_tokens.at(i);
 }
+
+} // namespace vuvidovur::links

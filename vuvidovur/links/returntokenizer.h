@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vuvidovur::links {
+
 // Splits the call text that the ERP client hands back after a call (the function name,
 // "(", the arguments separated by ",", ")") into its tokens. Outside double quotes white
 // space is skipped and "(", ")" and "," end a token; inside them everything is kept and
@@ -44,3 +46,5 @@ public:
 private:
     QStringList m_tokens;
 };
+
+} // namespace vuvidovur::links

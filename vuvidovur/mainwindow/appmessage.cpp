@@ -23,7 +23,7 @@ void Configure(QMessageBox &box, const QString &text, int severity, QMessageBox:
 {
     static const QMessageBox::Icon kIcons[] = {QMessageBox::Critical, QMessageBox::Warning,
                                                QMessageBox::Information, QMessageBox::Question};
-    box.setWindowTitle(LoadResourceString(kApplicationTitle));
+    box.setWindowTitle(vuvidovur::resources::LoadResourceString(kApplicationTitle));
     box.setText(WithoutTrailingBlanks(text));
     box.setStandardButtons(buttons);
     box.setIcon(severity >= Error && severity <= Question ? kIcons[severity] : QMessageBox::NoIcon);
@@ -41,5 +41,5 @@ int ShowAppMessage(const QString &text, int severity, QMessageBox::StandardButto
 
 int ShowAppMessageId(int stringId, int severity, QMessageBox::StandardButtons buttons)
 {
-    return ShowAppMessage(LoadResourceString(stringId), severity, buttons);
+    return ShowAppMessage(vuvidovur::resources::LoadResourceString(stringId), severity, buttons);
 }

@@ -27,7 +27,7 @@ CDlgProgress::CDlgProgress(int captionId)
     , m_status(new QLabel(QStringLiteral(" ")))
     , m_percent(new QLabel(QStringLiteral("0 %")))
 {
-    setWindowTitle(LoadResourceString(captionId ? captionId : DefaultCaption));
+    setWindowTitle(vuvidovur::resources::LoadResourceString(captionId ? captionId : DefaultCaption));
     setModal(false);
     auto *group = new QGroupBox;
     auto *groupLayout = new QVBoxLayout(group);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace vuvidovur::records {
+
 namespace {
 
 using R = ActivityRec;
@@ -130,9 +132,9 @@ void ActivityRec::FillFromJoinedBinding(const odbc::BoundRow &row)
 
     asln = 0;
     assignmentEmno.clear();
-    for (odbc::OleDateTime *date : {&dltm, &actm, &rjtm, &assignmentPstm, &assignmentPftm, &assignmentAstm,
+    for (core::OleDateTime *date : {&dltm, &actm, &rjtm, &assignmentPstm, &assignmentPftm, &assignmentAstm,
                                     &assignmentAftm, &jctm})
-        *date = odbc::OleDateTime::null();
+        *date = core::OleDateTime::null();
 }
 
 void ActivityRec::FillFromObjectBinding(const odbc::BoundRow &row)
@@ -206,3 +208,5 @@ bool CActivityList::ReplaceAssignment(const ActivityRec &key, const ActivityRec 
 {
     return ReplaceFirst([&](const ActivityRec &item) { return item.IsSameAssignment(key); }, activity);
 }
+
+} // namespace vuvidovur::records

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
-#include "platform/odbc/oledatetime.h"
 #include "vuvidovur/records/recordlist.h"
 
 #include <QString>
+
+namespace vuvidovur::records {
 
 // The five texts of a tccom130 address as an activity shows them.
 struct AddressTexts
@@ -56,12 +58,12 @@ struct ActivityRec
     QString sklc;
     double acdu = 0.0;
     quint8 appo = 0;
-    odbc::OleDateTime assignmentPstm;
-    odbc::OleDateTime assignmentPftm;
-    odbc::OleDateTime estm;
-    odbc::OleDateTime lftm;
-    odbc::OleDateTime assignmentAstm;
-    odbc::OleDateTime assignmentAftm;
+    core::OleDateTime assignmentPstm;
+    core::OleDateTime assignmentPftm;
+    core::OleDateTime estm;
+    core::OleDateTime lftm;
+    core::OleDateTime assignmentAstm;
+    core::OleDateTime assignmentAftm;
     quint8 orderBlyn = 0;
     quint8 orderEmer = 0;
     QString orderLcad;
@@ -74,15 +76,15 @@ struct ActivityRec
     AddressTexts orderAddress;
     qint32 asln = 0; // 0 when no assignment line is held
     QString assignmentEmno;
-    odbc::OleDateTime dltm;
-    odbc::OleDateTime actm;
-    odbc::OleDateTime rjtm;
-    odbc::OleDateTime jctm;
-    odbc::OleDateTime ltct;
-    odbc::OleDateTime pstm;
-    odbc::OleDateTime pftm;
-    odbc::OleDateTime astm;
-    odbc::OleDateTime aftm;
+    core::OleDateTime dltm;
+    core::OleDateTime actm;
+    core::OleDateTime rjtm;
+    core::OleDateTime jctm;
+    core::OleDateTime ltct;
+    core::OleDateTime pstm;
+    core::OleDateTime pftm;
+    core::OleDateTime astm;
+    core::OleDateTime aftm;
 
     bool IsSameKey(const ActivityRec &other) const { return orno == other.orno && acln == other.acln; }
     bool IsSameAssignment(const ActivityRec &other) const { return IsSameKey(other) && asln == other.asln; }
@@ -126,3 +128,5 @@ public:
     bool Replace(const ActivityRec &key, const ActivityRec &activity);
     bool ReplaceAssignment(const ActivityRec &key, const ActivityRec &activity);
 };
+
+} // namespace vuvidovur::records

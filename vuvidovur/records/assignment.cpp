@@ -3,6 +3,8 @@
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/records/memberfields.h"
 
+namespace vuvidovur::records {
+
 void AssignmentRec::Parse(const QString &text)
 {
     const QString content = text.trimmed();
@@ -11,3 +13,5 @@ void AssignmentRec::Parse(const QString &text)
     using R = AssignmentRec;
     ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(), {&R::orno, &R::asln, &R::emno, &R::acln});
 }
+
+} // namespace vuvidovur::records

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
+
 // One assignment line as the ERP returns it when the engineers of an order are read.
 struct AssignmentRec
 {
@@ -17,3 +19,5 @@ struct AssignmentRec
 };
 
 using CAssignmentList = RecordList<AssignmentRec>;
+
+} // namespace vuvidovur::records

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
+
 // One change-log row of tssoc200_audit, tssoc210_audit or tssoc206_audit.
 struct AuditRec
 {
@@ -31,3 +33,5 @@ public:
         return FindCopy([&](const AuditRec &row) { return row.Covers(key); }, key);
     }
 };
+
+} // namespace vuvidovur::records

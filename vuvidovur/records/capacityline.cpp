@@ -3,6 +3,8 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/fieldtokenizer.h"
 
+namespace vuvidovur::records {
+
 void CapacityLineRec::Parse(const QString &text)
 {
     const QString content = text.trimmed();
@@ -14,3 +16,5 @@ void CapacityLineRec::Parse(const QString &text)
     texts[3] = tokenizer.NextToken().trimmed();
     numbers[0] = TextToDouble(tokenizer.NextToken());
 }
+
+} // namespace vuvidovur::records

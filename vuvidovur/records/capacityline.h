@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vuvidovur::records {
+
 // One line of the capacity analyses: four texts and three numbers whose meaning the
 // capacity dialogs decide.
 struct CapacityLineRec
@@ -19,3 +21,5 @@ struct CapacityLineRec
 };
 
 using CCapacityLineList = RecordList<CapacityLineRec>;
+
+} // namespace vuvidovur::records

@@ -2,6 +2,8 @@
 
 #include "vuvidovur/records/conversions.h"
 
+namespace vuvidovur::records {
+
 namespace {
 
 QString Marked(const QString &value)
@@ -38,3 +40,5 @@ QStringList CSchedCommandLineInfo::BuildArguments(const QString &login, const QS
             withPassword ? PasswordOnStdin : EmptyMarker, QString::number(view), Marked(settingCode),
             Marked(erpConfigPath), Marked(platform)};
 }
+
+} // namespace vuvidovur::records

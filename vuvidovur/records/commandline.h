@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace vuvidovur::records {
+
 // The command line of a child planning board: positional parameters login, DSN, database,
 // password hand-over, view number, settings code, ERP configuration path and database
 // platform, each "___|EMPTY|___" when empty. A board started with any parameter is a child.
@@ -39,3 +41,5 @@ public:
     QString m_strPlatform;
     int m_nParamCount = 0;
 };
+
+} // namespace vuvidovur::records

@@ -11,6 +11,10 @@
 #include <limits>
 #include <string>
 
+namespace vuvidovur::records {
+
+using namespace resources;
+
 namespace {
 
 constexpr int kStringYes = 59206;
@@ -48,14 +52,14 @@ QString statusTextFrom(const std::array<StatusString, N> &table, int status)
     return {};
 }
 
-QString formatInUserLocale(const odbc::OleDateTime &value)
+QString formatInUserLocale(const core::OleDateTime &value)
 {
     return QLocale::system().toString(value.toLocal(), QLocale::ShortFormat);
 }
 
 } // namespace
 
-EpochSeconds OleDateToTime(const odbc::OleDateTime &value)
+EpochSeconds OleDateToTime(const core::OleDateTime &value)
 {
     std::tm fields{};
     fields.tm_year = qMax(value.year(), 1970) - 1900;
@@ -73,25 +77,25 @@ EpochSeconds OleDateToTime(const odbc::OleDateTime &value)
     return EpochSeconds(std::mktime(&fields));
 }
 
-odbc::OleDateTime TimeToOleDate(EpochSeconds seconds)
+core::OleDateTime TimeToOleDate(EpochSeconds seconds)
 {
     if (seconds == 0)
-        return odbc::OleDateTime::invalid();
+        return core::OleDateTime::invalid();
     const std::time_t instant = std::time_t(seconds);
     std::tm fields{};
     if (!localtime_r(&instant, &fields))
-        return odbc::OleDateTime::invalid();
-    return odbc::OleDateTime::fromParts(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+        return core::OleDateTime::invalid();
+    return core::OleDateTime::fromParts(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
                                         fields.tm_hour, fields.tm_min, fields.tm_sec);
 }
 
-odbc::OleDateTime ParseDateTimeText(const QString &text)
+core::OleDateTime ParseDateTimeText(const QString &text)
 {
     const auto at = [&text](int position, int length) { return TextToInt(text.mid(position, length)); };
-    return odbc::OleDateTime::fromParts(at(0, 4), at(5, 2), at(8, 2), at(11, 2), at(14, 2), at(17, 2));
+    return core::OleDateTime::fromParts(at(0, 4), at(5, 2), at(8, 2), at(11, 2), at(14, 2), at(17, 2));
 }
 
-QString FormatDateTimeText(const odbc::OleDateTime &value)
+QString FormatDateTimeText(const core::OleDateTime &value)
 {
     return value.format(QStringLiteral("%Y/%m/%d %H:%M:%S"));
 }
@@ -103,7 +107,7 @@ QString FormatTimeValueText(EpochSeconds seconds)
     return FormatDateTimeDefault(TimeToOleDate(seconds));
 }
 
-QString FormatDateTimeDefault(const odbc::OleDateTime &value)
+QString FormatDateTimeDefault(const core::OleDateTime &value)
 {
     if (!value.isValid())
         return {};
@@ -191,3 +195,5 @@ QString QuoteSql(const QString &text)
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     return quoted;
 }
+
+} // namespace vuvidovur::records

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QString>
 #include <QtGlobal>
+
+namespace vuvidovur::records {
 
 // Conversions between the forms a value takes in the database, in ERP return texts,
 // in SQL texts and on screen.
@@ -17,17 +19,17 @@ using EpochSeconds = qint64;
 // The six fields of the value taken as local time. A year below 1970 becomes 1970 (month
 // and day kept), a month or day below 1 becomes 1; on 1 January 1970 an hour, minute or
 // second below 1 becomes 1. A null or invalid value thus gives 1 January 1970 01:01:01.
-EpochSeconds OleDateToTime(const odbc::OleDateTime &value);
+EpochSeconds OleDateToTime(const core::OleDateTime &value);
 // 0 gives an invalid value (day count 0); otherwise the local-time fields of the instant.
-odbc::OleDateTime TimeToOleDate(EpochSeconds seconds);
+core::OleDateTime TimeToOleDate(EpochSeconds seconds);
 // Reads "YYYY/MM/DD HH:MM:SS" by fixed positions; invalid when the numbers form no date.
-odbc::OleDateTime ParseDateTimeText(const QString &text);
+core::OleDateTime ParseDateTimeText(const QString &text);
 // "%Y/%m/%d %H:%M:%S"; a null value gives the empty text, an invalid one "Invalid DateTime".
-QString FormatDateTimeText(const odbc::OleDateTime &value);
+QString FormatDateTimeText(const core::OleDateTime &value);
 // 0 gives the empty text; otherwise the local time in the user's short date and time format.
 QString FormatTimeValueText(EpochSeconds seconds);
 // The empty text unless the value is valid; otherwise the user's short date and time format.
-QString FormatDateTimeDefault(const odbc::OleDateTime &value);
+QString FormatDateTimeDefault(const core::OleDateTime &value);
 
 // --- Numbers ---
 
@@ -68,3 +70,5 @@ QString TrimTrailingBlanks(const QString &text);
 // A text value made safe for a single-quoted SQL literal: every single quote doubled.
 // The caller adds the enclosing quotes and the dialect's prefix.
 QString QuoteSql(const QString &text);
+
+} // namespace vuvidovur::records

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vuvidovur::records {
+
 using R = EmployeeRec;
 
 void EmployeeRec::FillFromBinding(const odbc::BoundRow &row)
@@ -29,3 +31,5 @@ int CEmployeeList::CollectByCalendar(const QString &calendar, CEmployeeList &out
             out.Add(*engineer);
     return 0;
 }
+
+} // namespace vuvidovur::records

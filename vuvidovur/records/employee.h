@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
+
 // One engineer (tsmdm140) with his own calendar and that of his service centre.
 struct EmployeeRec
 {
@@ -29,3 +31,5 @@ public:
     // trailing blanks, equals the code without trailing blanks. Returns 0.
     int CollectByCalendar(const QString &calendar, CEmployeeList &out);
 };
+
+} // namespace vuvidovur::records

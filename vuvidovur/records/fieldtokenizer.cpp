@@ -1,5 +1,7 @@
 #include "vuvidovur/records/fieldtokenizer.h"
 
+namespace vuvidovur::records {
+
 void CFieldTokenizer::SetText(const QString &text)
 {
     m_text = text;
@@ -28,3 +30,5 @@ QString CFieldTokenizer::NextToken()
 QString CFieldTokenizer::ErpDelimiters() { return QStringLiteral("\x01\x02"); }
 
 QString CFieldTokenizer::ErpRecordDelimiter() { return QStringLiteral("\x01"); }
+
+} // namespace vuvidovur::records

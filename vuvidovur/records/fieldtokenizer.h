@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
+
 // Splits an ERP return text into tokens at any of a set of delimiter characters.
 // Runs of delimiters produce no empty token: an empty field between two delimiters is
 // skipped and every later field moves up one place. ERP return records use the set
@@ -32,3 +34,5 @@ private:
     qsizetype m_position = 0;
     QString m_delimiters;
 };
+
+} // namespace vuvidovur::records

@@ -2,6 +2,8 @@
 
 #include "vuvidovur/records/memberfields.h"
 
+namespace vuvidovur::records {
+
 void FilterRec::FillFromBinding(const odbc::BoundRow &row)
 {
     cflt = row.integer("cflt");
@@ -14,3 +16,5 @@ void FilterConditionRec::FillFromBinding(const odbc::BoundRow &row)
     FillMembers<R>(*this, row, {{"seqn", &R::seqn}, {"cfld", &R::cfld}, {"oper", &R::oper}});
     valu = row.textEvenIfTruncated("valu");
 }
+
+} // namespace vuvidovur::records

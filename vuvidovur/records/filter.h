@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
+
 // A named list filter (Filters). The records only hold, store and load the filters; the
 // filter editor and evaluator give the field numbers and comparisons their meaning.
 struct FilterRec
@@ -30,3 +32,5 @@ struct FilterConditionRec
 };
 
 using CFilterConditionList = RecordList<FilterConditionRec>;
+
+} // namespace vuvidovur::records

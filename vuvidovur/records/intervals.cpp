@@ -2,7 +2,9 @@
 
 #include <utility>
 
-using odbc::OleDateTime;
+namespace vuvidovur::records {
+
+using core::OleDateTime;
 
 namespace {
 
@@ -119,3 +121,5 @@ SpanRec CSpanLevelList::AddSpan(SpanRec span)
         m_groupStart = GetCount() - 1;
     return span;
 }
+
+} // namespace vuvidovur::records

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "vuvidovur/records/recordlist.h"
+
+namespace vuvidovur::records {
 
 // Date-time arithmetic of the Gantt chart: the periods already shaded as non-available
 // and the bar spans of one row stacked by overlap.
 
 struct IntervalRec
 {
-    odbc::OleDateTime start;
-    odbc::OleDateTime end;
+    core::OleDateTime start;
+    core::OleDateTime end;
 };
 
 // Intervals in ascending start order.
@@ -27,25 +29,25 @@ public:
 // The window around a date: mode 0 from days before to days after, mode 1 from days
 // before to the date, mode 2 from the date to days after, each kept within the window
 // start and end; negative day counts count as 0. False, outputs unchanged, for another mode.
-bool ComputeDateWindow(const odbc::OleDateTime &date, int mode, int daysBefore, int daysAfter,
-                       odbc::OleDateTime &outStart, odbc::OleDateTime &outEnd, const odbc::OleDateTime &windowStart,
-                       const odbc::OleDateTime &windowEnd);
+bool ComputeDateWindow(const core::OleDateTime &date, int mode, int daysBefore, int daysAfter,
+                       core::OleDateTime &outStart, core::OleDateTime &outEnd, const core::OleDateTime &windowStart,
+                       const core::OleDateTime &windowEnd);
 
 // Fills out with the parts of [start, end], brought into the window, that the covered
 // list (in start order) does not cover.
-void ClipIntervalIntoList(odbc::OleDateTime start, odbc::OleDateTime end, const CIntervalList &covered,
-                          CIntervalList &out, const odbc::OleDateTime &windowStart,
-                          const odbc::OleDateTime &windowEnd);
+void ClipIntervalIntoList(core::OleDateTime start, core::OleDateTime end, const CIntervalList &covered,
+                          CIntervalList &out, const core::OleDateTime &windowStart,
+                          const core::OleDateTime &windowEnd);
 
 // False when one interval of the list contains the whole of [start, end].
-bool IsIntervalFree(const odbc::OleDateTime &start, const odbc::OleDateTime &end, const CIntervalList &list);
+bool IsIntervalFree(const core::OleDateTime &start, const core::OleDateTime &end, const CIntervalList &list);
 
 // One bar's time span on a Gantt row with its stacking: the number of levels its group
 // of overlapping bars needs and its own 0-based level.
 struct SpanRec
 {
-    odbc::OleDateTime start;
-    odbc::OleDateTime end;
+    core::OleDateTime start;
+    core::OleDateTime end;
     qint16 barNumber = 0; // passed through unchanged
     qint16 levelCount = 0;
     qint16 level = 0;
@@ -62,3 +64,5 @@ public:
 private:
     int m_groupStart = 0; // index of the span that began the current group
 };
+
+} // namespace vuvidovur::records

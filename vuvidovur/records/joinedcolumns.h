@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vuvidovur::records {
+
 // Names under which the loaders bind joined and computed columns for the record fills.
 // Columns of a record's own table are bound under their database names (orno, ccfg,
 // pstm, ...); the columns of a joined tccom130 row that fills an order go under their
@@ -43,3 +45,5 @@ inline constexpr char kAssignmentExecutionFinish[] = "asg_aftm";
 inline constexpr char kServiceCenterCalendar[] = "scen_ccal";
 
 } // namespace joined
+
+} // namespace vuvidovur::records

@@ -2,6 +2,8 @@
 
 #include "vuvidovur/records/conversions.h"
 
+namespace vuvidovur::records {
+
 QString ApplyTextRule(const QString &text, TextRule rule)
 {
     switch (rule) {
@@ -23,7 +25,9 @@ void AssignParsedField(double &member, const QString &token) { member = TextToDo
 
 void AssignParsedField(quint8 &member, const QString &token) { member = TextToInt(token) == 1 ? 1 : 0; }
 
-void AssignParsedField(odbc::OleDateTime &member, const QString &token)
+void AssignParsedField(core::OleDateTime &member, const QString &token)
 {
     member = TimeToOleDate(TextToEpochSeconds(token));
 }
+
+} // namespace vuvidovur::records

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
-#include "platform/odbc/oledatetime.h"
 #include "vuvidovur/records/fieldtokenizer.h"
 
 #include <QString>
@@ -9,13 +9,15 @@
 #include <initializer_list>
 #include <variant>
 
+namespace vuvidovur::records {
+
 // Tables that tie a record member to a bound column or to a field of an ERP return
 // record, so that the fills and parsers of a record are data rather than code.
 
 enum class TextRule { AsBound, Trimmed, TrailingTrimmed };
 
 template <typename Rec>
-using MemberRef = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, odbc::OleDateTime Rec::*>;
+using MemberRef = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, core::OleDateTime Rec::*>;
 
 template <typename Rec>
 struct ColumnMember
@@ -65,7 +67,7 @@ void AssignParsedField(QString &member, const QString &token);
 void AssignParsedField(qint32 &member, const QString &token);
 void AssignParsedField(double &member, const QString &token);
 void AssignParsedField(quint8 &member, const QString &token);
-void AssignParsedField(odbc::OleDateTime &member, const QString &token);
+void AssignParsedField(core::OleDateTime &member, const QString &token);
 
 // Sets the listed members, in order, from the successive tokens of an ERP return record
 // split at the given delimiters (empty fields are skipped by the tokenizer). Tokens are
@@ -82,3 +84,5 @@ void ParseMembers(Rec &record, const QString &text, const QString &delimiters,
         std::visit([&](auto member) { AssignParsedField(record.*member, token); }, field);
     }
 }
+
+} // namespace vuvidovur::records

@@ -4,6 +4,8 @@
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/records/memberfields.h"
 
+namespace vuvidovur::records {
+
 using R = PlannedActivityRec;
 
 void PlannedActivityRec::Parse(const QString &text)
@@ -49,3 +51,5 @@ bool CPlannedActivityList::Replace(const PlannedActivityRec &key, const PlannedA
 {
     return ReplaceFirst([&](const R &item) { return item.IsSameKey(key); }, plannedActivity);
 }
+
+} // namespace vuvidovur::records

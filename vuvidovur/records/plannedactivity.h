@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
-#include "platform/odbc/oledatetime.h"
 #include "vuvidovur/records/recordlist.h"
 
 #include <QString>
+
+namespace vuvidovur::records {
 
 // One planned activity on an object of a configuration (tsspc200), with the status of
 // the service-order activity generated from it. The key is ccfg, crac and aseq.
@@ -19,10 +21,10 @@ struct PlannedActivityRec
     QString cwoc;
     QString crob;
     qint32 oseq = 0;
-    odbc::OleDateTime esct;
-    odbc::OleDateTime lfct;
-    odbc::OleDateTime psct;
-    odbc::OleDateTime pfct;
+    core::OleDateTime esct;
+    core::OleDateTime lfct;
+    core::OleDateTime psct;
+    core::OleDateTime pfct;
     double adur = 0.0;
     double trtm = 0.0;
     QString skla;
@@ -54,3 +56,5 @@ public:
     // Replaces, in its place, the first element whose key equals the given one exactly.
     bool Replace(const PlannedActivityRec &key, const PlannedActivityRec &plannedActivity);
 };
+
+} // namespace vuvidovur::records

@@ -2,6 +2,8 @@
 
 #include <list>
 
+namespace vuvidovur::records {
+
 // A list of records copied in and out by value, with one cursor shared by every walk:
 // GetFirst/GetNext, the in-place steps and the finds all move it. The cursor names the
 // element that the next GetNext hands out; it is "null" (at the end) after construction
@@ -173,3 +175,5 @@ private:
     std::list<Rec> m_items;
     Position m_cursor;
 };
+
+} // namespace vuvidovur::records

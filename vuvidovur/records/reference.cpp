@@ -3,6 +3,8 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/memberfields.h"
 
+namespace vuvidovur::records {
+
 void ConfigurationRec::FillFromBinding(const odbc::BoundRow &row)
 {
     using R = ConfigurationRec;
@@ -116,3 +118,5 @@ void ResponseTimeRec::FillFromBinding(const odbc::BoundRow &row)
     using R = ResponseTimeRec;
     FillMembers<R>(*this, row, {{"crtc", &R::crtc}, {"rctt", &R::rctt}, {"enst", &R::enst}, {"sltn", &R::sltn}});
 }
+
+} // namespace vuvidovur::records

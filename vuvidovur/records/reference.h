@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace vuvidovur::records {
+
 // Reference data of the planning board. Each fill reads the columns of its table by
 // their database names; a column whose status is not OK gives the empty text or 0.
 
@@ -161,3 +163,5 @@ struct ResponseTimeRec
 };
 
 using CResponseTimeList = RecordList<ResponseTimeRec>;
+
+} // namespace vuvidovur::records

@@ -5,6 +5,8 @@
 #include "vuvidovur/records/joinedcolumns.h"
 #include "vuvidovur/records/memberfields.h"
 
+namespace vuvidovur::records {
+
 namespace {
 
 using R = ServiceOrderRec;
@@ -105,3 +107,5 @@ bool CServiceOrderList::Replace(const QString &orno, const ServiceOrderRec &orde
 {
     return ReplaceFirst([&](const ServiceOrderRec &item) { return item.orno == orno; }, order);
 }
+
+} // namespace vuvidovur::records

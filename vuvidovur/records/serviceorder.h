@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
-#include "platform/odbc/oledatetime.h"
 #include "vuvidovur/records/recordlist.h"
 
 #include <QString>
+
+namespace vuvidovur::records {
 
 // One service order as the planning board shows and changes it: a tssoc200 row with its
 // location address, configuration description and related engineer names.
@@ -15,7 +17,7 @@ struct ServiceOrderRec
     QString configurationDescription;
     QString preferredEngineerName;
     QString cprj;
-    odbc::OleDateTime ordt;
+    core::OleDateTime ordt;
     qint32 osta = 0;
     QString cwoc;
     QString csar;
@@ -25,17 +27,17 @@ struct ServiceOrderRec
     quint8 ityn = 0;
     double ordu = 0.0;
     double tvdu = 0.0;
-    odbc::OleDateTime pstm;
-    odbc::OleDateTime pftm;
-    odbc::OleDateTime estm;
-    odbc::OleDateTime lftm;
+    core::OleDateTime pstm;
+    core::OleDateTime pftm;
+    core::OleDateTime estm;
+    core::OleDateTime lftm;
     quint8 otim = 0;
     quint8 appo = 0;
     quint8 rsrp = 0;
-    odbc::OleDateTime ract;
-    odbc::OleDateTime tstm;
-    odbc::OleDateTime astm;
-    odbc::OleDateTime aftm;
+    core::OleDateTime ract;
+    core::OleDateTime tstm;
+    core::OleDateTime astm;
+    core::OleDateTime aftm;
     QString csco;
     QString csqu;
     QString stbp;
@@ -84,3 +86,5 @@ public:
     // The first element with the given order number is replaced in its place.
     bool Replace(const QString &orno, const ServiceOrderRec &order);
 };
+
+} // namespace vuvidovur::records

@@ -2,25 +2,27 @@
 
 #include <cmath>
 
+namespace vuvidovur::records {
+
 namespace {
 
 using R = UserSettingsRec;
 
-odbc::OleDateTime timeOfDayOnly(const QTime &time)
+core::OleDateTime timeOfDayOnly(const QTime &time)
 {
-    return odbc::OleDateTime(double(time.msecsSinceStartOfDay() / 1000) / 86400.0);
+    return core::OleDateTime(double(time.msecsSinceStartOfDay() / 1000) / 86400.0);
 }
 
-odbc::OleDateTime atTime(const odbc::OleDateTime &date, int hour, int minute, int second)
+core::OleDateTime atTime(const core::OleDateTime &date, int hour, int minute, int second)
 {
-    return odbc::OleDateTime::fromParts(date.year(), date.month(), date.day(), hour, minute, second);
+    return core::OleDateTime::fromParts(date.year(), date.month(), date.day(), hour, minute, second);
 }
 
-odbc::OleDateTime fromWallClock(const QDateTime &wallClock)
+core::OleDateTime fromWallClock(const QDateTime &wallClock)
 {
     const QDate d = wallClock.date();
     const QTime t = wallClock.time();
-    return odbc::OleDateTime::fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return core::OleDateTime::fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
 } // namespace
@@ -29,7 +31,7 @@ UserSettingsRec::UserSettingsRec() : UserSettingsRec(QDateTime::currentDateTime(
 
 UserSettingsRec::UserSettingsRec(const QDateTime &now)
 {
-    const odbc::OleDateTime today = odbc::OleDateTime::fromLocal(now.date().startOfDay());
+    const core::OleDateTime today = core::OleDateTime::fromLocal(now.date().startOfDay());
     pbst = today;
     pbet = today;
     tost = timeOfDayOnly(now.time());
@@ -134,16 +136,16 @@ void UserSettingsRec::FillFromBinding(const odbc::BoundRow &row)
 {
     FillMembers(*this, row, Columns());
     // A missing window date counts as day 0, 30 December 1899.
-    for (odbc::OleDateTime *date : {&pbst, &pbet})
+    for (core::OleDateTime *date : {&pbst, &pbet})
         if (!date->isValid())
-            *date = odbc::OleDateTime();
+            *date = core::OleDateTime();
     pbst = atTime(pbst, 0, 0, 0);
     pbet = atTime(pbet, 23, 59, 59);
 }
 
 void UserSettingsRec::RememberRelativeHorizon(const QDateTime &now)
 {
-    const double present = odbc::OleDateTime::fromLocal(now).days();
+    const double present = core::OleDateTime::fromLocal(now).days();
     rlst = qint32(std::trunc(present - pbst.days()));
     rlen = qint32(std::trunc(pbet.days() - present));
 }
@@ -169,3 +171,5 @@ bool CUserSettingsList::Find(UserSettingsRec &settings)
 {
     return FindCopy([&](const R &item) { return item.IsEqual(settings); }, settings);
 }
+
+} // namespace vuvidovur::records

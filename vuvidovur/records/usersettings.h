@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/boundrow.h"
-#include "platform/odbc/oledatetime.h"
 #include "vuvidovur/records/memberfields.h"
 #include "vuvidovur/records/recordlist.h"
 
@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <vector>
+
+namespace vuvidovur::records {
 
 // A colour as the settings store it: red in the low byte, then green, then blue.
 constexpr qint32 SettingsColor(int red, int green, int blue) { return red | green << 8 | blue << 16; }
@@ -28,10 +30,10 @@ struct UserSettingsRec
     QString seco; // settings code; the key
     QString dsca;
     qint32 vers = 1;
-    odbc::OleDateTime pbst; // planning window start
-    odbc::OleDateTime pbet; // planning window end
-    odbc::OleDateTime tost; // today timescale start (time of day)
-    odbc::OleDateTime toet; // today timescale end (time of day)
+    core::OleDateTime pbst; // planning window start
+    core::OleDateTime pbet; // planning window end
+    core::OleDateTime tost; // today timescale start (time of day)
+    core::OleDateTime toet; // today timescale end (time of day)
     quint8 uset = 0;
     QString rzpa; // ERP client configuration file
     qint32 vidt = 0; // view type at start
@@ -126,3 +128,5 @@ public:
     // The first element with the same settings code is copied into the argument.
     bool Find(UserSettingsRec &settings);
 };
+
+} // namespace vuvidovur::records

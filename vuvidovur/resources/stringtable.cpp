@@ -4,6 +4,8 @@
 #include <iterator>
 #include <mutex>
 
+namespace vuvidovur::resources {
+
 namespace {
 
 struct StringEntry
@@ -76,3 +78,5 @@ void InstallTranslatedStrings(const QHash<int, QString> &texts)
     const std::lock_guard lock(t.mutex);
     t.texts = texts;
 }
+
+} // namespace vuvidovur::resources

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+namespace vuvidovur::resources {
+
 // The planning board's string table: every user-visible text by its numeric id.
 // The built-in table holds the English texts; a language resource set may replace
 // any of them at run time.
@@ -14,3 +16,5 @@ QString LoadResourceString(int id);
 // Replaces the texts of the given ids (a loaded language resource set); an empty map
 // restores the built-in table.
 void InstallTranslatedStrings(const QHash<int, QString> &texts);
+
+} // namespace vuvidovur::resources

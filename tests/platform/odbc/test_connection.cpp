@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace odbc;
+using core::OleDateTime;
 using vtxtest::DatabaseTest;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <functional>
 
 using namespace odbc;
+using core::OleDateTime;
 using vtxtest::DatabaseTest;
 
 namespace {

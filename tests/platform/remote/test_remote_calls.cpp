@@ -91,8 +91,8 @@ TEST_F(RemoteCallTest, ValuesOfEveryKindRoundTripWithTheirKind)
                                 Variant(2.5),
                                 Variant(QStringLiteral("tëxt \"quoted\"")),
                                 Variant(QString()),
-                                Variant(odbc::OleDateTime::fromParts(2026, 12, 17, 10, 30, 0)),
-                                Variant(odbc::OleDateTime::null()),
+                                Variant(core::OleDateTime::fromParts(2026, 12, 17, 10, 30, 0)),
+                                Variant(core::OleDateTime::null()),
                                 Variant(QList<qint32>{1, -2, 2147483647}),
                                 Variant(QList<qint32>{})};
     for (const Variant &value : values) {
@@ -116,8 +116,9 @@ TEST_F(RemoteCallTest, InOutArgumentsAndResultsComeBack)
     EXPECT_EQ(echo.call(QStringLiteral("DoubleAll"), array).toLong(), 12);
     EXPECT_EQ(array[0].toLongArray(), (QList<qint32>{2, 4, 6}));
 
-    const odbc::OleDateTime start = odbc::OleDateTime::fromParts(2026, 12, 30, 8, 0, 0);
-    EXPECT_EQ(echo.call(QStringLiteral("AddDays"), {start, 3}).toDateTime(), odbc::OleDateTime::fromParts(2027, 1, 2, 8, 0, 0));
+    const core::OleDateTime start = core::OleDateTime::fromParts(2026, 12, 30, 8, 0, 0);
+    EXPECT_EQ(echo.call(QStringLiteral("AddDays"), {start, 3}).toDateTime(),
+              core::OleDateTime::fromParts(2027, 1, 2, 8, 0, 0));
 
     echo.put(QStringLiteral("Value"), QStringLiteral("kept"));
     EXPECT_EQ(echo.get(QStringLiteral("value")).toString(), QStringLiteral("kept")); // names ignore case

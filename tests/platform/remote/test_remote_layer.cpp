@@ -49,10 +49,11 @@ TEST(VariantTest, ConversionsFollowAutomationRules)
     EXPECT_TRUE(Variant(QStringLiteral("true")).toBool());
     EXPECT_TRUE(Variant(QStringLiteral("-1")).toBool());
     EXPECT_FALSE(Variant(0.0).toBool());
-    EXPECT_EQ(Variant(odbc::OleDateTime::fromParts(1899, 12, 30, 10, 15, 30)).toString(), QStringLiteral("10:15:30"));
-    EXPECT_EQ(Variant(odbc::OleDateTime::fromParts(2026, 12, 17)).toString(), QStringLiteral("2026-12-17"));
-    EXPECT_EQ(Variant(odbc::OleDateTime::fromParts(2026, 12, 17, 8, 5)).toString(), QStringLiteral("2026-12-17 08:05:00"));
-    EXPECT_EQ(Variant(2.0).toDateTime(), odbc::OleDateTime(2.0));
+    EXPECT_EQ(Variant(core::OleDateTime::fromParts(1899, 12, 30, 10, 15, 30)).toString(), QStringLiteral("10:15:30"));
+    EXPECT_EQ(Variant(core::OleDateTime::fromParts(2026, 12, 17)).toString(), QStringLiteral("2026-12-17"));
+    EXPECT_EQ(Variant(core::OleDateTime::fromParts(2026, 12, 17, 8, 5)).toString(),
+              QStringLiteral("2026-12-17 08:05:00"));
+    EXPECT_EQ(Variant(2.0).toDateTime(), core::OleDateTime(2.0));
 
     struct Refused
     {

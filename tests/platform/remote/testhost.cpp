@@ -73,7 +73,7 @@ public:
         });
         addMethod(QStringLiteral("AddDays"), [](remote::Args &args) {
             expectArgs(args, 2);
-            return remote::Variant(odbc::OleDateTime(args[0].toDateTime().days() + args[1].toLong()));
+            return remote::Variant(core::OleDateTime(args[0].toDateTime().days() + args[1].toLong()));
         });
         addMethod(QStringLiteral("Fail"), [](remote::Args &args) -> remote::Variant {
             expectArgs(args, 2);

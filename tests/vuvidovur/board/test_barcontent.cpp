@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+
 namespace {
 
-using odbc::OleDateTime;
+using core::OleDateTime;
 
 OleDateTime At(int day, int hour, int minute = 0) { return OleDateTime::fromParts(2026, 3, day, hour, minute); }
 const OleDateTime kZero(0.0);
@@ -18,7 +20,7 @@ struct TimesCase
     std::optional<std::pair<OleDateTime, OleDateTime>> expected;
 };
 
-std::optional<std::pair<OleDateTime, OleDateTime>> Pair(const std::optional<board::BarTimes> &times)
+std::optional<std::pair<OleDateTime, OleDateTime>> Pair(const std::optional<vuvidovur::board::BarTimes> &times)
 {
     if (!times)
         return std::nullopt;
@@ -46,7 +48,7 @@ TEST(BarContent, OrderTimes)
     for (const TimesCase &c : cases) {
         ServiceOrderRec order;
         order.pstm = c.plannedStart, order.pftm = c.plannedFinish, order.astm = c.actualStart, order.aftm = c.actualFinish;
-        EXPECT_EQ(Pair(board::OrderBarTimes(order, c.viewType, c.showPlannedProgress)), c.expected) << c.name;
+        EXPECT_EQ(Pair(vuvidovur::board::OrderBarTimes(order, c.viewType, c.showPlannedProgress)), c.expected) << c.name;
     }
 }
 
@@ -56,22 +58,22 @@ TEST(BarContent, ActivityTimesComeFromTheLineOrTheActivity)
     activity.assignmentPstm = At(2, 8), activity.assignmentPftm = At(2, 10);
     activity.pstm = At(3, 8), activity.pftm = At(3, 10);
     activity.assignmentAstm = At(2, 9), activity.assignmentAftm = At(2, 11);
-    EXPECT_EQ(Pair(board::ActivityBarTimes(activity, 2, false)), std::make_pair(At(2, 9), At(2, 11)));
-    EXPECT_EQ(Pair(board::ActivityBarTimes(activity, 6, true)), std::make_pair(At(2, 8), At(2, 10)));
-    EXPECT_EQ(Pair(board::ActivityBarTimes(activity, 3, false)), std::make_pair(At(3, 8), At(3, 10)));
+    EXPECT_EQ(Pair(vuvidovur::board::ActivityBarTimes(activity, 2, false)), std::make_pair(At(2, 9), At(2, 11)));
+    EXPECT_EQ(Pair(vuvidovur::board::ActivityBarTimes(activity, 6, true)), std::make_pair(At(2, 8), At(2, 10)));
+    EXPECT_EQ(Pair(vuvidovur::board::ActivityBarTimes(activity, 3, false)), std::make_pair(At(3, 8), At(3, 10)));
     PlannedActivityRec planned;
     planned.psct = At(4, 8), planned.pfct = At(4, 9);
-    EXPECT_EQ(Pair(board::PlannedActivityBarTimes(planned)), std::make_pair(At(4, 8), At(4, 9)));
+    EXPECT_EQ(Pair(vuvidovur::board::PlannedActivityBarTimes(planned)), std::make_pair(At(4, 8), At(4, 9)));
 }
 
 TEST(BarContent, ChartTimeTextsRoundTrip)
 {
     for (const OleDateTime &time : {At(2, 8), At(31, 23, 59), OleDateTime::fromParts(2038, 1, 19, 4, 0, 7)})
-        EXPECT_EQ(board::ChartTimeFromText(board::ChartTimeText(time)), time);
-    EXPECT_FALSE(board::ChartTimeFromText("not a date").isValid());
+        EXPECT_EQ(vuvidovur::board::ChartTimeFromText(vuvidovur::board::ChartTimeText(time)), time);
+    EXPECT_FALSE(vuvidovur::board::ChartTimeFromText("not a date").isValid());
 }
 
-board::DescriptionLookup Lookup(int *calls)
+vuvidovur::board::DescriptionLookup Lookup(int *calls)
 {
     return {[calls](const QString &ccfg) { ++*calls; return "configuration " + ccfg; },
             [calls](const ActivityRec &a) { ++*calls; return "object " + a.crob; },
@@ -88,10 +90,10 @@ TEST(BarContent, DescriptionsBySetting)
     const std::pair<int, QString> orderCases[] = {{0, "Delft"}, {1, "configuration CFG1"}, {2, "Sold"}, {3, "Site"},
                                                   {4, "E1"},    {5, "2611"},               {7, "Sold"}};
     for (const auto &[code, text] : orderCases)
-        EXPECT_EQ(board::OrderDescription(order, code, lookup), text) << code;
+        EXPECT_EQ(vuvidovur::board::OrderDescription(order, code, lookup), text) << code;
     order.ccfg.clear();
     lookups = 0;
-    EXPECT_EQ(board::OrderDescription(order, 1, lookup), "");
+    EXPECT_EQ(vuvidovur::board::OrderDescription(order, 1, lookup), "");
     EXPECT_EQ(lookups, 0) << "no configuration, no lookup";
 
     ActivityRec activity;
@@ -101,22 +103,22 @@ TEST(BarContent, DescriptionsBySetting)
         {0, "Repair"}, {1, "Street"}, {2, "Delft"}, {3, "configuration CFG1"}, {4, "Sold"}, {5, "4"},
         {6, "object OB1"}, {7, "Site"}, {8, "Anne"}, {9, "2611"}, {10, "Repair"}};
     for (const auto &[code, text] : activityCases)
-        EXPECT_EQ(board::ActivityDescription(activity, code, lookup), text) << code;
+        EXPECT_EQ(vuvidovur::board::ActivityDescription(activity, code, lookup), text) << code;
     activity.acln = 2;
-    EXPECT_EQ(board::ActivityDescription(activity, 8, lookup), "Order's engineer");
+    EXPECT_EQ(vuvidovur::board::ActivityDescription(activity, 8, lookup), "Order's engineer");
 }
 
 TEST(BarContent, KeysFormatNumbers)
 {
     ServiceOrderRec order;
     order.orno = "SO1", order.emno = "E1", order.ordu = 1.5;
-    EXPECT_EQ(board::OrderKeys(order, "d"), (board::BarKeys{"SO1", "E1", "d", "1.50"}));
+    EXPECT_EQ(vuvidovur::board::OrderKeys(order, "d"), (vuvidovur::board::BarKeys{"SO1", "E1", "d", "1.50"}));
     ActivityRec activity;
     activity.orno = "SO1", activity.acln = 20, activity.asln = 3;
-    EXPECT_EQ(board::ActivityKeys(activity, "d"), (board::BarKeys{"SO1", "20", "d", "3"}));
+    EXPECT_EQ(vuvidovur::board::ActivityKeys(activity, "d"), (vuvidovur::board::BarKeys{"SO1", "20", "d", "3"}));
     PlannedActivityRec planned;
     planned.ccfg = "CFG", planned.crac = "PM", planned.aseq = 7, planned.adur = 2;
-    EXPECT_EQ(board::PlannedActivityKeys(planned), (board::BarKeys{"CFG", "PM", "7", "2.00"}));
+    EXPECT_EQ(vuvidovur::board::PlannedActivityKeys(planned), (vuvidovur::board::BarKeys{"CFG", "PM", "7", "2.00"}));
 }
 
 } // namespace

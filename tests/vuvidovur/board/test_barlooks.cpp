@@ -4,13 +4,15 @@
 
 #include <functional>
 
+using namespace vuvidovur::records;
+
 namespace {
 
-using board::BarLook;
-using board::kShapeFilled;
-using board::kShapeHollow;
-using board::kShapeOutlined;
-using odbc::OleDateTime;
+using vuvidovur::board::BarLook;
+using vuvidovur::board::kShapeFilled;
+using vuvidovur::board::kShapeHollow;
+using vuvidovur::board::kShapeOutlined;
+using core::OleDateTime;
 
 OleDateTime At(int day, int hour) { return OleDateTime::fromParts(2026, 3, day, hour); }
 
@@ -41,7 +43,7 @@ protected:
             m_scales.Add(scale);
         }
     }
-    board::LookContext Context(int viewType) const
+    vuvidovur::board::LookContext Context(int viewType) const
     {
         return {m_settings, m_scales, At(2, 8), viewType, false, QString()};
     }
@@ -57,7 +59,7 @@ TEST(BarSymbols, SettingsIndexesMapToMarkShapes)
     const std::pair<int, int> cases[] = {{0, 3}, {1, 4}, {2, 11}, {3, 12}, {4, 13}, {5, 14},
                                          {6, 6}, {7, 5}, {8, 0}, {-1, 0}, {99, 0}};
     for (const auto &[index, shape] : cases)
-        EXPECT_EQ(board::SymbolShape(index), shape) << index;
+        EXPECT_EQ(vuvidovur::board::SymbolShape(index), shape) << index;
 }
 
 TEST_F(BarLooks, Orders)
@@ -65,75 +67,75 @@ TEST_F(BarLooks, Orders)
     struct Case
     {
         const char *name;
-        std::function<void(ServiceOrderRec &, board::LookContext &, UserSettingsRec &)> change;
-        board::LookFor purpose;
+        std::function<void(ServiceOrderRec &, vuvidovur::board::LookContext &, UserSettingsRec &)> change;
+        vuvidovur::board::LookFor purpose;
         BarLook expected;
     };
-    const auto none = [](ServiceOrderRec &, board::LookContext &, UserSettingsRec &) {};
+    const auto none = [](ServiceOrderRec &, vuvidovur::board::LookContext &, UserSettingsRec &) {};
     const Case cases[] = {
-        {"free", none, board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
-        {"planned", [](auto &o, auto &, auto &) { o.osta = 10; }, board::LookFor::NewBar, {2, kShapeFilled, 0, 0}},
-        {"released", [](auto &o, auto &, auto &) { o.osta = 15; }, board::LookFor::NewBar, {3, kShapeFilled, 0, 0}},
-        {"completed", [](auto &o, auto &, auto &) { o.osta = 20; }, board::LookFor::NewBar, {4, kShapeOutlined, 0, 0}},
-        {"costed", [](auto &o, auto &, auto &) { o.osta = 23; }, board::LookFor::NewBar, {5, kShapeOutlined, 0, 0}},
-        {"closed", [](auto &o, auto &, auto &) { o.osta = 25; }, board::LookFor::NewBar, {6, kShapeOutlined, 0, 0}},
-        {"canceled", [](auto &o, auto &, auto &) { o.osta = 35; }, board::LookFor::NewBar, {7, kShapeOutlined, 0, 0}},
-        {"unknown status", [](auto &o, auto &, auto &) { o.osta = 7; }, board::LookFor::NewBar,
-         {board::kColorWhite, kShapeOutlined, 0, 0}},
+        {"free", none, vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
+        {"planned", [](auto &o, auto &, auto &) { o.osta = 10; }, vuvidovur::board::LookFor::NewBar, {2, kShapeFilled, 0, 0}},
+        {"released", [](auto &o, auto &, auto &) { o.osta = 15; }, vuvidovur::board::LookFor::NewBar, {3, kShapeFilled, 0, 0}},
+        {"completed", [](auto &o, auto &, auto &) { o.osta = 20; }, vuvidovur::board::LookFor::NewBar, {4, kShapeOutlined, 0, 0}},
+        {"costed", [](auto &o, auto &, auto &) { o.osta = 23; }, vuvidovur::board::LookFor::NewBar, {5, kShapeOutlined, 0, 0}},
+        {"closed", [](auto &o, auto &, auto &) { o.osta = 25; }, vuvidovur::board::LookFor::NewBar, {6, kShapeOutlined, 0, 0}},
+        {"canceled", [](auto &o, auto &, auto &) { o.osta = 35; }, vuvidovur::board::LookFor::NewBar, {7, kShapeOutlined, 0, 0}},
+        {"unknown status", [](auto &o, auto &, auto &) { o.osta = 7; }, vuvidovur::board::LookFor::NewBar,
+         {vuvidovur::board::kColorWhite, kShapeOutlined, 0, 0}},
         {"blocked wins over emergency and appointment",
-         [](auto &o, auto &, auto &) { o.blyn = o.emer = o.appo = 1; }, board::LookFor::NewBar,
+         [](auto &o, auto &, auto &) { o.blyn = o.emer = o.appo = 1; }, vuvidovur::board::LookFor::NewBar,
          {1, kShapeOutlined, kBlock, kBlock}},
         {"emergency with appointment", [](auto &o, auto &, auto &) { o.emer = o.appo = 1; },
-         board::LookFor::NewBar, {1, kShapeFilled, kEmergencyAppointment, kEmergencyAppointment}},
-        {"appointment", [](auto &o, auto &, auto &) { o.appo = 1; }, board::LookFor::NewBar,
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, kEmergencyAppointment, kEmergencyAppointment}},
+        {"appointment", [](auto &o, auto &, auto &) { o.appo = 1; }, vuvidovur::board::LookFor::NewBar,
          {1, kShapeFilled, kAppointment, kAppointment}},
-        {"emergency", [](auto &o, auto &, auto &) { o.emer = 1; }, board::LookFor::NewBar,
+        {"emergency", [](auto &o, auto &, auto &) { o.emer = 1; }, vuvidovur::board::LookFor::NewBar,
          {1, kShapeFilled, kEmergency, kEmergency}},
         {"symbol index out of range gives no mark", [](auto &o, auto &, auto &s) { o.emer = 1, s.syem = 8; },
-         board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
         {"actual start only: outlined, status colour", [](auto &o, auto &, auto &) { o.astm = At(2, 9); },
-         board::LookFor::NewBar, {1, kShapeOutlined, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeOutlined, 0, 0}},
         {"both actual times: actual colour whatever the status",
          [](auto &o, auto &, auto &) { o.osta = 25, o.astm = At(2, 9), o.aftm = At(2, 10); },
-         board::LookFor::NewBar, {21, kShapeOutlined, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {21, kShapeOutlined, 0, 0}},
         {"refresh of a closed order with actual times shows its status colour",
          [](auto &o, auto &, auto &) { o.osta = 25, o.astm = At(2, 9), o.aftm = At(2, 10); },
-         board::LookFor::ExistingBar, {6, kShapeOutlined, 0, 0}},
+         vuvidovur::board::LookFor::ExistingBar, {6, kShapeOutlined, 0, 0}},
         {"refresh of a completed order with actual times keeps the actual colour",
          [](auto &o, auto &, auto &) { o.osta = 20, o.astm = At(2, 9), o.aftm = At(2, 10); },
-         board::LookFor::ExistingBar, {21, kShapeOutlined, 0, 0}},
+         vuvidovur::board::LookFor::ExistingBar, {21, kShapeOutlined, 0, 0}},
         {"actual times ignored under View Planned Progress",
          [](auto &o, auto &c, auto &) { o.astm = At(2, 9), o.aftm = At(2, 10), c.showPlannedProgress = true; },
-         board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
         {"actual times ignored outside view type 0",
          [](auto &o, auto &c, auto &) { o.astm = At(2, 9), o.aftm = At(2, 10), c.viewType = 1; },
-         board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
         {"priority by planned start within a day", [](auto &o, auto &, auto &s) { s.crla = 1, o.pstm = At(2, 20); },
-         board::LookFor::NewBar, {100, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {100, kShapeFilled, 0, 0}},
         {"priority by planned finish beyond a day", [](auto &o, auto &, auto &s) { s.crla = 1, s.prsh = 20, o.pftm = At(3, 20); },
-         board::LookFor::NewBar, {200, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {200, kShapeFilled, 0, 0}},
         {"priority by latest finish after planned finish",
          [](auto &o, auto &, auto &s) { s.crla = 1, s.prsh = 30, o.pftm = At(2, 10), o.lftm = At(3, 20); },
-         board::LookFor::NewBar, {200, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {200, kShapeFilled, 0, 0}},
         {"priority by earliest start keeps the status colour with an appointment",
          [](auto &o, auto &, auto &s) { s.crla = 1, s.prsh = 40, o.appo = 1, o.pstm = At(2, 10), o.estm = At(2, 12); },
-         board::LookFor::NewBar, {1, kShapeFilled, kAppointment, kAppointment}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, kAppointment, kAppointment}},
         {"priority on a missing date keeps the status colour",
          [](auto &o, auto &, auto &s) { s.crla = 1, o.pstm = OleDateTime::null(); },
-         board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
         {"priority only for open statuses", [](auto &o, auto &, auto &s) { s.crla = 1, o.osta = 20, o.pstm = At(2, 20); },
-         board::LookFor::NewBar, {4, kShapeOutlined, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {4, kShapeOutlined, 0, 0}},
         {"service-type colouring leaves orders alone", [](auto &, auto &, auto &s) { s.crla = 2; },
-         board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
+         vuvidovur::board::LookFor::NewBar, {1, kShapeFilled, 0, 0}},
     };
     for (const Case &c : cases) {
         ServiceOrderRec order; // as loaded from a row without actual times
         order.osta = 5;
         order.astm = order.aftm = OleDateTime::null();
         UserSettingsRec settings = m_settings;
-        board::LookContext context{settings, m_scales, At(2, 8), 0, false, QString()};
+        vuvidovur::board::LookContext context{settings, m_scales, At(2, 8), 0, false, QString()};
         c.change(order, context, settings);
-        EXPECT_EQ(board::OrderLook(order, context, c.purpose), c.expected) << c.name;
+        EXPECT_EQ(vuvidovur::board::OrderLook(order, context, c.purpose), c.expected) << c.name;
     }
 }
 
@@ -142,14 +144,14 @@ TEST_F(BarLooks, Activities)
     struct Case
     {
         const char *name;
-        std::function<void(ActivityRec &, board::LookContext &, UserSettingsRec &)> change;
+        std::function<void(ActivityRec &, vuvidovur::board::LookContext &, UserSettingsRec &)> change;
         BarLook expected;
     };
-    const auto none = [](ActivityRec &, board::LookContext &, UserSettingsRec &) {};
+    const auto none = [](ActivityRec &, vuvidovur::board::LookContext &, UserSettingsRec &) {};
     const Case cases[] = {
         {"free", none, {1, kShapeFilled, 0, 0}},
         {"unknown status is hollow white", [](auto &a, auto &, auto &) { a.asta = 0; },
-         {board::kColorWhite, kShapeHollow, 0, 0}},
+         {vuvidovur::board::kColorWhite, kShapeHollow, 0, 0}},
         {"downloaded", [](auto &a, auto &, auto &) { a.dltm = At(2, 9); }, {22, kShapeOutlined, 0, 0}},
         {"accepted after downloaded", [](auto &a, auto &, auto &) { a.dltm = At(2, 9), a.actm = At(2, 9); },
          {23, kShapeOutlined, 0, 0}},
@@ -179,7 +181,7 @@ TEST_F(BarLooks, Activities)
         {"emergency with the activity's appointment", [](auto &a, auto &, auto &) { a.orderEmer = 1, a.appo = 1; },
          {1, kShapeFilled, kEmergencyAppointment, kEmergencyAppointment}},
         {"other order greyed in view type 6", [](auto &a, auto &c, auto &) { c.viewType = 6, c.activitiesOrder = "SO2", a.asta = 20; },
-         {board::kColorOtherOrder, kShapeOutlined, 0, 0}},
+         {vuvidovur::board::kColorOtherOrder, kShapeOutlined, 0, 0}},
         {"chosen order keeps its colour in view type 6", [](auto &, auto &c, auto &) { c.viewType = 6, c.activitiesOrder = "SO1"; },
          {1, kShapeFilled, 0, 0}},
     };
@@ -188,9 +190,9 @@ TEST_F(BarLooks, Activities)
         activity.orno = "SO1";
         activity.asta = 5;
         UserSettingsRec settings = m_settings;
-        board::LookContext context{settings, m_scales, At(2, 8), 2, false, QString()};
+        vuvidovur::board::LookContext context{settings, m_scales, At(2, 8), 2, false, QString()};
         c.change(activity, context, settings);
-        EXPECT_EQ(board::ActivityLook(activity, context), c.expected) << c.name;
+        EXPECT_EQ(vuvidovur::board::ActivityLook(activity, context), c.expected) << c.name;
     }
 }
 
@@ -219,20 +221,20 @@ TEST_F(BarLooks, PlannedActivities)
         PlannedActivityRec planned;
         UserSettingsRec settings = m_settings;
         c.change(planned, settings);
-        board::LookContext context{settings, m_scales, At(2, 8), 4, false, QString()};
-        EXPECT_EQ(board::PlannedActivityLook(planned, context), c.expected) << c.name;
+        vuvidovur::board::LookContext context{settings, m_scales, At(2, 8), 4, false, QString()};
+        EXPECT_EQ(vuvidovur::board::PlannedActivityLook(planned, context), c.expected) << c.name;
     }
 }
 
 TEST_F(BarLooks, PriorityHoursPickTheirScale)
 {
     const auto context = Context(0);
-    EXPECT_EQ(board::OrderPriorityColor(At(1, 8), context), 100) << "past dates count as 0 hours";
-    EXPECT_EQ(board::OrderPriorityColor(At(3, 8), context), 100) << "exactly 24 hours";
-    EXPECT_EQ(board::OrderPriorityColor(OleDateTime::fromParts(2026, 3, 3, 8, 1), context), 200);
-    EXPECT_EQ(board::OrderPriorityColor(OleDateTime::null(), context), board::kNoColor);
-    EXPECT_EQ(board::ActivityPriorityColor(At(2, 8), OleDateTime::invalid(), context), board::kNoColor);
-    EXPECT_EQ(board::ActivityPriorityColor(At(5, 8), At(2, 8), context), 200) << "beyond every scale: the last";
+    EXPECT_EQ(vuvidovur::board::OrderPriorityColor(At(1, 8), context), 100) << "past dates count as 0 hours";
+    EXPECT_EQ(vuvidovur::board::OrderPriorityColor(At(3, 8), context), 100) << "exactly 24 hours";
+    EXPECT_EQ(vuvidovur::board::OrderPriorityColor(OleDateTime::fromParts(2026, 3, 3, 8, 1), context), 200);
+    EXPECT_EQ(vuvidovur::board::OrderPriorityColor(OleDateTime::null(), context), vuvidovur::board::kNoColor);
+    EXPECT_EQ(vuvidovur::board::ActivityPriorityColor(At(2, 8), OleDateTime::invalid(), context), vuvidovur::board::kNoColor);
+    EXPECT_EQ(vuvidovur::board::ActivityPriorityColor(At(5, 8), At(2, 8), context), 200) << "beyond every scale: the last";
 }
 
 } // namespace

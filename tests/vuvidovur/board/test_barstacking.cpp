@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+
 namespace {
 
-using board::BarBand;
+using vuvidovur::board::BarBand;
 
 SpanRec Span(int bar, int startHour, int endHour)
 {
     SpanRec span;
-    span.start = odbc::OleDateTime::fromParts(2026, 3, 2, startHour);
-    span.end = odbc::OleDateTime::fromParts(2026, 3, 2, endHour);
+    span.start = core::OleDateTime::fromParts(2026, 3, 2, startHour);
+    span.end = core::OleDateTime::fromParts(2026, 3, 2, endHour);
     span.barNumber = qint16(bar);
     return span;
 }
 
-std::vector<BarBand> Bands(const std::vector<board::BarPlacement> &placements)
+std::vector<BarBand> Bands(const std::vector<vuvidovur::board::BarPlacement> &placements)
 {
     std::vector<BarBand> bands;
     for (const auto &p : placements)
@@ -43,7 +45,7 @@ TEST(BarStacking, OverlappingBarsShareTheRowBand)
         {"no bars", {}, {}, {}},
     };
     for (const Case &c : cases) {
-        const auto placements = board::RowBands(c.spans);
+        const auto placements = vuvidovur::board::RowBands(c.spans);
         std::vector<int> bars;
         for (const auto &p : placements)
             bars.push_back(p.bar);
@@ -73,7 +75,7 @@ TEST(BarStacking, CountsAndLevelsAreCappedAndResetLaysOutLoneBars)
         SpanRec span;
         span.levelCount = qint16(c.count);
         span.level = qint16(c.level);
-        EXPECT_EQ(board::StackedBand(span, c.reset), c.band) << c.name;
+        EXPECT_EQ(vuvidovur::board::StackedBand(span, c.reset), c.band) << c.name;
     }
 }
 

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+
 namespace {
 
-using board::CPlanningGantt;
-using odbc::OleDateTime;
+using vuvidovur::board::CPlanningGantt;
+using core::OleDateTime;
 
 OleDateTime At(int day, int hour) { return OleDateTime::fromParts(2026, 3, day, hour); }
 
@@ -25,7 +27,7 @@ void EnsureApplication()
 }
 
 // The document and frame side of the chart, with counters for the database lookups.
-class Source : public board::ChartSource
+class Source : public vuvidovur::board::ChartSource
 {
 public:
     const UserSettingsRec &Settings() const override { return settings; }
@@ -156,7 +158,7 @@ TEST_F(PlanningGantt, AnOrderWithoutPlannedStartAddsNoBarAndUsesNoStyle)
     EXPECT_EQ(chart.BarStyle(bar), 2);
     EXPECT_EQ(chart.BarKey1(bar), "SO2");
     EXPECT_EQ(chart.BarKey4(bar), "0.00");
-    EXPECT_EQ(chart.BarStart(bar), board::ChartTimeText(At(2, 8)));
+    EXPECT_EQ(chart.BarStart(bar), vuvidovur::board::ChartTimeText(At(2, 8)));
 }
 
 TEST_F(PlanningGantt, DescriptionsAreReadOncePerLoad)
@@ -193,8 +195,8 @@ TEST_F(PlanningGantt, ReadersFindTheRecordAndTakeTheBarsTimes)
     listed.cprj = "Project";
     source.orders.Add(listed);
     const qint16 bar = chart.AddOrderBar(listed);
-    chart.SetBarStart(bar, board::ChartTimeText(At(3, 8)));
-    chart.SetBarFinish(bar, board::ChartTimeText(At(3, 11)));
+    chart.SetBarStart(bar, vuvidovur::board::ChartTimeText(At(3, 8)));
+    chart.SetBarFinish(bar, vuvidovur::board::ChartTimeText(At(3, 11)));
 
     ServiceOrderRec read;
     chart.GetOrderFromBar(bar, read);
@@ -206,8 +208,8 @@ TEST_F(PlanningGantt, ReadersFindTheRecordAndTakeTheBarsTimes)
     withActuals.astm = At(2, 9), withActuals.aftm = At(2, 12);
     source.orders.Add(withActuals);
     const qint16 actualBar = chart.AddOrderBar(withActuals);
-    EXPECT_EQ(chart.BarStart(actualBar), board::ChartTimeText(At(2, 9)));
-    chart.SetBarStart(actualBar, board::ChartTimeText(At(4, 9)));
+    EXPECT_EQ(chart.BarStart(actualBar), vuvidovur::board::ChartTimeText(At(2, 9)));
+    chart.SetBarStart(actualBar, vuvidovur::board::ChartTimeText(At(4, 9)));
     ServiceOrderRec moved;
     chart.GetOrderFromBar(actualBar, moved);
     EXPECT_EQ(moved.astm, At(4, 9)) << "a moved bar with actual times writes the actual times";
@@ -291,7 +293,7 @@ TEST_F(PlanningGantt, UpdatingABarKeepsItsCaptionAndFollowsTheDurationRule)
     chart.UpdateOrderBar(bar, order);
     EXPECT_EQ(chart.BodyColor(style), source.settings.cplo) << "no duration: body colour stays";
     EXPECT_EQ(chart.FirstMarkColor(style), source.settings.crlo);
-    EXPECT_EQ(chart.FirstMarkShape(style), board::SymbolShape(source.settings.syem));
+    EXPECT_EQ(chart.FirstMarkShape(style), vuvidovur::board::SymbolShape(source.settings.syem));
     order.ordu = 2.0;
     chart.UpdateOrderBar(bar, order);
     EXPECT_EQ(chart.BodyColor(style), source.settings.crlo);
@@ -311,7 +313,7 @@ protected:
     qint16 Pattern(qint16 bar) { return view.Gantt().BodyPattern(view.Gantt().BarStyle(bar)); }
 
     Source source;
-    board::CVuvidovurView view{nullptr, &source};
+    vuvidovur::board::CVuvidovurView view{nullptr, &source};
 };
 
 TEST_F(PlanningView, SelectingABarSetsTheSelectionFlagsAndMark)
@@ -350,7 +352,7 @@ TEST_F(PlanningView, SelectingABarSetsTheSelectionFlagsAndMark)
     view.ResetSelection();
     EXPECT_EQ(view.SelectedBar(), -1);
     EXPECT_EQ(view.SelectedRow(), -1);
-    EXPECT_EQ(view.Flags(), board::CommandFlags{});
+    EXPECT_EQ(view.Flags(), vuvidovur::board::CommandFlags{});
 }
 
 TEST_F(PlanningView, AModifiedPressSwitchesOffTheChangingCommands)
@@ -382,7 +384,7 @@ TEST_F(PlanningView, TimescaleReachesTheChart)
     EXPECT_EQ(view.Gantt().TickCount(0), 7);
     EXPECT_EQ(view.Gantt().MajorUnit(0), 3);
     EXPECT_EQ(view.Gantt().MajorFormatText(0), "Week %W - %y");
-    EXPECT_EQ(board::ChartTimeFromText(view.Gantt().FirstVisibleDate(0)), OleDateTime::fromParts(2026, 2, 8));
+    EXPECT_EQ(vuvidovur::board::ChartTimeFromText(view.Gantt().FirstVisibleDate(0)), OleDateTime::fromParts(2026, 2, 8));
 }
 
 // The looks reach the screen: a week of seeded bars painted offscreen shows each status colour,
@@ -392,9 +394,9 @@ TEST_F(PlanningView, SeededChartPaintsEveryStatusColour)
     source.settings.cfro = SettingsColor(0, 128, 192);
     source.settings.cplo = SettingsColor(249, 191, 134);
     source.settings.crlo = SettingsColor(60, 166, 63);
-    board::CPlanningGantt &chart = view.Gantt();
-    chart.SetRangeStart(0, board::ChartTimeText(At(1, 0)));
-    chart.SetRangeEnd(0, board::ChartTimeText(At(31, 0)));
+    vuvidovur::board::CPlanningGantt &chart = view.Gantt();
+    chart.SetRangeStart(0, vuvidovur::board::ChartTimeText(At(1, 0)));
+    chart.SetRangeEnd(0, vuvidovur::board::ChartTimeText(At(31, 0)));
     view.SetTimescale(0, QDate(2026, 3, 2), {});
     const std::pair<qint32, qint32> statuses[] = {{5, source.settings.cfro}, {10, source.settings.cplo}, {15, source.settings.crlo}};
     int hour = 1;

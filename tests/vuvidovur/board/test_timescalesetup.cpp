@@ -4,15 +4,15 @@
 
 namespace {
 
-using board::ScaleUnit;
-using odbc::OleDateTime;
+using vuvidovur::board::ScaleUnit;
+using core::OleDateTime;
 
 QDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute));
 }
 
-board::TodayHours Hours(int startHour, int startMinute, int endHour, int endMinute)
+vuvidovur::board::TodayHours Hours(int startHour, int startMinute, int endHour, int endMinute)
 {
     return {true, OleDateTime::fromParts(1899, 12, 30, startHour, startMinute),
             OleDateTime::fromParts(1899, 12, 30, endHour, endMinute)};
@@ -21,14 +21,14 @@ board::TodayHours Hours(int startHour, int startMinute, int endHour, int endMinu
 TEST(TimescaleSetup, EachCodeStartsOnItsFirstDateWithItsTicks)
 {
     const QDate wednesday(2026, 2, 11);
-    board::CustomTimescale custom{At(2026, 5, 4), 9, 3, ScaleUnit::Weeks, 11, ScaleUnit::Days, 3};
+    vuvidovur::board::CustomTimescale custom{At(2026, 5, 4), 9, 3, ScaleUnit::Weeks, 11, ScaleUnit::Days, 3};
     struct Case
     {
         const char *name;
         int code;
         QDate today;
-        board::TodayHours hours;
-        board::TimescaleSetup expected;
+        vuvidovur::board::TodayHours hours;
+        vuvidovur::board::TimescaleSetup expected;
     };
     const Case cases[] = {
         {"today, whole day", 0, wednesday, {}, {At(2026, 2, 11), 12, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 7}},
@@ -52,7 +52,7 @@ TEST(TimescaleSetup, EachCodeStartsOnItsFirstDateWithItsTicks)
         {"unknown code", 9, wednesday, {}, {At(2026, 2, 11), 12, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 2}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(board::TimescaleFor(c.code, c.today, c.hours, custom), c.expected) << c.name;
+        EXPECT_EQ(vuvidovur::board::TimescaleFor(c.code, c.today, c.hours, custom), c.expected) << c.name;
 }
 
 TEST(TimescaleSetup, GridCodes)
@@ -61,14 +61,14 @@ TEST(TimescaleSetup, GridCodes)
         {0, 1, "1 Min"}, {1, 5, "5 Min"}, {3, 15, "15 Min"}, {5, 30, "30 Min"}, {6, 1, std::nullopt}, {-1, 1, std::nullopt},
     };
     for (const auto &[code, minutes, text] : cases) {
-        EXPECT_EQ(board::TimeGridMinutes(code), minutes) << code;
-        EXPECT_EQ(board::GridIntervalText(code), text) << code;
+        EXPECT_EQ(vuvidovur::board::TimeGridMinutes(code), minutes) << code;
+        EXPECT_EQ(vuvidovur::board::GridIntervalText(code), text) << code;
     }
 }
 
 TEST(TimescaleSetup, ShadingStepFollowsTheTimescale)
 {
-    board::CustomTimescale custom;
+    vuvidovur::board::CustomTimescale custom;
     custom.tickStep = 2;
     const std::tuple<int, ScaleUnit, int> cases[] = {
         {0, ScaleUnit::Days, 5},      {1, ScaleUnit::Days, 13},    {2, ScaleUnit::Days, 35},
@@ -79,7 +79,7 @@ TEST(TimescaleSetup, ShadingStepFollowsTheTimescale)
     };
     for (const auto &[code, unit, days] : cases) {
         custom.minorUnit = unit;
-        EXPECT_EQ(board::ShadeDaysFor(code, custom, 42), days) << code << " " << int(unit);
+        EXPECT_EQ(vuvidovur::board::ShadeDaysFor(code, custom, 42), days) << code << " " << int(unit);
     }
 }
 

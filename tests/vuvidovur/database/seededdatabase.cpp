@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
 namespace vtxtest {
 
 void PlanningDatabaseTest::SetUp()
@@ -30,14 +33,14 @@ QStringList PlanningDatabaseTest::errorLogLines() const
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-odbc::OleDateTime WindowStart()
+core::OleDateTime WindowStart()
 {
-    return odbc::OleDateTime::fromParts(2024, 3, 11, 8, 30, 0);
+    return core::OleDateTime::fromParts(2024, 3, 11, 8, 30, 0);
 }
 
-odbc::OleDateTime WindowEnd()
+core::OleDateTime WindowEnd()
 {
-    return odbc::OleDateTime::fromParts(2024, 3, 15, 12, 0, 0);
+    return core::OleDateTime::fromParts(2024, 3, 15, 12, 0, 0);
 }
 
 } // namespace vtxtest

@@ -26,12 +26,12 @@ protected:
     QStringList errorLogLines() const;
 
     QTemporaryDir logFolder;
-    std::unique_ptr<CVuvidovurDb> board;
+    std::unique_ptr<vuvidovur::database::CVuvidovurDb> board;
 };
 
 // The test window: Monday 11 March 2024 to Friday 15 March 2024.
-odbc::OleDateTime WindowStart();
-odbc::OleDateTime WindowEnd();
+core::OleDateTime WindowStart();
+core::OleDateTime WindowEnd();
 
 } // namespace vtxtest
 

@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+using namespace vuvidovur::resources;
+
+using core::OleDateTime;
 using vtxtest::PlanningDatabaseTest;
 using vtxtest::WindowEnd;
 using vtxtest::WindowStart;

@@ -6,7 +6,10 @@
 
 #include <functional>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
+using core::OleDateTime;
 using vtxtest::PlanningDatabaseTest;
 using vtxtest::WindowEnd;
 using vtxtest::WindowStart;

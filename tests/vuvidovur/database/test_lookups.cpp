@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
+using core::OleDateTime;
 using vtxtest::PlanningDatabaseTest;
 
 namespace {

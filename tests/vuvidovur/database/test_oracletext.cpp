@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
+using core::OleDateTime;
 
 namespace {
 

@@ -31,13 +31,13 @@ struct FakeErpClient
     QStringList log; // "get timeout", "set timeout 5", "end session", "run"
 
     // Connector behaviour: the result of every connect, and the ProgIDs asked for.
-    int connectResult = ErpConnector::Connected;
+    int connectResult = vuvidovur::links::ErpConnector::Connected;
     QStringList connectedProgIds;
     int objectsMade = 0;
     bool liveObjectDead = false;
 };
 
-class FakeErpApplication : public ErpApplication
+class FakeErpApplication : public vuvidovur::links::ErpApplication
 {
 public:
     explicit FakeErpApplication(FakeErpClient &client) : m_client(client) {}
@@ -45,7 +45,7 @@ public:
     qint32 CallTimeout() override
     {
         if (m_client.liveObjectDead)
-            throw ErpAutomationFailure("gone");
+            throw vuvidovur::links::ErpAutomationFailure("gone");
         m_client.log << QStringLiteral("get timeout");
         return m_client.callTimeout;
     }
@@ -64,7 +64,7 @@ public:
         m_client.calls.append({library, callText});
         if (m_client.failingRuns > 0) {
             --m_client.failingRuns;
-            throw ErpAutomationFailure("connection dropped");
+            throw vuvidovur::links::ErpAutomationFailure("connection dropped");
         }
         return m_client.status;
     }
@@ -73,12 +73,12 @@ private:
     FakeErpClient &m_client;
 };
 
-class FakeErpConnector : public ErpConnector
+class FakeErpConnector : public vuvidovur::links::ErpConnector
 {
 public:
     explicit FakeErpConnector(FakeErpClient &client) : m_client(client) {}
 
-    int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) override
+    int Connect(const QString &progId, std::unique_ptr<vuvidovur::links::ErpApplication> &application) override
     {
         m_client.connectedProgIds << progId;
         if (m_client.connectResult != Connected)

@@ -7,7 +7,7 @@
 
 #include <QStringList>
 
-class RecordingCommand : public CErpCommand
+class RecordingCommand : public vuvidovur::links::CErpCommand
 {
 public:
     RecordingCommand()

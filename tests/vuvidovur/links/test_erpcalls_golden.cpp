@@ -13,6 +13,9 @@
 
 #include <functional>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::links;
+
 namespace {
 
 struct GoldenCall

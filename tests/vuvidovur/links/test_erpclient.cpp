@@ -17,6 +17,9 @@
 
 #include <memory>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::links;
+
 namespace {
 
 QTemporaryDir *g_folder = nullptr;

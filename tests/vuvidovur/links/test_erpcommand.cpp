@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::links;
+
 namespace {
 
 class ErpCommandTest : public ::testing::Test

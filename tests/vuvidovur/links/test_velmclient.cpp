@@ -19,6 +19,9 @@
 
 #include <sqlite3.h>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::links;
+
 namespace {
 
 const QString kClient = QStringLiteral(VELMCLIENT_PATH);
@@ -39,7 +42,7 @@ bool makeDemoStore()
 }
 
 // The store keeps date-times as local "yyyy-MM-dd HH:mm:ss" texts.
-odbc::OleDateTime storedMoment(sqlite3_stmt *statement, int column)
+core::OleDateTime storedMoment(sqlite3_stmt *statement, int column)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
     return TimeToOleDate(QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toSecsSinceEpoch());

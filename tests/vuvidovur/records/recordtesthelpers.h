@@ -15,7 +15,7 @@
 // Ties each field name of an ERP record layout to the record member it must land in, so
 // that a test can send every field with a value of its own and check where it arrived.
 template <typename Rec>
-using FieldMember = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, odbc::OleDateTime Rec::*>;
+using FieldMember = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, core::OleDateTime Rec::*>;
 
 template <typename Rec>
 using FieldMap = std::map<QString, FieldMember<Rec>>;
@@ -43,7 +43,7 @@ QString SampleValue(const FieldMember<Rec> &member, const QString &field, int pl
             else if constexpr (std::is_same_v<Value, quint8>)
                 return field == yesFlag ? QStringLiteral("1") : QStringLiteral("2");
             else
-                return QString::number(EpochSeconds(1700000000) + place * 3600);
+                return QString::number(vuvidovur::records::EpochSeconds(1700000000) + place * 3600);
         },
         member);
 }
@@ -63,7 +63,8 @@ QString MemberAsSent(const Rec &record, const FieldMember<Rec> &member)
             else if constexpr (std::is_same_v<Value, double>)
                 return QString::number(value);
             else
-                return value.isValid() ? QString::number(OleDateToTime(value)) : QStringLiteral("0");
+                return value.isValid() ? QString::number(vuvidovur::records::OleDateToTime(value))
+                                       : QStringLiteral("0");
         },
         member);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+
 namespace {
 
 TEST(ChildCommandLine, PositionalParametersBecomeTheChildsValues)

@@ -6,7 +6,10 @@
 #include <QDateTime>
 #include <QLocale>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::resources;
+
+using core::OleDateTime;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+using namespace vuvidovur::records;
+
 namespace {
 
 QStringList allTokens(CFieldTokenizer &tokenizer)

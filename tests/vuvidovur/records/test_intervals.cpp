@@ -4,7 +4,9 @@
 
 #include <vector>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+
+using core::OleDateTime;
 
 namespace {
 

@@ -4,9 +4,11 @@
 #include "vuvidovur/records/joinedcolumns.h"
 #include "vuvidovur/records/serviceorder.h"
 
+using namespace vuvidovur::records;
+
 using erp_records::BuildRecord;
 using odbc::FieldStatus;
-using odbc::OleDateTime;
+using core::OleDateTime;
 
 namespace {
 

@@ -6,9 +6,11 @@
 #include "vuvidovur/records/employee.h"
 #include "vuvidovur/records/plannedactivity.h"
 
+using namespace vuvidovur::records;
+
 using erp_records::BuildRecord;
 using odbc::FieldStatus;
-using odbc::OleDateTime;
+using core::OleDateTime;
 
 namespace {
 

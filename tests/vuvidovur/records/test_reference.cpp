@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+
 namespace {
 
 CPriorityTimeScaleList scales(std::initializer_list<std::pair<double, const char *>> entries)

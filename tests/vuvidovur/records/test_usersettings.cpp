@@ -4,7 +4,9 @@
 
 #include <set>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+
+using core::OleDateTime;
 
 namespace {
 

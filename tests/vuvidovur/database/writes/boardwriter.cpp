@@ -23,6 +23,9 @@
 #include <iostream>
 #include <string>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
 namespace {
 
 using Result = CVuvidovurDb::ChangeResult;

@@ -8,7 +8,10 @@
 
 #include <functional>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
+using core::OleDateTime;
 using vtxtest::SeededWritesTest;
 using Result = CVuvidovurDb::ChangeResult;
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
 using vtxtest::SeededWritesTest;
 
 namespace {
@@ -123,7 +126,7 @@ protected:
              [=, this](CVuvidovurDb &b) {
                  const ActivityRec read = activity();
                  ActivityRec a = read;
-                 a.pstm = odbc::OleDateTime::fromParts(2024, 3, 13, 8);
+                 a.pstm = core::OleDateTime::fromParts(2024, 3, 13, 8);
                  a.crob = longer(50);
                  return b.Update(a, read) == CVuvidovurDb::ChangeResult::Applied;
              }},

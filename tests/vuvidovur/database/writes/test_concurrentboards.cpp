@@ -11,6 +11,9 @@
 #include <map>
 #include <vector>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
 using vtxtest::SeededWritesTest;
 
 namespace {

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <thread>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
+using core::OleDateTime;
 using vtxtest::SecondsBetween;
 using vtxtest::UtcNowText;
 using vtxtest::SeededWritesTest;

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <variant>
 
-using odbc::OleDateTime;
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
+using core::OleDateTime;
 using vtxtest::WritesTest;
 
 namespace {

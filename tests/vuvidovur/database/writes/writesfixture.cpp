@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+
 namespace vtxtest {
 
 void WritesTest::exec(const QString &sql)

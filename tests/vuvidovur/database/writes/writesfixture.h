@@ -32,8 +32,8 @@ class SeededWritesTest : public WritesTest
 protected:
     void SetUp() override;
 
-    ServiceOrderRec order(const QString &orno = QStringLiteral("O1"));
-    ActivityRec activity(qint32 acln = 10);
+    vuvidovur::records::ServiceOrderRec order(const QString &orno = QStringLiteral("O1"));
+    vuvidovur::records::ActivityRec activity(qint32 acln = 10);
 };
 
 // The UTC wall-clock time now, as "YYYY-MM-DD HH:MM:SS".

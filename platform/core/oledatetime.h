@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace odbc {
+namespace core {
 
 // A date-time as the automation world knows it: a day count since 30 December 1899
 // (the fraction is the time of day) with a status. Records, recordsets and ERP texts
@@ -62,4 +62,4 @@ private:
     Status m_status = Status::Valid;
 };
 
-} // namespace odbc
+} // namespace core

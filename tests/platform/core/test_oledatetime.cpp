@@ -1,8 +1,8 @@
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <gtest/gtest.h>
 
-using odbc::OleDateTime;
+using core::OleDateTime;
 
 TEST(OleDateTime, NewValueIsEpochAndValid)
 {

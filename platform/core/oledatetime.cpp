@@ -1,8 +1,8 @@
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <cmath>
 
-namespace odbc {
+namespace core {
 
 namespace {
 
@@ -105,4 +105,4 @@ QString OleDateTime::format(const QString &pattern) const
     return out;
 }
 
-} // namespace odbc
+} // namespace core
