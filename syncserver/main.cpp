@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VTXServer21"));
+    QApplication::setApplicationVersion(QStringLiteral("2.1.0"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // What keeps the server from starting (its key file, its port, a headless logon that

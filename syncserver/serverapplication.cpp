@@ -2,7 +2,7 @@
 
 #include "syncserver/frmalert.h"
 #include "syncserver/frmlogin.h"
-#include "syncserver/frmserverwindow.h"
+#include "syncserver/frmconsole.h"
 #include "syncserver/frmsplash.h"
 #include "syncserver/planningdatabase.h"
 #include "platform/odbc/connection.h"
@@ -24,7 +24,6 @@ namespace syncserver {
 namespace {
 
 const QString kTitle = QStringLiteral("Velm Tarvex - Server Appln");
-const QString kSerialSyncValue = QStringLiteral("Table Queue Timer");
 const QString kDefaultEndpoint = QStringLiteral("tcp:127.0.0.1:47021");
 
 settings::RegistryKey LogonKey()
@@ -58,6 +57,7 @@ void MessageBoxPrompter::Show(const QString &text, Icon icon)
 bool MessageBoxPrompter::AskYesNo(const QString &text)
 {
     QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -87,9 +87,12 @@ ServerApplication::ServerApplication()
     , m_requests(m_logon, m_tasks, m_starter)
     , m_tableUse(m_logon)
     , m_serverLogon(m_logon, m_directory, m_prompter)
+    , m_console(m_logon, m_journal, m_starter, m_tableUse, &ServerApplication::Now)
 {
-    m_queueMonitor.setInterval(3000);
-    connect(&m_queueMonitor, &QTimer::timeout, this, [this] { m_starter.QueueMonitorTick(m_tableUse); });
+    m_queue.SetWaitingChanged([this](std::int32_t tableId, bool waiting) {
+        if (m_consoleWindow)
+            m_consoleWindow->HandleBoldingOfVtxTree(tableId, waiting);
+    });
     m_starter.SetFailureReporter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
     m_launcher.SetAlertWriter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
     m_launcher.SetMarkReleaser([this](const QString &tableCode) {
@@ -106,7 +109,7 @@ ServerApplication::~ServerApplication()
 {
     delete m_loginWindow;
     delete m_alerts;
-    delete m_console;
+    delete m_consoleWindow;
 }
 
 void ServerApplication::ServeRemoteClasses()
@@ -135,7 +138,13 @@ void ServerApplication::Main()
     const LogonSettings saved = ReadLogonSettings(LogonKey(), LogonPasswordStore());
     const ServerLogon::AutoLoginResult autoLogin = m_serverLogon.AutoLogin(saved);
     if (autoLogin.loggedOn) {
-        OpenConsole();
+        try {
+            OpenConsole();
+        } catch (const std::exception &error) {
+            if (HasDisplay())
+                m_prompter.Show(QString::fromUtf8(error.what()), LogonPrompter::Icon::Critical);
+            throw;
+        }
         return;
     }
     if (!HasDisplay()) {
@@ -161,7 +170,7 @@ void ServerApplication::ShowLogonWindow()
         settings::RegistryKey key = LogonKey();
         secrets::PasswordStore store = LogonPasswordStore();
         SaveLogonSettings(key, store, values);
-        if (!m_console)
+        if (!m_consoleWindow)
             QCoreApplication::quit();
     });
     m_loginWindow->show();
@@ -174,32 +183,28 @@ void ServerApplication::LogonFromWindow(const LogonSettings &values)
     m_loginWindow->SetBusy(false);
     if (!loggedOn)
         return;
-    OpenConsole();
+    try {
+        OpenConsole();
+    } catch (const std::exception &error) {
+        m_prompter.Show(QString::fromUtf8(error.what()), LogonPrompter::Icon::Critical);
+        QCoreApplication::exit(1);
+        return;
+    }
     m_loginWindow->close();
 }
 
 void ServerApplication::OpenConsole()
 {
+    m_console.Open();
     m_logon.startDirectory = QDir::currentPath();
     m_journal.HandlerCreated(); // the console's own handler
-    m_console = new frmServerWindow(m_journal, m_starter);
-    m_console->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_console, &frmServerWindow::serialSyncChanged, this, &ServerApplication::SetSerialSync);
-    connect(m_console, &QObject::destroyed, qApp, &QCoreApplication::quit);
-    const settings::RegistryKey ui(QString::fromLatin1(kUiKey));
-    if (ui.readInt(kSerialSyncValue, 0) == 1)
-        m_console->SetSerialSync(true);
-    m_console->show();
-}
-
-void ServerApplication::SetSerialSync(bool on)
-{
-    if (on)
-        m_queueMonitor.start();
-    else
-        m_queueMonitor.stop();
-    settings::RegistryKey ui(QString::fromLatin1(kUiKey));
-    ui.writeInt(kSerialSyncValue, on ? 1 : 0);
+    m_consoleWindow = new frmConsole(m_console, m_journal, m_logon, m_prompter,
+                                     settings::RegistryKey(QString::fromLatin1(kUiKey)), LogonKey());
+    m_consoleWindow->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_consoleWindow, &frmConsole::alertsRequested, this, &ServerApplication::ShowAlerts);
+    connect(m_consoleWindow, &frmConsole::consoleClosing, this, &ServerApplication::CloseAlerts);
+    connect(m_consoleWindow, &QObject::destroyed, qApp, &QCoreApplication::quit);
+    m_consoleWindow->show();
 }
 
 void ServerApplication::ShowAlerts()
@@ -209,6 +214,12 @@ void ServerApplication::ShowAlerts()
         m_alerts->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_alerts->show();
+}
+
+void ServerApplication::CloseAlerts()
+{
+    if (m_alerts)
+        m_alerts->close();
 }
 
 } // namespace syncserver

@@ -6,6 +6,7 @@
 #include "syncserver/logonstate.h"
 #include "syncserver/processcopylauncher.h"
 #include "syncserver/serialcopyqueue.h"
+#include "syncserver/serverconsole.h"
 #include "syncserver/serverclasses.h"
 #include "syncserver/serverjournal.h"
 #include "syncserver/serverlogon.h"
@@ -22,7 +23,7 @@ namespace syncserver {
 
 class frmAlert;
 class frmLogin;
-class frmServerWindow;
+class frmConsole;
 
 // Message boxes of the server, titled as its windows are.
 class MessageBoxPrompter : public LogonPrompter
@@ -64,9 +65,10 @@ private:
     void ServeRemoteClasses();
     void ShowLogonWindow();
     void LogonFromWindow(const LogonSettings &values);
+    // Opens the console and its window; raises what keeps the console from starting.
     void OpenConsole();
-    void SetSerialSync(bool on);
     void ShowAlerts();
+    void CloseAlerts();
 
     static QDateTime Now() { return QDateTime::currentDateTime(); }
 
@@ -83,10 +85,10 @@ private:
     ErpCompanyDirectory m_directory;
     MessageBoxPrompter m_prompter;
     ServerLogon m_serverLogon;
-    QTimer m_queueMonitor;
+    ServerConsole m_console;
 
     QPointer<frmLogin> m_loginWindow;
-    QPointer<frmServerWindow> m_console;
+    QPointer<frmConsole> m_consoleWindow;
     QPointer<frmAlert> m_alerts;
 };
 

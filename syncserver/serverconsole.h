@@ -64,6 +64,7 @@ public:
 
     // One tick of the schedule monitor at the clock's time.
     void SyncMonitorTick();
+    bool SyncMonitorRunning() const { return m_syncMonitor.isActive(); }
     void ResetScheduleMonitor() { m_monitor.ResetScheduleMonitor(); }
     const ScheduleMonitor &Monitor() const { return m_monitor; }
 

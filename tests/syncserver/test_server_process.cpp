@@ -61,7 +61,9 @@ class ServerProcess : public ::testing::Test
 protected:
     static void SetUpTestSuite() { StartServer(false); }
 
-    static void StartServer(bool serialSync)
+    // scheduled: Auto Sync on, and service orders on a schedule that copies them
+    // all day long, first in full and then every minute.
+    static void StartServer(bool serialSync, bool scheduled = false)
     {
         vtxtest::EnsureApplication<QCoreApplication>("test_server_process");
 
@@ -75,6 +77,14 @@ protected:
 
         planning = vtxtest::TestDatabase::create(odbc::Engine::SQLite).release();
         planning->loadPlanningScript();
+        if (scheduled) {
+            planning->connection().execute(
+                QStringLiteral("INSERT INTO tssyncschedule (csch, dsca, rtyp, sttm, smet, rint, rinu, rmet, entm, emet) "
+                               "VALUES ('MINUTE', 'Every minute', 1, '00:00:00', 0, 1, 1, 1, '23:59:59', 0)"));
+            planning->connection().execute(
+                QStringLiteral("INSERT INTO tstables (tablename, reqd, filterflag, csch, in_use) "
+                               "VALUES ('tssoc200', 1, 127, 'MINUTE', 0)"));
+        }
 
         const QString odbcIni = root->filePath(QStringLiteral("odbc.ini"));
         QFile ini(odbcIni);
@@ -110,6 +120,7 @@ protected:
         secrets::PasswordStore(QString::fromLatin1(syncserver::kPasswordStoreName)).write(kPassword);
         settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey)).writeInt(QStringLiteral("Table Queue Timer"),
                                                                                 serialSync ? 1 : 0);
+        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey)).writeInt(QStringLiteral("Timer"), scheduled ? 1 : 0);
 
         const remote::Endpoint endpoint = *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(FreePort()));
         remote::ClassRegistry registry;
@@ -310,6 +321,11 @@ protected:
 
 TEST_F(SerialServerProcess, QueuedCopiesWaitWhileATableIsInUse)
 {
+    // The console clears every in-use mark when it starts: mark the table after that.
+    remote::Object handler = Create(kMessHandler);
+    ASSERT_TRUE(WaitFor([&] {
+        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("Serial Sync is turned ON"));
+    }));
     MarkInUse(QStringLiteral("tsmdm000"), 1);
     remote::Object requests = Create(kExternRequests);
     const qint32 first = RequestCopy(requests, 12, 2);
@@ -329,4 +345,32 @@ TEST_F(SerialServerProcess, QueuedCopiesWaitWhileATableIsInUse)
     EXPECT_TRUE(WaitFor([&] { return Poll(requests, first) == 4; }));
 }
 
+// The same server with Auto Sync on and a schedule due: the schedule monitor starts
+// a copy by itself at its first tick, a minute after the console opened, and the
+// console's message box shows what the run reports.
+class ScheduledServerProcess : public ServerProcess
+{
+protected:
+    static void SetUpTestSuite() { StartServer(false, true); }
+};
+
+TEST_F(ScheduledServerProcess, TheMonitorStartsADueCopyByItself)
+{
+    remote::Object handler = Create(kMessHandler);
+    ASSERT_TRUE(WaitFor([&] {
+        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("Auto Sync is turned ON"));
+    }));
+    const qint32 noTask = -1; // copies of the monitor belong to no task
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(RunFile(noTask, 12, QStringLiteral(".started"))); }, 100000))
+        << server->readAll().toStdString();
+    const QStringList fields = QString::fromUtf8(ReadFile(RunFile(noTask, 12, QStringLiteral(".args")))).split("{}");
+    ASSERT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields[3], "1") << "the first sync of the day copies the whole table";
+    Tell(noTask, 12, "complete");
+    EXPECT_TRUE(WaitFor([&] {
+        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("Service Orders (tssoc200) : Completed"));
+    }));
+}
+
 } // namespace
+

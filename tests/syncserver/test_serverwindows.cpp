@@ -1,7 +1,6 @@
 #include "erp/store.h"
 #include "syncserver/erpdirectory.h"
 #include "syncserver/frmalert.h"
-#include "syncserver/frmserverwindow.h"
 #include "syncserver/serverjournal.h"
 
 #include "tests/fixtures/app/testapplication.h"
@@ -10,9 +9,7 @@
 #include "platform/odbc/connection.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -37,29 +34,6 @@ protected:
     QTemporaryDir dir;
     ServerJournal journal{logon, [this] { return clock(); }};
 };
-
-TEST_F(ServerWindows, TheWindowFollowsTheMessageBoxAndTheHandlerCount)
-{
-    frmServerWindow window(journal, starter);
-    journal.MessageBox().Write(QTime(7, 30), QStringLiteral("Service Orders (tssoc200) : Started"));
-    journal.HandlerCreated();
-    journal.HandlerCreated();
-    EXPECT_EQ(window.txtMessageBox->toPlainText(), "(07:30:00) Service Orders (tssoc200) : Started\n");
-    EXPECT_EQ(window.txtRefCount->text(), "2");
-}
-
-TEST_F(ServerWindows, SerialSyncOffDiscardsTheQueueAndSaysSo)
-{
-    frmServerWindow window(journal, starter);
-    window.mSerial->setChecked(true);
-    EXPECT_TRUE(starter.SerialCopying());
-    starter.StartCopyJob(12, 2, -1, QString());
-    EXPECT_TRUE(launcher.launched.empty());
-    window.mSerial->setChecked(false);
-    EXPECT_TRUE(queue.IsEmpty());
-    EXPECT_TRUE(journal.MessageBox().Text().contains(QStringLiteral("Serial Sync is turned OFF\r\n")));
-    EXPECT_TRUE(journal.MessageBox().Text().contains(QStringLiteral("Serial Sync is turned ON\r\n")));
-}
 
 TEST_F(ServerWindows, ClosingTheAlertsLogsTheBoxAndTheNextAlertStartsAfresh)
 {
