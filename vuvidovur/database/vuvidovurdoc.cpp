@@ -115,7 +115,7 @@ CVuvidovurDoc::~CVuvidovurDoc()
     if (!m_started)
         return;
     m_connection.setting = m_settings.seco;
-    WriteClientIni(QStringLiteral("vtx.ini"));
+    WriteClientIni(m_iniFileName);
     m_erp.Disconnect();
 }
 
@@ -124,7 +124,8 @@ bool CVuvidovurDoc::StartUp(const DocumentStartup &startup)
     DocumentStartupUi &ui = *startup.ui;
     const std::optional<ChildStartValues> &child = startup.child;
 
-    ReadClientIni(startup.iniFileName);
+    m_iniFileName = startup.iniFileName;
+    ReadClientIni(m_iniFileName);
     if (child && !child->platform.isEmpty())
         m_connection.platform = child->platform;
     if (!LogOn(ui, child))
@@ -148,7 +149,7 @@ bool CVuvidovurDoc::StartUp(const DocumentStartup &startup)
     m_erp.SetCompany(m_nCompany);
     ReadErpParameters();
     m_customTimescaleStart = m_settings.pbst;
-    WriteClientIni(startup.iniFileName);
+    WriteClientIni(m_iniFileName);
 
     QString parameters;
     m_erp.GetParameterData(parameters);

@@ -214,6 +214,7 @@ private:
     // Writes the times an ERP activity record gave the activity as the board showed it.
     void WriteErpTimes(const records::ActivityRec &refreshed, const records::ActivityRec &asShown, const QString &record);
 
+    QString m_iniFileName;
     bool m_started = false;
 };
 

@@ -1,0 +1,162 @@
+#include "tests/fixtures/app/testapplication.h"
+#include "tests/vuvidovur/database/scriptederp.h"
+#include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/logindialog.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/singleinstance.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using vtxtest::PlanningDatabaseTest;
+
+namespace {
+
+// The real frame over a document on the seeded planning database.
+class MainFrameTest : public PlanningDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        vtxtest::EnsureApplication<QApplication>("test_mainframe");
+        PlanningDatabaseTest::SetUp();
+        if (!db)
+            return;
+        loadSeed();
+        erp.answers["tsintdll400021.get.parameter.data"] = {
+            QStringLiteral("tsintdll400021.get.parameter.data(812,\"h\")"), "0"};
+        document = std::make_unique<CVuvidovurDoc>(std::make_unique<vtxtest::ScriptedConnector>(erp),
+                                                   ErrorLog(logFolder.path()));
+        document->m_db.AttachConnection(db->openConnection());
+        document->m_db.SetDbType(SqlDialect::SqlServer);
+        ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
+        ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
+        UserSettingsRec &settings = document->m_settings;
+        settings.scse.clear();
+        settings.sase.clear();
+        settings.skse.clear();
+        settings.avse.clear();
+        settings.pbst = vtxtest::WindowStart();
+        settings.pbet = vtxtest::WindowEnd();
+        frame = std::make_unique<CMainFrame>(*document);
+        frame->resize(1200, 800);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        document.reset();
+        PlanningDatabaseTest::TearDown();
+    }
+
+    vtxtest::ScriptedErp erp;
+    std::unique_ptr<CVuvidovurDoc> document;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_P(MainFrameTest, EveryViewTypeLoadsItsQueueAndTheSplitterRulesHold)
+{
+    for (int type = 0; type < CMainFrame::ViewTypeCount; ++type) {
+        frame->ViewAction(type).trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(frame->m_nViewType, type);
+        EXPECT_TRUE(frame->ViewAction(type).isChecked());
+        EXPECT_TRUE(frame->PlanningView().isVisible()) << type;
+        CListCtrlView &queue = frame->ListView();
+        EXPECT_EQ(queue.isVisible(), CMainFrame::HasQueue(type)) << type;
+        if (type == CMainFrame::OrdersByEngineer) {
+            EXPECT_EQ(queue.GetColumnCount(), 38);
+            EXPECT_GT(queue.GetItemCount(), 0);
+            EXPECT_EQ(queue.GetItemCount(), document->m_queueOrders.GetCount());
+            EXPECT_EQ(queue.CellText(0, queuelayouts::OrderNumberColumn), document->m_queueOrders.begin()->orno);
+        } else if (CMainFrame::HasQueue(type)) {
+            EXPECT_EQ(queue.GetColumnCount(), 39);
+            EXPECT_EQ(queue.GetItemCount(), document->m_queueActivities.GetCount());
+        } else {
+            EXPECT_EQ(queue.GetItemCount(), 0);
+        }
+    }
+    frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
+    EXPECT_GT(frame->ListView().GetItemCount(), 0);
+    EXPECT_EQ(frame->ListView().List().horizontalHeaderItem(25)->text(), "Activity Durationh");
+
+    frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    const QImage shot = frame->grab().toImage();
+    const QString png = QDir(qEnvironmentVariable("VTX_BINARY_DIR", QDir::tempPath())).filePath("mainframe.png");
+    EXPECT_TRUE(shot.save(png));
+}
+
+TEST_P(MainFrameTest, ReloadShowsAnOrderAnotherBoardAdded)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    const int before = frame->ListView().GetItemCount();
+    connection().execute("INSERT INTO tssoc200 (orno, ccfg, lcad, stna, osta, cwoc, csar, emno, blyn, ityn, emer, "
+                         "pstm, csco, csqu, stbp) VALUES ('NEW1', 'CFG1', 'AD1', 'New', 5, 'C01', 'A1', '', 0, 0, "
+                         "0, NULL, '', '', '')");
+    QTest::keyClick(frame.get(), Qt::Key_F5);
+    EXPECT_EQ(frame->ListView().GetItemCount(), before + 1);
+    EXPECT_TRUE(frame->ListView().FindOrderItem("NEW1"));
+    EXPECT_FALSE(frame->ListView().FindOrderItem("NEW1"));
+}
+
+TEST_P(MainFrameTest, AnActivityRowLeavesTheQueueInBothActivityViews)
+{
+    for (int type : {CMainFrame::ActivitiesByEngineer, CMainFrame::ActivitiesByOrder}) {
+        frame->m_strActivityViewOrder = document->m_queueActivities.IsEmpty()
+                                            ? QString()
+                                            : document->m_queueActivities.begin()->orno;
+        frame->LoadView(type);
+        ASSERT_GT(document->m_queueActivities.GetCount(), 0) << type;
+        const ActivityRec first = *document->m_queueActivities.begin();
+        const int rows = frame->ListView().GetItemCount();
+        EXPECT_TRUE(frame->ListView().FindActivityItem(first));
+        EXPECT_EQ(frame->ListView().GetItemCount(), rows - 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+TEST(LoginDialog, PlatformChoosesTheDatabaseLabelAndOkReadsEveryField)
+{
+    vtxtest::EnsureApplication<QApplication>("test_mainframe");
+    CDlgLogin login;
+    login.SetValues("anna", "Planning", "db", "");
+    EXPECT_EQ(login.PlatformBox().currentText(), "Microsoft SQL Server");
+    EXPECT_EQ(login.m_strPlatform, "1");
+    EXPECT_EQ(login.DatabaseLabel(), "Database");
+    login.PlatformBox().setCurrentIndex(0);
+    EXPECT_EQ(login.DatabaseLabel(), "Schema");
+    login.PasswordEdit().setText("secret");
+    login.accept();
+    EXPECT_EQ(login.m_strUser, "anna");
+    EXPECT_EQ(login.m_strPassword, "secret");
+    EXPECT_EQ(login.m_strPlatform, "0");
+    EXPECT_EQ(login.PasswordEdit().echoMode(), QLineEdit::Password);
+}
+
+TEST(SingleInstanceTest, ASecondClaimAsksTheFirstToComeForward)
+{
+    vtxtest::EnsureApplication<QApplication>("test_mainframe");
+    QTemporaryDir runtime;
+    const QString name = QDir(runtime.path()).filePath("board");
+    SingleInstance first(name);
+    ASSERT_TRUE(first.Claim());
+    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    SingleInstance second(name);
+    EXPECT_FALSE(second.Claim());
+    EXPECT_TRUE(activated.wait(5000));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/singleinstance.h"
+#include "vuvidovur/mainwindow/startupdialogs.h"
+#include "vuvidovur/records/commandline.h"
+
+#include "platform/secrets/handover.h"
+
+#include <QApplication>
+
+namespace {
+
+// The values of a child board: the arguments, and the password from standard input.
+std::optional<ChildStartValues> ChildValues(const CSchedCommandLineInfo &info)
+{
+    if (!info.IsChild())
+        return std::nullopt;
+    ChildStartValues child;
+    child.login = info.m_strLogin;
+    child.dsn = info.m_strDsn;
+    child.database = info.m_strDatabase;
+    child.platform = info.m_strPlatform;
+    child.viewNumber = info.m_nView;
+    child.settingsCode = info.m_strSettingCode;
+    child.erpConfigPath = info.m_strErpConfigPath;
+    if (info.PasswordHandedOver()) {
+        const auto handOver = secrets::readHandOver();
+        if (!handOver)
+            return std::nullopt;
+        child.password = handOver->password;
+    }
+    return child;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vuvidovur"));
+
+    CSchedCommandLineInfo commandLine;
+    commandLine.ParseArguments(QApplication::arguments().mid(1));
+
+    SingleInstance instance;
+    if (!commandLine.IsChild() && !instance.Claim())
+        return 0;
+
+    DocumentStartup startup;
+    StartupDialogs dialogs;
+    startup.ui = &dialogs;
+    startup.child = ChildValues(commandLine);
+    if (commandLine.IsChild() && !startup.child)
+        return CVuvidovurDoc::StartupExitCode;
+
+    CVuvidovurDoc document;
+    if (!document.StartUp(startup))
+        return CVuvidovurDoc::StartupExitCode;
+
+    CMainFrame frame(document);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
+        frame.showMaximized();
+        frame.raise();
+        frame.activateWindow();
+    });
+    frame.LoadView(document.m_settings.vidt);
+    frame.showMaximized();
+    return app.exec();
+}

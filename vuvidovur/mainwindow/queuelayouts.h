@@ -1,0 +1,48 @@
+#pragma once
+
+#include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/serviceorder.h"
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+// The column layouts of the unassigned queue: one table per record kind. Columns 0 (colour)
+// and 1 (flash) are filled by the list itself; every other column names its heading, its
+// width, the sort kind of a sort on it and the cell text of a record.
+namespace queuelayouts {
+
+// How a sort on a column compares its cells.
+enum class SortKind { Integer = 0, Double = 1, Date = 2, Text = 3, Code = 4, NoCase = 5, Location = 6 };
+
+// A heading: string ids, joined by a blank; a duration heading gets the ERP's time unit.
+struct Heading
+{
+    int id = 0;
+    int secondId = 0;
+    bool withUnit = false;
+};
+
+template<typename Rec>
+struct Column
+{
+    Heading heading;
+    int width;
+    SortKind sort;
+    std::function<QString(const Rec &)> text; // empty for the colour and flash columns
+    bool yesNo = false;                        // a yes/no cell, which carries its image
+};
+
+constexpr int ColourColumn = 0;
+constexpr int FlashColumn = 1;
+constexpr int OrderNumberColumn = 2;
+constexpr int ActivityLineColumn = 3;
+
+std::span<const Column<ServiceOrderRec>> OrderColumns();
+std::span<const Column<ActivityRec>> ActivityColumns();
+
+// The heading text of a column; `unit` is appended to the duration headings.
+QString HeadingText(const Heading &heading, const QString &unit);
+
+} // namespace queuelayouts

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/logindialog.h"
+
+// The start-up's questions answered with the board's dialogs.
+class StartupDialogs : public DocumentStartupUi
+{
+public:
+    bool AskLogin(ClientIniValues &values, QString &password) override;
+    void ShowStartupMessage(const QString &text) override;
+    bool ChooseSettingCode(CVuvidovurDoc &document) override;
+    QString ChooseErpConfigFile(const QString &filter) override;
+
+private:
+    CDlgLogin m_login; // one dialog for every attempt: a retry shows the password typed before
+};
