@@ -47,3 +47,56 @@ done
 echo "Filled $database from the ERP store: $(sqlite3 "$database" 'SELECT COUNT(*) FROM tssoc200') service orders," \
     "$(sqlite3 "$database" 'SELECT COUNT(*) FROM tsmdm140') engineers," \
     "$(sqlite3 "$database" 'SELECT COUNT(*) FROM tcccp030') calendar lines"
+
+# The board's own settings: one settings code with the board's default settings, whose planning
+# window follows the present (two weeks back, six weeks on) and whose ERP client configuration
+# names the demo's ERP store.
+erp_config=$demo_dir/demo.rzc
+printf '[Velm Client Configuration]\nApplicationProgId=Velm.Application\nHost=localhost\nStore=%s\n' \
+    "$erp_store" > "$erp_config"
+rgb() { echo $(($1 | $2 << 8 | $3 << 16)); }
+sqlite3 -bail "$database" <<SQL
+INSERT INTO tsvtx001 (seco, dsca, vers, pbst, pbet, uset, vidt, vitt, scse, sase, skse, dspr, aurf, rein, obdc, abdc,
+                      grid, plmd, rlst, rlen)
+    VALUES ('DEMO', 'Demo dispatcher', 1, date('now', '-14 days'), date('now', '+42 days'), 0, 0, 1, '', '', '', 1,
+            0, 0, '1', '1', 0, 1, 14, 42);
+INSERT INTO tsvtx002 (seco, vfro, vplo, vrlo, vcmo, vcoo, vcao, vclo, dsuo, dsua, flyn, flin, ftna, fonr, fonc,
+                      bcna, cfro, cplo, crlo, ccmo, ccoo, ccao, cclo, sybl, syem, syap, syaa, orpo, acpo, avse,
+                      cavb, fint, tobe, tobc, tabe, tabo, tpbc, tpbo, catm, cdtm, cctm, cjtm, crtm, alsk)
+    VALUES ('DEMO', 1, 1, 1, 1, 1, 1, 1, '1', '1', 0, 0, 0, 0, 0,
+            $(rgb 128 128 128), $(rgb 0 128 192), $(rgb 249 191 134), $(rgb 60 166 63), $(rgb 88 103 114),
+            $(rgb 64 0 128), $(rgb 255 255 128), $(rgb 128 128 0), 0, 0, 0, 0,
+            '$(printf '%02d' $(seq 0 37) | tr -d '\n')', '$(printf '%02d' $(seq 0 38) | tr -d '\n')', '', '', 0,
+            '00', '00', '00', '00', '00', '00', $(rgb 181 167 87), $(rgb 0 128 0), $(rgb 128 128 0),
+            $(rgb 64 0 128), $(rgb 88 103 114), 1);
+INSERT INTO tsvtx003 (seco, cfse, vfrp, vrlp, vfip, vtrp, vcmp, crla, cfrp, crlp, cflp, ctrp, ccmp, cpts, csrp,
+                      bcrs, bcrv, bctv, bcsa, prsh, txapath, txaenginemachine, rzpa)
+    VALUES ('DEMO', '', 1, 1, 1, 1, 1, 0, $(rgb 0 128 192), $(rgb 181 167 87), $(rgb 0 128 0), $(rgb 0 128 0),
+            $(rgb 0 128 0), '', '', $(rgb 192 192 192), $(rgb 192 192 192), $(rgb 192 192 192),
+            $(rgb 192 192 192), 10, '', '', '$(sed "s/'/''/g" <<<"$erp_config")');
+SQL
+
+# The board logs on from vtx.ini in its working folder with the (empty) password kept for the
+# automatic logon, and reaches the ERP client through the demo's class registry.
+printf '# login\nlogin = demo\n\n# dsn\ndsn = %s\n\n# database \ndatabase = \n# setting\nsetting = DEMO\n# platform\nplatform = 1\n' \
+    "$dsn" > "$demo_dir/vtx.ini"
+(umask 077 && printf 'vtx-password 1\n\n' > "$demo_config/Velm/Vuvidovur-logon.password")
+velm_socket=$demo_dir/velm.socket
+printf '[Velm.Application]\nEndpoint=local:%s\n\n[Velm.Configuration]\nEndpoint=local:%s\n' \
+    "$velm_socket" "$velm_socket" > "$demo_config/Velm/classes.ini"
+
+# The stand-in ERP's client program serves the board for as long as the board is open.
+velm_out=$demo_dir/logs/velmclient.out
+XDG_CONFIG_HOME="$demo_config" "$build/erp/VelmClient" --config "$erp_config" >"$velm_out" 2>&1 &
+velm_pid=$!
+trap 'kill "$velm_pid" 2>/dev/null || true; wait "$velm_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    grep -q '^READY' "$velm_out" && break
+    kill -0 "$velm_pid" 2>/dev/null || { cat "$velm_out" >&2; echo "The ERP client did not start." >&2; exit 1; }
+    sleep 0.1
+done
+grep -q '^READY' "$velm_out" || { echo "The ERP client did not get ready." >&2; exit 1; }
+echo "The ERP client (process $velm_pid) serves $erp_store"
+
+echo "Opening the planning board; closing it ends the demo."
+(cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/vuvidovur/mainwindow/Vuvidovur")

@@ -6,6 +6,8 @@
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/resources/stringtable.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 namespace vuvidovur::database {
@@ -128,13 +130,14 @@ bool CVuvidovurDoc::StartUp(const DocumentStartup &startup)
     ReadClientIni(m_iniFileName);
     if (child && !child->platform.isEmpty())
         m_connection.platform = child->platform;
-    if (!LogOn(ui, child))
+    const bool automatic = !child && startup.savedPassword && LogOnAutomatically(*startup.savedPassword);
+    if (!automatic && !LogOn(ui, child))
         return false;
     if (!m_db.GetCompany(m_nCompany)) {
         ui.ShowStartupMessage(DatabaseNotUsableText);
         return false;
     }
-    if (!ChooseSettings(ui, child))
+    if (!ChooseSettings(ui, child, automatic))
         return false;
     LoadReferenceData();
 
@@ -185,13 +188,38 @@ bool CVuvidovurDoc::LogOn(DocumentStartupUi &ui, const std::optional<ChildStartV
     return false;
 }
 
-bool CVuvidovurDoc::ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child)
+bool CVuvidovurDoc::LogOnAutomatically(const QString &password)
+{
+    if (m_connection.dsn.isEmpty())
+        return false;
+    if (!m_db.OpenCommunication(m_connection.login, password, m_connection.dsn, m_connection.database))
+        return false;
+    m_db.SetDbType(DbTypeOfPlatform(m_connection.platform));
+    if (!m_db.ChangeSettingsForDatabase(m_connection.database))
+        return false;
+    m_strPassword = password;
+    return true;
+}
+
+bool CVuvidovurDoc::TakeIniSettingCode()
+{
+    ReloadSettingCodes();
+    const auto found = std::find_if(m_settingCodes.cbegin(), m_settingCodes.cend(), [this](const QString &code) {
+        return code.compare(m_connection.setting, Qt::CaseInsensitive) == 0;
+    });
+    if (found == m_settingCodes.cend())
+        return false;
+    m_settings.seco = *found;
+    return true;
+}
+
+bool CVuvidovurDoc::ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child, bool automatic)
 {
     if (child) {
         m_settings.seco = child->settingsCode;
     } else {
         m_settings.seco = m_connection.setting;
-        if (!ui.ChooseSettingCode(*this))
+        if (!(automatic && TakeIniSettingCode()) && !ui.ChooseSettingCode(*this))
             return false;
     }
     m_connection.setting = m_settings.seco;

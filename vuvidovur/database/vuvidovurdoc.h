@@ -73,6 +73,11 @@ struct DocumentStartup
 {
     DocumentStartupUi *ui = nullptr;
     std::optional<ChildStartValues> child; // set in a child board
+    // The password the dispatcher kept for an automatic logon. When it is set, a parent board
+    // first logs on with it and the login and data source the ini file names, without the login
+    // dialog, and works under the ini file's settings code when that code exists; when either
+    // fails, the dialog asks as usual.
+    std::optional<QString> savedPassword;
     QString iniFileName = QStringLiteral("vtx.ini");
     ErpConfigLoader loadErpConfig = LoadErpConfigurationFile;
 };
@@ -208,7 +213,10 @@ public:
 
 private:
     bool LogOn(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child);
-    bool ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child);
+    bool LogOnAutomatically(const QString &password);
+    bool ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child, bool automatic);
+    // The ini file's settings code as stored, when it exists.
+    bool TakeIniSettingCode();
     void ReadErpParameters();
     void LoadEngineers();
     // Writes the times an ERP activity record gave the activity as the board showed it.

@@ -5,6 +5,8 @@
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/resources/stringtable.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -35,7 +37,10 @@ CListCtrlView::CListCtrlView(CVuvidovurDoc &document, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
+    m_list->setWordWrap(false);
     m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *layout = new QVBoxLayout(this);
@@ -69,7 +74,9 @@ void CListCtrlView::BuildColumns(std::span<const Column<Rec>> columns)
     for (int c = 0; c < int(columns.size()); ++c) {
         const QString heading = c == ColourColumn ? ColourHeading() : HeadingText(columns[c].heading, unit);
         m_list->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
-        m_list->setColumnWidth(c, columns[c].width);
+        // The design's width, or the heading's where this font needs more.
+        const int headingWidth = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16;
+        m_list->setColumnWidth(c, std::max(columns[c].width, headingWidth));
     }
 }
 

@@ -5,8 +5,10 @@
 #include "vuvidovur/records/commandline.h"
 
 #include "platform/secrets/handover.h"
+#include "platform/secrets/passwordstore.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace {
 
@@ -50,6 +52,8 @@ int main(int argc, char *argv[])
     StartupDialogs dialogs;
     startup.ui = &dialogs;
     startup.child = ChildValues(commandLine);
+    if (!commandLine.IsChild())
+        startup.savedPassword = secrets::PasswordStore(QStringLiteral("Vuvidovur-logon")).read();
     if (commandLine.IsChild() && !startup.child)
         return CVuvidovurDoc::StartupExitCode;
 
@@ -57,13 +61,15 @@ int main(int argc, char *argv[])
     if (!document.StartUp(startup))
         return CVuvidovurDoc::StartupExitCode;
 
-    CMainFrame frame(document);
+    CMainFrame frame(document, commandLine.IsChild());
     QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
         frame.showMaximized();
         frame.raise();
         frame.activateWindow();
     });
-    frame.LoadView(document.m_settings.vidt);
+    // The whole screen also where no window manager maximises it.
+    frame.setGeometry(frame.screen()->availableGeometry());
     frame.showMaximized();
+    frame.ApplyUserSettings();
     return app.exec();
 }

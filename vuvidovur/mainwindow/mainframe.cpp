@@ -1,81 +1,189 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
+#include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
 
-const char *const kViewNames[CMainFrame::ViewTypeCount] = {
-    "Service Orders by Engineer",      "Service Orders by Configuration", "Activities by Engineer",
-    "Activities by Objects",           "Planned Activities by Configuration",
-    "Planned Activities by Objects",   "Activities by Order",
+constexpr int kTitleText = 57344;
+constexpr int kHostText = 59408;
+constexpr int kCompanyText = 59409;
+
+struct MenuCommand
+{
+    int id;
+    const char *text;
+    QKeyCombination key;
+};
+
+// The view commands by view type.
+constexpr MenuCommand kViewCommands[CMainFrame::ViewTypeCount] = {
+    {32788, "Service &Orders by Engineer", {}},
+    {32790, "Service Orders by &Configuration", {}},
+    {32789, "&Activities by Engineer", {}},
+    {32791, "Activities by O&bjects", {}},
+    {32792, "&Planned Activities by Configuration", {}},
+    {32819, "P&lanned Activities by Objects", {}},
+    {32911, "Activities by Order", {}},
+};
+
+// The timescale commands by timescale code.
+constexpr MenuCommand kTimescaleCommands[CMainFrame::TimescaleCount] = {
+    {32794, "&Today", Qt::CTRL | Qt::Key_D},
+    {32795, "Current &Week", Qt::CTRL | Qt::Key_W},
+    {32796, "Current &Month", Qt::CTRL | Qt::Key_M},
+    {32797, "Current &Quarter", Qt::CTRL | Qt::Key_Q},
+    {32798, "Current &Year", Qt::CTRL | Qt::Key_Y},
+    {32799, "C&ustom Timescale...", Qt::CTRL | Qt::Key_U},
+};
+
+// The planning actions of the Edit and Start menus, by action code.
+constexpr int kEditActions[] = {ActionDispatch::Cut, ActionDispatch::Copy, ActionDispatch::Paste};
+constexpr int kPlanningActions[] = {ActionDispatch::Appointment,        ActionDispatch::RemoveAppointment,
+                                    ActionDispatch::Interrupt,          ActionDispatch::RemoveInterruption,
+                                    ActionDispatch::Release,            ActionDispatch::Transfer,
+                                    ActionDispatch::Unassign};
+constexpr int kStartActions[] = {ActionDispatch::ServiceOrders,         ActionDispatch::ServiceOrderActivities,
+                                 ActionDispatch::OrderDetails,          ActionDispatch::ActivityDetails,
+                                 ActionDispatch::Engineers,             ActionDispatch::MaterialRequirementLines,
+                                 ActionDispatch::LaborRequirementLines, ActionDispatch::OtherRequirementLines,
+                                 ActionDispatch::OrderProgress};
+
+// Sets the busy flag for the life of a command.
+class BusyScope
+{
+public:
+    explicit BusyScope(int &flag) : m_flag(flag) { m_flag = 1; }
+    ~BusyScope() { m_flag = 0; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    int &m_flag;
 };
 
 } // namespace
 
-QWidget *CreatePlanningView(CVuvidovurDoc &, CMainFrame &, QWidget *parent)
-{
-    auto *view = new QLabel(QObject::tr("Planning chart"), parent);
-    view->setObjectName(QStringLiteral("planningView"));
-    view->setAlignment(Qt::AlignCenter);
-    view->setAutoFillBackground(true);
-    view->setBackgroundRole(QPalette::Base);
-    return view;
-}
-
-CMainFrame::CMainFrame(CVuvidovurDoc &document, QWidget *parent)
+CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *parent)
     : QMainWindow(parent)
     , m_document(document)
+    , m_bChild(childInstance)
+    , m_chartSource(document, *this)
     , m_splitter(new QSplitter(Qt::Vertical, this))
 {
-    m_planningView = CreatePlanningView(document, *this, m_splitter);
-    m_listView = new CListCtrlView(document, m_splitter);
-    m_splitter->addWidget(m_planningView);
-    m_splitter->addWidget(m_listView);
+    setObjectName(childInstance ? QStringLiteral("TSVTX21CHILD") : QStringLiteral("TSVTX21"));
+    m_pVuvidovurView = new board::CVuvidovurView(m_splitter, &m_chartSource);
+    m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
+    m_pListView = new CListCtrlView(document, m_splitter);
+    m_splitter->addWidget(m_pVuvidovurView);
+    m_splitter->addWidget(m_pListView);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setStretchFactor(0, 3);
-    m_splitter->setStretchFactor(1, 2);
+    m_splitter->setStretchFactor(ChartRow, 1);
+    m_splitter->setStretchFactor(QueueRow, 1);
     setCentralWidget(m_splitter);
     CreateMenusAndToolbar();
     CreateStatusPanes();
-    UpdateTitle();
+    setWindowTitle(LoadResourceString(kTitleText));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_bRowsSized)
+        return;
+    m_bRowsSized = true;
+    // Once the frame has its size: half the height for each row.
+    QTimer::singleShot(0, this, [this] {
+        const int half = m_splitter->height() / 2;
+        m_splitter->setSizes({half, half});
+    });
 }
 
 void CMainFrame::CreateMenusAndToolbar()
 {
+    QToolBar *toolbar = addToolBar(tr("Standard"));
+    toolbar->setObjectName(QStringLiteral("standardToolbar"));
+
     QMenu *file = menuBar()->addMenu(tr("&File"));
     QAction *exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
 
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QMenu *planning = menuBar()->addMenu(tr("&Planning"));
+    QMenu *start = menuBar()->addMenu(tr("&Start"));
+    const auto addActions = [this](QMenu *menu, std::span<const int> codes) {
+        for (int code : codes) {
+            QAction *action = menu->addAction(ActionDispatch::MenuText(code));
+            action->setData(code);
+            connect(action, &QAction::triggered, this, [this, code] { ExecuteActionCode(code); });
+        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            for (QAction *action : menu->actions())
+                action->setEnabled(m_actions.IsRegistered(action->data().toInt()));
+        });
+    };
+    addActions(edit, kEditActions);
+    addActions(planning, kPlanningActions);
+    addActions(start, kStartActions);
+
     QMenu *view = menuBar()->addMenu(tr("&View"));
-    QToolBar *toolbar = addToolBar(tr("Standard"));
-    toolbar->setObjectName(QStringLiteral("standardToolbar"));
-    m_viewGroup = new QActionGroup(this);
+    auto *viewGroup = new QActionGroup(this);
     for (int type = 0; type < ViewTypeCount; ++type) {
-        QAction *action = view->addAction(tr(kViewNames[type]));
+        QAction *action = view->addAction(tr(kViewCommands[type].text));
         action->setCheckable(true);
-        action->setData(type);
-        m_viewGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] { LoadView(type); });
+        action->setData(kViewCommands[type].id);
+        viewGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, type] {
+            BusyScope busy(m_bBusy);
+            LoadView(type);
+        });
         m_viewActions[type] = action;
+        if (type != ActivitiesByOrder)
+            toolbar->addAction(action);
     }
     view->addSeparator();
-    QAction *reload = view->addAction(tr("&Reload"), this, &CMainFrame::Reload);
+    toolbar->addSeparator();
+    auto *timescaleGroup = new QActionGroup(this);
+    for (int code = 0; code < TimescaleCount; ++code) {
+        QAction *action = view->addAction(tr(kTimescaleCommands[code].text));
+        action->setCheckable(true);
+        action->setShortcut(kTimescaleCommands[code].key);
+        action->setData(kTimescaleCommands[code].id);
+        timescaleGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code] {
+            BusyScope busy(m_bBusy);
+            SetTimescale(code);
+        });
+        m_timescaleActions[code] = action;
+        toolbar->addAction(action);
+    }
+    view->addSeparator();
+    QAction *reload = view->addAction(tr("&Reload All Data"), this, &CMainFrame::OnReloadAllData);
     reload->setShortcut(Qt::Key_F5);
     reload->setObjectName(QStringLiteral("reloadAction"));
-    for (QAction *action : m_viewActions)
-        toolbar->addAction(action);
     toolbar->addSeparator();
     toolbar->addAction(reload);
+
+    toolbar->addSeparator();
+    m_showGantt = toolbar->addAction(tr("Show Gantt"), this, &CMainFrame::OnShowGantt);
+    m_showGantt->setCheckable(true);
+    m_showQueue = toolbar->addAction(tr("Show Unassigned Queue"), this, &CMainFrame::OnShowUnassignedQueue);
+    m_showQueue->setCheckable(true);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("About Ostrel Tarvex"));
@@ -85,11 +193,15 @@ void CMainFrame::CreateStatusPanes()
 {
     for (QLabel *&pane : m_panes) {
         pane = new QLabel(this);
-        statusBar()->addPermanentWidget(pane);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString(20, u'0')));
     }
-    m_panes[0]->setText(m_document.m_strErpHost);
-    m_panes[1]->setText(m_document.m_connection.login + u'@' + m_document.m_connection.dsn);
-    m_panes[2]->setText(m_document.m_settings.seco);
+    statusBar()->addWidget(m_panes[0], 1);
+    statusBar()->addPermanentWidget(m_panes[1]);
+    statusBar()->addPermanentWidget(m_panes[2]);
+    m_panes[1]->setText(QStringLiteral("%1 %2  ,  %3 %4")
+                            .arg(LoadResourceString(kHostText), m_document.m_strErpHost,
+                                 LoadResourceString(kCompanyText))
+                            .arg(m_document.m_nCompany));
 }
 
 QString CMainFrame::StatusPaneText(int pane) const
@@ -97,23 +209,60 @@ QString CMainFrame::StatusPaneText(int pane) const
     return m_panes.at(pane)->text();
 }
 
-void CMainFrame::UpdateTitle()
-{
-    setWindowTitle(QStringLiteral("Vuvidovur - %1").arg(tr(kViewNames[m_nViewType])));
-}
-
 bool CMainFrame::HasQueue(int viewType)
 {
     return viewType == OrdersByEngineer || viewType == ActivitiesByEngineer || viewType == ActivitiesByOrder;
 }
 
+void CMainFrame::ApplyUserSettings()
+{
+    UserSettingsRec &settings = m_document.m_settings;
+    if (m_bFirstApply && settings.MoveWindowToPresent(QDateTime::currentDateTime()))
+        m_document.m_db.Update(settings);
+    m_bFirstApply = 0;
+    m_bListFlashing = 0;
+    m_bRefreshTimerOn = 0;
+    const int timescale = settings.vitt >= 0 && settings.vitt < TimescaleCount ? settings.vitt : 0;
+    const int viewType = settings.vidt >= 0 && settings.vidt < ViewTypeCount ? settings.vidt : OrdersByEngineer;
+    SetTimescale(timescale);
+    LoadView(viewType);
+}
+
+void CMainFrame::SetTimescale(int code)
+{
+    if (code < 0 || code >= TimescaleCount)
+        code = 0;
+    m_nTimescale = code;
+    m_timescaleActions[code]->setChecked(true);
+    board::CustomTimescale custom;
+    custom.firstDate = m_document.m_customTimescaleStart.toLocal();
+    m_pVuvidovurView->SetTimescale(code, QDate::currentDate(), custom);
+}
+
+void CMainFrame::ShowRowsFor(int viewType)
+{
+    if (!HasQueue(viewType)) {
+        m_bGanttShown = 1;
+        m_bQueueShown = 0;
+        m_bPlannedProgress = 0;
+    } else if (!HasQueue(m_nPrevViewType)) {
+        m_bQueueShown = 1;
+        m_bPlannedProgress = 0;
+    }
+    m_pVuvidovurView->setVisible(m_bGanttShown != 0);
+    m_pListView->setVisible(m_bQueueShown != 0);
+    UpdateCommandStates();
+}
+
 void CMainFrame::LoadView(int viewType)
 {
     if (viewType < 0 || viewType >= ViewTypeCount)
-        return;
+        viewType = OrdersByEngineer;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_nPrevViewType = m_nViewType;
     m_nViewType = viewType;
     m_viewActions[viewType]->setChecked(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowRowsFor(viewType);
     switch (viewType) {
     case OrdersByEngineer:
         m_document.LoadOrdersByEngineer();
@@ -135,23 +284,49 @@ void CMainFrame::LoadView(int viewType)
         m_document.LoadPlansByObjects();
         break;
     }
+    m_pVuvidovurView->ResetSelection();
     if (viewType == OrdersByEngineer) {
-        m_listView->BuildOrderColumns();
-        m_listView->FillOrders();
+        m_pListView->BuildOrderColumns();
+        m_pListView->FillOrders();
     } else if (HasQueue(viewType)) {
-        m_listView->BuildActivityColumns();
-        m_listView->FillActivities();
-    } else {
-        m_listView->ClearList();
+        m_pListView->BuildActivityColumns();
+        m_pListView->FillActivities();
     }
-    m_listView->setVisible(HasQueue(viewType));
-    m_planningView->setVisible(true);
     QApplication::restoreOverrideCursor();
-    UpdateTitle();
 }
 
-void CMainFrame::Reload()
+void CMainFrame::OnReloadAllData()
 {
+    BusyScope busy(m_bBusy);
     m_document.LoadReferenceData();
     LoadView(m_nViewType);
+}
+
+void CMainFrame::OnShowGantt()
+{
+    if (m_bGanttShown && m_bQueueShown)
+        m_bGanttShown = 0;
+    else if (!m_bGanttShown)
+        m_bGanttShown = 1;
+    m_pVuvidovurView->setVisible(m_bGanttShown != 0);
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnShowUnassignedQueue()
+{
+    if (m_bQueueShown && m_bGanttShown)
+        m_bQueueShown = 0;
+    else if (!m_bQueueShown)
+        m_bQueueShown = 1;
+    m_pListView->setVisible(m_bQueueShown != 0);
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    const bool queueView = HasQueue(m_nViewType);
+    m_showGantt->setEnabled(queueView && m_bQueueShown);
+    m_showGantt->setChecked(m_bGanttShown != 0);
+    m_showQueue->setEnabled(queueView && m_bGanttShown);
+    m_showQueue->setChecked(m_bQueueShown != 0);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "vuvidovur/mainwindow/actiondispatch.h"
+#include "vuvidovur/mainwindow/framechartsource.h"
+#include "vuvidovur/records/serviceorder.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -12,8 +16,14 @@ class QActionGroup;
 class QLabel;
 class QSplitter;
 
+namespace board {
+class CVuvidovurView;
+}
+
 // The planning board's main window: menus, toolbar and status panes over a two-row splitter,
-// the planning chart above and the unassigned queue below.
+// the planning chart above and the unassigned queue below. It keeps the board's run state (view
+// type, timescale, timers, busy flag, shown rows) and runs the view commands, which are also the
+// board's loaders.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -29,39 +39,74 @@ public:
         ActivitiesByOrder = 6,
     };
     static constexpr int ViewTypeCount = 7;
+    static constexpr int TimescaleCount = 6;
+    static constexpr int CustomTimescale = 5;
 
-    explicit CMainFrame(CVuvidovurDoc &document, QWidget *parent = nullptr);
+    // The splitter's rows.
+    static constexpr int ChartRow = 0;
+    static constexpr int QueueRow = 1;
 
-    // Loads the document's data of the view type and shows it: the queue row only in the
-    // views that have an unassigned queue.
+    CMainFrame(CVuvidovurDoc &document, bool childInstance = false, QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    // The first application of the stored settings (relative window, timescale, view) and every
+    // later one after the settings were changed.
+    void ApplyUserSettings();
+    // Loads the document's data of the view type and shows it: chart, bars and the queue.
     void LoadView(int viewType);
-    // Reloads the view shown (F5).
-    void Reload();
+    void SetTimescale(int code);
+    // Reload All Data (F5).
+    void OnReloadAllData();
+
+    // Show or hide a splitter row; one row always stays visible.
+    void OnShowGantt();
+    void OnShowUnassignedQueue();
+    static bool HasQueue(int viewType);
+
+    // Runs the planning action of an action code; any other code does nothing.
+    void ExecuteActionCode(int code) { m_actions.Execute(code); }
+    ActionDispatch &Actions() { return m_actions; }
 
     int m_nViewType = OrdersByEngineer;
+    int m_nPrevViewType = OrdersByEngineer;
+    int m_nTimescale = 0;
+    int m_bBusy = 0;
+    int m_bGanttShown = 1;
+    int m_bQueueShown = 1;
+    int m_bPlannedProgress = 0;
+    int m_bFirstApply = 1;
+    int m_bRefreshTimerOn = 0;
+    int m_bListFlashing = 0;
     QString m_strActivityViewOrder;
 
-    CListCtrlView &ListView() { return *m_listView; }
-    QWidget &PlanningView() { return *m_planningView; }
+    CListCtrlView &ListView() { return *m_pListView; }
+    board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     QSplitter &Splitter() { return *m_splitter; }
     QAction &ViewAction(int viewType) { return *m_viewActions[viewType]; }
+    QAction &TimescaleAction(int code) { return *m_timescaleActions[code]; }
     QString StatusPaneText(int pane) const;
+    bool IsChildInstance() const { return m_bChild; }
 
-    static bool HasQueue(int viewType);
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CreateMenusAndToolbar();
     void CreateStatusPanes();
-    void UpdateTitle();
+    void ShowRowsFor(int viewType);
+    void UpdateCommandStates();
 
     CVuvidovurDoc &m_document;
+    bool m_bChild;
+    FrameChartSource m_chartSource;
+    ActionDispatch m_actions;
     QSplitter *m_splitter;
-    QWidget *m_planningView;
-    CListCtrlView *m_listView;
+    board::CVuvidovurView *m_pVuvidovurView;
+    CListCtrlView *m_pListView;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
-    QActionGroup *m_viewGroup = nullptr;
+    std::array<QAction *, TimescaleCount> m_timescaleActions{};
+    QAction *m_showGantt = nullptr;
+    QAction *m_showQueue = nullptr;
     std::array<QLabel *, 3> m_panes{};
+    bool m_bRowsSized = false;
 };
-
-// The planning chart of the upper row.
-QWidget *CreatePlanningView(CVuvidovurDoc &document, CMainFrame &frame, QWidget *parent);

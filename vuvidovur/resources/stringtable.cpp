@@ -102,6 +102,8 @@ constexpr StringEntry kStringTable[] = {
     {59312, "User Settings ID Already Exists."},
     {59317, "Close"},
     {59407, "Invalid Velm Configuration File"},
+    {59408, "Host:"},
+    {59409, "Company:"},
     {59431, "Interrupt Code"},
     {59497, "Preferred Engineer"},
     {59498, "Preferred Engineer"},

@@ -183,14 +183,20 @@ protected:
     }
 
     void WriteIni(const QString &text) { WriteAll(workDir.filePath("vtx.ini"), text); }
+    void StoreSettingCode(const QString &code)
+    {
+        for (const char *table : {"tsvtx001", "tsvtx002", "tsvtx003"})
+            connection().execute(QString("INSERT INTO %1 (seco) VALUES ('%2')").arg(table, code));
+    }
 
-    bool Start(std::optional<ChildStartValues> child = std::nullopt)
+    bool Start(std::optional<ChildStartValues> child = std::nullopt, std::optional<QString> savedPassword = {})
     {
         document = std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp),
                                                    ErrorLog(logFolder.path()));
         DocumentStartup startup;
         startup.ui = &ui;
         startup.child = std::move(child);
+        startup.savedPassword = std::move(savedPassword);
         startup.loadErpConfig = [this](const QString &path) -> std::optional<ErpConfiguration> {
             configPathsLoaded << path;
             if (!validConfigFiles.contains(path))
@@ -253,6 +259,38 @@ TEST_P(DocumentStartupTest, AValidStartReadsTheDatabaseAndTheErpAndWritesTheIniB
     if (!db->password().isEmpty()) {
         EXPECT_FALSE(written.contains(db->password()));
     }
+}
+
+TEST_P(DocumentStartupTest, AKeptPasswordWithAValidIniOpensNoDialog)
+{
+    ui.chosenConfigFile = "/erp/board.rzc";
+    StoreSettingCode("DISP");
+    WriteIni(QString("login = %1\ndsn = %2\nsetting = disp\nplatform = 1\n").arg(db->login(), dsn));
+    ASSERT_TRUE(Start(std::nullopt, db->password()));
+    EXPECT_EQ(ui.logins, 0);
+    EXPECT_EQ(ui.settingDialogs, 0);
+    EXPECT_EQ(document->m_settings.seco, "DISP"); // the code as stored
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+}
+
+TEST_P(DocumentStartupTest, AKeptPasswordThatFailsOrAnUnknownSettingCodeAsksAsUsual)
+{
+    ui.chosenConfigFile = "/erp/board.rzc";
+    StoreSettingCode("DISP");
+    if (!db->password().isEmpty()) { // SQLite takes any password
+        ASSERT_TRUE(Start(std::nullopt, "not the password"));
+        EXPECT_EQ(ui.logins, 1);
+        EXPECT_EQ(ui.settingDialogs, 1);
+        EXPECT_TRUE(ui.messages.isEmpty()) << "a failed automatic logon shows nothing";
+    }
+
+    WriteIni(QString("login = %1\ndsn = %2\nsetting = NOSUCH\nplatform = 1\n").arg(db->login(), dsn));
+    ui.logins = 0;
+    ui.settingDialogs = 0;
+    ASSERT_TRUE(Start(std::nullopt, db->password()));
+    EXPECT_EQ(ui.logins, 0);
+    EXPECT_EQ(ui.settingDialogs, 1);
+    EXPECT_EQ(document->m_settings.seco, "DISP");
 }
 
 TEST_P(DocumentStartupTest, ThreeFailedLoginsEndTheStartWithTwoRetriesAndOneFinalMessage)

@@ -1,6 +1,7 @@
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/vuvidovur/database/scriptederp.h"
 #include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/logindialog.h"
@@ -73,8 +74,8 @@ TEST_P(MainFrameTest, EveryViewTypeLoadsItsQueueAndTheSplitterRulesHold)
         QApplication::processEvents();
         EXPECT_EQ(frame->m_nViewType, type);
         EXPECT_TRUE(frame->ViewAction(type).isChecked());
-        EXPECT_TRUE(frame->PlanningView().isVisible()) << type;
         CListCtrlView &queue = frame->ListView();
+        EXPECT_TRUE(frame->PlanningView().isVisible()) << type;
         EXPECT_EQ(queue.isVisible(), CMainFrame::HasQueue(type)) << type;
         if (type == CMainFrame::OrdersByEngineer) {
             EXPECT_EQ(queue.GetColumnCount(), 38);
@@ -84,8 +85,6 @@ TEST_P(MainFrameTest, EveryViewTypeLoadsItsQueueAndTheSplitterRulesHold)
         } else if (CMainFrame::HasQueue(type)) {
             EXPECT_EQ(queue.GetColumnCount(), 39);
             EXPECT_EQ(queue.GetItemCount(), document->m_queueActivities.GetCount());
-        } else {
-            EXPECT_EQ(queue.GetItemCount(), 0);
         }
     }
     frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
@@ -105,6 +104,8 @@ TEST_P(MainFrameTest, ReloadShowsAnOrderAnotherBoardAdded)
     connection().execute("INSERT INTO tssoc200 (orno, ccfg, lcad, stna, osta, cwoc, csar, emno, blyn, ityn, emer, "
                          "pstm, csco, csqu, stbp) VALUES ('NEW1', 'CFG1', 'AD1', 'New', 5, 'C01', 'A1', '', 0, 0, "
                          "0, NULL, '', '', '')");
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     QTest::keyClick(frame.get(), Qt::Key_F5);
     EXPECT_EQ(frame->ListView().GetItemCount(), before + 1);
     EXPECT_TRUE(frame->ListView().FindOrderItem("NEW1"));
@@ -124,6 +125,33 @@ TEST_P(MainFrameTest, AnActivityRowLeavesTheQueueInBothActivityViews)
         EXPECT_TRUE(frame->ListView().FindActivityItem(first));
         EXPECT_EQ(frame->ListView().GetItemCount(), rows - 1);
     }
+}
+
+TEST_P(MainFrameTest, OneSplitterRowAlwaysStaysVisible)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    board::CVuvidovurView &chart = frame->PlanningView();
+    CListCtrlView &queue = frame->ListView();
+    frame->OnShowGantt();
+    EXPECT_FALSE(chart.isVisible());
+    EXPECT_TRUE(queue.isVisible());
+    frame->OnShowUnassignedQueue(); // the chart is hidden: the queue stays
+    EXPECT_TRUE(queue.isVisible());
+    frame->OnShowGantt();
+    EXPECT_TRUE(chart.isVisible());
+
+    frame->OnShowUnassignedQueue();
+    EXPECT_FALSE(queue.isVisible());
+    frame->LoadView(CMainFrame::ActivitiesByEngineer); // between queue views the rows stay
+    EXPECT_FALSE(queue.isVisible());
+    frame->LoadView(CMainFrame::PlansByConfiguration);
+    EXPECT_TRUE(chart.isVisible());
+    EXPECT_FALSE(queue.isVisible());
+    frame->OnShowGantt(); // the only row shown
+    EXPECT_TRUE(chart.isVisible());
+    frame->LoadView(CMainFrame::OrdersByEngineer); // back from a view without a queue
+    EXPECT_TRUE(chart.isVisible());
+    EXPECT_TRUE(queue.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);
