@@ -282,6 +282,7 @@ TEST_P(DocumentStartupTest, AKeptPasswordThatFailsOrAnUnknownSettingCodeAsksAsUs
         EXPECT_EQ(ui.logins, 1);
         EXPECT_EQ(ui.settingDialogs, 1);
         EXPECT_TRUE(ui.messages.isEmpty()) << "a failed automatic logon shows nothing";
+        document.reset(); // it writes its ini file back
     }
 
     WriteIni(QString("login = %1\ndsn = %2\nsetting = NOSUCH\nplatform = 1\n").arg(db->login(), dsn));
