@@ -11,6 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+using namespace vuvidovur::resources;
+
+
 namespace {
 
 constexpr int kIdLabel = 59302;

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+namespace vuvidovur::database {
 class CVuvidovurDoc;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +25,7 @@ public:
     // Shows a message of the string table (the program's message box by default).
     using MessageFunction = std::function<void(int stringId)>;
 
-    CDlgUserSettingsId(CVuvidovurDoc &document, MessageFunction showMessage);
+    CDlgUserSettingsId(vuvidovur::database::CVuvidovurDoc &document, MessageFunction showMessage);
 
     int m_nMode = Select;
 
@@ -42,7 +44,7 @@ private:
     void AcceptChosen();
     void AcceptNew();
 
-    CVuvidovurDoc &m_document;
+    vuvidovur::database::CVuvidovurDoc &m_document;
     MessageFunction m_showMessage;
     QComboBox *m_idBox;
     QLineEdit *m_newId;

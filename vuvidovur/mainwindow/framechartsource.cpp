@@ -5,6 +5,11 @@
 
 #include <QApplication>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+
+
 FrameChartSource::FrameChartSource(CVuvidovurDoc &document, const CMainFrame &frame)
     : m_document(document), m_frame(frame)
 {
@@ -16,7 +21,7 @@ QString FrameChartSource::FontFace() const { return QApplication::font().family(
 int FrameChartSource::ViewType() const { return m_frame.m_nViewType; }
 bool FrameChartSource::ShowPlannedProgress() const { return m_frame.m_bPlannedProgress != 0; }
 QString FrameChartSource::ActivitiesOrder() const { return m_frame.m_strActivityViewOrder; }
-odbc::OleDateTime FrameChartSource::Now() const { return odbc::OleDateTime::currentLocal(); }
+core::OleDateTime FrameChartSource::Now() const { return core::OleDateTime::currentLocal(); }
 int FrameChartSource::PlanningMethod() const { return m_document.m_nPlanningMethod; }
 
 CServiceOrderList &FrameChartSource::ChartOrders() { return m_document.m_ganttOrders; }

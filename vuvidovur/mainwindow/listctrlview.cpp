@@ -11,6 +11,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+using namespace vuvidovur::resources;
+
+
 using namespace queuelayouts;
 
 namespace {

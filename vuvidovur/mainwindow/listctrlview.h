@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+namespace vuvidovur::database {
 class CVuvidovurDoc;
+}
 class QTableWidget;
 
 // The unassigned queue: one row per unassigned service order (view type 0) or activity (view
@@ -13,19 +15,19 @@ class CListCtrlView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CListCtrlView(CVuvidovurDoc &document, QWidget *parent = nullptr);
+    explicit CListCtrlView(vuvidovur::database::CVuvidovurDoc &document, QWidget *parent = nullptr);
 
     void BuildOrderColumns();
     void BuildActivityColumns();
     void ClearList();
     void FillOrders();
     void FillActivities();
-    void InsertOrderItem(int row, const ServiceOrderRec &order);
-    void InsertActivityItem(int row, const ActivityRec &activity);
+    void InsertOrderItem(int row, const vuvidovur::records::ServiceOrderRec &order);
+    void InsertActivityItem(int row, const vuvidovur::records::ActivityRec &activity);
     // Removes the first row of the order (view type 0); false when there is none.
     bool FindOrderItem(const QString &orno);
     // Removes the first row of the activity (view types 2 and 6); false when there is none.
-    bool FindActivityItem(const ActivityRec &activity);
+    bool FindActivityItem(const vuvidovur::records::ActivityRec &activity);
 
     int GetItemCount() const;
     int GetColumnCount() const;
@@ -40,6 +42,6 @@ private:
     QString ColourHeading() const;
     QString DurationUnit() const;
 
-    CVuvidovurDoc &m_document;
+    vuvidovur::database::CVuvidovurDoc &m_document;
     QTableWidget *m_list;
 };

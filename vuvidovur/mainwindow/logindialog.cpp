@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace vuvidovur::resources;
+
+
 namespace {
 
 constexpr int kSchemaLabel = 59602;

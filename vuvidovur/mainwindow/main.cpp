@@ -10,6 +10,11 @@
 #include <QApplication>
 #include <QScreen>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+
+
 namespace {
 
 // The values of a child board: the arguments, and the password from standard input.

@@ -16,6 +16,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+using namespace vuvidovur::resources;
+
+
 namespace {
 
 constexpr int kTitleText = 57344;
@@ -85,7 +91,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *par
     , m_splitter(new QSplitter(Qt::Vertical, this))
 {
     setObjectName(childInstance ? QStringLiteral("TSVTX21CHILD") : QStringLiteral("TSVTX21"));
-    m_pVuvidovurView = new board::CVuvidovurView(m_splitter, &m_chartSource);
+    m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &m_chartSource);
     m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
     m_pListView = new CListCtrlView(document, m_splitter);
     m_splitter->addWidget(m_pVuvidovurView);
@@ -234,7 +240,7 @@ void CMainFrame::SetTimescale(int code)
         code = 0;
     m_nTimescale = code;
     m_timescaleActions[code]->setChecked(true);
-    board::CustomTimescale custom;
+    vuvidovur::board::CustomTimescale custom;
     custom.firstDate = m_document.m_customTimescaleStart.toLocal();
     m_pVuvidovurView->SetTimescale(code, QDate::currentDate(), custom);
 }

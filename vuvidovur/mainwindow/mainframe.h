@@ -10,13 +10,15 @@
 #include <array>
 
 class CListCtrlView;
+namespace vuvidovur::database {
 class CVuvidovurDoc;
+}
 class QAction;
 class QActionGroup;
 class QLabel;
 class QSplitter;
 
-namespace board {
+namespace vuvidovur::board {
 class CVuvidovurView;
 }
 
@@ -46,7 +48,7 @@ public:
     static constexpr int ChartRow = 0;
     static constexpr int QueueRow = 1;
 
-    CMainFrame(CVuvidovurDoc &document, bool childInstance = false, QWidget *parent = nullptr);
+    CMainFrame(vuvidovur::database::CVuvidovurDoc &document, bool childInstance = false, QWidget *parent = nullptr);
     ~CMainFrame() override;
 
     // The first application of the stored settings (relative window, timescale, view) and every
@@ -80,7 +82,7 @@ public:
     QString m_strActivityViewOrder;
 
     CListCtrlView &ListView() { return *m_pListView; }
-    board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
+    vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     QSplitter &Splitter() { return *m_splitter; }
     QAction &ViewAction(int viewType) { return *m_viewActions[viewType]; }
     QAction &TimescaleAction(int code) { return *m_timescaleActions[code]; }
@@ -96,12 +98,12 @@ private:
     void ShowRowsFor(int viewType);
     void UpdateCommandStates();
 
-    CVuvidovurDoc &m_document;
+    vuvidovur::database::CVuvidovurDoc &m_document;
     bool m_bChild;
     FrameChartSource m_chartSource;
     ActionDispatch m_actions;
     QSplitter *m_splitter;
-    board::CVuvidovurView *m_pVuvidovurView;
+    vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
     std::array<QAction *, TimescaleCount> m_timescaleActions{};

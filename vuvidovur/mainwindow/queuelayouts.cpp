@@ -3,6 +3,10 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/resources/stringtable.h"
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::resources;
+
+
 namespace queuelayouts {
 
 namespace {
@@ -21,7 +25,7 @@ Column<Rec> Text(int id, int width, SortKind sort, QString Rec::*member)
 }
 
 template<typename Rec>
-Column<Rec> Date(int id, odbc::OleDateTime Rec::*member)
+Column<Rec> Date(int id, core::OleDateTime Rec::*member)
 {
     return {{id}, 130, SortKind::Date, [member](const Rec &r) { return FormatDateTimeDefault(r.*member); }};
 }

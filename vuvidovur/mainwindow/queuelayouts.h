@@ -39,8 +39,8 @@ constexpr int FlashColumn = 1;
 constexpr int OrderNumberColumn = 2;
 constexpr int ActivityLineColumn = 3;
 
-std::span<const Column<ServiceOrderRec>> OrderColumns();
-std::span<const Column<ActivityRec>> ActivityColumns();
+std::span<const Column<vuvidovur::records::ServiceOrderRec>> OrderColumns();
+std::span<const Column<vuvidovur::records::ActivityRec>> ActivityColumns();
 
 // The heading text of a column; `unit` is appended to the duration headings.
 QString HeadingText(const Heading &heading, const QString &unit);

@@ -5,6 +5,11 @@
 
 #include <QFileDialog>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+
+
 bool StartupDialogs::AskLogin(ClientIniValues &values, QString &password)
 {
     m_login.SetValues(values.login, values.dsn, values.database, values.platform);

@@ -4,12 +4,12 @@
 #include "vuvidovur/mainwindow/logindialog.h"
 
 // The start-up's questions answered with the board's dialogs.
-class StartupDialogs : public DocumentStartupUi
+class StartupDialogs : public vuvidovur::database::DocumentStartupUi
 {
 public:
-    bool AskLogin(ClientIniValues &values, QString &password) override;
+    bool AskLogin(vuvidovur::database::ClientIniValues &values, QString &password) override;
     void ShowStartupMessage(const QString &text) override;
-    bool ChooseSettingCode(CVuvidovurDoc &document) override;
+    bool ChooseSettingCode(vuvidovur::database::CVuvidovurDoc &document) override;
     QString ChooseErpConfigFile(const QString &filter) override;
 
 private:

@@ -21,11 +21,11 @@ struct ScriptedErp
     };
     QHash<QString, Answer> answers;
     QStringList calls;
-    int connectResult = ErpConnector::Connected;
+    int connectResult = vuvidovur::links::ErpConnector::Connected;
     QStringList connectedProgIds;
 };
 
-class ScriptedErpApplication : public ErpApplication
+class ScriptedErpApplication : public vuvidovur::links::ErpApplication
 {
 public:
     explicit ScriptedErpApplication(ScriptedErp &erp) : m_erp(erp) {}
@@ -49,11 +49,11 @@ private:
     qint32 m_timeout = 0;
 };
 
-class ScriptedConnector : public ErpConnector
+class ScriptedConnector : public vuvidovur::links::ErpConnector
 {
 public:
     explicit ScriptedConnector(ScriptedErp &erp) : m_erp(erp) {}
-    int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) override
+    int Connect(const QString &progId, std::unique_ptr<vuvidovur::links::ErpApplication> &application) override
     {
         m_erp.connectedProgIds << progId;
         if (m_erp.connectResult == Connected)

@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+
+
 using vtxtest::PlanningDatabaseTest;
 
 namespace {
@@ -130,7 +135,7 @@ TEST_P(MainFrameTest, AnActivityRowLeavesTheQueueInBothActivityViews)
 TEST_P(MainFrameTest, OneSplitterRowAlwaysStaysVisible)
 {
     frame->LoadView(CMainFrame::OrdersByEngineer);
-    board::CVuvidovurView &chart = frame->PlanningView();
+    vuvidovur::board::CVuvidovurView &chart = frame->PlanningView();
     CListCtrlView &queue = frame->ListView();
     frame->OnShowGantt();
     EXPECT_FALSE(chart.isVisible());
