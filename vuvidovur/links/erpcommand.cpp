@@ -4,50 +4,11 @@
 #include "vuvidovur/links/remoteerpclient.h"
 #include "vuvidovur/links/returntokenizer.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
+#include <QScopeGuard>
 
 namespace vuvidovur::links {
 
 using namespace records;
-
-namespace {
-
-// The application's wait cursor for the life of one call.
-class WaitCursor
-{
-public:
-    WaitCursor()
-        : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_shown;
-};
-
-void showMessageBox(const QString &text)
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qWarning("%s", qPrintable(text));
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
-} // namespace
 
 CErpCommand::CErpCommand()
     : CErpCommand(std::make_unique<RemoteErpConnector>())
@@ -56,7 +17,6 @@ CErpCommand::CErpCommand()
 
 CErpCommand::CErpCommand(std::unique_ptr<ErpConnector> connector)
     : CErpSession(std::move(connector))
-    , m_messageHook(showMessageBox)
 {
 }
 
@@ -64,13 +24,19 @@ CErpCommand::~CErpCommand() = default;
 
 qint32 CErpCommand::Execute(ErpRequestRec &request)
 {
-    const WaitCursor waitCursor;
+    if (!m_busyHook)
+        return CErpSession::Execute(request);
+    m_busyHook(true);
+    const auto idleAgain = qScopeGuard([this] { m_busyHook(false); });
     return CErpSession::Execute(request);
 }
 
 void CErpCommand::OnConnectionLost()
 {
-    m_messageHook(kLostConnectionText);
+    if (m_messageHook)
+        m_messageHook(kLostConnectionText);
+    else
+        qWarning("%s", qPrintable(kLostConnectionText));
 }
 
 qint32 CErpCommand::CallFunction(const QString &callText, const QString &library, qint32 timeout)

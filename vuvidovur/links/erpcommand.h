@@ -34,8 +34,12 @@ public:
     static inline const QString kLostConnectionText =
         QStringLiteral("Lost connection with server. Can not perform operation.");
 
-    // Shows a message to the user; by default a message box with an OK button.
+    // The user interface belongs to the caller (the board), which gives the command two hooks:
+    // one shows a message to the user (without it the message goes to the log as a warning),
+    // the other marks the application busy (true) for the life of each call and idle (false)
+    // after it, for the wait cursor.
     using MessageHook = std::function<void(const QString &text)>;
+    using BusyHook = std::function<void(bool busy)>;
 
     // Reaches the ERP client through the remote-object layer.
     CErpCommand();
@@ -45,8 +49,9 @@ public:
     void SetCompany(qint32 company) { m_company = company; }
     qint32 GetCompany() const { return m_company; }
     void SetMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+    void SetBusyHook(BusyHook hook) { m_busyHook = std::move(hook); }
 
-    // Runs the request with the application's wait cursor.
+    // Runs the request between the busy hook's true and false.
     qint32 Execute(ErpRequestRec &request) override;
     void OnConnectionLost() override;
 
@@ -184,6 +189,7 @@ private:
     qint32 m_callTimeout = kCallTimeout;
     qint32 m_company = 0;
     MessageHook m_messageHook;
+    BusyHook m_busyHook;
 };
 
 } // namespace vuvidovur::links

@@ -1,7 +1,8 @@
 #pragma once
 
 // An ERP command for the session tests against client programs: company 500 (the demo
-// company), and every hook and lost-connection message recorded in order.
+// company), every hook and lost-connection message recorded in order, and whether a
+// call is running (busy).
 
 #include "vuvidovur/links/erpcommand.h"
 
@@ -14,6 +15,7 @@ public:
     {
         SetCompany(500);
         SetMessageHook([this](const QString &text) { messages << text; });
+        SetBusyHook([this](bool on) { busy = on; });
     }
     void OnRetry(int count) override { hooks << QStringLiteral("retry %1").arg(count); }
     void OnCallDone(const QString &, const QString &) override { hooks << QStringLiteral("done"); }
@@ -28,4 +30,5 @@ public:
 
     QStringList hooks;
     QStringList messages;
+    bool busy = false; // between the busy hook's true and false
 };

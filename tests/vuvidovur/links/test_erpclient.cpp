@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -103,17 +103,14 @@ TEST_F(ErpClientTest, ACallThatOutlastsItsTimeOutEndsWithMinusTenAndBothHooks)
 {
     RecordingCommand erp;
     ASSERT_EQ(erp.Connect(QString()), 0);
-    // The window keeps painting during the call and shows the wait cursor.
-    Qt::CursorShape cursorDuringCall = Qt::ArrowCursor;
-    QTimer::singleShot(100, [&] {
-        if (const QCursor *cursor = QGuiApplication::overrideCursor())
-            cursorDuringCall = cursor->shape();
-    });
+    // The window keeps painting during the call, which is marked busy (the board's wait cursor).
+    bool busyDuringCall = false;
+    QTimer::singleShot(100, [&] { busyDuringCall = erp.busy; });
     const qint32 status = erp.CallFunction(QStringLiteral("tsintdll400021.sleep(500,5000)"),
                                            QStringLiteral("otsintdll400021"), 300);
     EXPECT_EQ(status, -10);
-    EXPECT_EQ(cursorDuringCall, Qt::WaitCursor);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(busyDuringCall);
+    EXPECT_FALSE(erp.busy);
     EXPECT_EQ(erp.hooks, QStringList({"timed out 300", "failed -10"}));
     EXPECT_TRUE(erp.messages.isEmpty());
     EXPECT_EQ(erp.GetTimeout(), 600000);
@@ -217,7 +214,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     qputenv("VTX_ERP_TESTHOST_LOG", logPath().toUtf8());
     qputenv("VTX_ERP_TESTHOST_EDITED_HOST", "erp-two");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     // The shared key of this user's programs, as installing them leaves it.
     remote::loadOrCreateKey(remote::defaultKeyFile());
     ::testing::InitGoogleTest(&argc, argv);

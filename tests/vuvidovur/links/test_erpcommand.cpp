@@ -155,6 +155,45 @@ TEST_F(ErpCommandTest, RecordReadersWithoutOutputArgumentReturnTheRecordText)
     EXPECT_TRUE(erp.GetFullOrderDetails(order).isEmpty());
 }
 
+TEST_F(ErpCommandTest, EachCallRunsBetweenBusyAndIdle)
+{
+    QStringList busy;
+    erp.SetBusyHook([&](bool on) { busy << QStringLiteral("%1 after %2 runs").arg(on ? "busy" : "idle").arg(client.calls.size()); });
+    erp.ShowOrders(order);
+    EXPECT_EQ(busy, QStringList({"busy after 0 runs", "idle after 1 runs"}));
+
+    busy.clear();
+    client.failingRuns = 5; // the run and its retry fail: idle all the same
+    erp.ShowOrders(order);
+    EXPECT_EQ(busy, QStringList({"busy after 1 runs", "idle after 3 runs"}));
+}
+
+namespace {
+QStringList *g_warnings = nullptr;
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg && g_warnings)
+        *g_warnings << text;
+}
+} // namespace
+
+TEST_F(ErpCommandTest, ALostConnectionIsToldThroughTheMessageHookOrElseLogged)
+{
+    client.failingRuns = 5;
+    erp.ShowOrders(order);
+    EXPECT_EQ(messages, QStringList({CErpCommand::kLostConnectionText}));
+
+    CErpCommand withoutHook(std::make_unique<FakeErpConnector>(client));
+    QStringList warnings;
+    g_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    client.failingRuns = 5;
+    withoutHook.ShowOrders(order);
+    qInstallMessageHandler(previous);
+    g_warnings = nullptr;
+    EXPECT_EQ(warnings, QStringList({CErpCommand::kLostConnectionText}));
+}
+
 TEST(ErpCommandBlanks, FillBlanksMakesOneFewerBlankThanItsSize)
 {
     EXPECT_EQ(CErpCommand::FillBlanks(400), QString(399, u' '));

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QProcess>
@@ -244,7 +244,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     g_folder = &folder;
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // The shared key of this user's programs, as installing them leaves it.
     remote::loadOrCreateKey(remote::defaultKeyFile());
