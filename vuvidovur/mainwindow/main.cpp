@@ -1,4 +1,5 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
         return CVuvidovurDoc::StartupExitCode;
 
     CVuvidovurDoc document;
+    SupplyErpHooks(document.m_erp);
     if (!document.StartUp(startup))
         return CVuvidovurDoc::StartupExitCode;
 

@@ -1,12 +1,16 @@
 #include "tests/fixtures/app/testapplication.h"
+#include "tests/vuvidovur/links/fakeerpclient.h"
+#include "vuvidovur/links/erpcommand.h"
 #include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/digitedit.h"
+#include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/progressdialog.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,42 @@ TEST_F(BoardHelpers, MessageBoxesCarryTheSeverityIconAndTitle)
         EXPECT_EQ(box.windowTitle(), "Ostrel Tarvex");
         EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
     }
+}
+
+TEST_F(BoardHelpers, ErpCallsShowTheWaitCursorAndALostConnectionInTheBoardsMessageBox)
+{
+    using vuvidovur::links::CErpCommand;
+    FakeErpClient client;
+    CErpCommand erp(std::make_unique<FakeErpConnector>(client));
+    SupplyErpHooks(erp);
+    client.failingRuns = 5; // the call and its retry fail: the connection is lost
+
+    QString shownText;
+    QString shownTitle;
+    QMessageBox::Icon shownIcon = QMessageBox::Critical;
+    Qt::CursorShape cursorDuringCall = Qt::ArrowCursor;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        shownIcon = box->icon();
+        if (const QCursor *cursor = QGuiApplication::overrideCursor())
+            cursorDuringCall = cursor->shape();
+        box->accept();
+    });
+    closer.start(10);
+    vuvidovur::records::ServiceOrderRec order;
+    order.orno = QStringLiteral("SO1");
+    erp.ShowOrders(order);
+
+    EXPECT_EQ(shownText, CErpCommand::kLostConnectionText);
+    EXPECT_EQ(shownTitle, "Ostrel Tarvex");
+    EXPECT_EQ(shownIcon, QMessageBox::NoIcon);
+    EXPECT_EQ(cursorDuringCall, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(BoardHelpers, DigitEditTakesDigitsOnly)
