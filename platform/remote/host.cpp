@@ -25,6 +25,31 @@ QString methodKey(const QString &progId, const QString &method)
     return progId.toLower() + QLatin1Char('\n') + method.toLower();
 }
 
+// Sends what the socket buffers now, without waiting for the event loop.
+void flushNow(QIODevice *socket)
+{
+    if (auto *tcp = qobject_cast<QTcpSocket *>(socket))
+        tcp->flush();
+    else if (auto *local = qobject_cast<QLocalSocket *>(socket))
+        local->flush();
+}
+
+// The peer's address ("" on a local socket, whose peers are all this user's).
+QString peerAddress(const QIODevice *socket)
+{
+    const auto *tcp = qobject_cast<const QTcpSocket *>(socket);
+    return tcp ? tcp->peerAddress().toString() : QString();
+}
+
+bool isConnected(const QIODevice *socket)
+{
+    if (const auto *tcp = qobject_cast<const QTcpSocket *>(socket))
+        return tcp->state() == QAbstractSocket::ConnectedState;
+    if (const auto *local = qobject_cast<const QLocalSocket *>(socket))
+        return local->state() == QLocalSocket::ConnectedState;
+    return false;
+}
+
 [[noreturn]] void hostError(qint32 number, const QString &description)
 {
     throw Error(number, kSource, description, Error::Origin::Transport);
@@ -106,6 +131,9 @@ Host::Host(const Options &options, QObject *parent)
     , m_options(options)
     , m_key(loadOrCreateKey(options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile))
 {
+    m_admitTimer.setSingleShot(true);
+    m_admitTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_admitTimer, &QTimer::timeout, this, &Host::admitPending);
 }
 
 Host::~Host()
@@ -128,17 +156,13 @@ void Host::listen(const Endpoint &endpoint, const QString &listenAddress)
         if (address.isNull())
             hostError(errors::Unexpected, QStringLiteral("Cannot listen on \"%1\": not an address").arg(listenAddress));
         auto *server = new QTcpServer(this);
+        server->setListenBacklogSize(kListenBacklog);
         if (!server->listen(address, endpoint.port)) {
             const QString reason = server->errorString();
             delete server;
             hostError(errors::Unexpected, QStringLiteral("Cannot listen at %1: %2").arg(endpoint.toString(), reason));
         }
-        connect(server, &QTcpServer::newConnection, this, [this, server] {
-            while (QTcpSocket *socket = server->nextPendingConnection()) {
-                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-                accept(socket);
-            }
-        });
+        connect(server, &QTcpServer::newConnection, this, &Host::admitPending);
         m_tcpServers.append(server);
         return;
     }
@@ -152,15 +176,13 @@ void Host::listen(const Endpoint &endpoint, const QString &listenAddress)
     QLocalServer::removeServer(endpoint.name);
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setListenBacklogSize(kListenBacklog);
     if (!server->listen(endpoint.name)) {
         const QString reason = server->errorString();
         delete server;
         hostError(errors::Unexpected, QStringLiteral("Cannot listen at %1: %2").arg(endpoint.toString(), reason));
     }
-    connect(server, &QLocalServer::newConnection, this, [this, server] {
-        while (QLocalSocket *socket = server->nextPendingConnection())
-            accept(socket);
-    });
+    connect(server, &QLocalServer::newConnection, this, &Host::admitPending);
     m_localServers.append(server);
 }
 
@@ -194,26 +216,70 @@ quint16 Host::tcpPort() const
     return m_tcpServers.isEmpty() ? 0 : m_tcpServers.first()->serverPort();
 }
 
+void Host::admitPending()
+{
+    // Connections that have not authenticated cost little, but not nothing. Beyond the
+    // limits the oldest waiting one goes, never the newcomer, yet not before its grace has
+    // passed: a flood of idle connections then cannot push a client with the key out
+    // between its greeting and its answer.
+    for (;;) {
+        if (!m_newcomer)
+            m_newcomer = nextPendingSocket();
+        if (!m_newcomer)
+            return;
+        if (!isConnected(m_newcomer)) { // gave up while it waited
+            delete m_newcomer.data();
+            continue;
+        }
+        while (detail::HostConnection *surplus = surplusFor(peerAddress(m_newcomer))) {
+            const auto waited = surplus->waitingFor();
+            if (waited < m_options.handshakeGrace) {
+                m_admitTimer.start(m_options.handshakeGrace - waited);
+                return;
+            }
+            surplus->drop();
+        }
+        accept(std::exchange(m_newcomer, nullptr));
+    }
+}
+
+detail::HostConnection *Host::surplusFor(const QString &peer) const
+{
+    const auto fromPeer = [&peer](const detail::HostConnection *waiting) { return waiting->peer() == peer; };
+    if (std::count_if(m_waiting.cbegin(), m_waiting.cend(), fromPeer) >= qMax(1, m_options.maxUnauthenticatedPerPeer))
+        return *std::find_if(m_waiting.cbegin(), m_waiting.cend(), fromPeer);
+    if (m_waiting.size() >= qMax(1, m_options.maxUnauthenticatedConnections))
+        return m_waiting.first();
+    return nullptr;
+}
+
+QIODevice *Host::nextPendingSocket()
+{
+    for (QTcpServer *server : std::as_const(m_tcpServers)) {
+        if (QTcpSocket *socket = server->nextPendingConnection()) {
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            return socket;
+        }
+    }
+    for (QLocalServer *server : std::as_const(m_localServers)) {
+        if (QLocalSocket *socket = server->nextPendingConnection())
+            return socket;
+    }
+    return nullptr;
+}
+
 void Host::accept(QIODevice *socket)
 {
     auto *connection = new detail::HostConnection(this, socket, m_options);
-    if (!connection->isAuthenticating())
-        return;
-    m_waiting.append(connection);
-    // Connections that have not authenticated cost little, but not nothing. Beyond the
-    // limits the oldest waiting one goes, never the newcomer: a flood of idle connections
-    // then cannot keep a client with the key from completing its handshake.
-    const QString peer = connection->peer();
-    const auto fromPeer = [&peer](const detail::HostConnection *waiting) { return waiting->peer() == peer; };
-    while (std::count_if(m_waiting.cbegin(), m_waiting.cend(), fromPeer) > m_options.maxUnauthenticatedPerPeer)
-        (*std::find_if(m_waiting.cbegin(), m_waiting.cend(), fromPeer))->drop();
-    while (m_waiting.size() > m_options.maxUnauthenticatedConnections)
-        m_waiting.first()->drop();
+    if (connection->isAuthenticating())
+        m_waiting.append(connection);
 }
 
 void Host::stopWaiting(detail::HostConnection *connection)
 {
-    m_waiting.removeOne(connection);
+    // A newcomer held back for want of room may now have it.
+    if (m_waiting.removeOne(connection) && m_newcomer)
+        m_admitTimer.start(0);
 }
 
 int Host::liveObjects(const QString &progId) const
@@ -351,9 +417,8 @@ HostConnection::HostConnection(Host *host, QIODevice *socket, const Host::Option
     , m_options(options)
     , m_reader(qMin(options.maxFrameBytes, protocol::kMaxHandshakeFrameBytes))
     , m_nonce(protocol::freshNonce())
+    , m_peer(peerAddress(socket))
 {
-    if (auto *tcp = qobject_cast<QTcpSocket *>(socket))
-        m_peer = tcp->peerAddress().toString();
     socket->setParent(this);
     connect(socket, &QIODevice::readyRead, this, &HostConnection::readMessages);
     if (auto *tcp = qobject_cast<QTcpSocket *>(socket))
@@ -366,6 +431,8 @@ HostConnection::HostConnection(Host *host, QIODevice *socket, const Host::Option
     send(QCborMap{{QStringLiteral("t"), QStringLiteral("hello")},
                   {QStringLiteral("v"), protocol::kVersion},
                   {QStringLiteral("n"), m_nonce}});
+    flushNow(m_socket);
+    m_waiting.start();
     readMessages();
 }
 
@@ -443,10 +510,7 @@ void HostConnection::authenticate(const QCborMap &message)
                                                protocol::clientProof(secret, request->tokenId, m_nonce, request->clientNonce));
     if (!proven) {
         send(QCborMap{{QStringLiteral("t"), QStringLiteral("denied")}});
-        if (auto *tcp = qobject_cast<QTcpSocket *>(m_socket))
-            tcp->flush();
-        else if (auto *local = qobject_cast<QLocalSocket *>(m_socket))
-            local->flush();
+        flushNow(m_socket);
         drop();
         return;
     }

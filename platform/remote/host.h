@@ -11,6 +11,7 @@
 #include <QQueue>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -92,11 +93,22 @@ public:
         std::chrono::milliseconds handshakeTimeout{3000};
         int maxObjectsPerConnection = 4096;
         int maxQueuedCallsPerConnection = 256;
-        // Connections still authenticating, in all and from one peer address; beyond
-        // either limit the oldest of them is dropped.
+        // Connections still authenticating, in all and from one peer address. Beyond either
+        // limit the oldest of them goes to make room for a newcomer (the newcomer is never
+        // refused), but not before it has had `handshakeGrace` to answer its greeting, which
+        // goes out the moment a connection is taken in; meanwhile newcomers wait in the listen
+        // queue in the order they came. Dropping at once let a flood that reopens every dropped
+        // connection push a client out between greeting and answer; now a flood turns over at
+        // most maxUnauthenticatedPerPeer connections per grace, and a client with the key
+        // waits its turn but always has the grace to prove itself.
         int maxUnauthenticatedConnections = 256;
         int maxUnauthenticatedPerPeer = 64;
+        std::chrono::milliseconds handshakeGrace{250};
     };
+    // Connections the system may hold for a listening endpoint before the host takes them
+    // (capped by net.core.somaxconn): enough for a flood to queue up behind its own limit,
+    // so that a client's connection waits in order instead of having its SYN dropped.
+    static constexpr int kListenBacklog = 1024;
     using Factory = std::function<std::shared_ptr<ServedObject>()>;
 
     // Loads (or creates) the key; throws remote::Error when it is unusable.
@@ -159,6 +171,12 @@ private:
         QString role;
     };
 
+    // Takes in the connections the servers hold, as far as the limits on connections still
+    // authenticating let them in; comes back when the oldest's grace ends.
+    void admitPending();
+    // The waiting connection that must go before one more from `peer` fits; none when it fits.
+    detail::HostConnection *surplusFor(const QString &peer) const;
+    QIODevice *nextPendingSocket();
     void accept(QIODevice *socket);
     void stopWaiting(detail::HostConnection *connection);
     void enqueue(detail::HostConnection *connection, QCborMap message);
@@ -177,6 +195,8 @@ private:
     QList<QTcpServer *> m_tcpServers;
     QList<QLocalServer *> m_localServers;
     QList<detail::HostConnection *> m_waiting; // still authenticating, oldest first
+    QPointer<QIODevice> m_newcomer; // taken from its server, waiting for room
+    QTimer m_admitTimer;
     QQueue<PendingCall> m_queue;
     bool m_serving = false;
     bool m_servingScheduled = false;

@@ -6,6 +6,7 @@
 #include "platform/remote/protocol.h"
 
 #include <QCborMap>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIODevice>
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     QString role() const { return m_role; }
     // The peer's address ("" on a local socket, whose peers are all this user's).
     QString peer() const { return m_peer; }
+    // How long the connection has waited since its greeting went out.
+    std::chrono::milliseconds waitingFor() const { return std::chrono::milliseconds(m_waiting.elapsed()); }
 
     // Closes the connection and releases its objects; the connection deletes itself later.
     void drop();
@@ -58,6 +61,7 @@ private:
     QString m_role;
     QString m_peer;
     QTimer m_handshakeTimer;
+    QElapsedTimer m_waiting;
     QHash<quint32, Slot> m_objects;
     quint32 m_nextObject = 1;
     int m_queued = 0;

@@ -475,10 +475,10 @@ private:
     std::thread m_thread;
 };
 
-// Off until the host keeps a client with the key served through such a flood on a quiet machine:
-// there the flood's reconnections outrun every handshake of the client (it passed only on a
-// heavily loaded machine, where the flood ran slower).
-TEST(RemoteGuardedHostTest, DISABLED_ClientsWithTheKeyAreServedThroughAFloodOfIdleConnections)
+// The flood reopens every dropped connection at once, from the client's own peer address, so
+// that arrival order alone cannot tell it from the client; each new object of the client makes a
+// handshake of its own through it.
+TEST(RemoteGuardedHostTest, ClientsWithTheKeyAreServedThroughAFloodOfIdleConnections)
 {
     HostProcess host({QStringLiteral("--listen"), QStringLiteral("tcp:127.0.0.1:0")});
     ASSERT_TRUE(host.isReady());
