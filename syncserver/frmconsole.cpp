@@ -2,6 +2,7 @@
 
 #include "syncserver/copyargumenttext.h"
 #include "syncserver/frmaboutvtx.h"
+#include "syncserver/frmschedule.h"
 #include "syncserver/logonstate.h"
 #include "syncserver/serverconsole.h"
 #include "syncserver/serverjournal.h"
@@ -85,6 +86,7 @@ frmConsole::frmConsole(ServerConsole &console, ServerJournal &journal, const Log
     , FrameMess(new QGroupBox(QStringLiteral("Message Box")))
     , txtMessageBox(new QPlainTextEdit)
     , txtRefCount(new QLabel)
+    , DefineSchedules(new frmSchedule(logon, prompter, this))
     , m_console(console)
     , m_journal(journal)
     , m_logon(logon)
@@ -319,10 +321,10 @@ void frmConsole::BuildMenus()
         }
         close();
     });
-    connect(mSchedules, &QAction::triggered, this, [this] {
-        CheckPendingChanges();
-        emit schedulesRequested();
-    });
+    connect(mSchedules, &QAction::triggered, this, &frmConsole::ShowSchedules);
+    for (auto event : {&frmSchedule::NewScheduleAdded, &frmSchedule::ScheduleUpdated})
+        connect(DefineSchedules, event, this, &frmConsole::Refresh);
+    connect(DefineSchedules, &frmSchedule::ScheduleClosed, this, &frmConsole::Refresh);
     connect(mRefresh, &QAction::triggered, this, &frmConsole::Refresh);
     connect(mAlerts, &QAction::triggered, this, &frmConsole::alertsRequested);
     connect(mSync, &QAction::triggered, this, [this](bool on) { m_console.SetAutoSync(on); });
@@ -844,6 +846,18 @@ void frmConsole::ClearAuditTables()
     } catch (const std::exception &error) {
         m_prompter.Show(QString::fromUtf8(error.what()), Icon::Critical);
     }
+}
+
+void frmConsole::ShowSchedules()
+{
+    CheckPendingChanges();
+    if (!DefineSchedules->isVisible()) {
+        if (!DefineSchedules->Load())
+            return;
+        DefineSchedules->show();
+    }
+    DefineSchedules->raise();
+    DefineSchedules->activateWindow();
 }
 
 void frmConsole::ShowAbout()

@@ -29,6 +29,7 @@ namespace syncserver {
 
 class LogonPrompter;
 class ServerConsole;
+class frmSchedule;
 class ServerJournal;
 struct LogonState;
 
@@ -88,6 +89,9 @@ public:
     QAction *mAudit;
     QAction *mVelmTX;
 
+    // The schedule editor, shown by the Sync Schedules command.
+    frmSchedule *DefineSchedules;
+
     int CurrentTable() const { return m_currentTable; }
     std::pair<int, int> GridRange() const { return {m_lower, m_upper}; }
     double PaneRatio() const { return m_paneRatio; }
@@ -108,8 +112,6 @@ public:
     void Refresh();
 
 signals:
-    // The schedule editor is asked for (the Sync Schedules command).
-    void schedulesRequested();
     // The Alerts window is asked for.
     void alertsRequested();
     // The close went through: the Alerts window is to be closed and logged.
@@ -156,6 +158,7 @@ private:
     void ResetTables();
     void ClearAuditTables();
     void ShowAbout();
+    void ShowSchedules();
     ConsoleUiSettings CurrentUiSettings() const;
 
     ServerConsole &m_console;

@@ -4,6 +4,7 @@
 
 #include "syncserver/frmaboutvtx.h"
 #include "syncserver/frmconsole.h"
+#include "syncserver/frmschedule.h"
 #include "syncserver/logonsettings.h"
 #include "syncserver/serverconsole.h"
 #include "syncserver/serverjournal.h"
@@ -22,11 +23,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -197,6 +201,22 @@ TEST_F(ConsoleWindow, StartsOnTheGridOfEveryTableWithTheRegistryDefaults)
     EXPECT_EQ(console.StatusPanes[4]->text(), "Serial Sync : OFF");
 }
 
+TEST_F(ConsoleWindow, ARowOfNoTableIsSkippedWithAnAlert)
+{
+    Execute("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('tsxyz999', 1, 0)");
+    frmConsole &console = Open();
+    EXPECT_TRUE(journal.AlertBox().Text().contains("tsxyz999")) << journal.AlertBox().Text().toStdString();
+    EXPECT_EQ(console.GridInfo->item(11, 2)->text(), "Yes") << "the other rows are read";
+}
+
+TEST_F(ConsoleWindow, AnOracleSchemaNameMustBeAPlainIdentifier)
+{
+    logon.platform = DatabasePlatform::Oracle;
+    logon.database = QStringLiteral("vtx; DROP TABLE tstables");
+    EXPECT_THROW(console.Open(), LogonError);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tstables"), 1);
+}
+
 TEST_F(ConsoleWindow, TheRegistryTurnsTheMonitorsOnAndPlacesTheWindow)
 {
     settings::RegistryKey ui = UiKey();
@@ -204,6 +224,7 @@ TEST_F(ConsoleWindow, TheRegistryTurnsTheMonitorsOnAndPlacesTheWindow)
     ui.writeInt(QStringLiteral("Timer"), 1);
     ui.writeInt(QStringLiteral("Table Queue Timer"), 1);
     ui.writeInt(QStringLiteral("Pane Ratio"), 25);
+    ui.writeString(QStringLiteral("Grid Cols"), QStringLiteral(" 10, 0, 150, 30"));
     settings::RegistryKey logonKey = LogonKey();
     logonKey.writeInt(QStringLiteral("Save Pass"), 1);
     logonKey.writeInt(QStringLiteral("Auto Start"), 1);
@@ -218,6 +239,11 @@ TEST_F(ConsoleWindow, TheRegistryTurnsTheMonitorsOnAndPlacesTheWindow)
     EXPECT_TRUE(starter.SerialCopying());
     EXPECT_EQ(console.StatusPanes[3]->text(), "Auto Sync : ON");
     EXPECT_DOUBLE_EQ(console.PaneRatio(), 0.25);
+    const double gridWidth = console.GridInfo->viewport()->width();
+    const std::vector<int> shares{10, 20, 20, 30, 20};
+    for (int column = 1; column <= 5; ++column)
+        EXPECT_NEAR(console.GridInfo->columnWidth(column), gridWidth * shares[column - 1] / 100, 1.0) << column;
+    EXPECT_EQ(console.GridInfo->columnWidth(0), 0) << "the code column is hidden";
     EXPECT_TRUE(journal.MessageBox().Text().contains("Auto Sync is turned ON"));
     EXPECT_TRUE(journal.MessageBox().Text().contains("Serial Sync is turned ON"));
 }
@@ -520,12 +546,209 @@ TEST_F(ConsoleWindow, GrabsToAPicture)
     Click(QStringLiteral("Service Orders"));
     QApplication::processEvents();
     const QImage details = console.grab().toImage();
+    console.mSchedules->trigger();
+    QApplication::processEvents();
+    const QImage schedules = console.DefineSchedules->grab().toImage();
     EXPECT_FALSE(grid.isNull());
     EXPECT_NE(grid, details);
+    EXPECT_FALSE(schedules.isNull());
     if (!target.isEmpty()) {
         grid.save(target + QStringLiteral("-grid.png"));
         details.save(target + QStringLiteral("-details.png"));
+        schedules.save(target + QStringLiteral("-schedules.png"));
     }
 }
 
+// ---------------------------------------------------------------------------
+// The schedule editor and the New Schedule dialog
+
+class ScheduleEditor : public ConsoleWindow
+{
+protected:
+    frmSchedule &LoadEditor()
+    {
+        editor = std::make_unique<frmSchedule>(logon, prompter);
+        EXPECT_TRUE(editor->Load());
+        editor->show();
+        return *editor;
+    }
+
+    void Choose(const QString &code)
+    {
+        const int index = editor->ComboSchedule->findText(code);
+        ASSERT_GE(index, 0);
+        editor->ComboSchedule->setCurrentIndex(index);
+        emit editor->ComboSchedule->activated(index);
+    }
+
+    std::vector<bool> Days() const
+    {
+        std::vector<bool> days;
+        for (const QCheckBox *day : editor->CheckDays)
+            days.push_back(day->isChecked());
+        return days;
+    }
+
+    std::unique_ptr<frmSchedule> editor;
+};
+
+TEST_F(ScheduleEditor, ShowsTheFirstScheduleAndSwitchesItsDays)
+{
+    frmSchedule &schedule = LoadEditor();
+    EXPECT_EQ(schedule.windowTitle(), "Ostrel Tarvex - Synchronization Schedule");
+    ASSERT_EQ(schedule.ComboSchedule->count(), 2);
+    EXPECT_EQ(schedule.ComboSchedule->currentText(), "DAY");
+    EXPECT_EQ(schedule.txtDesc->text(), "Office hours");
+    EXPECT_EQ(schedule.DTPickerStart->time(), QTime(8, 0));
+    EXPECT_EQ(schedule.DTPickerEnd->time(), QTime(18, 30));
+    EXPECT_EQ(schedule.txtInterval->text(), "2");
+    EXPECT_EQ(schedule.ComboIntType->currentText(), "Hours");
+    EXPECT_EQ(schedule.ComboSMethod->currentText(), "Changed Data");
+    EXPECT_EQ(schedule.ComboRMethod->currentText(), "Full Table");
+    EXPECT_TRUE(schedule.OptionCustom->isChecked());
+    EXPECT_EQ(Days(), (std::vector<bool>{true, false, true, false, true, false, false}));
+    EXPECT_TRUE(schedule.CheckDays[1]->isEnabled());
+    EXPECT_EQ(schedule.GetDayCode(), -42);
+
+    // Weekdays and back to Custom shows the stored days again.
+    schedule.OptionWeekDay->click();
+    EXPECT_EQ(Days(), (std::vector<bool>{true, true, true, true, true, false, false}));
+    EXPECT_FALSE(schedule.CheckDays[0]->isEnabled());
+    EXPECT_EQ(schedule.GetDayCode(), 5);
+    schedule.OptionCustom->click();
+    EXPECT_EQ(schedule.GetDayCode(), -42);
+
+    // A schedule stored as Everyday switched to Custom has no day checked.
+    prompter.answers = {false};
+    Choose(QStringLiteral("NIGHT"));
+    EXPECT_TRUE(schedule.OptionEveryDay->isChecked());
+    EXPECT_EQ(Days(), std::vector<bool>(7, true));
+    schedule.OptionCustom->click();
+    EXPECT_EQ(Days(), std::vector<bool>(7, false));
+    EXPECT_EQ(schedule.GetDayCode(), 0);
+}
+
+TEST_F(ScheduleEditor, SavingChecksTheTimesAndStoresTheSchedule)
+{
+    frmSchedule &schedule = LoadEditor();
+    QSignalSpy updated(&schedule, &frmSchedule::ScheduleUpdated);
+    schedule.DTPickerEnd->setTime(QTime(7, 59));
+    EXPECT_FALSE(schedule.Save());
+    EXPECT_EQ(prompter.shown.last(), "Last Sync must be later then First Sync.");
+    EXPECT_EQ(updated.count(), 0);
+
+    schedule.DTPickerEnd->setTime(QTime(8, 0)); // equal to the first sync: accepted
+    schedule.txtDesc->setText(QStringLiteral("  Mornings "));
+    schedule.txtInterval->setText(QStringLiteral("15"));
+    schedule.ComboIntType->setCurrentText(QStringLiteral("Minutes"));
+    schedule.ComboEMethod->setCurrentText(QStringLiteral("Changed Data"));
+    for (QCheckBox *day : schedule.CheckDays)
+        day->setChecked(false);
+    EXPECT_TRUE(schedule.Save());
+    ASSERT_EQ(updated.count(), 1);
+    EXPECT_EQ(updated[0][0].toString(), "DAY");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tssyncschedule WHERE csch = 'DAY' AND dsca = 'Mornings' AND rtyp = 0 "
+                    "AND rint = 15 AND rinu = 1 AND emet = 1 AND smet = 1 AND sttm = entm"),
+              1);
+
+    // A schedule removed by someone else is not saved, and the editor says so.
+    Execute("DELETE FROM tssyncschedule WHERE csch = 'DAY'");
+    schedule.txtInterval->setText(QStringLiteral("20"));
+    EXPECT_FALSE(schedule.Save());
+    EXPECT_EQ(prompter.shown.last(), "Schedule Not found!!");
+    EXPECT_EQ(updated.count(), 1);
+}
+
+TEST_F(ScheduleEditor, UnsavedEditsAreAskedAboutUnlessCancelled)
+{
+    frmSchedule &schedule = LoadEditor();
+    schedule.txtInterval->setText(QStringLiteral("02")); // the texts are compared, not the numbers
+    schedule.CheckChangedAndAsk();
+    EXPECT_EQ(prompter.asked, QStringList{"Synchronization Schedule is changed. Do you want to save?"});
+    // No keeps the edits, so they count as changed again; closing asks once more.
+    schedule.close();
+    EXPECT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tssyncschedule WHERE csch = 'DAY' AND rint = 2"), 1);
+
+    LoadEditor();
+    QSignalSpy closed(editor.get(), &frmSchedule::ScheduleClosed);
+    editor->txtDesc->setText(QStringLiteral("Changed"));
+    editor->cmdCancel->click();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(prompter.asked.size(), 2) << "Cancel asks nothing";
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(ScheduleEditor, LeavingABoxWithAWrongValueSaysSo)
+{
+    frmSchedule &schedule = LoadEditor();
+    schedule.txtDesc->setText(QStringLiteral("   "));
+    EXPECT_FALSE(schedule.CheckDescription());
+    EXPECT_EQ(prompter.shown.last(), "Fill description");
+    schedule.txtInterval->setText(QString());
+    EXPECT_FALSE(schedule.CheckInterval());
+    EXPECT_EQ(prompter.shown.last(), "Invalid Value");
+    QTest::keyClicks(schedule.txtInterval, QStringLiteral("1x2-"));
+    EXPECT_EQ(schedule.txtInterval->text(), "12") << "only digits are typed in";
+    EXPECT_TRUE(schedule.CheckInterval());
+
+    // Moving the focus out of a blank description brings it back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&schedule));
+    schedule.txtDesc->setFocus();
+    schedule.txtDesc->clear();
+    schedule.DTPickerStart->setFocus();
+    QTRY_VERIFY(schedule.txtDesc->hasFocus());
+    EXPECT_EQ(prompter.shown.last(), "Fill description");
+}
+
+TEST_F(ScheduleEditor, NewSchedulesAreStoredInUpperCaseOnce)
+{
+    frmSchedule &schedule = LoadEditor();
+    QSignalSpy added(&schedule, &frmSchedule::NewScheduleAdded);
+    frmSched dialog(prompter, [&](const QString &code, const QString &description) {
+        return schedule.AddSchedule(code, description);
+    });
+    dialog.show();
+    QTest::keyClicks(dialog.txtSchedule, QStringLiteral("o'ne"));
+    EXPECT_EQ(dialog.txtSchedule->text(), "O'NE");
+    dialog.txtSchedule->setText(QStringLiteral(" o'ne "));
+    dialog.cmdOk->click();
+    EXPECT_EQ(prompter.shown.last(), "Fill description");
+    dialog.txtDesc->setText(QStringLiteral(" Quoted code "));
+    dialog.cmdOk->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added[0][0].toString(), "O'NE");
+    EXPECT_EQ(schedule.ComboSchedule->currentText(), "O'NE");
+    EXPECT_EQ(schedule.txtDesc->text(), "Quoted code");
+    EXPECT_TRUE(schedule.OptionEveryDay->isChecked());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tssyncschedule WHERE csch = 'O''NE' AND dsca = 'Quoted code' AND rtyp = 1 "
+                    "AND rint = 0 AND rinu = 1 AND sttm = entm"),
+              1);
+
+    frmSched again(prompter, [&](const QString &code, const QString &description) {
+        return schedule.AddSchedule(code, description);
+    });
+    again.txtSchedule->setText(QStringLiteral("night"));
+    again.txtDesc->setText(QStringLiteral("Other nights"));
+    again.cmdOk->click();
+    EXPECT_EQ(prompter.shown.last(), "A schedule by this name exits. Choose a different name");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tssyncschedule WHERE dsca = 'Other nights'"), 0);
+    EXPECT_EQ(added.count(), 1);
+}
+
+TEST_F(ScheduleEditor, TheConsoleShowsTheEditorAndRefreshesOnItsEvents)
+{
+    frmConsole &console = Open();
+    console.mSchedules->trigger();
+    ASSERT_TRUE(console.DefineSchedules->isVisible());
+    EXPECT_EQ(console.DefineSchedules->ComboSchedule->currentText(), "DAY");
+    Execute("UPDATE tstables SET reqd = 0 WHERE tablename = 'tssoc200'");
+    console.DefineSchedules->txtInterval->setText(QStringLiteral("3"));
+    EXPECT_TRUE(console.DefineSchedules->Save());
+    EXPECT_EQ(console.GridInfo->item(11, 2)->text(), "No") << "the save refreshed the console";
+    EXPECT_EQ(this->console.Tables()[12].schedule.repeatMinutes, 180);
+}
+
 } // namespace
+
