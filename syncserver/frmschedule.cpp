@@ -33,9 +33,6 @@ constexpr int kIntervalLength = 4;
 
 const QString kFillDescription = QStringLiteral("Fill description");
 
-constexpr std::array<const char *, 7> kDayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                "Friday", "Saturday", "Sunday"};
-
 QString ErrorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
@@ -146,7 +143,7 @@ frmSchedule::frmSchedule(const LogonState &logon, LogonPrompter &prompter, QWidg
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtInterval->setMaximumWidth(DTPickerStart->sizeHint().width());
     for (std::size_t i = 0; i < CheckDays.size(); ++i)
-        CheckDays[i] = new QCheckBox(QString::fromLatin1(kDayNames[i]));
+        CheckDays[i] = new QCheckBox(QString::fromLatin1(kWeekDayNames[i]));
     auto *options = new QButtonGroup(this);
     for (QRadioButton *option : {OptionEveryDay, OptionWeekDay, OptionCustom})
         options->addButton(option);
@@ -198,9 +195,9 @@ frmSchedule::frmSchedule(const LogonState &logon, LogonPrompter &prompter, QWidg
     connect(cmdNew, &QPushButton::clicked, this, &frmSchedule::OpenNewSchedule);
     connect(cmdSave, &QPushButton::clicked, this, &frmSchedule::Save);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSchedule::Cancel);
-    connect(OptionEveryDay, &QRadioButton::clicked, this, [this] { SetDayBoxes(DaysOfCode(-127), false); });
+    connect(OptionEveryDay, &QRadioButton::clicked, this, [this] { SetDayBoxes(kAllDays, false); });
     connect(OptionWeekDay, &QRadioButton::clicked, this,
-            [this] { SetDayBoxes({true, true, true, true, true, false, false}, false); });
+            [this] { SetDayBoxes(kMondayToFriday, false); });
     connect(OptionCustom, &QRadioButton::clicked, this, [this] { SetDayBoxes(DaysOfCode(m_customDayCode), true); });
     ComboSchedule->installEventFilter(this);
     txtDesc->installEventFilter(this);
@@ -293,10 +290,10 @@ void frmSchedule::ShowRecurrence(std::int16_t dayCode)
 {
     if (dayCode == DayCode::kEveryday) {
         OptionEveryDay->setChecked(true);
-        SetDayBoxes(DaysOfCode(-127), false);
+        SetDayBoxes(kAllDays, false);
     } else if (dayCode == DayCode::kWeekdays) {
         OptionWeekDay->setChecked(true);
-        SetDayBoxes({true, true, true, true, true, false, false}, false);
+        SetDayBoxes(kMondayToFriday, false);
     } else {
         OptionCustom->setChecked(true);
         SetDayBoxes(DaysOfCode(dayCode), true);

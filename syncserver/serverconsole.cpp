@@ -72,23 +72,24 @@ bool ServerConsole::SerialSync() const
 void ServerConsole::SetAutoSync(bool on)
 {
     m_autoSync = on;
-    if (on)
-        m_syncMonitor.start();
-    else
-        m_syncMonitor.stop();
-    WriteMessage(on ? QStringLiteral("Auto Sync is turned ON") : QStringLiteral("Auto Sync is turned OFF"));
+    SwitchMonitor(m_syncMonitor, on, QStringLiteral("Auto Sync"));
     emit autoSyncChanged(on);
 }
 
 void ServerConsole::SetSerialSync(bool on)
 {
     m_starter.SetSerialCopying(on);
-    if (on)
-        m_queueMonitor.start();
-    else
-        m_queueMonitor.stop();
-    WriteMessage(on ? QStringLiteral("Serial Sync is turned ON") : QStringLiteral("Serial Sync is turned OFF"));
+    SwitchMonitor(m_queueMonitor, on, QStringLiteral("Serial Sync"));
     emit serialSyncChanged(on);
+}
+
+void ServerConsole::SwitchMonitor(QTimer &monitor, bool on, const QString &name)
+{
+    if (on)
+        monitor.start();
+    else
+        monitor.stop();
+    WriteMessage(name + (on ? QStringLiteral(" is turned ON") : QStringLiteral(" is turned OFF")));
 }
 
 void ServerConsole::HoldSyncMonitor(bool held)

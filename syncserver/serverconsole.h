@@ -74,6 +74,7 @@ signals:
 
 private:
     void FillTables();
+    void SwitchMonitor(QTimer &monitor, bool on, const QString &name);
     void WriteMessage(const QString &text);
 
     const LogonState &m_logon;

@@ -12,9 +12,6 @@ namespace {
 constexpr std::array<Qt::DayOfWeek, 7> kMondayFirst{Qt::Monday,   Qt::Tuesday, Qt::Wednesday, Qt::Thursday,
                                                     Qt::Friday,   Qt::Saturday, Qt::Sunday};
 
-constexpr std::array<const char *, 7> kDayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                                "Friday", "Saturday", "Sunday"};
-
 const QString kChangedData = QStringLiteral("Changed Data");
 const QString kHours = QStringLiteral("Hours");
 
@@ -60,7 +57,7 @@ QString GetRecurrenceText(std::int16_t dayCode)
     QStringList names;
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (days[i])
-            names << QString::fromLatin1(kDayNames[i]);
+            names << QString::fromLatin1(kWeekDayNames[i]);
     }
     return QStringLiteral("Recurs on ") + names.join(QStringLiteral(", "));
 }

@@ -24,6 +24,10 @@ constexpr int DayBit(Qt::DayOfWeek day)
 
 // Days of the week Monday first, as the schedule editor lists them.
 using WeekDays = std::array<bool, 7>;
+inline constexpr std::array<const char *, 7> kWeekDayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                           "Friday", "Saturday", "Sunday"};
+inline constexpr WeekDays kAllDays{true, true, true, true, true, true, true};
+inline constexpr WeekDays kMondayToFriday{true, true, true, true, true, false, false};
 
 // The custom day code of the checked days: minus the sum of their bits (0 for none).
 std::int16_t CustomDayCode(const WeekDays &mondayFirst);
