@@ -35,6 +35,18 @@ namespace gantt {
 // the bar (for example put it back inside BarMoved); the control keeps what they write.
 // Sizes: header column widths in pixels, row heights in points, heights and tops of bar
 // bodies and marks in percent of the row's bar band (RowBarPercent of the row height).
+// Style and bar-table codes: ganttcodes.h.
+//
+// Stored and handed back, but not drawn:
+//   DateFormat, SecondDateFormat   the chart's own texts follow DateText and the timescale formats
+//   the bar table                  BarColumnCaption, Kind, Format and Visible; BarColumnText tells
+//                                  what a column would show, no table is painted
+//   ViewOption
+//   TextPosition, TextAlignment    a bar's text always sits left in its body, centred in height
+//   FirstMarkPattern, SecondMarkPattern   marks are drawn solid in their colour
+//   a row's picture (SetRow)
+//   a period's timescale, kind, pattern and text position: a period is drawn in its colour,
+//                                  its text at its right end
 class GanttControl : public QWidget
 {
     Q_OBJECT

@@ -81,14 +81,14 @@ QString ChartModel::barColumnText(int bar, const BarColumn &column, int columnIn
         return {};
     const Bar &b = m_bars[size_t(bar)];
     switch (column.kind) {
-    case 4: return DateText::format(b.start);
-    case 5: return DateText::format(b.finish);
-    case 6:
+    case ColumnKind::Start: return DateText::format(b.start);
+    case ColumnKind::Finish: return DateText::format(b.finish);
+    case ColumnKind::Duration:
         if (!b.hasTimes())
             return {};
         return QString::number(double(b.finish - b.start) / 3600.0, 'f', 2);
-    case 11: return b.keys[2];
-    case 12: return b.keys[3];
+    case ColumnKind::Key3: return b.keys[2];
+    case ColumnKind::Key4: return b.keys[3];
     default: break;
     }
     if (columnIndex == 0 || columnIndex == 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gantt/ganttcodes.h"
 #include "platform/gantt/gantttime.h"
 
 #include <QString>
@@ -21,8 +22,7 @@ struct HeaderColumn
     bool visible = true;
 };
 
-// A column of the bar table: what a bar shows in it depends on the kind
-// (4 start, 5 finish, 6 duration, 11 key 3, 12 key 4; columns 0 and 1 default to keys 1 and 2).
+// A column of the bar table: what a bar shows in it depends on the kind (ColumnKind).
 struct BarColumn
 {
     QString caption;

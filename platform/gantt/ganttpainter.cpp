@@ -49,50 +49,58 @@ QRectF snapped(const QRectF &r)
 // Mark shapes in a unit box centred on the origin; unknown codes draw nothing.
 const QPainterPath &markPath(int shape)
 {
-    static const std::array<QPainterPath, 15> paths = [] {
-        std::array<QPainterPath, 15> out;
-        out[3].addEllipse(QPointF(0, 0), 0.45, 0.45);
-        out[4].moveTo(0, -0.5);
-        out[4].lineTo(0.5, 0);
-        out[4].lineTo(0, 0.5);
-        out[4].lineTo(-0.5, 0);
-        out[4].closeSubpath();
-        out[5].moveTo(0, -0.5);
-        out[5].lineTo(0.5, 0.42);
-        out[5].lineTo(-0.5, 0.42);
-        out[5].closeSubpath();
-        out[6].moveTo(-0.5, -0.42);
-        out[6].lineTo(0.5, -0.42);
-        out[6].lineTo(0, 0.5);
-        out[6].closeSubpath();
-        out[11].addRect(QRectF(-0.4, -0.4, 0.8, 0.8));
+    static const std::array<QPainterPath, MarkShape::Flag + 1> paths = [] {
+        std::array<QPainterPath, MarkShape::Flag + 1> out;
+        QPainterPath &circle = out[MarkShape::Circle];
+        QPainterPath &diamond = out[MarkShape::Diamond];
+        QPainterPath &up = out[MarkShape::TriangleUp];
+        QPainterPath &down = out[MarkShape::TriangleDown];
+        QPainterPath &square = out[MarkShape::Square];
+        QPainterPath &star = out[MarkShape::Star];
+        QPainterPath &cross = out[MarkShape::Cross];
+        QPainterPath &flag = out[MarkShape::Flag];
+        circle.addEllipse(QPointF(0, 0), 0.45, 0.45);
+        diamond.moveTo(0, -0.5);
+        diamond.lineTo(0.5, 0);
+        diamond.lineTo(0, 0.5);
+        diamond.lineTo(-0.5, 0);
+        diamond.closeSubpath();
+        up.moveTo(0, -0.5);
+        up.lineTo(0.5, 0.42);
+        up.lineTo(-0.5, 0.42);
+        up.closeSubpath();
+        down.moveTo(-0.5, -0.42);
+        down.lineTo(0.5, -0.42);
+        down.lineTo(0, 0.5);
+        down.closeSubpath();
+        square.addRect(QRectF(-0.4, -0.4, 0.8, 0.8));
         for (int i = 0; i < 10; ++i) {
             const double radius = i % 2 == 0 ? 0.52 : 0.22;
             const double angle = -M_PI / 2 + i * M_PI / 5;
             const QPointF point(radius * std::cos(angle), radius * std::sin(angle) + 0.04);
-            i == 0 ? out[12].moveTo(point) : out[12].lineTo(point);
+            i == 0 ? star.moveTo(point) : star.lineTo(point);
         }
-        out[12].closeSubpath();
+        star.closeSubpath();
         const double arm = 0.17;
-        out[13].moveTo(-arm, -0.5);
-        out[13].lineTo(arm, -0.5);
-        out[13].lineTo(arm, -arm);
-        out[13].lineTo(0.5, -arm);
-        out[13].lineTo(0.5, arm);
-        out[13].lineTo(arm, arm);
-        out[13].lineTo(arm, 0.5);
-        out[13].lineTo(-arm, 0.5);
-        out[13].lineTo(-arm, arm);
-        out[13].lineTo(-0.5, arm);
-        out[13].lineTo(-0.5, -arm);
-        out[13].lineTo(-arm, -arm);
-        out[13].closeSubpath();
-        out[14].moveTo(-0.4, -0.5);
-        out[14].lineTo(0.5, -0.22);
-        out[14].lineTo(-0.22, 0.06);
-        out[14].lineTo(-0.22, 0.5);
-        out[14].lineTo(-0.4, 0.5);
-        out[14].closeSubpath();
+        cross.moveTo(-arm, -0.5);
+        cross.lineTo(arm, -0.5);
+        cross.lineTo(arm, -arm);
+        cross.lineTo(0.5, -arm);
+        cross.lineTo(0.5, arm);
+        cross.lineTo(arm, arm);
+        cross.lineTo(arm, 0.5);
+        cross.lineTo(-arm, 0.5);
+        cross.lineTo(-arm, arm);
+        cross.lineTo(-0.5, arm);
+        cross.lineTo(-0.5, -arm);
+        cross.lineTo(-arm, -arm);
+        cross.closeSubpath();
+        flag.moveTo(-0.4, -0.5);
+        flag.lineTo(0.5, -0.22);
+        flag.lineTo(-0.22, 0.06);
+        flag.lineTo(-0.22, 0.5);
+        flag.lineTo(-0.4, 0.5);
+        flag.closeSubpath();
         return out;
     }();
     static const QPainterPath none;
@@ -326,7 +334,9 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
     look.colour = style.bodyColor;
     look.pattern = style.bodyPattern;
     if (!selectionMarked)
-        look.pattern = look.pattern == 11 ? 0 : look.pattern == 4 ? 7 : look.pattern;
+        look.pattern = look.pattern == BarPattern::SelectionMark        ? BarPattern::Plain
+                       : look.pattern == BarPattern::SelectionMarkFlash ? BarPattern::Flash
+                                                                        : look.pattern;
     look.shape = style.bodyShape;
     look.width = int(body.width());
     look.height = int(body.height());
@@ -339,19 +349,19 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
             look.font = font->id;
             look.textColour = style.textColor;
             // Keep clear of the end caps and of the marks that sit on the bar's ends.
-            const int pad = style.bodyShape == 4 ? 7 : 5;
-            look.leftPad = style.firstMark.shape != 0
+            const int pad = style.bodyShape == BarShape::Capped ? 7 : 5;
+            look.leftPad = style.firstMark.shape != MarkShape::None
                                ? std::max(pad, int(layout.markRect(bar, style.firstMark, false).width() / 2) + 4) : pad;
-            look.rightPad = style.secondMark.shape != 0
+            look.rightPad = style.secondMark.shape != MarkShape::None
                                 ? std::max(pad, int(layout.markRect(bar, style.secondMark, true).width() / 2) + 4) : pad;
         }
     }
     const int margin = look.selected() ? kRingMargin : 0;
     p.drawImage(QPointF(body.left() - margin, body.top() - margin), barSprite(look, font));
 
-    if (style.firstMark.shape != 0)
+    if (style.firstMark.shape != MarkShape::None)
         paintMark(p, layout.markRect(bar, style.firstMark, false), style.firstMark);
-    if (style.secondMark.shape != 0)
+    if (style.secondMark.shape != MarkShape::None)
         paintMark(p, layout.markRect(bar, style.secondMark, true), style.secondMark);
 }
 
@@ -359,7 +369,7 @@ const QImage &ChartPainter::barSprite(const BarLook &look, const FontEntry *font
 {
     return m_barSprites.get(look, [&] {
         const int margin = look.selected() ? kRingMargin : 0;
-        const bool opaque = margin == 0 && look.shape != 2;
+        const bool opaque = margin == 0 && look.shape != BarShape::Rounded;
         const qreal ratio = look.ratio / 16.0;
         QImage sprite(QSize(look.width + 2 * margin, look.height + 2 * margin) * ratio,
                       opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
@@ -378,13 +388,13 @@ void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &loo
 {
     const QColor colour = toQColor(look.colour);
     const int pattern = look.pattern;
-    const bool pale = pattern == 7 || pattern == 4 || pattern == 6;
-    const bool dashed = pattern == 7 || pattern == 4;
+    const bool dashed = pattern == BarPattern::Flash || pattern == BarPattern::SelectionMarkFlash;
+    const bool pale = dashed || pattern == BarPattern::Hatched;
     const QColor fill = pale ? blend(colour, Qt::white, 0.28) : colour;
     const QColor edge = colour.darker(155);
     // Rounded ends shrink on narrow bars; below two pixels the bar is drawn square.
     const double radius =
-        look.shape == 2 ? std::floor(std::min({body.height() / 2.0, 6.0, (body.width() - 2) / 2.0})) : 0.0;
+        look.shape == BarShape::Rounded ? std::floor(std::min({body.height() / 2.0, 6.0, (body.width() - 2) / 2.0})) : 0.0;
     const bool rounded = radius >= 2;
     const QRectF inner = body.adjusted(0.5, 0.5, -0.5, -0.5);
     const QPen outline(edge, 1.0, dashed ? Qt::DashLine : Qt::SolidLine);
@@ -393,7 +403,7 @@ void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &loo
         q.setPen(outline);
         q.setBrush(fill);
         q.drawRoundedRect(inner, radius, radius);
-        if (pattern == 6) {
+        if (pattern == BarPattern::Hatched) {
             q.setPen(Qt::NoPen);
             q.setBrush(QBrush(edge, Qt::BDiagPattern));
             q.drawRoundedRect(inner, radius, radius);
@@ -401,9 +411,9 @@ void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &loo
         q.setRenderHint(QPainter::Antialiasing, false);
     } else {
         q.fillRect(body, fill);
-        if (pattern == 6)
+        if (pattern == BarPattern::Hatched)
             q.fillRect(body, QBrush(edge, Qt::BDiagPattern));
-        if (look.shape == 4 && body.width() >= 10) {
+        if (look.shape == BarShape::Capped && body.width() >= 10) {
             // End caps set this shape apart: work that has started or is closed.
             const double cap = std::min(4.0, body.width() / 4.0);
             q.fillRect(QRectF(body.left(), body.top(), cap, body.height()), edge);

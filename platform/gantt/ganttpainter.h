@@ -98,7 +98,10 @@ private:
         int leftPad = 0;
         int rightPad = 0;
         int ratio = 16;
-        bool selected() const { return pattern == 11 || pattern == 4; }
+        bool selected() const
+        {
+            return pattern == BarPattern::SelectionMark || pattern == BarPattern::SelectionMarkFlash;
+        }
         bool operator==(const BarLook &other) const = default;
         friend size_t qHash(const BarLook &look, size_t seed = 0)
         {

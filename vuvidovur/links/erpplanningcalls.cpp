@@ -3,16 +3,14 @@
 
 #include "vuvidovur/links/erpcalltext.h"
 #include "vuvidovur/links/erpcommand.h"
+#include "vuvidovur/links/erpoutputs.h"
 
 namespace vuvidovur::links {
 
 using namespace records;
 
-namespace {
-constexpr int kRecordBlanks = 399;
-constexpr int kMessageBlanks = 131;
-constexpr int kRemovalReplyBlanks = 99;
-} // namespace
+// Each builder names the argument positions at which its outputs come back in the returned
+// call text (0 is the company); the output buffers' sizes are in erpoutputs.h.
 
 // --- Service orders ---
 
@@ -32,8 +30,9 @@ QString CErpCommand::RescheduleOrder(ServiceOrderRec order, EmployeeRec from, Em
              .Output(kRecordBlanks)
              .Spaced()
              .Output(kMessageBlanks));
-    ReadText(8, orderData);
-    ReadText(9, message);
+    enum { kOrderData = 8, kMessage = 9 };
+    ReadText(kOrderData, orderData);
+    ReadText(kMessage, message);
     return Result();
 }
 
@@ -54,8 +53,9 @@ QString CErpCommand::RescheduleOrderForCopy(ServiceOrderRec order, qint32 copyFl
              .Output(kRecordBlanks)
              .Spaced()
              .Output(kMessageBlanks));
-    ReadText(8, orderData);
-    ReadText(9, message);
+    enum { kOrderData = 8, kMessage = 9 };
+    ReadText(kOrderData, orderData);
+    ReadText(kMessage, message);
     return Result();
 }
 
@@ -72,8 +72,9 @@ QString CErpCommand::ReleaseOrder(ServiceOrderRec order, EmployeeRec engineer, E
              .Output(kRecordBlanks)
              .Spaced()
              .Output(kMessageBlanks));
-    ReadText(6, orderData);
-    ReadText(7, message);
+    enum { kOrderData = 6, kMessage = 7 };
+    ReadText(kOrderData, orderData);
+    ReadText(kMessage, message);
     return Result();
 }
 
@@ -138,8 +139,9 @@ QString CErpCommand::SendActivityReschedule(const char *functionLiteral, const A
              .Output(kRecordBlanks)
              .Spaced()
              .Output(kMessageBlanks));
-    ReadText(9, activityData);
-    ReadText(10, message);
+    enum { kActivityData = 9, kMessage = 10 };
+    ReadText(kActivityData, activityData);
+    ReadText(kMessage, message);
     return Result();
 }
 
@@ -157,8 +159,9 @@ QString CErpCommand::ReleaseActivity(ActivityRec activity, EmployeeRec engineer,
              .Output(kRecordBlanks)
              .Spaced()
              .Output(kMessageBlanks));
-    ReadText(8, activityData);
-    ReadText(9, message);
+    enum { kActivityData = 8, kMessage = 9 };
+    ReadText(kActivityData, activityData);
+    ReadText(kMessage, message);
     return Result();
 }
 
@@ -170,7 +173,8 @@ QString CErpCommand::RemoveEngineerForActivity(ActivityRec activity, const QStri
              .Int(activity.asln)
              .Text(engineer)
              .Output(kRemovalReplyBlanks));
-    ReadText(5, reply);
+    enum { kReply = 5 };
+    ReadText(kReply, reply);
     return Result();
 }
 
@@ -199,7 +203,8 @@ QString CErpCommand::SendPlanReschedule(const char *functionLiteral, const Plann
              .Int(finish)
              .Spaced()
              .Output(kRecordBlanks));
-    ReadText(7, planData);
+    enum { kPlanData = 7 };
+    ReadText(kPlanData, planData);
     return Result();
 }
 
@@ -209,13 +214,14 @@ QString CErpCommand::SendOrderReader(const char *functionLiteral, const ServiceO
                                      QString &out)
 {
     Send(Call(functionLiteral).Text(order.orno).Spaced().Output(blanks));
-    ReadText(2, out);
+    enum { kRecords = 2 };
+    ReadText(kRecords, out);
     return Result();
 }
 
 QString CErpCommand::GetFullOrderDetails(ServiceOrderRec order, QString &orderData)
 {
-    return SendOrderReader(".Get.Full.Order.Details(", order, 99, orderData);
+    return SendOrderReader(".Get.Full.Order.Details(", order, kOrderDetailsBlanks, orderData);
 }
 
 QString CErpCommand::GetFullActivityDetails(ActivityRec activity, QString &activityData)
@@ -226,23 +232,24 @@ QString CErpCommand::GetFullActivityDetails(ActivityRec activity, QString &activ
              .Int(activity.acln)
              .Int(activity.asln)
              .Output(kRecordBlanks));
-    ReadText(4, activityData);
+    enum { kActivityData = 4 };
+    ReadText(kActivityData, activityData);
     return Result();
 }
 
 QString CErpCommand::GetAllActivitiesDetails(ServiceOrderRec order, QString &activities)
 {
-    return SendOrderReader(".Get.All.Activities.Details(", order, 999, activities);
+    return SendOrderReader(".Get.All.Activities.Details(", order, kListBlanks, activities);
 }
 
 QString CErpCommand::GetAllAssignmentsDetails(ServiceOrderRec order, QString &assignments)
 {
-    return SendOrderReader(".Get.All.Assignments.Details(", order, 999, assignments);
+    return SendOrderReader(".Get.All.Assignments.Details(", order, kListBlanks, assignments);
 }
 
 QString CErpCommand::GetAllEngineerDetails(ServiceOrderRec order, QString &engineers)
 {
-    return SendOrderReader(".get.all.engineer.details(", order, 599, engineers);
+    return SendOrderReader(".get.all.engineer.details(", order, kEngineerListBlanks, engineers);
 }
 
 QString CErpCommand::GetFullOrderDetails(ServiceOrderRec order)
@@ -277,9 +284,10 @@ QString CErpCommand::GetAllEngineerDetails(ServiceOrderRec order)
 
 QString CErpCommand::GetFirstDayOfWeek(qint32 &firstDay, qint32 &secondSetting)
 {
-    Send(Call(".get.firstday.week(").Int(0).Int(0));
-    firstDay = ReadInt(1);
-    secondSetting = ReadInt(2);
+    Send(Call(".get.firstday.week(").Int(kNumberPlace).Int(kNumberPlace));
+    enum { kFirstDay = 1, kSecondSetting = 2 };
+    firstDay = ReadInt(kFirstDay);
+    secondSetting = ReadInt(kSecondSetting);
     return Result();
 }
 
@@ -292,8 +300,9 @@ QString CErpCommand::GetPlanningMethod(qint32 &method)
 
 QString CErpCommand::GetParameterData(QString &parameters)
 {
-    Send(Call(".get.parameter.data(").Output(99));
-    ReadText(1, parameters);
+    Send(Call(".get.parameter.data(").Output(kParameterBlanks));
+    enum { kParameters = 1 };
+    ReadText(kParameters, parameters);
     return Result();
 }
 
@@ -306,8 +315,9 @@ QString CErpCommand::GetMaximumInterruption(double &hours)
 
 QString CErpCommand::GetLaborRateTimeUnit(QString &unit)
 {
-    Send(Call(".get.labor.rate.time.unit(").Output(9));
-    ReadText(1, unit);
+    Send(Call(".get.labor.rate.time.unit(").Output(kTimeUnitBlanks));
+    enum { kUnit = 1 };
+    ReadText(kUnit, unit);
     return Result();
 }
 
@@ -315,31 +325,35 @@ QString CErpCommand::GetLaborRateTimeUnit(QString &unit)
 
 QString CErpCommand::GetActualCapacity(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, QString &capacity)
 {
-    Send(Call(".Get.Actual.Capacity(").Text(engineer.emno).Int(from).Int(to).Output(599));
-    ReadText(4, capacity);
+    Send(Call(".Get.Actual.Capacity(").Text(engineer.emno).Int(from).Int(to).Output(kCapacityBlanks));
+    enum { kCapacity = 4 };
+    ReadText(kCapacity, capacity);
     return Result();
 }
 
 QString CErpCommand::GetActualCapacityPerWeek(EmployeeRec engineer, EpochSeconds from, EpochSeconds to,
                                               const QString &code, QString &capacity)
 {
-    Send(Call(".Get.Actual.CapacityPerWeek(").Text(engineer.emno).Int(from).Int(to).Text(code).Output(999));
-    ReadText(5, capacity);
+    Send(Call(".Get.Actual.CapacityPerWeek(").Text(engineer.emno).Int(from).Int(to).Text(code).Output(kListBlanks));
+    enum { kCapacity = 5 };
+    ReadText(kCapacity, capacity);
     return Result();
 }
 
 QString CErpCommand::GetActualWeeks(EpochSeconds from, EpochSeconds to, QString &weeks)
 {
-    Send(Call(".Get.Actual.Weeks(").Int(from).Int(to).Output(999));
-    ReadText(3, weeks);
+    Send(Call(".Get.Actual.Weeks(").Int(from).Int(to).Output(kListBlanks));
+    enum { kWeeks = 3 };
+    ReadText(kWeeks, weeks);
     return Result();
 }
 
 QString CErpCommand::GetStartOfFirstWeek(EpochSeconds from, EpochSeconds to, qint32 &first, qint32 &second)
 {
-    Send(Call(".Get.Start.Of.First.Week(").Int(from).Int(to).Output(14).Output(14));
-    first = ReadLong(3);
-    second = ReadLong(4);
+    Send(Call(".Get.Start.Of.First.Week(").Int(from).Int(to).Output(kWeekStartBlanks).Output(kWeekStartBlanks));
+    enum { kFirst = 3, kSecond = 4 };
+    first = ReadLong(kFirst);
+    second = ReadLong(kSecond);
     return Result();
 }
 
@@ -347,8 +361,9 @@ QString CErpCommand::GetWeekNumbers(EpochSeconds date, qint32 &first, qint32 &se
 {
     // The only call without the company.
     Send(ErpCallText(".Get.Week.Numbers(").Int(date).Int(first).Int(second));
-    first = ReadInt(1);
-    second = ReadInt(2);
+    enum { kFirst = 1, kSecond = 2 };
+    first = ReadInt(kFirst);
+    second = ReadInt(kSecond);
     return Result();
 }
 
@@ -359,13 +374,14 @@ QString CErpCommand::GetCumulativeOrderDurationByWeek(const QString &first, cons
              .Text(first)
              .Text(second)
              .Int(first.size())
-             .Int(1)
+             .Int(kOneSelection)
              .Int(from)
              .Int(to)
-             .Output(19)
-             .Output(19));
-    orderHours = TextToDouble(TrimTrailingBlanks(TokenText(7)));
-    otherHours = TextToDouble(TrimTrailingBlanks(TokenText(8)));
+             .Output(kHoursBlanks)
+             .Output(kHoursBlanks));
+    enum { kOrderHours = 7, kOtherHours = 8 };
+    orderHours = TextToDouble(TrimTrailingBlanks(TokenText(kOrderHours)));
+    otherHours = TextToDouble(TrimTrailingBlanks(TokenText(kOtherHours)));
     return Result();
 }
 
@@ -376,31 +392,40 @@ QString CErpCommand::GetCumulativePlansDurationByWeek(const QString &first, Epoc
              .Text(first)
              .Spaced()
              .Int(first.size())
-             .Int(1)
+             .Int(kOneSelection)
              .Int(from)
              .Int(to)
-             .Output(19)
-             .Output(19));
-    planHours = TextToDouble(TrimTrailingBlanks(TokenText(6)));
-    otherHours = TextToDouble(TrimTrailingBlanks(TokenText(7)));
+             .Output(kHoursBlanks)
+             .Output(kHoursBlanks));
+    enum { kPlanHours = 6, kOtherHours = 7 };
+    planHours = TextToDouble(TrimTrailingBlanks(TokenText(kPlanHours)));
+    otherHours = TextToDouble(TrimTrailingBlanks(TokenText(kOtherHours)));
     return Result();
 }
 
 QString CErpCommand::GetOvertimeActualTime(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, double &first,
                                            double &second, double &third)
 {
-    Send(Call(".get.overtime.actual.time(").Text(engineer.emno).Int(from).Int(to).Real(0.1).Real(0.1).Real(0.1));
-    first = ReadDouble(4);
-    second = ReadDouble(5);
-    third = ReadDouble(6);
+    Send(Call(".get.overtime.actual.time(")
+             .Text(engineer.emno)
+             .Int(from)
+             .Int(to)
+             .Real(kRealPlace)
+             .Real(kRealPlace)
+             .Real(kRealPlace));
+    enum { kFirst = 4, kSecond = 5, kThird = 6 };
+    first = ReadDouble(kFirst);
+    second = ReadDouble(kSecond);
+    third = ReadDouble(kThird);
     return Result();
 }
 
 QString CErpCommand::GetActivityProgress(ActivityRec activity, double &first, double &second)
 {
     Send(Call(".get.activity.progress(").Text(activity.orno).Int(activity.acln).Real(first).Real(second));
-    first = ReadDouble(3);
-    second = ReadDouble(4);
+    enum { kFirst = 3, kSecond = 4 };
+    first = ReadDouble(kFirst);
+    second = ReadDouble(kSecond);
     return Result();
 }
 
@@ -409,18 +434,24 @@ QString CErpCommand::GetActivityProgress(ActivityRec activity, double &first, do
 QString CErpCommand::GetEfficiencyFactorForServiceOrder(ServiceOrderRec order, qint32 &recommended,
                                                         qint32 &assigned)
 {
-    Send(Call(".get.efficiency.factor.for.service.order(").Text(order.orno).Int(0).Int(0));
-    recommended = ReadLong(2);
-    assigned = ReadInt(3);
+    Send(Call(".get.efficiency.factor.for.service.order(").Text(order.orno).Int(kNumberPlace).Int(kNumberPlace));
+    enum { kRecommended = 2, kAssigned = 3 };
+    recommended = ReadLong(kRecommended);
+    assigned = ReadInt(kAssigned);
     return Result();
 }
 
 QString CErpCommand::GetEfficiencyFactorForServiceActivity(ActivityRec activity, qint32 &recommended,
                                                            qint32 &assigned)
 {
-    Send(Call(".get.efficiency.factor.for.service.activity(").Text(activity.orno).Int(activity.acln).Int(0).Int(0));
-    recommended = ReadLong(3);
-    assigned = ReadInt(4);
+    Send(Call(".get.efficiency.factor.for.service.activity(")
+             .Text(activity.orno)
+             .Int(activity.acln)
+             .Int(kNumberPlace)
+             .Int(kNumberPlace));
+    enum { kRecommended = 3, kAssigned = 4 };
+    recommended = ReadLong(kRecommended);
+    assigned = ReadInt(kAssigned);
     return Result();
 }
 

@@ -2,6 +2,7 @@
 
 #include "vuvidovur/links/erpcalltext.h"
 #include "vuvidovur/links/erpcommand.h"
+#include "vuvidovur/links/erpoutputs.h"
 
 namespace vuvidovur::links {
 
@@ -9,29 +10,38 @@ using namespace records;
 
 QString CErpCommand::ShowOrderDetails(ServiceOrderRec order, QString &orderData)
 {
-    Send(Call(".show.order.details(").Text(order.orno).Spaced().Output(199));
-    ReadText(2, orderData);
+    Send(Call(".show.order.details(").Text(order.orno).Spaced().Output(kOrderRecordBlanks));
+    enum { kOrderData = 2 };
+    ReadText(kOrderData, orderData);
     return Result();
 }
 
 QString CErpCommand::ShowActivityDetails(ActivityRec activity, QString &activityData)
 {
-    Send(Call(".show.activity.details(").Text(activity.orno).Int(activity.acln).Int(activity.asln).Output(399));
-    ReadText(4, activityData);
+    Send(Call(".show.activity.details(").Text(activity.orno).Int(activity.acln).Int(activity.asln).Output(kRecordBlanks));
+    enum { kActivityData = 4 };
+    ReadText(kActivityData, activityData);
     return Result();
 }
 
 QString CErpCommand::ShowPlannedActivityDetails(PlannedActivityRec plan, QString &planData)
 {
-    Send(Call(".show.planned.activity.details(").Text(plan.ccfg).Text(plan.crac).Int(plan.aseq).Spaced().Output(399));
-    ReadText(4, planData);
+    Send(Call(".show.planned.activity.details(")
+             .Text(plan.ccfg)
+             .Text(plan.crac)
+             .Int(plan.aseq)
+             .Spaced()
+             .Output(kRecordBlanks));
+    enum { kPlanData = 4 };
+    ReadText(kPlanData, planData);
     return Result();
 }
 
 QString CErpCommand::ShowGlobalSrp(ServiceOrderRec order, QString &orderData)
 {
-    Send(Call(".show.GSRP(").Text(order.orno).Spaced().Output(199));
-    ReadText(2, orderData);
+    Send(Call(".show.GSRP(").Text(order.orno).Spaced().Output(kOrderRecordBlanks));
+    enum { kOrderData = 2 };
+    ReadText(kOrderData, orderData);
     return Result();
 }
 
