@@ -105,7 +105,8 @@ bool IsSet(const core::OleDateTime &time) { return time.isValid() && time.days()
 
 qint32 SymbolShape(qint32 settingsIndex)
 {
-    static constexpr qint32 kShapes[] = {3, 4, 11, 12, 13, 14, 6, 5};
+    using namespace gantt::MarkShape;
+    static constexpr qint32 kShapes[] = {Circle, Diamond, Square, Star, Cross, Flag, TriangleDown, TriangleUp};
     if (settingsIndex < 0 || settingsIndex >= static_cast<qint32>(std::size(kShapes)))
         return 0;
     return kShapes[settingsIndex];

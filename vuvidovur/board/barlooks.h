@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/oledatetime.h"
+#include "platform/gantt/ganttcodes.h"
 #include "vuvidovur/records/activity.h"
 #include "vuvidovur/records/plannedactivity.h"
 #include "vuvidovur/records/reference.h"
@@ -12,9 +13,9 @@
 namespace vuvidovur::board {
 
 // Body shapes and colours of the chart's bars.
-inline constexpr qint32 kShapeHollow = 0;
-inline constexpr qint32 kShapeFilled = 2;
-inline constexpr qint32 kShapeOutlined = 4;
+inline constexpr qint32 kShapeHollow = gantt::BarShape::Square;
+inline constexpr qint32 kShapeFilled = gantt::BarShape::Rounded;
+inline constexpr qint32 kShapeOutlined = gantt::BarShape::Capped;
 inline constexpr qint32 kColorWhite = 16777215;
 inline constexpr qint32 kColorOtherOrder = 8553090; // RGB 130, 130, 130
 inline constexpr qint32 kNoColor = -1;

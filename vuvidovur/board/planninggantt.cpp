@@ -1,5 +1,6 @@
 #include "vuvidovur/board/planninggantt.h"
 
+#include "platform/gantt/ganttcodes.h"
 #include "vuvidovur/board/barstacking.h"
 #include "vuvidovur/board/viewtypes.h"
 
@@ -67,8 +68,8 @@ void CPlanningGantt::ClearChart(const QString &caption, bool clearRows)
     m_freeStyles.clear();
     m_descriptions.clear();
     const qint32 shade = m_source.Settings().bcna;
-    SetBarStyle(kShadingStyle, QString(), 100, 0, shade, 6, kShapeOutlined, 0, 0, QString(), false, 0,
-                m_source.FontFace(), 100, false, false, 0, 0, shade, 100, 0, 0, 0, shade, 100, 0);
+    SetBarStyle(kShadingStyle, QString(), 100, 0, shade, gantt::BarPattern::Hatched, kShapeOutlined, 0, 0, QString(),
+                false, 0, m_source.FontFace(), 100, false, false, 0, 0, shade, 100, 0, 0, 0, shade, 100, 0);
 }
 
 void CPlanningGantt::ApplyTimescale(const TimescaleSetup &setup)

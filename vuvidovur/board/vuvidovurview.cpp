@@ -1,5 +1,6 @@
 #include "vuvidovur/board/vuvidovurview.h"
 
+#include "platform/gantt/ganttcodes.h"
 #include "vuvidovur/board/viewtypes.h"
 
 #include <QVBoxLayout>
@@ -7,11 +8,6 @@
 namespace vuvidovur::board {
 
 using namespace records;
-
-namespace {
-constexpr qint16 kMarkPattern = 11;
-constexpr qint16 kPlainPattern = 0;
-} // namespace
 
 CVuvidovurView::CVuvidovurView(QWidget *parent, ChartSource *source)
     : QWidget(parent), m_source(*source), m_gantt(*source, this), m_selTime(0.0)
@@ -128,9 +124,10 @@ double CVuvidovurView::GetSelectedItemDuration()
 void CVuvidovurView::MarkSelectedStyle(qint16 previousStyle, qint16 newStyle)
 {
     m_gantt.SetSelectionMarked(true);
-    if (previousStyle >= 1 && previousStyle < m_gantt.StyleCount() && m_gantt.BodyPattern(previousStyle) == kMarkPattern)
-        m_gantt.SetBodyPattern(previousStyle, kPlainPattern);
-    m_gantt.SetBodyPattern(newStyle, kMarkPattern);
+    using namespace gantt::BarPattern;
+    if (previousStyle >= 1 && previousStyle < m_gantt.StyleCount() && m_gantt.BodyPattern(previousStyle) == SelectionMark)
+        m_gantt.SetBodyPattern(previousStyle, Plain);
+    m_gantt.SetBodyPattern(newStyle, SelectionMark);
     m_gantt.SetRedraw(true);
 }
 
