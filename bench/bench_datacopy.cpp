@@ -6,6 +6,7 @@
 #include "planningfile.h"
 
 #include "datacopy/copyengine.h"
+#include "datacopy/copyhelpers.h"
 #include "erp/businessobjects.h"
 #include "erp/demodata.h"
 #include "erp/store.h"
@@ -147,7 +148,7 @@ void BM_ChangedCopyAfterOnePercentOfOrders(benchmark::State &state)
         state.PauseTiming();
         {
             erp::Store erpStore(setup.store);
-            const std::vector<erp::Row> orders = erpStore.select(erp::table::orders(), QStringLiteral("1 = 1 LIMIT ?"), {kOrders / 100});
+            const std::vector<erp::Row> orders = erpStore.select(erp::table::orders(), QStringLiteral("rowid % 100 = 0"));
             erp::Store::Transaction transaction(erpStore);
             for (erp::Row order : orders) {
                 order.set(QStringLiteral("ordu"), order.real(QStringLiteral("ordu")) + 0.25);
@@ -168,6 +169,7 @@ BENCHMARK(BM_ChangedCopyAfterOnePercentOfOrders)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
+    datacopy::CacheLocalZone(); // as VTXDbSync does at start-up
     QCoreApplication app(argc, argv);
     return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
         if (auto r = times.ratio("BM_FullCopyOfEveryTable", "BM_InsertSelectBetweenAttachedFiles"))

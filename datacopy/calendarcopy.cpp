@@ -1,5 +1,6 @@
 #include "datacopy/calendarcopy.h"
 
+#include "datacopy/columnfit.h"
 #include "datacopy/tablefamily.h"
 
 #include <QDir>
@@ -23,16 +24,21 @@ struct CalendarWindow
     QString to;
 };
 
+QVariant NoDate()
+{
+    return QVariant(QMetaType::fromType<odbc::OleDateTime>());
+}
+
 QVariant Day(const QVariant &text)
 {
     const QDate day = QDate::fromString(text.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? QVariant(QDateTime(day, QTime(0, 0), Qt::LocalTime)) : QVariant(QMetaType::fromType<QDateTime>());
+    return day.isValid() ? QVariant::fromValue(odbc::OleDateTime::fromParts(day.year(), day.month(), day.day())) : NoDate();
 }
 
 QVariant Moment(const QVariant &value)
 {
-    const std::optional<QDateTime> date = ErpDateToDate(value.value<erp::ErpDate>());
-    return date ? QVariant(*date) : QVariant(QMetaType::fromType<QDateTime>());
+    const odbc::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
+    return date.isNull() ? NoDate() : QVariant::fromValue(date);
 }
 
 class CalendarCopy
@@ -118,15 +124,21 @@ void CalendarCopy::DeleteLine(const erp::ErpObject &line)
 
 void CalendarCopy::InsertLine(const erp::ErpObject &line)
 {
+    static const QStringList kColumns{QStringLiteral("ccal"), QStringLiteral("ract"), QStringLiteral("stdt"),
+        QStringLiteral("sttm"), QStringLiteral("endt"), QStringLiteral("entm"), QStringLiteral("cutm"),
+        QStringLiteral("ccap"), QStringLiteral("ustm"), QStringLiteral("uftm"), QStringLiteral("ahrs")};
+    static const RowFit kFit(kTable, kColumns);
+    static const QString kInsert = QStringLiteral("INSERT INTO tcccp030 (%1) VALUES (%2)")
+                                       .arg(kColumns.join(QStringLiteral(", ")),
+                                           QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     const int start = line.get(QStringLiteral("getStartTime")).toInt();
     const int end = line.get(QStringLiteral("getEndTime")).toInt();
-    m_ctx.db().execute(QStringLiteral("INSERT INTO tcccp030 (ccal, ract, stdt, sttm, endt, entm, cutm, ccap, ustm, uftm, "
-                                      "ahrs) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        KeyOf(line)
-            + QVariantList{Day(line.get(QStringLiteral("getEndDate"))), end,
-                line.get(QStringLiteral("getCumulativeTime")), line.get(QStringLiteral("getCumulativeCapacity")),
-                Moment(line.get(QStringLiteral("getStartutcdate"))), Moment(line.get(QStringLiteral("getEndutcdate"))),
-                CalendarHoursText(start, end)});
+    const QVariantList values = KeyOf(line)
+        + QVariantList{Day(line.get(QStringLiteral("getEndDate"))), end, line.get(QStringLiteral("getCumulativeTime")),
+            line.get(QStringLiteral("getCumulativeCapacity")), Moment(line.get(QStringLiteral("getStartutcdate"))),
+            Moment(line.get(QStringLiteral("getEndutcdate"))), CalendarHoursText(start, end)};
+    kFit.check(values, 4);
+    m_ctx.db().execute(kInsert, values);
     ++m_ctx.inserted;
 }
 

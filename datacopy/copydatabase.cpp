@@ -6,7 +6,14 @@
 
 namespace datacopy {
 
-CopyDatabase::CopyDatabase(odbc::Connection connection) : m_connection(std::move(connection)) {}
+CopyDatabase::CopyDatabase(odbc::Connection connection) : m_connection(std::move(connection))
+{
+    // A copy commits often. In WAL mode a commit need not wait for the disk: the database
+    // stays sound after a power cut, which can only take the last commits away, as if the
+    // copy had stopped there.
+    if (m_connection.isOpen() && m_connection.engine() == odbc::Engine::SQLite)
+        m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
+}
 
 odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &values)
 {
@@ -23,6 +30,10 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
         const int position = i + 1;
         if (value.isNull() || !value.isValid()) {
             statement->bindNull(position);
+            continue;
+        }
+        if (value.metaType() == QMetaType::fromType<odbc::OleDateTime>()) {
+            statement->bindDateTime(position, value.value<odbc::OleDateTime>());
             continue;
         }
         switch (value.typeId()) {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace datacopy {
@@ -55,12 +56,35 @@ double RoundToCents(double value)
     return std::nearbyint(value * 100.0) / 100.0; // the default rounding mode: halves to even
 }
 
+namespace {
+bool HoldsNoDate(const erp::ErpDate &date)
+{
+    return date.getYear() < 0 || (date.getYear() == 0 && date.getMonth() == 0);
+}
+} // namespace
+
 std::optional<QDateTime> ErpDateToDate(const erp::ErpDate &date)
 {
-    if (date.getYear() < 0 || (date.getYear() == 0 && date.getMonth() == 0))
+    if (HoldsNoDate(date))
         return std::nullopt;
     return QDateTime(QDate(1900 + date.getYear(), date.getMonth() + 1, date.getDate()),
         QTime(date.getHours(), date.getMinutes(), date.getSeconds()), Qt::LocalTime);
+}
+
+odbc::OleDateTime ErpDateToOleDate(const erp::ErpDate &date)
+{
+    if (HoldsNoDate(date))
+        return odbc::OleDateTime::null();
+    return odbc::OleDateTime::fromParts(1900 + date.getYear(), date.getMonth() + 1, date.getDate(), date.getHours(),
+        date.getMinutes(), date.getSeconds());
+}
+
+void CacheLocalZone()
+{
+    // ":/etc/localtime" names what an unset TZ means; being set, the library keeps it.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    tzset();
 }
 
 ClockReading::ClockReading() : ClockReading(QDateTime::currentDateTime()) {}

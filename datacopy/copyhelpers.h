@@ -1,6 +1,7 @@
 #pragma once
 
 #include "erp/erpdate.h"
+#include "platform/odbc/oledatetime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -43,6 +44,14 @@ double RoundToCents(double value);
 // The local date and time an ERP date object holds; nothing when it holds no date
 // (a year before 1900, or January 1900).
 std::optional<QDateTime> ErpDateToDate(const erp::ErpDate &date);
+// The same as the planning database's date value, null when it holds no date; made from
+// the date's parts without a time-zone look-up.
+odbc::OleDateTime ErpDateToOleDate(const erp::ErpDate &date);
+
+// Makes the C library read the machine's time zone once for the whole run. Without TZ it
+// looks at /etc/localtime again on every local-time conversion, and a copy converts
+// millions of dates. Call at start-up, before any other thread runs.
+void CacheLocalZone();
 
 // One reading of the clock: the local time and UTC of the same moment, in whole seconds,
 // so that "now" never mixes parts read across a minute or midnight.

@@ -4,6 +4,7 @@
 
 #include "datacopy/copyarguments.h"
 #include "datacopy/copyengine.h"
+#include "datacopy/copyhelpers.h"
 #include "datacopy/password.h"
 #include "datacopy/runlogs.h"
 #include "datacopy/serverreports.h"
@@ -46,6 +47,7 @@ void ReportBadArguments(const QStringList &fields, const QString &description)
 
 int main(int argc, char *argv[])
 {
+    CacheLocalZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VTXDbSync"));
     const QString text = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -1,5 +1,6 @@
 #include "datacopy/tablefamily.h"
 
+#include "datacopy/columnfit.h"
 #include "platform/odbc/dberror.h"
 
 namespace datacopy {
@@ -9,11 +10,13 @@ namespace {
 using erp::ErpObject;
 using erp::ErpObjectPtr;
 
-// A record as the mirror row to write: (column, value) in the family's order.
+struct RowWrites;
+
+// A record as the mirror row to write: its values in the order of its statements' columns.
 struct MappedRow
 {
-    QStringList columns;
     QVariantList values;
+    const RowWrites *writes = nullptr;
 };
 
 QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
@@ -26,8 +29,8 @@ QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
     case Conversion::Rounded:
         return RoundToCents(value.toDouble());
     case Conversion::Date: {
-        const std::optional<QDateTime> date = ErpDateToDate(value.value<erp::ErpDate>());
-        return date ? QVariant(*date) : QVariant(QMetaType::fromType<QDateTime>());
+        const odbc::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
+        return date.isNull() ? QVariant(QMetaType::fromType<odbc::OleDateTime>()) : QVariant::fromValue(date);
     }
     case Conversion::BlankOnOracle:
         return oracle && value.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : value;
@@ -35,19 +38,57 @@ QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
     return value;
 }
 
+// The statements that write one form of a mapped row (the whole record, or what an audit
+// object answers), built once per copy, and the check of its values against the columns.
+struct RowWrites
+{
+    RowWrites(const QString &table, const QStringList &columns, int keyColumns);
+
+    QString insert;
+    QString update;
+    // Inserts the row or, when its key has one, replaces every value of that one: what
+    // deleting the key's row and inserting the new one leaves, in one statement.
+    QString replace;
+    RowFit fit;
+};
+
+RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyColumns) : fit(table, columns)
+{
+    const QStringList key = columns.first(keyColumns);
+    QStringList keyConditions;
+    for (const QString &column : key)
+        keyConditions << column + QStringLiteral(" = ?");
+    QStringList sets;
+    QStringList replaced;
+    for (const QString &column : columns) {
+        sets << column + QStringLiteral(" = ?");
+        replaced << column + QStringLiteral(" = excluded.") + column;
+    }
+    const QStringList places(columns.size(), QStringLiteral("?"));
+    insert = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES (%3, 0)")
+                 .arg(table, columns.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
+    update = QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
+                 .arg(table, sets.join(QStringLiteral(", ")), keyConditions.join(QStringLiteral(" AND ")));
+    replace = insert
+        + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
+              .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
+}
+
 class FamilyCopy
 {
 public:
-    FamilyCopy(CopyContext &context, const FamilySpec &spec) : m_ctx(context), m_spec(spec) {}
+    FamilyCopy(CopyContext &context, const FamilySpec &spec);
 
     void Full();
     void Changed();
 
 private:
+    QStringList Columns(bool whole) const;
     MappedRow Map(const ErpObject &object, bool whole) const;
     QVariantList KeyOf(const ErpObject &object) const;
     QString KeyCondition() const;
     QString KeyColumnList() const;
+    const RowWrites &WritesOf(bool whole) const { return whole ? m_whole : m_partial; }
 
     bool RowExists(const QVariantList &key);
     void DeleteRow(const QVariantList &key);
@@ -63,17 +104,44 @@ private:
 
     CopyContext &m_ctx;
     const FamilySpec &m_spec;
+    const QString m_keyCondition;
+    const QString m_selectKey;
+    const QString m_deleteKey;
+    const RowWrites m_whole;
+    const RowWrites m_partial;
 };
+
+FamilyCopy::FamilyCopy(CopyContext &context, const FamilySpec &spec)
+    : m_ctx(context)
+    , m_spec(spec)
+    , m_keyCondition(KeyCondition())
+    , m_selectKey(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
+    , m_deleteKey(QStringLiteral("DELETE FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
+    , m_whole(spec.code, Columns(true), spec.keyColumns)
+    , m_partial(spec.code, Columns(false), spec.keyColumns)
+{
+}
+
+QStringList FamilyCopy::Columns(bool whole) const
+{
+    QStringList columns;
+    for (const FieldMap &field : m_spec.fields)
+        if (whole || !field.wholeOnly)
+            columns << field.column;
+    return columns;
+}
 
 MappedRow FamilyCopy::Map(const ErpObject &object, bool whole) const
 {
     MappedRow row;
+    row.values.reserve(qsizetype(m_spec.fields.size()));
     for (const FieldMap &field : m_spec.fields) {
         if (field.wholeOnly && !whole)
             continue;
-        row.columns << field.column;
         row.values << Converted(field, object.get(field.getter), m_ctx.oracle());
     }
+    row.writes = &WritesOf(whole);
+    row.writes->fit.check(row.values, m_spec.keyColumns);
     return row;
 }
 
@@ -103,31 +171,22 @@ QString FamilyCopy::KeyColumnList() const
 
 bool FamilyCopy::RowExists(const QVariantList &key)
 {
-    return m_ctx.db().exists(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_spec.code, KeyCondition()), key);
+    return m_ctx.db().exists(m_selectKey, key);
 }
 
 void FamilyCopy::DeleteRow(const QVariantList &key)
 {
-    m_ctx.db().execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_spec.code, KeyCondition()), key);
+    m_ctx.db().execute(m_deleteKey, key);
 }
 
 void FamilyCopy::InsertRow(const MappedRow &row)
 {
-    QStringList places(row.columns.size(), QStringLiteral("?"));
-    m_ctx.db().execute(QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES (%3, 0)")
-                           .arg(m_spec.code, row.columns.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
-        row.values);
+    m_ctx.db().execute(row.writes->insert, row.values);
 }
 
 void FamilyCopy::UpdateRow(const MappedRow &row, const QVariantList &key)
 {
-    QStringList sets;
-    for (const QString &column : row.columns)
-        sets << column + QStringLiteral(" = ?");
-    m_ctx.db().execute(QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
-                           .arg(m_spec.code, sets.join(QStringLiteral(", ")), KeyCondition()),
-        row.values + key);
+    m_ctx.db().execute(row.writes->update, row.values + key);
 }
 
 void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action)
@@ -161,7 +220,7 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     QVariant activity;
     if (!m_spec.changeLogActivityColumn.isEmpty()) {
         odbc::Recordset rows = m_ctx.db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                                    .arg(m_spec.changeLogActivityColumn, m_spec.code, KeyCondition()),
+                                                    .arg(m_spec.changeLogActivityColumn, m_spec.code, m_keyCondition),
             key);
         if (!rows.next())
             return;
@@ -205,16 +264,25 @@ void FamilyCopy::Full()
         // The stamp is taken before the ERP is read, so a change made while the copy runs
         // is seen again by the next changed copy rather than lost.
         const ClockReading stamp;
-        const std::vector<ErpObjectPtr> elements = FullList(*manager);
+        // Every record is read and mapped before the table is touched: an ERP fault or a
+        // value that does not fit its column fails the copy with the mirror as it was.
+        std::vector<MappedRow> rows;
+        {
+            std::vector<ErpObjectPtr> elements = FullList(*manager);
+            rows.reserve(elements.size());
+            for (ErpObjectPtr &element : elements) {
+                rows.push_back(Map(*element, true));
+                element.reset();
+            }
+        }
 
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
         WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
-        for (const ErpObjectPtr &element : elements) {
+        for (const MappedRow &row : rows) {
             batch.nextRow();
-            DeleteRow(KeyOf(*element));
-            InsertRow(Map(*element, true));
+            m_ctx.db().execute(row.writes->replace, row.values);
             ++m_ctx.inserted;
         }
         batch.finish();
@@ -305,7 +373,7 @@ void FamilyCopy::Changed()
                 bool fetch = true;
                 if (m_spec.reReadOnPartnerChange && exists) {
                     odbc::Recordset stored =
-                        m_ctx.db().query(QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(m_spec.code, KeyCondition()), key);
+                        m_ctx.db().query(QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(m_spec.code, m_keyCondition), key);
                     fetch = stored.next()
                         && stored.text(1).value != current->get(QStringLiteral("getSoldToBusinessPartner")).toString();
                 }

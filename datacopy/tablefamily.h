@@ -85,7 +85,7 @@ struct FamilySpec
 };
 
 // Rows a full copy writes per transaction.
-inline constexpr int kRowsPerTransaction = 500;
+inline constexpr int kRowsPerTransaction = 5000;
 
 // The table-family specs of the mirror tables copied row by row.
 const FamilySpec *FamilyOf(const QString &tableCode);

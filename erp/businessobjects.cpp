@@ -142,12 +142,11 @@ ErpObject::ErpObject(const EntityDef &entity, Row row, bool keyOnly)
 
 QVariant ErpObject::get(const QString &getter) const
 {
-    const QString column = m_entity->columnOf(getter);
-    if (column.isEmpty())
+    const int index = m_entity->columnIndexOf(getter);
+    if (index < 0)
         fault(QStringLiteral("The object has no member ") + getter);
-    if (m_keyOnly && !m_entity->table->key().contains(column))
+    if (m_keyOnly && !m_entity->table->key().contains(m_entity->table->columns()[index].name))
         fault(QStringLiteral("The record is deleted; only its key can be read, not ") + getter);
-    const int index = m_entity->table->require(column);
     if (m_entity->table->columns()[index].type == ColumnType::Moment) {
         const qint64 seconds = m_row.at(index).toLongLong();
         return QVariant::fromValue(seconds == 0 ? ErpDate::none() : ErpDate::fromEpochSeconds(seconds));

@@ -2,12 +2,15 @@
 
 namespace erp {
 
-QString EntityDef::columnOf(const QString &getter) const
+EntityDef::EntityDef(QString managerProgId, QString businessProgId, const TableDef &table,
+    std::vector<GetterDef> getters, std::vector<ListMemberDef> listMembers)
+    : managerProgId(std::move(managerProgId))
+    , businessProgId(std::move(businessProgId))
+    , table(&table)
+    , listMembers(std::move(listMembers))
 {
     for (const GetterDef &g : getters)
-        if (g.getter == getter)
-            return g.column;
-    return {};
+        m_columnByGetter.insert(g.getter, table.require(g.column));
 }
 
 const ListMemberDef *EntityDef::listMember(const QString &name) const
@@ -26,7 +29,7 @@ EntityDef make(const QString &word, const TableDef &table, std::vector<GetterDef
     std::vector<ListMemberDef> members, const QString &prefix = {})
 {
     const QString library = prefix + word;
-    return EntityDef{library + u'.' + word + QStringLiteral("Manager"), library + u'.' + word, &table,
+    return EntityDef{library + u'.' + word + QStringLiteral("Manager"), library + u'.' + word, table,
         std::move(getters), std::move(members)};
 }
 
@@ -165,7 +168,7 @@ const EntityDef *byBusinessProgId(const QString &progId)
 
 const EntityDef &calendarLine()
 {
-    static const EntityDef e{{}, {}, &table::calendarLines(),
+    static const EntityDef e{{}, {}, table::calendarLines(),
         {{"getCalendar", "ccal"}, {"getavailabilityType", "ract"}, {"getStartDate", "stdt"},
             {"getStartTime", "sttm"}, {"getEndDate", "endt"}, {"getEndTime", "entm"},
             {"getCumulativeTime", "cutm"}, {"getCumulativeCapacity", "ccap"}, {"getStartutcdate", "ustm"},
@@ -176,7 +179,7 @@ const EntityDef &calendarLine()
 
 const EntityDef &changedCalendar()
 {
-    static const EntityDef e{{}, {}, &table::calendarLines(), {{"getCalendarCode", "ccal"}}, {}};
+    static const EntityDef e{{}, {}, table::calendarLines(), {{"getCalendarCode", "ccal"}}, {}};
     return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include "erp/tables.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -25,17 +26,24 @@ struct ListMemberDef
     QStringList rangeColumns;
 };
 
-struct EntityDef
+class EntityDef
 {
+public:
+    EntityDef(QString managerProgId, QString businessProgId, const TableDef &table, std::vector<GetterDef> getters,
+        std::vector<ListMemberDef> listMembers);
+
     QString managerProgId;
     QString businessProgId;
     const TableDef *table;
-    std::vector<GetterDef> getters;
     std::vector<ListMemberDef> listMembers;
 
-    // The column a getter reads; empty when the entity has no such getter.
-    QString columnOf(const QString &getter) const;
+    // The index in the table of the column a getter reads; -1 when the entity has no such
+    // getter.
+    int columnIndexOf(const QString &getter) const { return m_columnByGetter.value(getter, -1); }
     const ListMemberDef *listMember(const QString &name) const;
+
+private:
+    QHash<QString, int> m_columnByGetter;
 };
 
 namespace entity {

@@ -14,16 +14,19 @@ ErpDate ErpDate::fromEpochSeconds(qint64 seconds)
 
 ErpDate ErpDate::fromLocal(const QDateTime &local)
 {
-    ErpDate date;
+    ErpDate date{Unset{}};
     date.take(local.toLocalTime());
     return date;
 }
 
 ErpDate ErpDate::none()
 {
-    ErpDate date;
-    date.rebuild(0, 0, 1, 0, 0, 0);
-    return date;
+    static const ErpDate noDate = [] {
+        ErpDate date{Unset{}};
+        date.rebuild(0, 0, 1, 0, 0, 0);
+        return date;
+    }();
+    return noDate;
 }
 
 int ErpDate::getTimezoneOffset() const

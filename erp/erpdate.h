@@ -40,6 +40,10 @@ public:
     qint64 epochSeconds() const { return m_moment.toSecsSinceEpoch(); }
 
 private:
+    struct Unset
+    {
+    };
+    explicit ErpDate(Unset) {}
     void rebuild(int year, int month, int day, int hours, int minutes, int seconds);
     void take(const QDateTime &local);
 

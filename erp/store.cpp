@@ -89,6 +89,38 @@ auto guarded(const QString &what, Step step)
     }
 }
 
+// The local moment of a "yyyy-MM-dd HH:mm:ss" text (anything after it ignored); invalid when
+// the text is not one. Read digit by digit: the general date parser costs more than the rest
+// of a row.
+QDateTime momentFromText(QStringView text)
+{
+    static constexpr qsizetype kLength = 19;
+    if (text.size() < kLength)
+        return {};
+    int fields[6] = {};
+    static constexpr struct
+    {
+        qsizetype at;
+        qsizetype digits;
+        char16_t before;
+    } kFields[6] = {{0, 4, 0}, {5, 2, u'-'}, {8, 2, u'-'}, {11, 2, u' '}, {14, 2, u':'}, {17, 2, u':'}};
+    for (int f = 0; f < 6; ++f) {
+        if (kFields[f].before && text[kFields[f].at - 1] != kFields[f].before)
+            return {};
+        for (qsizetype i = kFields[f].at; i < kFields[f].at + kFields[f].digits; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            fields[f] = fields[f] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5]);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
 // A column's value of the current row in the form fromStored takes.
 QVariant storedValue(odbc::Recordset &rs, int position, ColumnType type)
 {
@@ -253,9 +285,7 @@ QVariant Store::fromStored(ColumnType type, const QVariant &value)
     case ColumnType::Moment: {
         if (value.isNull())
             return qint64(0);
-        const QDateTime t = value.typeId() == QMetaType::QDateTime
-            ? value.toDateTime()
-            : QDateTime::fromString(value.toString().left(19), QLatin1String(kMomentFormat));
+        const QDateTime t = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : momentFromText(value.toString());
         return t.isValid() ? t.toSecsSinceEpoch() : qint64(0);
     }
     }

@@ -6,6 +6,7 @@
 
 #include "datacopy/calendarcopy.h"
 #include "datacopy/copyengine.h"
+#include "datacopy/serverreports.h"
 #include "erp/businessobjects.h"
 #include "erp/row.h"
 #include "platform/odbc/recordset.h"
@@ -67,7 +68,7 @@ protected:
 
     void Sql(const QString &sql) { connection().execute(sql, odbc::Dialect::Native); }
 
-    QStringList Run(int tableId, int method, const QString &code = {})
+    CopyArguments Arguments(int tableId, int method, const QString &code = {}) const
     {
         CopyArguments a;
         a.connectionText = QStringLiteral("DSN=%1;UID=%2;").arg(dsn, db->login());
@@ -77,11 +78,33 @@ protected:
         a.busComponent = copytest::kBusComponent;
         a.platform = 1;
         a.calendarCode = a.employeeCode = code;
-        Recorder recorder;
+        return a;
+    }
+
+    void RunInto(CopyEvents &events, const CopyArguments &arguments)
+    {
         const erp::ComponentFactory components(erp.directoryFile);
-        DataCopyEngine engine(recorder, components, erp.directoryFile);
-        engine.StartDataCopy(a, db->password());
+        DataCopyEngine engine(events, components, erp.directoryFile);
+        engine.StartDataCopy(arguments, db->password());
+    }
+
+    QStringList Run(int tableId, int method, const QString &code = {})
+    {
+        Recorder recorder;
+        RunInto(recorder, Arguments(tableId, method, code));
         return recorder.events;
+    }
+
+    QString LogText(const QString &fileName) const
+    {
+        QFile log(erp.dir.filePath(fileName));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    qint64 Count(const QString &sql)
+    {
+        odbc::Recordset rows = connection().query(sql, odbc::Dialect::Native);
+        return rows.next() ? rows.bigInteger(1).value : -1;
     }
 
     QStringList Calendars()
@@ -249,6 +272,55 @@ TEST_P(CopyEngineTest, AnErpFaultFailsTheCopyAndLeavesTheTable)
     QFile::rename(erp.directoryFile + ".away", erp.directoryFile);
     Sql("DROP TABLE tsmdm100");
     EXPECT_EQ(Run(18, 1).value(1), "error 18 -1");
+}
+
+TEST_P(CopyEngineTest, AValueThatDoesNotFitItsColumnIsALoggedCopyError)
+{
+    struct Case
+    {
+        int tableId;
+        const char *table;
+        QString edit;       // of the ERP store's first row of the table
+        QStringList logged; // in the table log
+    };
+    const Case cases[] = {
+        {16, "tsspc200", "dsca = '" + QString(31, u'x') + "'",
+            {"The value of tsspc200.dsca for the key '",
+                "' does not fit its column: the text holds 31 characters; the column takes 30"}},
+        {12, "tssoc200", "minu = 5000000000", {"5000000000", "a 32-bit integer"}},
+        {15, "tssoc210", "stat = 'open'", {"'open'", "an integer"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QLatin1String(c.table);
+        const QString first = QStringLiteral("rowid = (SELECT MIN(rowid) FROM %1)").arg(table);
+        ASSERT_EQ(Run(c.tableId, 1).value(1).left(8), "complete");
+        const qint64 rows = Count("SELECT COUNT(*) FROM " + table);
+        erp.Sql(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, c.edit, first));
+        for (const int method : {1, 2}) {
+            SCOPED_TRACE(method);
+            QFile::remove(erp.dir.filePath(table + ".log"));
+            QFile::remove(erp.dir.filePath("VTXevtLG.txt"));
+            CopyArguments arguments = Arguments(c.tableId, method);
+            arguments.standalone = true;
+            DataCopyHandler handler(arguments);
+            RunInto(handler, arguments);
+            EXPECT_TRUE(handler.copyFailed());
+            const QString log = LogText(table + ".log");
+            for (const QString &part : c.logged)
+                EXPECT_TRUE(log.contains(part)) << part.toStdString() << " not in " << log.toStdString();
+            EXPECT_TRUE(LogText("VTXevtLG.txt").contains("Table       : " + table)) << LogText("VTXevtLG.txt").toStdString();
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM " + table + " WHERE upd_flag = 0"), rows) << "the mirror as it was";
+            EXPECT_EQ(InUse(table), 0);
+        }
+        erp.Sql(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, first));
+    }
+
+    // Characters count, not bytes: thirty two-byte letters fit thirty characters.
+    erp.Sql("UPDATE tsspc200 SET dsca = '" + QString(30, QChar(0xE9)) + "' WHERE rowid = (SELECT MIN(rowid) FROM tsspc200)");
+    EXPECT_EQ(Run(16, 1).value(1).left(8), "complete");
+    const QStringList differences = copytest::MirrorDifferences(*erp.store, connection(), erp::table::plannedActivities());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 
 TEST_P(CopyEngineTest, CalendarRequestsReplaceOneCalendar)

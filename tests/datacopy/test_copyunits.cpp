@@ -1,11 +1,14 @@
 // The data copy's pure parts: the argument text, the status runs of the filter, the
 // shared helpers and the report texts.
 
+#include "datacopy/columnfit.h"
 #include "datacopy/copyarguments.h"
 #include "datacopy/copyhelpers.h"
 #include "datacopy/serverreports.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -132,6 +135,10 @@ TEST(CopyHelpersTest, ConversionsAndDates)
     erp::ErpDate february = erp::ErpDate::none();
     february.setmonth(1);
     EXPECT_EQ(ErpDateToDate(february), QDateTime(QDate(1900, 2, 1), QTime(0, 0)));
+    EXPECT_TRUE(ErpDateToOleDate(erp::ErpDate::none()).isNull());
+    EXPECT_EQ(ErpDateToOleDate(february), odbc::OleDateTime::fromParts(1900, 2, 1));
+    const QDateTime evening(QDate(2024, 3, 31), QTime(21, 5, 7));
+    EXPECT_EQ(ErpDateToOleDate(erp::ErpDate::fromLocal(evening)), odbc::OleDateTime::fromLocal(evening));
 
     const ClockReading now(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 900)));
     EXPECT_EQ(now.local(), QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
@@ -156,6 +163,63 @@ TEST(CopyHelpersTest, CalendarHorizonAndHours)
     EXPECT_EQ(CalendarHoursText(800, 1630), "8 Hours 30 Minutes");
     EXPECT_EQ(CalendarHoursText(0, 2400), "24 Hours 0 Minutes");
     EXPECT_EQ(CalendarHoursText(1630, 800), "-9 Hours 30 Minutes");
+}
+
+TEST(ColumnFitTest, ValuesThatDoNotFitTheirColumn)
+{
+    using dbschema::Column;
+    using dbschema::Kind;
+    const Column text{"dsca", Kind::Text, 5};
+    const Column fixed{"code", Kind::FixedText, 2};
+    const Column flag{"appo", Kind::Flag};
+    const Column whole{"acln", Kind::Integer};
+    const Column number{"ordu", Kind::Double};
+    const Column moment{"pstm", Kind::DateTime};
+    const Column day{"stdt", Kind::Date};
+    struct Case
+    {
+        const Column &column;
+        QVariant value;
+        bool fits;
+    };
+    const Case cases[] = {
+        {text, QStringLiteral("abcde"), true},
+        {text, QStringLiteral("abcdef"), false},
+        {text, QStringLiteral("ééééé"), true}, // characters, not bytes
+        {text, QString::fromUtf8("ðððabc"), false},
+        {text, QVariant(QMetaType::fromType<QString>()), true},
+        {fixed, QStringLiteral("abc"), false},
+        {flag, 1, true},
+        {flag, 32767, true},
+        {flag, 32768, false},
+        {whole, qint64(2147483647), true},
+        {whole, qint64(2147483648LL), false},
+        {whole, qint64(-2147483649LL), false},
+        {whole, 2.5, false},
+        {whole, QStringLiteral("12"), false},
+        {whole, QVariant(), true},
+        {number, 1e300, true},
+        {number, std::numeric_limits<double>::infinity(), false},
+        {number, QStringLiteral("x"), false},
+        {moment, QVariant::fromValue(odbc::OleDateTime::fromParts(2024, 3, 5, 8, 30)), true},
+        {moment, QDateTime(QDate(2024, 3, 5), QTime(8, 30)), true},
+        {moment, QVariant::fromValue(odbc::OleDateTime::invalid()), false},
+        {day, QStringLiteral("2024-03-05"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Misfit(c.column, c.value).isEmpty(), c.fits)
+            << c.column.name << " " << c.value.toString().toStdString() << ": " << Misfit(c.column, c.value).toStdString();
+
+    const RowFit fit(QStringLiteral("tsspc200"), {QStringLiteral("orno"), QStringLiteral("acln"), QStringLiteral("DSCA")});
+    EXPECT_NO_THROW(fit.check({QStringLiteral("SO1"), 10, QString(30, u'x')}, 2));
+    try {
+        fit.check({QStringLiteral("SO1"), 10, QString(31, u'x')}, 2);
+        ADD_FAILURE() << "a text longer than its column passed";
+    } catch (const ValueDoesNotFit &error) {
+        EXPECT_STREQ(error.what(), "The value of tsspc200.DSCA for the key 'SO1', '10' does not fit its column: the text "
+                                   "holds 31 characters; the column takes 30");
+    }
+    EXPECT_THROW(RowFit(QStringLiteral("tsspc200"), {QStringLiteral("nosuch")}), std::logic_error);
 }
 
 TEST(ServerReportsTest, TextsNameDescriptionAndCode)

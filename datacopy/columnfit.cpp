@@ -1,0 +1,114 @@
+#include "datacopy/columnfit.h"
+
+#include "platform/odbc/oledatetime.h"
+#include "platform/odbc/textlength.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace datacopy {
+
+namespace {
+
+using dbschema::Kind;
+
+bool IsNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString WholeNumberMisfit(const QVariant &value, double lowest, double highest)
+{
+    if (!IsNumber(value))
+        return QStringLiteral("'%1' is no number").arg(value.toString());
+    const double number = value.toDouble();
+    if (number != std::trunc(number))
+        return QStringLiteral("%1 is no whole number").arg(number);
+    if (number < lowest || number > highest)
+        return QStringLiteral("%1 lies outside %2 to %3").arg(value.toString()).arg(lowest).arg(highest);
+    return {};
+}
+
+template<typename Whole>
+QString RangeMisfit(const QVariant &value)
+{
+    return WholeNumberMisfit(value, std::numeric_limits<Whole>::min(), std::numeric_limits<Whole>::max());
+}
+
+} // namespace
+
+QString Misfit(const dbschema::Column &column, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (column.kind) {
+    case Kind::Text:
+    case Kind::FixedText:
+    case Kind::TimeOfDay: {
+        const int width = column.kind == Kind::TimeOfDay ? 8 : column.width;
+        const int length = odbc::characterCount(value.toString());
+        if (length > width)
+            return QStringLiteral("the text holds %1 characters; the column takes %2").arg(length).arg(width);
+        return {};
+    }
+    case Kind::Flag:
+        return WholeNumberMisfit(value, 0, 1);
+    case Kind::SmallInt:
+        return RangeMisfit<qint16>(value);
+    case Kind::Integer:
+        return RangeMisfit<qint32>(value);
+    case Kind::Double:
+        if (!IsNumber(value) || !std::isfinite(value.toDouble()))
+            return QStringLiteral("'%1' is no number").arg(value.toString());
+        return {};
+    case Kind::DateTime:
+    case Kind::Date:
+        if (value.metaType() == QMetaType::fromType<odbc::OleDateTime>() && value.value<odbc::OleDateTime>().isValid())
+            return {};
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+            return {};
+        return QStringLiteral("'%1' is no date").arg(value.toString());
+    }
+    return {};
+}
+
+RowFit::RowFit(const QString &table, const QStringList &columns) : m_table(table), m_names(columns)
+{
+    const dbschema::Table *described = dbschema::FindTable(table.toStdString());
+    if (!described)
+        throw std::logic_error("No description of the table " + table.toStdString());
+    for (const QString &name : columns)
+        m_columns.push_back(&described->column(name.toLower().toStdString()));
+}
+
+void RowFit::check(const QVariantList &values, int keyColumns) const
+{
+    for (qsizetype i = 0; i < values.size() && i < qsizetype(m_columns.size()); ++i) {
+        const QString why = Misfit(*m_columns[std::size_t(i)], values[i]);
+        if (why.isEmpty())
+            continue;
+        QStringList key;
+        for (qsizetype k = 0; k < keyColumns && k < values.size(); ++k)
+            key << values[k].toString();
+        throw ValueDoesNotFit(QStringLiteral("The value of %1.%2 for the key '%3' does not fit its column: %4")
+                                  .arg(m_table, m_names[i], key.join(QStringLiteral("', '")), why));
+    }
+}
+
+} // namespace datacopy
