@@ -26,18 +26,18 @@ struct CalendarWindow
 
 QVariant NoDate()
 {
-    return QVariant(QMetaType::fromType<odbc::OleDateTime>());
+    return QVariant(QMetaType::fromType<core::OleDateTime>());
 }
 
 QVariant Day(const QVariant &text)
 {
     const QDate day = QDate::fromString(text.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? QVariant::fromValue(odbc::OleDateTime::fromParts(day.year(), day.month(), day.day())) : NoDate();
+    return day.isValid() ? QVariant::fromValue(core::OleDateTime::fromParts(day.year(), day.month(), day.day())) : NoDate();
 }
 
 QVariant Moment(const QVariant &value)
 {
-    const odbc::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
+    const core::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
     return date.isNull() ? NoDate() : QVariant::fromValue(date);
 }
 

@@ -1,6 +1,6 @@
 #include "datacopy/columnfit.h"
 
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 #include "platform/odbc/textlength.h"
 
 #include <QDateTime>
@@ -68,7 +68,7 @@ QString Misfit(const dbschema::Column &column, const QVariant &value)
         return {};
     }
     case Kind::Flag:
-        return WholeNumberMisfit(value, 0, 1);
+        return RangeMisfit<qint16>(value); // held as SMALLINT by both engines
     case Kind::SmallInt:
         return RangeMisfit<qint16>(value);
     case Kind::Integer:
@@ -79,7 +79,7 @@ QString Misfit(const dbschema::Column &column, const QVariant &value)
         return {};
     case Kind::DateTime:
     case Kind::Date:
-        if (value.metaType() == QMetaType::fromType<odbc::OleDateTime>() && value.value<odbc::OleDateTime>().isValid())
+        if (value.metaType() == QMetaType::fromType<core::OleDateTime>() && value.value<core::OleDateTime>().isValid())
             return {};
         if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
             return {};

@@ -32,8 +32,8 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
             statement->bindNull(position);
             continue;
         }
-        if (value.metaType() == QMetaType::fromType<odbc::OleDateTime>()) {
-            statement->bindDateTime(position, value.value<odbc::OleDateTime>());
+        if (value.metaType() == QMetaType::fromType<core::OleDateTime>()) {
+            statement->bindDateTime(position, value.value<core::OleDateTime>());
             continue;
         }
         switch (value.typeId()) {

@@ -71,11 +71,11 @@ std::optional<QDateTime> ErpDateToDate(const erp::ErpDate &date)
         QTime(date.getHours(), date.getMinutes(), date.getSeconds()), Qt::LocalTime);
 }
 
-odbc::OleDateTime ErpDateToOleDate(const erp::ErpDate &date)
+core::OleDateTime ErpDateToOleDate(const erp::ErpDate &date)
 {
     if (HoldsNoDate(date))
-        return odbc::OleDateTime::null();
-    return odbc::OleDateTime::fromParts(1900 + date.getYear(), date.getMonth() + 1, date.getDate(), date.getHours(),
+        return core::OleDateTime::null();
+    return core::OleDateTime::fromParts(1900 + date.getYear(), date.getMonth() + 1, date.getDate(), date.getHours(),
         date.getMinutes(), date.getSeconds());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "erp/erpdate.h"
-#include "platform/odbc/oledatetime.h"
+#include "platform/core/oledatetime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -46,7 +46,7 @@ double RoundToCents(double value);
 std::optional<QDateTime> ErpDateToDate(const erp::ErpDate &date);
 // The same as the planning database's date value, null when it holds no date; made from
 // the date's parts without a time-zone look-up.
-odbc::OleDateTime ErpDateToOleDate(const erp::ErpDate &date);
+core::OleDateTime ErpDateToOleDate(const erp::ErpDate &date);
 
 // Makes the C library read the machine's time zone once for the whole run. Without TZ it
 // looks at /etc/localtime again on every local-time conversion, and a copy converts

@@ -29,8 +29,8 @@ QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
     case Conversion::Rounded:
         return RoundToCents(value.toDouble());
     case Conversion::Date: {
-        const odbc::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
-        return date.isNull() ? QVariant(QMetaType::fromType<odbc::OleDateTime>()) : QVariant::fromValue(date);
+        const core::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
+        return date.isNull() ? QVariant(QMetaType::fromType<core::OleDateTime>()) : QVariant::fromValue(date);
     }
     case Conversion::BlankOnOracle:
         return oracle && value.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : value;

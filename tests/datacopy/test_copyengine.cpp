@@ -288,7 +288,7 @@ TEST_P(CopyEngineTest, AValueThatDoesNotFitItsColumnIsALoggedCopyError)
             {"The value of tsspc200.dsca for the key '",
                 "' does not fit its column: the text holds 31 characters; the column takes 30"}},
         {12, "tssoc200", "minu = 5000000000", {"5000000000", "a 32-bit integer"}},
-        {15, "tssoc210", "stat = 'open'", {"'open'", "an integer"}},
+        {15, "tssoc210", "asta = 'open'", {"\"open\" of column asta", "an integer"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);

@@ -136,9 +136,9 @@ TEST(CopyHelpersTest, ConversionsAndDates)
     february.setmonth(1);
     EXPECT_EQ(ErpDateToDate(february), QDateTime(QDate(1900, 2, 1), QTime(0, 0)));
     EXPECT_TRUE(ErpDateToOleDate(erp::ErpDate::none()).isNull());
-    EXPECT_EQ(ErpDateToOleDate(february), odbc::OleDateTime::fromParts(1900, 2, 1));
+    EXPECT_EQ(ErpDateToOleDate(february), core::OleDateTime::fromParts(1900, 2, 1));
     const QDateTime evening(QDate(2024, 3, 31), QTime(21, 5, 7));
-    EXPECT_EQ(ErpDateToOleDate(erp::ErpDate::fromLocal(evening)), odbc::OleDateTime::fromLocal(evening));
+    EXPECT_EQ(ErpDateToOleDate(erp::ErpDate::fromLocal(evening)), core::OleDateTime::fromLocal(evening));
 
     const ClockReading now(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 900)));
     EXPECT_EQ(now.local(), QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
@@ -201,9 +201,9 @@ TEST(ColumnFitTest, ValuesThatDoNotFitTheirColumn)
         {number, 1e300, true},
         {number, std::numeric_limits<double>::infinity(), false},
         {number, QStringLiteral("x"), false},
-        {moment, QVariant::fromValue(odbc::OleDateTime::fromParts(2024, 3, 5, 8, 30)), true},
+        {moment, QVariant::fromValue(core::OleDateTime::fromParts(2024, 3, 5, 8, 30)), true},
         {moment, QDateTime(QDate(2024, 3, 5), QTime(8, 30)), true},
-        {moment, QVariant::fromValue(odbc::OleDateTime::invalid()), false},
+        {moment, QVariant::fromValue(core::OleDateTime::invalid()), false},
         {day, QStringLiteral("2024-03-05"), false},
     };
     for (const Case &c : cases)
