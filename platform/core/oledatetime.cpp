@@ -81,9 +81,23 @@ QString OleDateTime::format(const QString &pattern) const
     if (m_status == Status::Invalid)
         return QStringLiteral("Invalid DateTime");
     const Parts p = parts();
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     QString out;
     out.reserve(pattern.size() + 8);
+    // The fields of a valid value are never negative; digits are written straight in, as this
+    // runs for every date a statement binds.
+    const auto padded = [&out](int value, int width) {
+        char16_t digits[10];
+        int count = 0;
+        do {
+            digits[count++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0 && count < 10);
+        for (int i = count; i < width; ++i)
+            out += u'0';
+        while (count > 0)
+            out += QChar(digits[--count]);
+    };
+    const auto two = [&padded](int value) { padded(value, 2); };
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
         if (c != QLatin1Char('%') || i + 1 == pattern.size()) {
@@ -91,13 +105,13 @@ QString OleDateTime::format(const QString &pattern) const
             continue;
         }
         switch (pattern.at(++i).unicode()) {
-        case 'Y': out += QStringLiteral("%1").arg(p.year, 4, 10, QLatin1Char('0')); break;
-        case 'y': out += two(p.year % 100); break;
-        case 'm': out += two(p.month); break;
-        case 'd': out += two(p.day); break;
-        case 'H': out += two(p.hour); break;
-        case 'M': out += two(p.minute); break;
-        case 'S': out += two(p.second); break;
+        case 'Y': padded(p.year, 4); break;
+        case 'y': two(p.year % 100); break;
+        case 'm': two(p.month); break;
+        case 'd': two(p.day); break;
+        case 'H': two(p.hour); break;
+        case 'M': two(p.minute); break;
+        case 'S': two(p.second); break;
         case '%': out += QLatin1Char('%'); break;
         default: out += QLatin1Char('%'); out += pattern.at(i); break;
         }

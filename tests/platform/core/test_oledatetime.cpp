@@ -9,6 +9,8 @@ TEST(OleDateTime, NewValueIsEpochAndValid)
     const OleDateTime value;
     EXPECT_TRUE(value.isValid());
     EXPECT_EQ(value.format("%Y/%m/%d %H:%M:%S"), "1899/12/30 00:00:00");
+    EXPECT_EQ(OleDateTime::fromParts(307, 2, 9, 7, 5, 3).format("%y|%Y-%m-%d %H:%M:%S %% %q%"),
+              "07|0307-02-09 07:05:03 % %q%");
 }
 
 TEST(OleDateTime, PartsRoundTripThroughDayCount)
