@@ -14,38 +14,35 @@ namespace changelogsql {
 
 namespace {
 
-// The key columns in the order every statement of the table names them.
-ColumnValues KeyColumns(const SqlDialect &dialect, const ChangeLogKey &key, bool withActivityLine = true)
-{
-    ColumnValues columns;
-    columns.AddText(QStringLiteral("orno"), dialect, key.orno);
-    switch (key.table) {
-    case ChangeLogTable::Orders:
-        break;
-    case ChangeLogTable::Activities:
-        columns.Add(QStringLiteral("acln"), SqlDialect::integer(key.acln));
-        break;
-    case ChangeLogTable::AssignmentLines:
-        columns.Add(QStringLiteral("asln"), SqlDialect::integer(key.asln));
-        if (withActivityLine)
-            columns.Add(QStringLiteral("acln"), SqlDialect::integer(key.acln));
-        break;
-    }
-    return columns;
-}
-
-// The columns that identify a row: the table's unique key.
-QString UniqueKey(ChangeLogTable table)
+// The columns of the table's unique key, then the columns a new change replaces.
+QStringList UniqueKey(ChangeLogTable table)
 {
     switch (table) {
     case ChangeLogTable::Orders:
-        return QStringLiteral("orno");
+        return {QStringLiteral("orno")};
     case ChangeLogTable::Activities:
-        return QStringLiteral("orno, acln");
+        return {QStringLiteral("orno"), QStringLiteral("acln")};
     case ChangeLogTable::AssignmentLines:
-        return QStringLiteral("orno, asln");
+        return {QStringLiteral("orno"), QStringLiteral("asln")};
     }
     return {};
+}
+
+QStringList ReplacedColumns(ChangeLogTable table)
+{
+    QStringList replaced{QStringLiteral("time"), QStringLiteral("action")};
+    if (table == ChangeLogTable::AssignmentLines)
+        replaced.prepend(QStringLiteral("acln"));
+    return replaced;
+}
+
+// "a = s.a" of each column, joined by `separator`, each left side qualified by `target`.
+QString Pairs(const QStringList &columns, const QString &target, const QString &source, const QString &separator)
+{
+    QStringList pairs;
+    for (const QString &column : columns)
+        pairs << target + column + QStringLiteral(" = ") + source + column;
+    return pairs.join(separator);
 }
 
 QString ActionLiteral(QChar action)
@@ -57,7 +54,12 @@ QString ActionLiteral(QChar action)
 // column.
 ColumnValues AllColumns(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText)
 {
-    ColumnValues columns = KeyColumns(dialect, key);
+    ColumnValues columns;
+    columns.AddText(QStringLiteral("orno"), dialect, key.orno);
+    if (key.table == ChangeLogTable::AssignmentLines)
+        columns.Add(QStringLiteral("asln"), SqlDialect::integer(key.asln));
+    if (key.table != ChangeLogTable::Orders)
+        columns.Add(QStringLiteral("acln"), SqlDialect::integer(key.acln));
     columns.Add(QStringLiteral("time"), ChangeTimeLiteral(dialect, utcText));
     columns.Add(QStringLiteral("action"), ActionLiteral(action));
     columnwidths::CheckFits(TableName(key.table), columns);
@@ -98,35 +100,27 @@ QString ChangeTimeLiteral(const SqlDialect &dialect, const QString &utcText)
 QString Upsert(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText)
 {
     const ColumnValues columns = AllColumns(dialect, key, action, utcText);
-    QString replaced = QStringLiteral("time = excluded.time, action = excluded.action");
-    if (key.table == ChangeLogTable::AssignmentLines)
-        replaced.prepend(QStringLiteral("acln = excluded.acln, "));
-    return QStringLiteral("INSERT INTO ") + TableName(key.table) + QStringLiteral(" (") + columns.ColumnList()
-           + QStringLiteral(") VALUES (") + columns.ValueList() + QStringLiteral(") ON CONFLICT (")
-           + UniqueKey(key.table) + QStringLiteral(") DO UPDATE SET ") + replaced;
-}
-
-QString Lookup(const SqlDialect &dialect, const ChangeLogKey &key, bool withActivityLine)
-{
     const QString table = TableName(key.table);
-    return QStringLiteral("SELECT ") + table + QStringLiteral(".orno FROM ") + table + QStringLiteral(" WHERE ")
-           + KeyColumns(dialect, key, withActivityLine).Conditions(table + QLatin1Char('.'));
-}
-
-QString UpdateExisting(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText,
-                       bool withActivityLine)
-{
-    const QString table = TableName(key.table);
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-           + AllColumns(dialect, key, action, utcText).SetList() + QStringLiteral(" WHERE ")
-           + KeyColumns(dialect, key, withActivityLine).Conditions(table + QLatin1Char('.'));
-}
-
-QString InsertNew(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText)
-{
-    const ColumnValues columns = AllColumns(dialect, key, action, utcText);
-    return QStringLiteral("INSERT INTO ") + TableName(key.table) + QStringLiteral(" (") + columns.ColumnList()
-           + QStringLiteral(") VALUES (") + columns.ValueList() + QLatin1Char(')');
+    const QStringList unique = UniqueKey(key.table);
+    const QStringList replaced = ReplacedColumns(key.table);
+    if (dialect.isSqlServer())
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.ColumnList()
+               + QStringLiteral(") VALUES (") + columns.ValueList() + QStringLiteral(") ON CONFLICT (")
+               + unique.join(QStringLiteral(", ")) + QStringLiteral(") DO UPDATE SET ")
+               + Pairs(replaced, {}, QStringLiteral("excluded."), QStringLiteral(", "));
+    QStringList selected;
+    QStringList fromSource;
+    for (const ColumnValue &value : columns.Values()) {
+        selected << value.literal + QStringLiteral(" AS ") + value.column;
+        fromSource << QStringLiteral("s.") + value.column;
+    }
+    return QStringLiteral("MERGE INTO ") + table + QStringLiteral(" USING (SELECT ") + selected.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM dual) s ON (")
+           + Pairs(unique, table + QLatin1Char('.'), QStringLiteral("s."), QStringLiteral(" AND "))
+           + QStringLiteral(") WHEN MATCHED THEN UPDATE SET ")
+           + Pairs(replaced, {}, QStringLiteral("s."), QStringLiteral(", "))
+           + QStringLiteral(" WHEN NOT MATCHED THEN INSERT (") + columns.ColumnList() + QStringLiteral(") VALUES (")
+           + fromSource.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 } // namespace changelogsql

@@ -39,17 +39,11 @@ QString CurrentChangeTime();
 // The change time as the dialect's date-time literal.
 QString ChangeTimeLiteral(const SqlDialect &dialect, const QString &utcText);
 
-// Type 1: one statement that inserts the key's row or, when the key has one, replaces its time,
-// action (and, for assignment lines, activity line). Safe when two writers race on one key.
+// One statement that inserts the key's row or, when the key has one, replaces its time, action
+// (and, for assignment lines, activity line), so that two writers racing on one key never both
+// insert it nor lose it. Assignment lines are keyed by order and line number alone. Type 1:
+// INSERT ... ON CONFLICT; type 2: MERGE from dual.
 QString Upsert(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText);
-
-// Type 2, read-then-write: the lookup of the key's row, the UPDATE of an existing row and the
-// INSERT of a new one. `withActivityLine` false keys an assignment line by order and line
-// number only (the engineer write, where the line may have moved to another activity).
-QString Lookup(const SqlDialect &dialect, const ChangeLogKey &key, bool withActivityLine = true);
-QString UpdateExisting(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText,
-                       bool withActivityLine = true);
-QString InsertNew(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText);
 
 } // namespace changelogsql
 

@@ -28,17 +28,9 @@ qint64 CVuvidovurDb::ExecuteWrite(const QString &sql)
     return m_connection.execute(sql, RunnableDialect(SqlKind::Dialect));
 }
 
-void CVuvidovurDb::WriteChangeLog(const ChangeLogKey &key, QChar action, const QString &utcTime,
-                                  bool withActivityLine)
+void CVuvidovurDb::WriteChangeLog(const ChangeLogKey &key, QChar action, const QString &utcTime)
 {
-    if (m_dialect.isSqlServer()) {
-        ExecuteWrite(changelogsql::Upsert(m_dialect, key, action, utcTime));
-        return;
-    }
-    odbc::Recordset found = Query(changelogsql::Lookup(m_dialect, key, withActivityLine));
-    const bool exists = found.next() && !found.text(1).value.isEmpty();
-    ExecuteWrite(exists ? changelogsql::UpdateExisting(m_dialect, key, action, utcTime, withActivityLine)
-                        : changelogsql::InsertNew(m_dialect, key, action, utcTime));
+    ExecuteWrite(changelogsql::Upsert(m_dialect, key, action, utcTime));
 }
 
 std::vector<ChangeLogKey> CVuvidovurDb::ReadAssignmentLineKeys(const QString &sql)
@@ -218,7 +210,7 @@ int CVuvidovurDb::GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, co
         const QString changeTime = changelogsql::CurrentChangeTime();
         const ChangeLogKey key = ChangeLogKey::AssignmentLine(orno, asln, acln);
         if (ExecuteWrite(writesql::AssignmentEngineerUpdate(m_dialect, orno, asln, acln, emno)) > 0) {
-            WriteChangeLog(key, kUpdated, changeTime, false);
+            WriteChangeLog(key, kUpdated, changeTime);
         } else {
             ExecuteWrite(writesql::AssignmentEngineerInsert(m_dialect, orno, asln, acln, emno, activity.pstm,
                                                             activity.pftm));

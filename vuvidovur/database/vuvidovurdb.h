@@ -308,8 +308,7 @@ private:
     int GuardedWrite(const QString &tag, Body &&body);
     // Runs a write; the number of rows it changed.
     qint64 ExecuteWrite(const QString &sql);
-    void WriteChangeLog(const changelogsql::ChangeLogKey &key, QChar action, const QString &utcTime,
-                        bool withActivityLine = true);
+    void WriteChangeLog(const changelogsql::ChangeLogKey &key, QChar action, const QString &utcTime);
     std::vector<changelogsql::ChangeLogKey> ReadAssignmentLineKeys(const QString &sql);
     void WriteAssignmentTimes(const records::ActivityRec &activity);
     // Gives every assignment line of the activity the activity's planned start and finish.

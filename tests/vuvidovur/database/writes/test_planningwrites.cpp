@@ -314,23 +314,58 @@ TEST_P(PlanningWrites, ConcurrentUpdatesOfOneOrderAllSucceedWithOneChangeLogRow)
 
 INSTANTIATE_TEST_SUITE_P(Engines, PlanningWrites, vtxtest::bothEngines(), vtxtest::engineName);
 
-// --- Statement texts of database type 2 (no engine to run them here) ---
+// --- Statement texts of database type 2 ---
+
+// PostgreSQL runs MERGE as Oracle does: the type-2 change-log write runs there as it is, with a
+// one-row "dual" beside it.
+class OracleChangeLogMerge : public vtxtest::WritesTest
+{
+};
+
+TEST_P(OracleChangeLogMerge, ReplacesTheRowOfTheKeyOrInsertsIt)
+{
+    const SqlDialect oracle = SqlDialect::forType(SqlDialect::Oracle);
+    using changelogsql::ChangeLogKey;
+    exec("CREATE VIEW dual AS SELECT 'X' AS dummy");
+    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O1', 2, 10, '2001-01-01 00:00:00', 'I')");
+    const auto write = [&](const ChangeLogKey &key, QChar action) {
+        exec(changelogsql::Upsert(oracle, key, action, QStringLiteral("2024-03-12 12:30:05")));
+    };
+    // The line moved to activity 20: its row is replaced, not inserted beside it.
+    write(ChangeLogKey::AssignmentLine(QStringLiteral("O1"), 2, 20), 'U');
+    write(ChangeLogKey::AssignmentLine(QStringLiteral("O1"), 3, 20), 'I');
+    EXPECT_EQ(column("SELECT orno || '/' || asln || '/' || acln || '/' || action || '/' || "
+                     "to_char(time, 'YYYY-MM-DD') FROM tssoc206_audit ORDER BY asln"),
+              (QStringList{"O1/2/20/U/2024-03-12", "O1/3/20/I/2024-03-12"}));
+    write(ChangeLogKey::Activity(QStringLiteral("O1"), 10), 'U');
+    write(ChangeLogKey::Activity(QStringLiteral("O1"), 10), 'D');
+    write(ChangeLogKey::Order(QStringLiteral("O'Q")), 'D');
+    EXPECT_EQ(column("SELECT orno || '/' || acln || '/' || action FROM tssoc210_audit"), QStringList{"O1/10/D"});
+    EXPECT_EQ(column("SELECT orno || '/' || action FROM tssoc200_audit"), QStringList{"O'Q/D"});
+}
+
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, OracleChangeLogMerge, ::testing::Values(odbc::Engine::PostgreSQL),
+                         vtxtest::engineName);
 
 TEST(PlanningWriteText, OracleStatementsFollowTheLiteralRules)
 {
     const SqlDialect oracle = SqlDialect::forType(SqlDialect::Oracle);
     using changelogsql::ChangeLogKey;
-    const ChangeLogKey line = ChangeLogKey::AssignmentLine(QStringLiteral("O'1"), 2, 10);
-    EXPECT_EQ(changelogsql::Lookup(oracle, line),
-              "SELECT tssoc206_audit.orno FROM tssoc206_audit WHERE tssoc206_audit.orno = 'O''1' AND "
-              "tssoc206_audit.asln = 2 AND tssoc206_audit.acln = 10");
-    EXPECT_EQ(changelogsql::UpdateExisting(oracle, line, 'U', QStringLiteral("2024-03-12 12:30:05"), false),
-              "UPDATE tssoc206_audit SET orno = 'O''1', asln = 2, acln = 10, time = TO_DATE( '2024-03-12 12:30:05', "
-              "'yyyy-mm-dd HH24:MI:SS'), action = 'U' WHERE tssoc206_audit.orno = 'O''1' AND tssoc206_audit.asln = 2");
-    EXPECT_EQ(changelogsql::InsertNew(oracle, ChangeLogKey::Order(QStringLiteral("O1")), 'I',
-                                      QStringLiteral("2024-03-12 12:30:05")),
-              "INSERT INTO tssoc200_audit (orno, time, action) VALUES ('O1', TO_DATE( '2024-03-12 12:30:05', "
-              "'yyyy-mm-dd HH24:MI:SS'), 'I')");
+    // One MERGE by the table's unique key: a line is found by order and line number alone and
+    // takes the activity line of the write.
+    EXPECT_EQ(changelogsql::Upsert(oracle, ChangeLogKey::AssignmentLine(QStringLiteral("O'1"), 2, 10), 'U',
+                                   QStringLiteral("2024-03-12 12:30:05")),
+              "MERGE INTO tssoc206_audit USING (SELECT 'O''1' AS orno, 2 AS asln, 10 AS acln, TO_DATE( "
+              "'2024-03-12 12:30:05', 'yyyy-mm-dd HH24:MI:SS') AS time, 'U' AS action FROM dual) s ON "
+              "(tssoc206_audit.orno = s.orno AND tssoc206_audit.asln = s.asln) WHEN MATCHED THEN UPDATE SET "
+              "acln = s.acln, time = s.time, action = s.action WHEN NOT MATCHED THEN INSERT (orno, asln, acln, "
+              "time, action) VALUES (s.orno, s.asln, s.acln, s.time, s.action)");
+    EXPECT_EQ(changelogsql::Upsert(oracle, ChangeLogKey::Order(QStringLiteral("O1")), 'I',
+                                   QStringLiteral("2024-03-12 12:30:05")),
+              "MERGE INTO tssoc200_audit USING (SELECT 'O1' AS orno, TO_DATE( '2024-03-12 12:30:05', "
+              "'yyyy-mm-dd HH24:MI:SS') AS time, 'I' AS action FROM dual) s ON (tssoc200_audit.orno = s.orno) "
+              "WHEN MATCHED THEN UPDATE SET time = s.time, action = s.action WHEN NOT MATCHED THEN INSERT (orno, "
+              "time, action) VALUES (s.orno, s.time, s.action)");
 
     ServiceOrderRec o;
     o.orno = QStringLiteral("O'1");
