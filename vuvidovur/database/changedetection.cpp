@@ -61,7 +61,7 @@ void CVuvidovurDb::ReadChangeLog(const QString &table, const QString &since, CAu
         // and activity line.
         if (byActivity)
             entry.acln = TextToInt(recordset.text(acln).value);
-        list.Add(entry);
+        list.Add(std::move(entry));
     }
 }
 

@@ -21,7 +21,7 @@ int CVuvidovurDb::LaodServiceEmployees(const UserSettingsRec &settings, CEmploye
                  [&](const odbc::BoundRow &row) {
                      EmployeeRec engineer;
                      engineer.FillFromBinding(row);
-                     list.Add(engineer);
+                     list.Add(std::move(engineer));
                  });
         return 1;
     });

@@ -17,7 +17,7 @@ int CVuvidovurDb::LoadFilters(const UserSettingsRec &settings, CFilterList &list
                  [&](const odbc::BoundRow &row) {
                      FilterRec filter;
                      filter.FillFromBinding(row);
-                     list.Add(filter);
+                     list.Add(std::move(filter));
                  });
         return 1;
     });
@@ -29,7 +29,7 @@ int CVuvidovurDb::LoadFilterConditions(const FilterRec &filter, CFilterCondition
         ReadRows(filtersql::Conditions(filter.cflt), filtersql::ConditionBinding(), [&](const odbc::BoundRow &row) {
             FilterConditionRec condition;
             condition.FillFromBinding(row);
-            list.Add(condition);
+            list.Add(std::move(condition));
         });
         return 1;
     });

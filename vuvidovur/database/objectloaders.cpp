@@ -29,7 +29,7 @@ int CVuvidovurDb::LoadServiceActivitiesByObjects(const UserSettingsRec &settings
                          activity.FillFromBinding(row);
                          GetRemainingActyFields(activity, PartialCompletion);
                      }
-                     list.Add(activity);
+                     list.Add(std::move(activity));
                  });
         return 1;
     });

@@ -36,7 +36,7 @@ int CVuvidovurDb::LoadServiceOrdersByConfiguration(int, const UserSettingsRec &s
         ReadRows(sql, bindings::OrderNamedColumns(), [&](const odbc::BoundRow &row) {
             ServiceOrderRec order;
             order.FillFromColumnBinding(row);
-            list.Add(order);
+            list.Add(std::move(order));
         });
         return 1;
     });
@@ -56,14 +56,14 @@ int CVuvidovurDb::LaodServiceActivities(int, const UserSettingsRec &settings, CA
                      ActivityRec activity;
                      if (joined) {
                          activity.FillFromJoinedBinding(row);
-                         list.Add(activity);
+                         list.Add(std::move(activity));
                          return;
                      }
                      activity.FillFromBinding(row);
                      GetRemainingActyFields(activity, PartialCompletion);
                      ActivityRec listed = activity;
                      if (!list.Find(listed))
-                         list.Add(activity);
+                         list.Add(std::move(activity));
                  });
         return 1;
     });
@@ -79,7 +79,7 @@ int CVuvidovurDb::LoadAssignedServiceOrders(const EmployeeRec &engineer, const U
         ReadRows(sql, bindings::OrderNamedColumns(), [&](const odbc::BoundRow &row) {
             ServiceOrderRec order;
             order.FillFromColumnBinding(row);
-            list.Add(order);
+            list.Add(std::move(order));
         });
         return 1;
     });
@@ -108,7 +108,7 @@ void CVuvidovurDb::ReadAssignedActivities(const QString &sql, CActivityList &lis
             activity.FillFromBinding(row);
             GetRemainingActyFields(activity, FullCompletion);
         }
-        list.Add(activity);
+        list.Add(std::move(activity));
     });
 }
 
@@ -123,7 +123,7 @@ void CVuvidovurDb::ReadCompletedOrders(const QString &sql, CServiceOrderList &li
             order.FillFromBinding(row);
             GetRemainingOrderFields(order, FullCompletion);
         }
-        list.Add(order);
+        list.Add(std::move(order));
     });
 }
 

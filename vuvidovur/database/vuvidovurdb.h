@@ -352,7 +352,7 @@ int CVuvidovurDb::LoadRecords(const QString &tag, const QString &sql,
         ReadRows(sql, binding, [&](const odbc::BoundRow &row) {
             Rec record;
             record.FillFromBinding(row);
-            list.Add(record);
+            list.Add(std::move(record));
         });
         return 1;
     });

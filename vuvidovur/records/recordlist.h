@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <utility>
 
 namespace vuvidovur::records {
 
@@ -27,6 +28,7 @@ public:
 
     // Appends a copy at the tail.
     void Add(const Rec &record) { m_items.push_back(record); }
+    void Add(Rec &&record) { m_items.push_back(std::move(record)); }
     // Inserts a copy before the given position (the end position appends).
     Position InsertBefore(Position position, const Rec &record) { return m_items.insert(position, record); }
 
