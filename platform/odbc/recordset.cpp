@@ -1,6 +1,7 @@
 #include "platform/odbc/recordset.h"
 
 #include "platform/odbc/backend.h"
+#include "platform/odbc/datetimetext.h"
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/textlength.h"
 
@@ -31,38 +32,6 @@ const QString &dateTimePattern()
 {
     static const QString pattern = QStringLiteral("%Y-%m-%d %H:%M:%S");
     return pattern;
-}
-
-// Reads the digits text[from, from + count); -1 unless they are all digits.
-int digitsAt(const QString &text, qsizetype from, qsizetype count)
-{
-    if (from + count > text.size())
-        return -1;
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-// The common shape "YYYY-MM-DD HH:MM:SS" read without a regular expression.
-std::optional<OleDateTime> parseCanonicalDateTime(const QString &text)
-{
-    if (text.size() != 19 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' || text.at(13) != u':'
-        || text.at(16) != u':')
-        return std::nullopt;
-    const int parts[] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
-                         digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
-    for (int part : parts)
-        if (part < 0)
-            return std::nullopt;
-    const OleDateTime value = OleDateTime::fromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
-    if (!value.isValid())
-        return std::nullopt;
-    return value;
 }
 
 std::optional<OleDateTime> parseDateTimeText(const QString &text)

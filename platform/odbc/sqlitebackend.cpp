@@ -3,6 +3,7 @@
 // prepares every statement anew).
 
 #include "platform/odbc/backend.h"
+#include "platform/odbc/datetimetext.h"
 #include "platform/odbc/dberror.h"
 
 #include <QScopeGuard>
@@ -10,8 +11,8 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace odbc::backend {
 
@@ -141,8 +142,11 @@ public:
         if (m_owner)
             m_owner->busy = true;
         m_names.reserve(size_t(count));
-        for (int i = 0; i < count; ++i)
+        m_dateTimeColumns.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
             m_names.push_back(QString::fromUtf8(sqlite3_column_name(statement, i)));
+            m_dateTimeColumns.push_back(isDateTimeType(sqlite3_column_decltype(statement, i)));
+        }
         m_cells.resize(size_t(count));
         m_utf8.resize(size_t(count));
         m_ready.assign(size_t(count), false);
@@ -189,25 +193,42 @@ public:
             cell.kind = ValueKind::Double;
             cell.number = sqlite3_column_double(m_statement, index);
             break;
-        default: // text, and a blob read as the text it holds
+        default: { // text, and a blob read as the text it holds
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+            const int bytes = sqlite3_column_bytes(m_statement, index);
+            if (m_dateTimeColumns[size_t(index)]) {
+                if (const auto moment = parseCanonicalDateTime(std::string_view(text, size_t(bytes)))) {
+                    cell.kind = ValueKind::DateTime;
+                    cell.dateTime = *moment;
+                    break;
+                }
+            }
             cell.kind = ValueKind::Text;
-            takeText(cell, m_utf8[size_t(index)], reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index)),
-                     sqlite3_column_bytes(m_statement, index));
+            takeText(cell, m_utf8[size_t(index)], std::string_view(text, size_t(bytes)));
             break;
+        }
         }
         return cell;
     }
 
 private:
+    // Columns declared as date-times hold the dialect's date-time texts; those are read
+    // straight from the engine's bytes into a date-time (reading them as text formats them
+    // back to the same text). Other shapes stay texts.
+    static bool isDateTimeType(const char *declared)
+    {
+        return declared && (qstricmp(declared, "TIMESTAMP") == 0 || qstricmp(declared, "DATETIME") == 0);
+    }
+
     // Codes and names often repeat from one row to the next (sorted results, one engineer's or
     // centre's rows): a text equal to the column's previous one shares its decoded QString instead
     // of decoding and allocating anew. `utf8` holds the bytes that cell.text was decoded from.
-    static void takeText(Cell &cell, std::string &utf8, const char *text, int bytes)
+    static void takeText(Cell &cell, std::string &utf8, std::string_view bytes)
     {
-        if (!cell.text.isNull() && utf8.size() == size_t(bytes) && std::memcmp(utf8.data(), text, size_t(bytes)) == 0)
+        if (!cell.text.isNull() && utf8 == bytes)
             return;
-        utf8.assign(text, size_t(bytes));
-        cell.text = QString::fromUtf8(text, bytes);
+        utf8.assign(bytes);
+        cell.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     }
 
     std::shared_ptr<SqliteSession> m_session;
@@ -216,6 +237,7 @@ private:
     std::vector<QString> m_names;
     std::vector<Cell> m_cells;
     std::vector<std::string> m_utf8; // per column: see takeText
+    std::vector<bool> m_dateTimeColumns;
     std::vector<bool> m_ready;
 };
 

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace odbc;
+using core::OleDateTime;
 using vtxtest::DatabaseTest;
 
 namespace {
@@ -159,6 +161,53 @@ TEST(SqliteStepping, EngineErrorOnThirdRowComesAfterTwoRows)
         ADD_FAILURE() << "no error";
     } catch (const DbError &error) {
         EXPECT_TRUE(error.text().contains("overflow")) << error.what();
+    }
+    EXPECT_FALSE(rs.next());
+}
+
+// A date-time column of the engine holds whatever text was written to it: the canonical shape
+// reads as a date-time straight from the engine's bytes, and every text, of any shape, reads
+// back as text exactly as it was written.
+TEST(SqliteStepping, DateTimeColumnsReadBackEveryTextAsWritten)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    db->connection().execute("CREATE TABLE t (id integer, at timestamp, plain varchar(30))");
+    struct Case
+    {
+        const char *text;
+        std::optional<OleDateTime> moment; // nullopt: not readable as a date-time
+    };
+    const Case cases[] = {
+        {"2024-03-01 09:00:00", OleDateTime::fromParts(2024, 3, 1, 9, 0, 0)},
+        {"2024-02-29 23:59:59", OleDateTime::fromParts(2024, 2, 29, 23, 59, 59)},
+        {"9999-12-31 23:59:59", OleDateTime::fromParts(9999, 12, 31, 23, 59, 59)},
+        {"0100-01-01 00:00:00", OleDateTime::fromParts(100, 1, 1, 0, 0, 0)},
+        {"2024-01-02", OleDateTime::fromParts(2024, 1, 2)},
+        {"2024-01-02T03:04:05", OleDateTime::fromParts(2024, 1, 2, 3, 4, 5)},
+        {"2024-01-02 03:04:05.250", OleDateTime::fromParts(2024, 1, 2, 3, 4, 5)},
+        {"2023-02-29 10:00:00", std::nullopt},
+        {"2024-01-02 24:00:00", std::nullopt},
+        {"2024-1-02 03:04:05x", std::nullopt},
+        {"", std::nullopt},
+        {"not a date", std::nullopt},
+    };
+    int id = 0;
+    for (const Case &c : cases)
+        db->connection().execute(QStringLiteral("INSERT INTO t VALUES (%1, '%2', '%2')").arg(++id).arg(QLatin1String(c.text)));
+
+    Recordset rs = db->connection().query("SELECT at, plain FROM t ORDER BY id");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.text(1).value, QLatin1String(c.text));
+        EXPECT_EQ(rs.text(2).value, QLatin1String(c.text));
+        if (c.moment) {
+            EXPECT_EQ(rs.dateTime(1).value.format("%Y-%m-%d %H:%M:%S"), c.moment->format("%Y-%m-%d %H:%M:%S"));
+            EXPECT_EQ(rs.dateTime(2).value.format("%Y-%m-%d %H:%M:%S"), c.moment->format("%Y-%m-%d %H:%M:%S"));
+        } else {
+            EXPECT_THROW(rs.dateTime(1), DbError);
+            EXPECT_THROW(rs.dateTime(2), DbError);
+        }
     }
     EXPECT_FALSE(rs.next());
 }
