@@ -1,9 +1,12 @@
 #include "erp/bulkloader.h"
 
+#include "erp/journalsql.h"
 #include "erp/store.h"
 #include "platform/odbc/connectiontext.h"
 #include "platform/odbc/dberror.h"
+#include "platform/odbc/recordset.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace erp {
@@ -13,6 +16,22 @@ namespace {
 [[noreturn]] void raise(const QString &what, const odbc::DbError &error)
 {
     throw StoreError((what + QStringLiteral(": ") + error.text()).toStdString());
+}
+
+// The CREATE text of the table's journal trigger for inserts; empty when it has none.
+QString insertTriggerText(odbc::Connection &connection, const TableDef &table)
+{
+    odbc::Statement find = connection.prepare(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), odbc::Dialect::Native);
+    find.bindText(1, journalsql::insertTriggerName(table));
+    odbc::Recordset found = find.query();
+    return found.next() ? found.text(1).value : QString();
+}
+
+qint64 lastRowidOf(odbc::Connection &connection, const TableDef &table)
+{
+    odbc::Recordset last = connection.query(QStringLiteral("SELECT MAX(rowid) FROM ") + table.code(), odbc::Dialect::Native);
+    return last.next() ? last.bigInteger(1).value : 0;
 }
 
 } // namespace
@@ -33,11 +52,18 @@ BulkLoader::BulkLoader(const QString &path)
 
 BulkLoader::~BulkLoader() = default;
 
-odbc::Statement &BulkLoader::statementFor(const TableDef &table)
+BulkLoader::TableLoad &BulkLoader::loadOf(const TableDef &table)
 {
-    auto it = m_statements.find(&table);
-    if (it != m_statements.end())
-        return it->second;
+    auto it = m_loads.find(&table);
+    if (it == m_loads.end()) {
+        it = m_loads.emplace(&table, startLoad(table)).first;
+        m_tablesInOrder.push_back(&table);
+    }
+    return it->second;
+}
+
+BulkLoader::TableLoad BulkLoader::startLoad(const TableDef &table)
+{
     QStringList names;
     for (const ColumnDef &c : table.columns())
         names << c.name;
@@ -45,15 +71,31 @@ odbc::Statement &BulkLoader::statementFor(const TableDef &table)
                             .arg(table.code(), names.join(u','),
                                  QStringList(int(names.size()), QStringLiteral("?")).join(u','));
     try {
-        return m_statements.emplace(&table, m_connection.prepare(sql, odbc::Dialect::Native)).first->second;
+        QString insertTrigger = insertTriggerText(m_connection, table);
+        const qint64 lastRowid = insertTrigger.isEmpty() ? 0 : lastRowidOf(m_connection, table);
+        if (!insertTrigger.isEmpty())
+            m_connection.execute(QStringLiteral("DROP TRIGGER ") + journalsql::insertTriggerName(table),
+                                 odbc::Dialect::Native);
+        return TableLoad{m_connection.prepare(sql, odbc::Dialect::Native), std::move(insertTrigger), lastRowid};
     } catch (const odbc::DbError &error) {
         raise(sql, error);
     }
 }
 
+void BulkLoader::journalAndRestoreTrigger(const TableDef &table, const TableLoad &load)
+{
+    if (load.insertTrigger.isEmpty())
+        return;
+    odbc::Statement journal = m_connection.prepare(journalsql::insertsAfterRowid(table), odbc::Dialect::Native);
+    journal.bindInteger(1, load.lastRowidBefore);
+    journal.bindInteger(2, QDateTime::currentSecsSinceEpoch());
+    journal.execute();
+    m_connection.execute(load.insertTrigger, odbc::Dialect::Native);
+}
+
 void BulkLoader::add(const Row &row)
 {
-    odbc::Statement &statement = statementFor(row.table());
+    odbc::Statement &statement = loadOf(row.table()).insert;
     const auto &columns = row.table().columns();
     try {
         for (int i = 0; i < int(columns.size()); ++i)
@@ -68,6 +110,8 @@ void BulkLoader::add(const Row &row)
 void BulkLoader::commit()
 {
     try {
+        for (const TableDef *table : m_tablesInOrder)
+            journalAndRestoreTrigger(*table, m_loads.at(table));
         m_transaction->commit();
     } catch (const odbc::DbError &error) {
         raise(QStringLiteral("cannot commit"), error);

@@ -8,11 +8,15 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace erp {
 
 // Writes many rows into a store file in one transaction, one prepared insert per table.
-// The journal triggers run all the same, so every loaded row is journalled as an insert.
+// Every loaded row of a table that journals its inserts is journalled as an insert, as the
+// table's insert trigger would do it; the loader sets that trigger aside while it loads and
+// writes the journal rows with one statement per table when it commits (a trigger per row
+// costs more than the insert itself). A loader left without commit() leaves the store as it was.
 // The store's tables must exist (open the file with Store first).
 class BulkLoader
 {
@@ -27,11 +31,20 @@ public:
     qint64 rows() const { return m_rows; }
 
 private:
-    odbc::Statement &statementFor(const TableDef &table);
+    struct TableLoad
+    {
+        odbc::Statement insert;
+        QString insertTrigger;   // the journal trigger set aside (its CREATE text); empty when none
+        qint64 lastRowidBefore = 0;
+    };
+    TableLoad &loadOf(const TableDef &table);
+    TableLoad startLoad(const TableDef &table);
+    void journalAndRestoreTrigger(const TableDef &table, const TableLoad &load);
 
     odbc::Connection m_connection;
     std::optional<odbc::Transaction> m_transaction;
-    std::map<const TableDef *, odbc::Statement> m_statements;
+    std::map<const TableDef *, TableLoad> m_loads;
+    std::vector<const TableDef *> m_tablesInOrder;
     qint64 m_rows = 0;
 };
 

@@ -88,9 +88,12 @@ DemoGenerator::DemoGenerator(std::uint64_t seed, DemoSizes sizes, QDate today)
 {
 }
 
-qint64 DemoGenerator::at(const QDate &day, int minuteOfDay) const
+qint64 DemoGenerator::at(const QDate &day, int minuteOfDay)
 {
-    return day.startOfDay(Qt::LocalTime).toSecsSinceEpoch() + qint64(minuteOfDay) * 60;
+    auto start = m_dayStarts.find(day.toJulianDay());
+    if (start == m_dayStarts.end())
+        start = m_dayStarts.emplace(day.toJulianDay(), day.startOfDay(Qt::LocalTime).toSecsSinceEpoch()).first;
+    return start->second + qint64(minuteOfDay) * 60;
 }
 
 QDate DemoGenerator::workingDay(int fromOffset, int toOffset)

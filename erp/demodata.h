@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 namespace erp {
 
@@ -60,13 +61,15 @@ private:
     void orders(const Sink &sink);
     void plannedActivities(const Sink &sink);
     QString address(const Sink &sink, const QString &name);
-    qint64 at(const QDate &day, int minuteOfDay) const;
+    // The moment of a minute of a local day (days start at local midnight, read once per day).
+    qint64 at(const QDate &day, int minuteOfDay);
     QDate workingDay(int fromOffset, int toOffset);
 
     Random m_random;
     DemoSizes m_sizes;
     QDate m_today;
     int m_addressCount = 0;
+    std::unordered_map<qint64, qint64> m_dayStarts; // by Julian day
 
     struct Centre { QString code, city, calendar; QStringList areas; };
     struct Engineer { QString code, centre, area; QStringList skills; };

@@ -1,5 +1,7 @@
 #include "erp/store.h"
 
+#include "erp/journalsql.h"
+#include "erp/localtimetext.h"
 #include "platform/odbc/connectiontext.h"
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/recordset.h"
@@ -37,32 +39,6 @@ QString createTableSql(const TableDef &t)
         parts << c.name + u' ' + sqlType(c.type);
     parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.key().join(u','));
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.code(), parts.join(u','));
-}
-
-// One trigger per action writes the row's key into the journal with the UTC time.
-QStringList journalTriggers(const TableDef &t)
-{
-    struct Kind
-    {
-        const char *suffix;
-        const char *event;
-        const char *row;
-        const char *action;
-    };
-    static const Kind kinds[] = {{"ji", "INSERT", "NEW", "I"}, {"ju", "UPDATE", "NEW", "U"}, {"jd", "DELETE", "OLD", "D"}};
-    QStringList sql;
-    for (const Kind &k : kinds) {
-        QStringList keys;
-        for (int i = 0; i < 3; ++i)
-            keys << (i < t.key().size() ? QStringLiteral("CAST(%1.%2 AS TEXT)").arg(QLatin1String(k.row), t.key()[i])
-                                        : QStringLiteral("''"));
-        sql << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_%2 AFTER %3 ON %1 BEGIN "
-                              "INSERT INTO erpjournal (tabl, key1, key2, key3, actn, chtm) VALUES ('%1', %4, '%5', "
-                              "CAST(strftime('%s','now') AS INTEGER)); END")
-                   .arg(t.code(), QLatin1String(k.suffix), QLatin1String(k.event), keys.join(u','),
-                       QLatin1String(k.action));
-    }
-    return sql;
 }
 
 QString keyCondition(const TableDef &t)
@@ -239,7 +215,7 @@ void Store::createSchema()
         m_connection.execute(createTableSql(table::serviceParameters()), odbc::Dialect::Native);
         for (const TableDef *t : table::business()) {
             m_connection.execute(createTableSql(*t), odbc::Dialect::Native);
-            for (const QString &sql : journalTriggers(*t))
+            for (const QString &sql : journalsql::triggers(*t))
                 m_connection.execute(sql, odbc::Dialect::Native);
         }
     });
@@ -265,7 +241,8 @@ QVariant Store::toStored(ColumnType type, const QVariant &value)
         const qint64 secs = value.toLongLong();
         if (secs == 0)
             return QVariant(QMetaType::fromType<QString>());
-        return QDateTime::fromSecsSinceEpoch(secs, Qt::LocalTime).toString(QLatin1String(kMomentFormat));
+        thread_local LocalTimeTexts localTimes;
+        return localTimes.text(secs);
     }
     }
     return value;

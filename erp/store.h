@@ -35,7 +35,8 @@ struct JournalEntry
 // The ERP's own database: a SQLite file, a data source of the SQLite3 driver opened through
 // platform/odbc. Every statement is prepared once and runs with bound values. Every
 // insert, update and delete of a business table is journalled by the database itself
-// (triggers), so no writer can forget it. Texts are stored without trailing blanks.
+// (triggers), so no writer can forget it (BulkLoader writes the same journal rows for its
+// inserts itself). Texts are stored without trailing blanks; moments as local wall-clock texts.
 // Database failures throw StoreError with the engine's text.
 class Store
 {

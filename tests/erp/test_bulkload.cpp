@@ -1,0 +1,167 @@
+#include "erptestsupport.h"
+
+#include "erp/bulkloader.h"
+#include "erp/demodata.h"
+#include "erp/localtimetext.h"
+#include "erp/tables.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <map>
+#include <vector>
+
+using namespace erptest;
+namespace table = erp::table;
+
+namespace {
+
+const QDate kToday(2030, 1, 7);
+
+// The journal as what it says per table: each row's key and action, in the order written.
+using JournalByTable = std::map<QString, std::vector<QString>>;
+
+JournalByTable journalByTable(erp::Store &store, qint64 from, qint64 to)
+{
+    JournalByTable byTable;
+    for (const erp::JournalEntry &e : store.journal()) {
+        EXPECT_GE(e.time, from);
+        EXPECT_LE(e.time, to);
+        byTable[e.table].push_back(e.key.join(u'|') + u' ' + e.action);
+    }
+    return byTable;
+}
+
+// Runs `body` with the process's local time zone set to a POSIX zone text, then restores it.
+template<typename Body>
+void inZone(const char *zone, Body body)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    body();
+    if (hadZone)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+} // namespace
+
+// The store keeps moments as local wall-clock texts; the fast conversion gives the texts of
+// Qt's own local time in every zone: with and without summer time, offsets of half an hour,
+// around the changes of offset, before 1970 and outside the four-digit years.
+TEST(LocalTimeTexts, GiveTheTextsOfQtLocalTime)
+{
+    const char *const zones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "ACST-9:30ACDT,M10.1.0,M4.1.0/3",
+                                 "NST3:30NDT,M3.2.0,M11.1.0", "<+0545>-5:45"};
+    for (const char *zone : zones) {
+        SCOPED_TRACE(zone);
+        inZone(zone, [] {
+            const auto offsetAt = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).offsetFromUtc(); };
+            std::vector<qint64> moments;
+            // Every hour of two years, and every minute around each change of offset among them.
+            const qint64 start = QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+            for (qint64 t = start; t < start + 2 * 366 * 86400; t += 3600) {
+                moments.push_back(t);
+                if (offsetAt(t) != offsetAt(t - 3600))
+                    for (qint64 near = t - 5400; near < t + 1800; near += 59)
+                        moments.push_back(near);
+            }
+            for (qint64 t : {qint64(-1), qint64(-86400 * 400 - 1), qint64(1), qint64(-30610224000 - 1),
+                             qint64(253402300800), qint64(253402300799)})
+                moments.push_back(t);
+            erp::LocalTimeTexts texts;
+            for (qint64 t : moments) {
+                const QString expected =
+                    QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                ASSERT_EQ(texts.text(t), expected) << t;
+            }
+        });
+    }
+}
+
+// A bulk load journals every row it writes as an insert, as the per-row triggers do: the same
+// entries per table in the same order, stamped with the time of the load. Afterwards the
+// triggers journal again.
+TEST(BulkLoader, JournalsEveryRowAsTheInsertTriggersDo)
+{
+    const erp::DemoSizes sizes = erp::DemoSizes::forOrders(60);
+    const qint64 from = QDateTime::currentSecsSinceEpoch();
+
+    TempStore byTriggers;
+    {
+        erp::Store::Transaction transaction(*byTriggers.store);
+        erp::DemoGenerator(3, sizes, kToday).generate([&](const erp::Row &row) { byTriggers.store->insert(row); });
+        transaction.commit();
+    }
+    TempStore byLoader;
+    qint64 loaded = 0;
+    {
+        erp::BulkLoader loader(byLoader.store->path());
+        erp::DemoGenerator(3, sizes, kToday).generate([&](const erp::Row &row) { loader.add(row); });
+        loader.commit();
+        loaded = loader.rows();
+    }
+    const qint64 to = QDateTime::currentSecsSinceEpoch();
+
+    const JournalByTable expected = journalByTable(*byTriggers.store, from, to);
+    const JournalByTable written = journalByTable(*byLoader.store, from, to);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(qint64(byLoader.store->journal().size()), loaded);
+    EXPECT_GT(written.size(), size_t(10));
+
+    // The insert trigger is back, and the others never left.
+    const qint64 before = qint64(byLoader.store->journal().size());
+    erp::Row order = byLoader.store->select(table::orders()).front();
+    order.set("orno", QStringLiteral("SO9999999"));
+    byLoader.store->insert(order);
+    order.set("osta", 25);
+    byLoader.store->update(order);
+    byLoader.store->remove(table::orders(), {order.text("orno")});
+    const std::vector<erp::JournalEntry> after = byLoader.store->journal(QStringLiteral("tssoc200"));
+    ASSERT_EQ(qint64(byLoader.store->journal().size()), before + 3);
+    EXPECT_EQ(after[after.size() - 3].action, u'I');
+    EXPECT_EQ(after[after.size() - 2].action, u'U');
+    EXPECT_EQ(after[after.size() - 1].action, u'D');
+}
+
+// A load that is not committed leaves the store as it was, its journal triggers included; a
+// table without an insert trigger gets its rows and no journal entries.
+TEST(BulkLoader, UncommittedLoadsLeaveNothingAndUnjournalledTablesStaySo)
+{
+    TempStore temp;
+    seedFixture(*temp.store);
+    const qint64 journalled = qint64(temp.store->journal().size());
+    const qint64 orders = temp.store->count(table::orders());
+    {
+        erp::BulkLoader loader(temp.store->path());
+        erp::DemoGenerator(5, erp::DemoSizes::forOrders(5), kToday).generate([&](const erp::Row &row) {
+            if (row.table().code() == QLatin1String("tssoc200"))
+                loader.add(row);
+        });
+    }
+    EXPECT_EQ(temp.store->count(table::orders()), orders);
+    EXPECT_EQ(qint64(temp.store->journal().size()), journalled);
+
+    erp::Row order = temp.store->select(table::orders()).front();
+    order.set("orno", QStringLiteral("SO-AFTER"));
+    temp.store->insert(order);
+    EXPECT_EQ(qint64(temp.store->journal().size()), journalled + 1);
+
+    temp.store->scalar(QStringLiteral("DROP TRIGGER tssoc210_ji")); // activities no longer journal their inserts
+    {
+        erp::BulkLoader loader(temp.store->path());
+        erp::DemoGenerator(5, erp::DemoSizes::forOrders(5), kToday).generate([&](const erp::Row &row) {
+            if (row.table().code() == QLatin1String("tssoc210"))
+                loader.add(row);
+        });
+        loader.commit();
+    }
+    EXPECT_GT(temp.store->count(table::activities()), 5);
+    EXPECT_EQ(qint64(temp.store->journal().size()), journalled + 1);
+}
