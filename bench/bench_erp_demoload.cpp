@@ -2,6 +2,7 @@
 // the same rows without the journal, and against a bare bulk copy of the same rows inside
 // the database engine. The full load also checks that every order arrived.
 
+#include "bench/benchsupport.h"
 #include "erp/bulkloader.h"
 #include "erp/demodata.h"
 #include "erp/store.h"
@@ -11,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -96,4 +99,15 @@ void BM_BareBulkInsertOfSameRows(benchmark::State &state)
 BENCHMARK(BM_LoadDemoData)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWithoutJournal)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareBulkInsertOfSameRows)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// Prints the usual table, then each load's time against the bare bulk copy.
+int main(int argc, char **argv)
+{
+    return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
+        const char *const bare = "BM_BareBulkInsertOfSameRows/50000";
+        for (const char *load : {"BM_LoadDemoData/50000", "BM_LoadWithoutJournal/50000"})
+            if (const auto ratio = times.ratio(load, bare))
+                std::printf("%s: %.0f ms against %s: %.0f ms (ratio %.2f)\n", load, *times.of(load), bare,
+                            *times.of(bare), *ratio);
+    });
+}
