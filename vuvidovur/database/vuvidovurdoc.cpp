@@ -437,44 +437,50 @@ int CVuvidovurDoc::ActivityPriorityColor(const core::OleDateTime &date, const co
 
 // ----- ERP refresh -----
 
-void CVuvidovurDoc::SaveOrderActivitiesFromErp(ServiceOrderRec order)
+bool CVuvidovurDoc::SaveOrderActivitiesFromErp(ServiceOrderRec order)
 {
+    bool written = true;
     ActivityRec activity;
     activity.orno = order.orno;
     for (const QString &record : ErpRecords(m_erp.GetAllActivitiesDetails(order))) {
         activity.ParseTimes(record);
-        m_db.GetAndUpdate(activity);
+        written &= m_db.GetAndUpdate(activity);
     }
+    return written;
 }
 
-void CVuvidovurDoc::SaveOrderAssignmentsFromErp(ServiceOrderRec order)
+bool CVuvidovurDoc::SaveOrderAssignmentsFromErp(ServiceOrderRec order)
 {
+    bool written = true;
     ActivityRec line;
     line.orno = order.orno;
     for (const QString &record : ErpRecords(m_erp.GetAllAssignmentsDetails(order))) {
         line.ParseAssignment(record);
-        m_db.GetAndUpdateAssignments(line);
+        written &= m_db.GetAndUpdateAssignments(line) != 0;
     }
+    return written;
 }
 
-void CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
+bool CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
 {
+    bool written = true;
     AssignmentRec assignment;
     assignment.orno = order.orno;
     for (const QString &record : ErpRecords(m_erp.GetAllEngineerDetails(order))) {
         assignment.Parse(record);
-        m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno);
+        written &= m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno) != 0;
     }
+    return written;
 }
 
-void CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
+bool CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
 {
     if (!m_db.GetOrder(order))
-        return;
+        return false;
     const ServiceOrderRec stored = order;
     order.Parse(m_erp.GetFullOrderDetails(order));
     // Only what the ERP changed is written, and only while the row still holds what was read.
-    m_db.Update(order, stored);
+    return m_db.Update(order, stored) == CVuvidovurDb::ChangeResult::Applied;
 }
 
 void CVuvidovurDoc::RefreshActivityListFromErp(ServiceOrderRec order, int mode)

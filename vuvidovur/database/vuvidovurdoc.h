@@ -152,11 +152,12 @@ public:
                               double &bound) const;
 
     // --- ERP refresh into the planning database ---
-    void SaveOrderActivitiesFromErp(records::ServiceOrderRec order);
-    void SaveOrderAssignmentsFromErp(records::ServiceOrderRec order);
-    void SaveOrderEngineersFromErp(records::ServiceOrderRec order);
-    void RefreshOrderFromErp(records::ServiceOrderRec order);
-    void ReloadOrderFromErp(records::ServiceOrderRec order) { RefreshOrderFromErp(std::move(order)); }
+    // Each is true when every write it made succeeded (a failed write is logged by m_db).
+    bool SaveOrderActivitiesFromErp(records::ServiceOrderRec order);
+    bool SaveOrderAssignmentsFromErp(records::ServiceOrderRec order);
+    bool SaveOrderEngineersFromErp(records::ServiceOrderRec order);
+    bool RefreshOrderFromErp(records::ServiceOrderRec order);
+    bool ReloadOrderFromErp(records::ServiceOrderRec order) { return RefreshOrderFromErp(std::move(order)); }
     // Only the activities that the ERP's list holds and the board shows are written.
     void RefreshActivityListFromErp(records::ServiceOrderRec order, int mode);
 

@@ -180,6 +180,11 @@ bool CActivityList::Remove(const ActivityRec &activity)
     return RemoveFirst([&](const ActivityRec &item) { return item.IsSameKey(activity); });
 }
 
+bool CActivityList::RemoveAssignment(const ActivityRec &line)
+{
+    return RemoveFirst([&](const ActivityRec &item) { return item.IsSameAssignment(line); });
+}
+
 bool CActivityList::Find(ActivityRec &activity)
 {
     return FindCopy([&](const ActivityRec &item) { return item.IsSameKey(activity); }, activity);

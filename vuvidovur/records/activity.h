@@ -119,6 +119,8 @@ class CActivityList : public RecordList<ActivityRec>
 public:
     // Removes the first element with the same orno and acln.
     bool Remove(const ActivityRec &activity);
+    // Removes the first element with the same orno, acln and asln: one assignment line.
+    bool RemoveAssignment(const ActivityRec &line);
     // The first element with the same orno and acln is copied into the argument.
     bool Find(ActivityRec &activity);
     // The first element with the same orno, acln and asln is copied into the argument.

@@ -1,0 +1,747 @@
+// Every planning action against the ERP client program and a planning database filled from
+// the ERP's store, one table per action: what the ERP is called with, what the board, the
+// planning database and its change logs hold afterwards, and that a refusal changes nothing.
+
+#include "actionflow.h"
+
+#include "platform/remote/remote.h"
+#include "tests/vuvidovur/links/clientprocesses.h"
+#include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/board/viewtypes.h"
+
+#include <QApplication>
+#include <QFile>
+
+using namespace actionflow;
+using namespace vuvidovur::board;
+namespace text = vuvidovur::actions::text;
+
+namespace {
+
+const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003"),
+              SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005"), SO6 = QStringLiteral("SO9000006"),
+              SO7 = QStringLiteral("SO9000007");
+
+QString T(int id)
+{
+    return vuvidovur::actions::Text(id);
+}
+
+TEST_P(ActionFlow, Runs)
+{
+    RunCase(std::get<1>(GetParam()));
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ActionFlow::ParamType> &info)
+{
+    return std::get<1>(info.param).name + std::string("_") +
+           (std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite" : "PostgreSQL");
+}
+
+#define VTX_ACTION_TABLE(table, cases)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(table, ActionFlow, ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(cases)), \
+                             CaseName)
+
+// ---------------------------------------------------------------------------------------
+// Queue row dropped on an engineer's row
+
+const FlowCase kAssign[] = {
+    {"FreeOrderOntoAnEngineer",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO1));
+         f.Ready();
+         return f.actions->AssignFromQueue(f.QueueRow(kViewOrdersByEngineer, f.Order(SO1)), f.B, f.At(10, 0));
+     },
+     Outcome::Done,
+     {"rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "get.efficiency.factor.for.service.order"},
+     R"(rescheduleorder(500,"SO9000001",5, "","{B}",{t10:00},{t10:00},0, )",
+     {"OrderPlaced SO9000001"},
+     {"For service order SO9000001 it is recommended that 2 people are assigned. Currently, the order is assigned "
+      "to 1 engineers."},
+     {{"order SO9000001", "osta=10 emno={B} ityn=0 appo=0 10:00-10:00"},
+      {"activity SO9000001/1", "asta=10 appo=0 10:00-10:00"},
+      {"lines SO9000001", "1:1:{B}:10:00-10:00"},
+      {"audit tssoc200", "SO9000001=U"},
+      {"audit tssoc210", "SO9000001/1=U"},
+      {"audit tssoc206", "SO9000001/1/1=I"},
+      {"chart orders", "SO9000001"},
+      {"queue orders", ""}}},
+    {"DeclinedDropChangesNothing",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO1));
+         f.dispatcher.answers = {false};
+         f.Ready();
+         return f.actions->AssignFromQueue(f.QueueRow(kViewOrdersByEngineer, f.Order(SO1)), f.B, f.At(10, 0));
+     },
+     Outcome::Declined, {}, {}, {}, {}, {}},
+    {"CompletedOrderRefusedByTheErp",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO4));
+         f.Ready();
+         return f.actions->AssignFromQueue(f.QueueRow(kViewOrdersByEngineer, f.Order(SO4)), f.B, f.At(10, 0));
+     },
+     Outcome::Refused, {"rescheduleorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+    {"InterruptedOrderIsFreedOfItsInterruptionFirst",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO6));
+         f.Ready();
+         return f.actions->AssignFromQueue(f.QueueRow(kViewOrdersByEngineer, f.Order(SO6)), f.C, f.At(14, 0));
+     },
+     Outcome::Done,
+     {"interruptorder", "rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "get.efficiency.factor.for.service.order"},
+     R"(interruptorder(500,"SO9000006",5,0))",
+     {"OrderPlaced SO9000006"},
+     {"For service order SO9000006 it is recommended that 2 people are assigned. Currently, the order is assigned "
+      "to 1 engineers."},
+     {{"order SO9000006", "osta=10 emno={C} ityn=0 appo=0 14:00-14:00"},
+      {"lines SO9000006", "1:1:{C}:14:00-14:00"},
+      {"audit tssoc200", "SO9000006=U"}}},
+    {"FreeActivityOntoAnEngineer",
+     [](ActionFlow &f) {
+         f.InQueue(f.Line(SO1, 1, 0));
+         f.Ready();
+         return f.actions->AssignFromQueue(f.QueueRow(kViewActivitiesByEngineer, f.Line(SO1, 1, 0)), f.B,
+                                           f.At(11, 0));
+     },
+     Outcome::Done,
+     {"rescheduleactivity", "Get.Full.Order.Details", "get.efficiency.factor.for.service.activity"},
+     R"(rescheduleactivity(500,"SO9000001", 1,0,5,"      ","{B}",{t11:00},{t11:00}, )",
+     {"ActivityPlaced SO9000001/1/1"},
+     {},
+     {{"order SO9000001", "osta=10 emno={B} ityn=0 appo=0 11:00-11:00"},
+      {"activity SO9000001/1", "asta=10 appo=0 11:00-11:00"},
+      {"lines SO9000001", "1:1:{B}:11:00-11:00"},
+      {"audit tssoc200", "SO9000001=U"},
+      {"audit tssoc210", "SO9000001/1=U"},
+      {"audit tssoc206", "SO9000001/1/1=I"},
+      {"chart lines", "SO9000001/1/1"},
+      {"queue activities", ""}}},
+    {"CompletedActivityRefusedByTheErp",
+     [](ActionFlow &f) {
+         f.InQueue(f.Line(SO4, 1, 0));
+         f.Ready();
+         return f.actions->AssignFromQueue(f.QueueRow(kViewActivitiesByOrder, f.Line(SO4, 1, 0)), f.B, f.At(11, 0));
+     },
+     Outcome::Refused, {"rescheduleactivity"}, {}, {}, {T(text::ActivityNotSaved)}, {}},
+};
+VTX_ACTION_TABLE(Assign, kAssign);
+
+// ---------------------------------------------------------------------------------------
+// A bar moved in time, to another row, or stretched
+
+BarMove OrderMove(ActionFlow &f, int viewType, const QString &orno, QStringList kept, QStringList current, int hour)
+{
+    BarMove move;
+    move.viewType = viewType;
+    move.order = f.Order(orno);
+    move.keptStart = move.order.pstm;
+    move.keptFinish = move.order.pftm;
+    const double length = move.order.pftm.days() - move.order.pstm.days();
+    move.order.pstm = move.start = f.At(hour, 0);
+    move.order.pftm = move.finish = core::OleDateTime(move.start.days() + length);
+    move.keptRow = std::move(kept);
+    move.currentRow = std::move(current);
+    return move;
+}
+
+const FlowCase kMove[] = {
+    {"OrderToAnotherEngineerAndTime",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->MoveBar(OrderMove(f, kViewOrdersByEngineer, SO2, {f.A}, {f.B}, 13));
+     },
+     Outcome::Done,
+     {"rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(rescheduleorder(500,"SO9000002",10, "{A}","{B}",{t13:00},{t15:00},0, )",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {{"order SO9000002", "osta=10 emno={B} ityn=0 appo=0 13:00-15:00"},
+      {"activity SO9000002/1", "asta=10 appo=0 13:00-14:00"},
+      {"lines SO9000002", "1:1:{B}:13:00-14:00 2:2:{B}:14:00-15:00"},
+      {"audit tssoc200", "SO9000002=U"},
+      {"audit tssoc210", "SO9000002/1=U SO9000002/2=U"},
+      {"audit tssoc206", "SO9000002/1/1=U SO9000002/2/2=U"},
+      {"chart orders", "SO9000002"}}},
+    {"DeclinedMoveChangesNothing",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.dispatcher.answers = {false};
+         f.Ready();
+         return f.actions->MoveBar(OrderMove(f, kViewOrdersByEngineer, SO2, {f.A}, {f.B}, 13));
+     },
+     Outcome::Declined, {}, {}, {}, {}, {}},
+    {"OverlapAnsweredNo",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.dispatcher.answers = {true, false};
+         BarMove move = OrderMove(f, kViewOrdersByEngineer, SO2, {f.A}, {f.B}, 13);
+         move.overlapText = QStringLiteral("Overlaps SO9000005");
+         f.Ready();
+         return f.actions->MoveBar(move);
+     },
+     Outcome::Declined, {}, {}, {}, {}, {}},
+    {"CompletedOrderRefusedByTheErp",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO4));
+         f.Ready();
+         return f.actions->MoveBar(OrderMove(f, kViewOrdersByEngineer, SO4, {f.A}, {f.A}, 13));
+     },
+     Outcome::Refused, {"rescheduleorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+    {"BarAtActualTimesMovedInTime",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         BarMove move = OrderMove(f, kViewOrdersByEngineer, SO2, {f.A}, {f.A}, 13);
+         move.showsActualTimes = true;
+         f.Ready();
+         return f.actions->MoveBar(move);
+     },
+     Outcome::Declined, {}, {}, {}, {T(text::ActualTimesCannotMove)}, {}},
+    {"OrderBetweenConfigurations",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->MoveBar(
+             OrderMove(f, kViewOrdersByConfiguration, SO2, {f.configuration}, {QStringLiteral("OTHER")}, 13));
+     },
+     Outcome::Declined, {}, {}, {}, {T(text::OrderBetweenConfigurations)}, {}},
+    {"OrderInTimeByConfiguration",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->MoveBar(
+             OrderMove(f, kViewOrdersByConfiguration, SO2, {f.configuration}, {f.configuration}, 12));
+     },
+     Outcome::Done,
+     {"rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(rescheduleorder(500,"SO9000002",10, "{A}","{A}",{t12:00},{t14:00},0, )",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {{"order SO9000002", "osta=10 emno={A} ityn=0 appo=0 12:00-14:00"},
+      {"lines SO9000002", "1:1:{A}:12:00-13:00 2:2:{A}:13:00-14:00"}}},
+    {"AssignmentLineToAnotherEngineer",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 1));
+         f.OnChart(f.Line(SO5, 1, 2));
+         BarMove move;
+         move.viewType = kViewActivitiesByEngineer;
+         move.activity = f.Line(SO5, 1, 2);
+         move.keptStart = move.activity.assignmentPstm;
+         move.keptFinish = move.activity.assignmentPftm;
+         move.activity.assignmentPstm = move.start = f.At(15, 0);
+         move.activity.assignmentPftm = move.finish = f.At(16, 0);
+         move.keptRow = {f.B};
+         move.currentRow = {f.C};
+         f.Ready();
+         return f.actions->MoveBar(move);
+     },
+     Outcome::Done,
+     {"rescheduleactivity", "Get.Full.Order.Details"},
+     R"(rescheduleactivity(500,"SO9000005", 1,2,10,"{B}","{C}",{t15:00},{t16:00}, )",
+     {"ActivityRedrawn SO9000005/1/2"},
+     {},
+     // Every line of an activity takes the planned times of the line written last.
+     {{"lines SO9000005", "1:1:{A}:15:00-16:00 2:1:{C}:15:00-16:00"},
+      {"activity SO9000005/1", "asta=10 appo=0 09:00-16:00"},
+      {"chart lines", "SO9000005/1/1 SO9000005/1/2"}}},
+    {"PlannedActivityStretched",
+     [](ActionFlow &f) {
+         BarMove move;
+         move.viewType = kViewPlansByConfiguration;
+         move.plan = f.Plan();
+         f.doc->m_plannedActivities.Add(move.plan);
+         move.keptStart = move.start = move.plan.psct;
+         move.keptFinish = move.plan.pfct;
+         move.plan.pfct = move.finish = core::OleDateTime(move.plan.pfct.days() + 1.0 / 24);
+         move.keptRow = move.currentRow = {move.plan.ccfg};
+         move.stretched = true;
+         f.Ready();
+         return f.actions->MoveBar(move);
+     },
+     Outcome::Done, {"rescheduleplannedactivitywithduration"}, {}, {"PlanRedrawn plan"}, {}, {}},
+};
+VTX_ACTION_TABLE(Move, kMove);
+
+// ---------------------------------------------------------------------------------------
+// A bar dropped on the unassigned queue
+
+const FlowCase kDropOnQueue[] = {
+    {"PlannedOrderLosesItsEngineers",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.A), 0);
+     },
+     Outcome::Done,
+     {"Remove.allengineers", "Get.Full.Order.Details", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(Remove.allengineers(500,"SO9000002"))",
+     {"OrderQueued SO9000002"},
+     {},
+     {{"order SO9000002", "osta=5 emno= ityn=0 appo=0 09:00-11:00"},
+      {"activity SO9000002/1", "asta=5 appo=0 09:00-10:00"},
+      {"lines SO9000002", ""},
+      {"audit tssoc200", "SO9000002=U"},
+      {"audit tssoc206", "SO9000002/1/1=D SO9000002/2/2=D"},
+      {"chart orders", ""},
+      {"queue orders", "SO9000002"}}},
+    {"ReleasedOrderIsInterrupted",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO3));
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewOrdersByEngineer, f.Order(SO3), f.A), 0);
+     },
+     Outcome::Done,
+     {"interruptorder", "Get.Full.Order.Details"},
+     R"(interruptorder(500,"SO9000003",15,1))",
+     {"OrderQueued SO9000003"},
+     {},
+     {{"order SO9000003", "osta=15 emno={A} ityn=1 appo=0 09:00-10:00"},
+      {"lines SO9000003", "1:1:{A}:09:00-10:00"},
+      {"audit tssoc200", "SO9000003=U"},
+      {"queue orders", "SO9000003"}}},
+    {"SeveralEngineersAnsweredNo",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO5));
+         f.dispatcher.answers = {false};
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewOrdersByEngineer, f.Order(SO5), f.A), 1);
+     },
+     Outcome::Declined, {}, {}, {}, {}, {}},
+    {"StatusChangedSinceTheMouseWentDown",
+     [](ActionFlow &f) {
+         ServiceOrderRec completed = f.Order(SO2);
+         completed.osta = 20;
+         f.OnChart(completed);
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.A), 0);
+     },
+     Outcome::Declined, {}, {}, {}, {T(text::OrderCannotBeMoved)}, {}},
+    {"OneLineOfTwoLeavesTheOtherOnTheChart",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 1));
+         f.OnChart(f.Line(SO5, 1, 2));
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewActivitiesByEngineer, f.Line(SO5, 1, 2), f.B), 0);
+     },
+     Outcome::Done,
+     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     R"(Remove.engineerforactivity(500,"SO9000005",1,2,"{B}",)",
+     {"ActivityBarRemoved SO9000005/1/2"},
+     {},
+     {{"lines SO9000005", "1:1:{A}:09:00-10:00"},
+      {"audit tssoc206", "SO9000005/1/1=U SO9000005/2/1=D"},
+      {"chart lines", "SO9000005/1/1"},
+      {"queue activities", ""}}},
+    {"LastLineQueuesTheActivity",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO2, 1, 1));
+         f.OnChart(f.Line(SO2, 2, 2));
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1), f.A), 0);
+     },
+     Outcome::Done,
+     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     R"(Remove.engineerforactivity(500,"SO9000002",1,1,"{A}",)",
+     {"ActivityQueued SO9000002/1/1"},
+     {},
+     {{"lines SO9000002", "2:2:{A}:10:00-11:00"},
+      {"chart lines", "SO9000002/2/2"},
+      {"queue activities", "SO9000002/1/0"}}},
+    {"LineTheErpNoLongerHasIsRefused",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 2));
+         f.erp->store->remove(erp::table::assignments(), {SO5, 2});
+         f.Ready();
+         return f.actions->DropOnQueue(f.Bar(kViewActivitiesByEngineer, f.Line(SO5, 1, 2), f.B), 0);
+     },
+     Outcome::Refused, {"Remove.engineerforactivity"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+    {"PlannedActivityViewsChangeNothing",
+     [](ActionFlow &f) {
+         f.Ready();
+         Selection bar;
+         bar.viewType = kViewPlansByConfiguration;
+         bar.plan = f.Plan();
+         return f.actions->DropOnQueue(bar, 0);
+     },
+     Outcome::NotApplied, {}, {}, {}, {}, {}},
+};
+VTX_ACTION_TABLE(DropOnQueue, kDropOnQueue);
+
+// ---------------------------------------------------------------------------------------
+// Unassign
+
+const FlowCase kUnassign[] = {
+    {"PlannedOrder",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->Unassign(f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.A));
+     },
+     Outcome::Done,
+     {"Remove.allengineers", "Get.Full.Order.Details", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(Remove.allengineers(500,"SO9000002"))",
+     {"OrderQueued SO9000002"},
+     {},
+     {{"order SO9000002", "osta=5 emno= ityn=0 appo=0 09:00-11:00"},
+      {"lines SO9000002", ""},
+      {"queue orders", "SO9000002"}}},
+    {"ReleasedOrderLosesOnlyItsOwnEngineer",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO3));
+         f.Ready();
+         return f.actions->Unassign(f.Bar(kViewOrdersByEngineer, f.Order(SO3), f.A));
+     },
+     Outcome::Done,
+     {"Remove.only.header.engineer"},
+     R"(Remove.only.header.engineer(500,"SO9000003"))",
+     {"OrderQueued SO9000003"},
+     {},
+     {{"order SO9000003", "osta=15 emno= ityn=0 appo=0 09:00-10:00"},
+      {"lines SO9000003", "1:1:{A}:09:00-10:00"},
+      {"audit tssoc200", "SO9000003=U"},
+      {"queue orders", "SO9000003"}}},
+    {"CompletedOrderIsLeftAlone",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO4));
+         f.Ready();
+         return f.actions->Unassign(f.Bar(kViewOrdersByEngineer, f.Order(SO4), f.A));
+     },
+     Outcome::Declined, {}, {}, {}, {}, {}},
+    {"OneLineOfAnActivity",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 1));
+         f.OnChart(f.Line(SO5, 1, 2));
+         f.Ready();
+         return f.actions->Unassign(f.Bar(kViewActivitiesByOrder, f.Line(SO5, 1, 1), f.A));
+     },
+     Outcome::Done,
+     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     R"(Remove.engineerforactivity(500,"SO9000005",1,1,"{A}",)",
+     {"ActivityBarRemoved SO9000005/1/1"},
+     {},
+     {{"lines SO9000005", "2:1:{B}:09:00-10:00"}, {"chart lines", "SO9000005/1/2"}}},
+    {"LineTheErpNoLongerHasIsRefused",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 1));
+         f.erp->store->remove(erp::table::assignments(), {SO5, 1});
+         f.Ready();
+         return f.actions->Unassign(f.Bar(kViewActivitiesByOrder, f.Line(SO5, 1, 1), f.A));
+     },
+     Outcome::Refused, {"Remove.engineerforactivity"}, {}, {}, {T(text::ActivityNotSaved)}, {}},
+};
+VTX_ACTION_TABLE(Unassign, kUnassign);
+
+// ---------------------------------------------------------------------------------------
+// Appointment and its removal
+
+const FlowCase kAppointment[] = {
+    {"OnAnOrderBar",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->Appointment(f.Bar(kViewOrdersByEngineer, f.Order(SO2)), true);
+     },
+     Outcome::Done,
+     {"setappointment", "Get.Full.Order.Details"},
+     R"(setappointment(500,"SO9000002",0,10,1))",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {{"order SO9000002", "osta=10 emno={A} ityn=0 appo=1 09:00-11:00"}, {"audit tssoc200", "SO9000002=U"}}},
+    {"OnAQueuedOrder",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO1));
+         f.Ready();
+         return f.actions->Appointment(f.QueueRow(kViewOrdersByEngineer, f.Order(SO1)), true);
+     },
+     Outcome::Done,
+     {"setappointment", "Get.Full.Order.Details"},
+     {},
+     {"OrderRowRewritten SO9000001"},
+     {},
+     {{"order SO9000001", "osta=5 emno= ityn=0 appo=1 ---"}}},
+    {"OnAnActivityBar",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO2, 1, 1));
+         f.Ready();
+         return f.actions->Appointment(f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1)), true);
+     },
+     Outcome::Done,
+     {"setappointment", "Get.Full.Activity.Details"},
+     R"(setappointment(500,"SO9000002",1,10,1))",
+     {"ActivityRedrawn SO9000002/1/1"},
+     {},
+     {{"activity SO9000002/1", "asta=10 appo=1 09:00-10:00"}, {"audit tssoc210", "SO9000002/1=U"}}},
+    {"RemovedFromAQueuedActivity",
+     [](ActionFlow &f) {
+         f.InQueue(f.Line(SO1, 1, 0));
+         f.Ready();
+         return f.actions->Appointment(f.QueueRow(kViewActivitiesByEngineer, f.Line(SO1, 1, 0)), false);
+     },
+     Outcome::Done,
+     {"setappointment", "Get.Full.Activity.Details"},
+     R"(setappointment(500,"SO9000001",1,5,0))",
+     {"ActivityRowRewritten SO9000001/1/0"},
+     {},
+     {{"activity SO9000001/1", "asta=5 appo=0 ---"}}},
+    {"OrderTheErpNoLongerHasIsRefused",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.erp->store->remove(erp::table::orders(), {SO2});
+         f.Ready();
+         return f.actions->Appointment(f.Bar(kViewOrdersByEngineer, f.Order(SO2)), true);
+     },
+     Outcome::Refused, {"setappointment"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+    {"PlannedActivityViewsDoNothing",
+     [](ActionFlow &f) {
+         f.Ready();
+         Selection bar;
+         bar.viewType = kViewPlansByObject;
+         bar.plan = f.Plan();
+         return f.actions->Appointment(bar, true);
+     },
+     Outcome::NotApplied, {}, {}, {}, {}, {}},
+};
+VTX_ACTION_TABLE(Appointment, kAppointment);
+
+// ---------------------------------------------------------------------------------------
+// Interruption and its removal
+
+const FlowCase kInterruption[] = {
+    {"ReleasedOrderGoesToTheQueue",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO3));
+         f.Ready();
+         return f.actions->Interrupt(f.Bar(kViewOrdersByEngineer, f.Order(SO3)));
+     },
+     Outcome::Done,
+     {"interruptorder"},
+     R"(interruptorder(500,"SO9000003",15,1))",
+     {"OrderQueued SO9000003"},
+     {},
+     {{"order SO9000003", "osta=15 emno={A} ityn=1 appo=0 09:00-10:00"},
+      {"audit tssoc200", "SO9000003=U"},
+      {"chart orders", ""},
+      {"queue orders", "SO9000003"}}},
+    {"ByConfigurationTheBarStays",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->Interrupt(f.Bar(kViewOrdersByConfiguration, f.Order(SO2)));
+     },
+     Outcome::Done,
+     {"interruptorder"},
+     {},
+     {"OrderRedrawn SO9000002"},
+     {},
+     {{"order SO9000002", "osta=10 emno={A} ityn=1 appo=0 09:00-11:00"}, {"chart orders", "SO9000002"}}},
+    {"CompletedOrderRefusedByTheErp",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO4));
+         f.Ready();
+         return f.actions->Interrupt(f.Bar(kViewOrdersByEngineer, f.Order(SO4)));
+     },
+     Outcome::Refused, {"interruptorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+    {"RemovalOnAQueueRowPlacesTheOrder",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO7));
+         f.Ready();
+         return f.actions->RemoveInterruption(f.QueueRow(kViewOrdersByEngineer, f.Order(SO7)));
+     },
+     Outcome::Done,
+     {"interruptorder"},
+     R"(interruptorder(500,"SO9000007",15,0))",
+     {"OrderPlaced SO9000007"},
+     {},
+     {{"order SO9000007", "osta=15 emno={A} ityn=0 appo=0 09:00-10:00"},
+      {"chart orders", "SO9000007"},
+      {"queue orders", ""}}},
+    {"RemovalTheErpRefusesKeepsTheQueueRow",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO7));
+         f.erp->store->remove(erp::table::orders(), {SO7});
+         f.Ready();
+         return f.actions->RemoveInterruption(f.QueueRow(kViewOrdersByEngineer, f.Order(SO7)));
+     },
+     Outcome::Refused, {"interruptorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+    {"RemovalOnABar",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO7));
+         f.Ready();
+         return f.actions->RemoveInterruption(f.Bar(kViewOrdersByConfiguration, f.Order(SO7)));
+     },
+     Outcome::Done,
+     {"interruptorder"},
+     {},
+     {"OrderRedrawn SO9000007"},
+     {},
+     {{"order SO9000007", "osta=15 emno={A} ityn=0 appo=0 09:00-10:00"}, {"chart orders", "SO9000007"}}},
+};
+VTX_ACTION_TABLE(Interruption, kInterruption);
+
+// ---------------------------------------------------------------------------------------
+// Release
+
+const FlowCase kRelease[] = {
+    {"PlannedOrderToTheRowsEngineer",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.Ready();
+         return f.actions->Release(f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.B));
+     },
+     Outcome::Done,
+     {"releaseorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(releaseorder(500,"SO9000002",10, "{B}",{t9:00},{t11:00},)",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {{"order SO9000002", "osta=15 emno={B} ityn=0 appo=0 09:00-11:00"},
+      {"activity SO9000002/1", "asta=15 appo=0 09:00-10:00"}}},
+    {"CompletedOrderIsToldAndReadBack",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO4));
+         f.Ready();
+         return f.actions->Release(f.Bar(kViewOrdersByEngineer, f.Order(SO4), f.A));
+     },
+     Outcome::Refused,
+     {"releaseorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     {},
+     {"OrderRedrawn SO9000004"},
+     {T(text::OrderNotSaved)},
+     {{"order SO9000004", "osta=20 emno={A} ityn=0 appo=0 09:00-10:00"},
+      {"activity SO9000004/1", "asta=20 appo=0 09:00-10:00"}}},
+    {"ActivityOfAnOrderWithOthersStillPlanned",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO2, 1, 1));
+         f.Ready();
+         return f.actions->Release(f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1), f.A));
+     },
+     Outcome::Done,
+     {"releaseactivity", "Get.Full.Order.Details", "Get.All.Assignments.Details"},
+     R"(releaseactivity(500,"SO9000002",1,1,10,"{A}",{t9:00},{t10:00},)",
+     {"ActivityRedrawn SO9000002/1/1"},
+     {},
+     {{"activity SO9000002/1", "asta=15 appo=0 09:00-10:00"},
+      {"activity SO9000002/2", "asta=10 appo=0 10:00-11:00"},
+      {"order SO9000002", "osta=10 emno={A} ityn=0 appo=0 09:00-11:00"}}},
+    {"LastActivityReleasesItsOrder",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 1));
+         f.OnChart(f.Line(SO5, 1, 2));
+         f.Ready();
+         return f.actions->Release(f.Bar(kViewActivitiesByEngineer, f.Line(SO5, 1, 1), f.A));
+     },
+     Outcome::Done,
+     {"releaseactivity", "Get.Full.Order.Details", "Get.All.Assignments.Details", "Get.All.Activities.Details"},
+     {},
+     {"ActivityRedrawn SO9000005/1/1", "ActivityRedrawn SO9000005/1/2"},
+     {},
+     {{"order SO9000005", "osta=15 emno={A} ityn=0 appo=0 09:00-10:00"},
+      {"activity SO9000005/1", "asta=15 appo=0 09:00-10:00"}}},
+    {"CompletedActivityRefusedByTheErp",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO4, 1, 1));
+         f.Ready();
+         return f.actions->Release(f.Bar(kViewActivitiesByEngineer, f.Line(SO4, 1, 1), f.A));
+     },
+     Outcome::Refused, {"releaseactivity"}, {}, {}, {T(text::ActivityNotSaved)}, {}},
+    {"PlannedActivityViewsDoNothing",
+     [](ActionFlow &f) {
+         f.Ready();
+         Selection bar;
+         bar.viewType = kViewPlansByConfiguration;
+         bar.plan = f.Plan();
+         return f.actions->Release(bar);
+     },
+     Outcome::NotApplied, {}, {}, {}, {}, {}},
+};
+VTX_ACTION_TABLE(Release, kRelease);
+
+// ---------------------------------------------------------------------------------------
+// Transfer of planned activities
+
+const FlowCase kTransfer[] = {
+    {"TurnsReleasedPlansIntoOrders",
+     [](ActionFlow &f) {
+         f.Ready();
+         return f.actions->Transfer();
+     },
+     Outcome::Done, {"transfer.plans.to.service.order"}, R"(transfer.plans.to.service.order(500))", {}, {},
+     // The new orders reach the planning database with the next data copy.
+     {{"chart orders", ""}, {"audit tssoc200", ""}}},
+};
+VTX_ACTION_TABLE(Transfer, kTransfer);
+
+// ---------------------------------------------------------------------------------------
+// Ways out that are not in the tables
+
+class ActionFlowWaysOut : public ActionFlow
+{
+};
+
+const FlowCase kNoCase[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};
+
+TEST_P(ActionFlowWaysOut, AnExceptionFromTheDispatchersAnswerLeavesTheBusyFlagClear)
+{
+    OnChart(Order(SO2));
+    dispatcher.onAsk = [] { throw std::runtime_error("the message box went away"); };
+    EXPECT_THROW(actions->MoveBar(OrderMove(*this, kViewOrdersByEngineer, SO2, {A}, {B}, 13)), std::runtime_error);
+    EXPECT_EQ(busy, 0);
+    EXPECT_TRUE(erpCalls.isEmpty());
+}
+
+TEST_P(ActionFlowWaysOut, ALocalWriteThatFailsAfterTheErpAcceptedIsReportedAndReadAgain)
+{
+    OnChart(Order(SO2));
+    // The order's change-log table is away: the order's write cannot be made.
+    PlanningSql(QStringLiteral("ALTER TABLE tssoc200_audit RENAME TO tssoc200_audit_away"));
+    const ActionResult moved = actions->MoveBar(OrderMove(*this, kViewOrdersByEngineer, SO2, {A}, {B}, 13));
+    EXPECT_EQ(int(moved.outcome), int(Outcome::Done)); // the ERP has it: the bar stays where it was put
+    EXPECT_EQ(busy, 0);
+    const QString report = vuvidovur::actions::FillDesignText(T(text::LocalWriteFailed), {SO2});
+    EXPECT_EQ(Describe(QStringLiteral("status")), report);
+    ASSERT_TRUE(QFile::exists(doc->m_db.ErrorLogFile().filePath()));
+    QFile errlog(doc->m_db.ErrorLogFile().filePath());
+    ASSERT_TRUE(errlog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(errlog.readAll()).contains(report));
+    EXPECT_EQ(actions->OrdersToReadAgain(), QStringList{SO2});
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), Filled("osta=10 emno={A} ityn=0 appo=0 09:00-11:00"));
+
+    // At the next refresh the order is read again and written as the ERP holds it.
+    PlanningSql(QStringLiteral("ALTER TABLE tssoc200_audit_away RENAME TO tssoc200_audit"));
+    actions->ReadMarkedOrdersAgain();
+    EXPECT_TRUE(actions->OrdersToReadAgain().isEmpty());
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), Filled("osta=10 emno={B} ityn=0 appo=0 13:00-15:00"));
+    EXPECT_EQ(Describe(QStringLiteral("audit tssoc200")), SO2 + QStringLiteral("=U"));
+}
+
+TEST_P(ActionFlowWaysOut, AnErpClientThatIsGoneRefusesAndChangesNothing)
+{
+    OnChart(Order(SO2));
+    Ready();
+    clientprocesses::registerClient(QString()); // nothing starts it again
+    clientprocesses::killAll(QStringLiteral(VELMCLIENT_PATH));
+    const ActionResult moved = actions->MoveBar(OrderMove(*this, kViewOrdersByEngineer, SO2, {A}, {B}, 13));
+    EXPECT_EQ(int(moved.outcome), int(Outcome::Refused));
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(dispatcher.told, QStringList({T(text::OrderNotSaved)}));
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), Filled("osta=10 emno={A} ityn=0 appo=0 09:00-11:00"));
+    EXPECT_EQ(Describe(QStringLiteral("audit tssoc200")), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenario, ActionFlowWaysOut,
+                         ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(kNoCase)), CaseName);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    remote::loadOrCreateKey(remote::defaultKeyFile());
+    const int result = RUN_ALL_TESTS();
+    clientprocesses::killAll(QStringLiteral(VELMCLIENT_PATH));
+    return result;
+}

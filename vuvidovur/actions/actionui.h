@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace vuvidovur::actions {
+
+// What a planning action asks of the dispatcher and tells him. The program answers with its
+// message boxes and wait cursor; tests answer from a script.
+class ActionUi
+{
+public:
+    // The icon of a message.
+    enum Severity { Error = 0, Warning = 1, Information = 2, Question = 3 };
+
+    virtual ~ActionUi() = default;
+    // A question with Yes and No buttons; true when the answer is Yes.
+    virtual bool Ask(const QString &text, Severity severity) = 0;
+    // A message with an OK button.
+    virtual void Tell(const QString &text, Severity severity) = 0;
+    // The application's wait cursor on (true) or off.
+    virtual void ShowWaitCursor(bool on) = 0;
+};
+
+// Sets a busy flag for its own life and clears it on every way out, an exception included.
+class BusyScope
+{
+public:
+    explicit BusyScope(int &flag) : m_flag(flag) { m_flag = 1; }
+    ~BusyScope() { m_flag = 0; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    int &m_flag;
+};
+
+// The wait cursor for the life of one command.
+class WaitCursorScope
+{
+public:
+    explicit WaitCursorScope(ActionUi &ui) : m_ui(ui) { m_ui.ShowWaitCursor(true); }
+    ~WaitCursorScope() { m_ui.ShowWaitCursor(false); }
+    WaitCursorScope(const WaitCursorScope &) = delete;
+    WaitCursorScope &operator=(const WaitCursorScope &) = delete;
+
+private:
+    ActionUi &m_ui;
+};
+
+} // namespace vuvidovur::actions

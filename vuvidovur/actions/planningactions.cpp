@@ -1,0 +1,121 @@
+// The shared steps of the planning actions: reading the ERP's answer, writing what it
+// accepted, reporting local writes that fail, and the actions that need nothing more.
+
+#include "vuvidovur/actions/planningactions.h"
+
+#include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/records/conversions.h"
+
+#include <algorithm>
+
+namespace vuvidovur::actions {
+
+using namespace records;
+using database::CVuvidovurDb;
+using database::CVuvidovurDoc;
+
+QString FillDesignText(QString pattern, const QStringList &values)
+{
+    for (const QString &value : values) {
+        const qsizetype at = pattern.indexOf(QStringLiteral("%s"));
+        if (at < 0)
+            break;
+        pattern.replace(at, 2, value);
+    }
+    return pattern;
+}
+
+PlanningActions::PlanningActions(CVuvidovurDoc &document, ActionUi &ui, int &busyFlag)
+    : m_doc(document)
+    , m_ui(ui)
+    , m_busy(busyFlag)
+{
+}
+
+bool PlanningActions::Accepted(const QString &status, std::initializer_list<long> codes)
+{
+    // A call that did not run answers CErpCommand::kNotRunReturnValue, which no caller accepts.
+    const long value = TextToLong(status);
+    return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
+ActionResult PlanningActions::Refused(int textId)
+{
+    m_ui.Tell(Text(textId), ActionUi::Warning);
+    return {Outcome::Refused, {}};
+}
+
+bool PlanningActions::WriteOrder(const ServiceOrderRec &fromErp, const ServiceOrderRec &asRead)
+{
+    using Result = CVuvidovurDb::ChangeResult;
+    Result result = m_doc.m_db.Update(fromErp, asRead);
+    if (result == Result::ChangedSinceRead) {
+        ServiceOrderRec stored;
+        stored.orno = fromErp.orno;
+        if (!m_doc.m_db.GetOrder(stored))
+            return false;
+        result = m_doc.m_db.Update(fromErp, stored);
+    }
+    return result == Result::Applied;
+}
+
+bool PlanningActions::WriteActivity(const ActivityRec &fromErp, const ActivityRec &asRead)
+{
+    using Result = CVuvidovurDb::ChangeResult;
+    Result result = m_doc.m_db.Update(fromErp, asRead);
+    if (result == Result::ChangedSinceRead) {
+        ActivityRec stored;
+        stored.orno = fromErp.orno;
+        stored.acln = fromErp.acln;
+        if (!m_doc.m_db.LoadActivity(stored))
+            return false;
+        result = m_doc.m_db.Update(fromErp, stored);
+    }
+    return result == Result::Applied;
+}
+
+void PlanningActions::Written(bool ok, const QString &orno)
+{
+    if (ok)
+        return;
+    const QString message = FillDesignText(Text(text::LocalWriteFailed), {orno});
+    m_doc.m_strStatusText = message;
+    m_doc.m_db.ErrorLogFile().Append(QStringLiteral("PlanningActions"), message);
+    if (!orno.isEmpty())
+        m_ordersToReadAgain.insert(orno);
+}
+
+bool PlanningActions::SaveOrderFromErp(const ServiceOrderRec &order)
+{
+    const bool activities = m_doc.SaveOrderActivitiesFromErp(order);
+    return m_doc.SaveOrderAssignmentsFromErp(order) && activities;
+}
+
+QStringList PlanningActions::OrdersToReadAgain() const
+{
+    return QStringList(m_ordersToReadAgain.begin(), m_ordersToReadAgain.end());
+}
+
+void PlanningActions::ReadMarkedOrdersAgain()
+{
+    const QStringList marked = OrdersToReadAgain();
+    for (const QString &orno : marked) {
+        ServiceOrderRec order;
+        order.orno = orno;
+        bool ok = m_doc.RefreshOrderFromErp(order);
+        ok = SaveOrderFromErp(order) && ok;
+        if (ok)
+            m_ordersToReadAgain.erase(orno);
+    }
+}
+
+ActionResult PlanningActions::Transfer()
+{
+    const BusyScope busy(m_busy);
+    if (!Accepted(m_doc.m_erp.TransferPlansToServiceOrder(), {0}))
+        return Refused(text::TransferRefused);
+    // The orders the ERP makes reach the planning database through the data copy.
+    return {Outcome::Done, {}};
+}
+
+} // namespace vuvidovur::actions
