@@ -16,11 +16,13 @@ using database::CVuvidovurDoc;
 
 QString FillDesignText(QString pattern, const QStringList &values)
 {
+    qsizetype from = 0;
     for (const QString &value : values) {
-        const qsizetype at = pattern.indexOf(QStringLiteral("%s"));
+        const qsizetype at = pattern.indexOf(QStringLiteral("%s"), from);
         if (at < 0)
             break;
         pattern.replace(at, 2, value);
+        from = at + value.size(); // a value is never read as a placeholder
     }
     return pattern;
 }

@@ -8,8 +8,6 @@
 namespace vuvidovur::actions {
 
 using namespace records;
-using database::CVuvidovurDb;
-using database::CVuvidovurDoc;
 
 TimeWindow CheckTimeWindow(const core::OleDateTime &start, const core::OleDateTime &finish,
                            const core::OleDateTime &earliestStart, const core::OleDateTime &latestFinish)
