@@ -41,6 +41,7 @@ const QList<FolderRule> &rules()
         {"vuvidovur/database", board.mid(0, 4)}, // the document holds the ERP session
         {"vuvidovur/board", board},
         {"vuvidovur/dialogs", board},
+        {"vuvidovur/actions", board + QStringList{"vuvidovur/board"}}, // no window; the chart's view types
         {"vuvidovur/mainwindow", {"platform", "vuvidovur"}},
         {"erp", {"platform"}},
         {"syncserver", {"platform", "erp"}}, // the ERP's directory service, in-process

@@ -9,7 +9,7 @@
 //
 // platform/core is at the bottom, the other platform libraries above it, and nothing in
 // platform includes product code; the board's libraries stack records < links < database <
-// board/dialogs < mainwindow; erp and the other programs sit on the platform; tests and
+// board/dialogs < actions < mainwindow; erp and the other programs sit on the platform; tests and
 // benchmarks may include everything. The rules are in one table in includelayers.cpp: a new
 // folder, or a new dependency between folders, is a line there.
 namespace layering {
