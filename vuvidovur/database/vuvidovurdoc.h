@@ -187,7 +187,7 @@ public:
     records::CUserSettingsList m_settingsList;
     QStringList m_settingCodes;
     records::CFilterList m_filters;
-    int m_nCurrentFilter = -1;
+    int m_nActiveFilter = -1; // position in m_filters of the filter applied to the queue
     records::UserSettingsRec m_settings;
     records::ConfigurationRec m_currentConfiguration;
     core::OleDateTime m_customTimescaleStart;
