@@ -1,5 +1,6 @@
 // A five-condition queue filter over 50 000 service orders, read once and tested against every
-// order, against a bare loop that tests the same five conditions on the same records by hand.
+// order, against a bare loop that tests the same five conditions on the same records by hand,
+// by the same rules (texts trimmed of blanks before they are compared).
 
 #include "bench/benchsupport.h"
 #include "vuvidovur/dialogs/filtermodel.h"
@@ -61,7 +62,6 @@ void BM_FilterQueue(benchmark::State &state)
         benchmark::DoNotOptimize(passed);
     }
 }
-BENCHMARK(BM_FilterQueue)->Unit(benchmark::kMillisecond);
 
 void BM_BareFilterLoop(benchmark::State &state)
 {
@@ -73,12 +73,13 @@ void BM_BareFilterLoop(benchmark::State &state)
         int passed = 0;
         for (const ServiceOrderRec &order : queue)
             passed += order.osta >= 10 && order.ordu > 1.0 && order.pstm.days() <= latest
-                      && std::find(centres.begin(), centres.end(), order.cwoc) != centres.end()
-                      && order.name.contains(city);
+                      && std::find(centres.begin(), centres.end(), QStringView(order.cwoc).trimmed()) != centres.end()
+                      && QStringView(order.name).trimmed().contains(city);
         benchmark::DoNotOptimize(passed);
     }
 }
 BENCHMARK(BM_BareFilterLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterQueue)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
