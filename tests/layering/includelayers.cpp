@@ -39,7 +39,6 @@ const QList<FolderRule> &rules()
         {"vuvidovur/records", board.mid(0, 2)},
         {"vuvidovur/links", board.mid(0, 3)},
         {"vuvidovur/database", board.mid(0, 4)}, // the document holds the ERP session
-        {"vuvidovur/actions", board + QStringList{"vuvidovur/board"}}, // the board's view types
         {"vuvidovur/board", board},
         {"vuvidovur/dialogs", board},
         {"vuvidovur/actions", board + QStringList{"vuvidovur/board"}}, // no window; the chart's view types
