@@ -1,5 +1,8 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
+#include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/mainwindow/planningcommands.h"
+
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
@@ -20,6 +23,7 @@ using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 using namespace vuvidovur::resources;
+using vuvidovur::actions::BusyScope;
 
 
 namespace {
@@ -68,19 +72,6 @@ constexpr int kStartActions[] = {ActionDispatch::ServiceOrders,         ActionDi
                                  ActionDispatch::LaborRequirementLines, ActionDispatch::OtherRequirementLines,
                                  ActionDispatch::OrderProgress};
 
-// Sets the busy flag for the life of a command.
-class BusyScope
-{
-public:
-    explicit BusyScope(int &flag) : m_flag(flag) { m_flag = 1; }
-    ~BusyScope() { m_flag = 0; }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    int &m_flag;
-};
-
 } // namespace
 
 CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *parent)
@@ -100,6 +91,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *par
     m_splitter->setStretchFactor(ChartRow, 1);
     m_splitter->setStretchFactor(QueueRow, 1);
     setCentralWidget(m_splitter);
+    m_planningCommands = std::make_unique<PlanningCommands>(*this, document);
     CreateMenusAndToolbar();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
@@ -265,6 +257,8 @@ void CMainFrame::LoadView(int viewType)
     if (viewType < 0 || viewType >= ViewTypeCount)
         viewType = OrdersByEngineer;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Orders whose planning database rows lag behind the ERP are read again first.
+    m_planningCommands->Actions().ReadMarkedOrdersAgain();
     m_nPrevViewType = m_nViewType;
     m_nViewType = viewType;
     m_viewActions[viewType]->setChecked(true);

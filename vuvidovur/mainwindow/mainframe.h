@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class CListCtrlView;
+class PlanningCommands;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
 }
@@ -102,6 +104,7 @@ private:
     bool m_bChild;
     FrameChartSource m_chartSource;
     ActionDispatch m_actions;
+    std::unique_ptr<PlanningCommands> m_planningCommands;
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;

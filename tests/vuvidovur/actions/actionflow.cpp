@@ -1,12 +1,14 @@
 #include "actionflow.h"
 
 #include "datacopy/copyengine.h"
+#include "platform/remote/remote.h"
 #include "erp/businessobjects.h"
 #include "erp/row.h"
 #include "platform/odbc/recordset.h"
 #include "tests/vuvidovur/links/clientprocesses.h"
 #include "vuvidovur/links/remoteerpclient.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -483,3 +485,17 @@ void ActionFlow::RunCase(const FlowCase &flowCase)
 }
 
 } // namespace actionflow
+
+// The flow binaries: a private config folder (the class registry and key file of the ERP client
+// programs they start) and the application object the client layer needs.
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    remote::loadOrCreateKey(remote::defaultKeyFile());
+    const int result = RUN_ALL_TESTS();
+    clientprocesses::killAll(QStringLiteral(VELMCLIENT_PATH));
+    return result;
+}

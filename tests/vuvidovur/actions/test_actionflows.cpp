@@ -4,12 +4,10 @@
 
 #include "actionflow.h"
 
-#include "platform/remote/remote.h"
 #include "tests/vuvidovur/links/clientprocesses.h"
 #include "vuvidovur/actions/actiontexts.h"
 #include "vuvidovur/board/viewtypes.h"
 
-#include <QApplication>
 #include <QFile>
 
 using namespace actionflow;
@@ -733,15 +731,3 @@ INSTANTIATE_TEST_SUITE_P(Scenario, ActionFlowWaysOut,
                          ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(kNoCase)), CaseName);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir folder;
-    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    remote::loadOrCreateKey(remote::defaultKeyFile());
-    const int result = RUN_ALL_TESTS();
-    clientprocesses::killAll(QStringLiteral(VELMCLIENT_PATH));
-    return result;
-}

@@ -1,0 +1,231 @@
+#include "vuvidovur/mainwindow/planningcommands.h"
+
+#include "vuvidovur/board/vuvidovurview.h"
+#include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/erphooks.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuelayouts.h"
+#include "vuvidovur/records/conversions.h"
+
+#include <QApplication>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
+
+using namespace vuvidovur::actions;
+using namespace vuvidovur::records;
+using vuvidovur::board::CPlanningGantt;
+
+PlanningCommands::PlanningCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document)
+    : m_frame(frame)
+    , m_actions(document, *this, frame.m_bBusy)
+{
+    RegisterOnSelection(ActionDispatch::Interrupt, &PlanningActions::Interrupt);
+    RegisterOnSelection(ActionDispatch::RemoveInterruption, &PlanningActions::RemoveInterruption);
+    RegisterOnSelection(ActionDispatch::Unassign, &PlanningActions::Unassign);
+    RegisterOnSelection(ActionDispatch::Release, &PlanningActions::Release);
+    m_frame.Actions().Register(ActionDispatch::Appointment, [this] {
+        if (const auto selection = CurrentSelection())
+            Show(m_actions.Appointment(*selection, true));
+    });
+    m_frame.Actions().Register(ActionDispatch::RemoveAppointment, [this] {
+        if (const auto selection = CurrentSelection())
+            Show(m_actions.Appointment(*selection, false));
+    });
+    m_frame.Actions().Register(ActionDispatch::Transfer, [this] { Show(m_actions.Transfer()); });
+}
+
+void PlanningCommands::RegisterOnSelection(int code, Action action)
+{
+    m_frame.Actions().Register(code, [this, action] {
+        if (const auto selection = CurrentSelection())
+            Show((m_actions.*action)(*selection));
+    });
+}
+
+std::optional<Selection> PlanningCommands::CurrentSelection() const
+{
+    Selection selection;
+    selection.viewType = m_frame.m_nViewType;
+    CListCtrlView &queue = m_frame.ListView();
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &queue || queue.isAncestorOf(focus))) {
+        const QList<QTableWidgetItem *> chosen = queue.List().selectedItems();
+        if (chosen.isEmpty())
+            return std::nullopt;
+        int row = chosen.first()->row();
+        for (const QTableWidgetItem *item : chosen)
+            row = std::min(row, item->row());
+        selection.source = Selection::Queue;
+        selection.order.orno = selection.activity.orno = queue.CellText(row, queuelayouts::OrderNumberColumn);
+        selection.activity.acln = TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn));
+        return selection;
+    }
+    vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
+    const qint16 bar = view.SelectedBar();
+    if (bar < 0)
+        return std::nullopt;
+    CPlanningGantt &gantt = view.Gantt();
+    switch (selection.viewType) {
+    case CMainFrame::OrdersByEngineer:
+    case CMainFrame::OrdersByConfiguration:
+        gantt.GetOrderFromBar(bar, selection.order);
+        break;
+    case CMainFrame::PlansByConfiguration:
+    case CMainFrame::PlansByObjects:
+        gantt.GetPlannedActivityFromBar(bar, selection.plan);
+        break;
+    default:
+        gantt.GetActivityFromBar(bar, selection.activity);
+        break;
+    }
+    EmployeeRec engineer;
+    gantt.GetRowColumns(gantt.BarRow(bar), engineer);
+    selection.rowEngineer = engineer.emno;
+    return selection;
+}
+
+namespace {
+
+// The bar a finder gives on each row of the chart (an order or activity has one per row).
+template<typename FindOnRow>
+std::vector<qint16> BarsOnEveryRow(const CPlanningGantt &gantt, FindOnRow findOnRow)
+{
+    std::vector<qint16> bars;
+    for (qint16 row = 0; row < gantt.GetRowCount(); ++row) {
+        if (const qint16 bar = findOnRow(row); bar >= 0)
+            bars.push_back(bar);
+    }
+    return bars;
+}
+
+} // namespace
+
+std::vector<qint16> PlanningCommands::BarsOfOrder(const ServiceOrderRec &order)
+{
+    const CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
+    return BarsOnEveryRow(gantt, [&](qint16 row) { return gantt.FindOrderBarOnRow(row, order); });
+}
+
+std::vector<qint16> PlanningCommands::BarsOfActivity(const ActivityRec &activity)
+{
+    const CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
+    return BarsOnEveryRow(gantt, [&](qint16 row) { return gantt.FindActivityBarOnRow(row, activity); });
+}
+
+qint16 PlanningCommands::BarOfLine(const ActivityRec &line)
+{
+    CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
+    const qint16 row = gantt.FindRowByKey(line.assignmentEmno);
+    return row < 0 ? qint16(-1) : gantt.FindActivityBarOnRow(row, line);
+}
+
+void PlanningCommands::DeleteBars(std::vector<qint16> bars)
+{
+    // Highest first: a deletion shifts the bars after it.
+    std::sort(bars.begin(), bars.end(), std::greater<>());
+    CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
+    for (const qint16 bar : bars)
+        gantt.DeleteBar(bar);
+}
+
+int PlanningCommands::QueueRowOf(const QString &orno, qint32 acln, int from) const
+{
+    CListCtrlView &queue = m_frame.ListView();
+    const bool activities = m_frame.m_nViewType != CMainFrame::OrdersByEngineer;
+    for (int row = from; row < queue.GetItemCount(); ++row) {
+        if (queue.CellText(row, queuelayouts::OrderNumberColumn) == orno
+            && (!activities || TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn)) == acln))
+            return row;
+    }
+    return -1;
+}
+
+void PlanningCommands::Show(const ActionResult &result)
+{
+    vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
+    CPlanningGantt &gantt = view.Gantt();
+    CListCtrlView &queue = m_frame.ListView();
+    const int firstNewRow = queue.GetItemCount();
+    bool chartChanged = false;
+    for (const BoardChange &change : result.changes) {
+        const ServiceOrderRec &order = change.order;
+        const ActivityRec &activity = change.activity;
+        switch (change.kind) {
+        case BoardChange::OrderQueued:
+            DeleteBars(BarsOfOrder(order));
+            queue.InsertOrderItem(queue.GetItemCount(), order);
+            chartChanged = true;
+            break;
+        case BoardChange::OrderPlaced:
+            queue.FindOrderItem(order.orno);
+            // An engineer without a row gets the bar with the next load of the view.
+            if (const qint16 row = gantt.FindRowByKey(order.emno); row >= 0)
+                gantt.InsertOrderBar(row, order);
+            chartChanged = true;
+            break;
+        case BoardChange::OrderRedrawn:
+            for (const qint16 bar : BarsOfOrder(order))
+                gantt.UpdateOrderBar(bar, order);
+            break;
+        case BoardChange::OrderRowRewritten:
+        case BoardChange::ActivityRowRewritten:
+            if (const int row = QueueRowOf(order.orno.isEmpty() ? activity.orno : order.orno, activity.acln);
+                row >= 0) {
+                queue.List().removeRow(row);
+                if (change.kind == BoardChange::OrderRowRewritten)
+                    queue.InsertOrderItem(row, order);
+                else
+                    queue.InsertActivityItem(row, activity);
+                queue.List().selectRow(row);
+            }
+            break;
+        case BoardChange::ActivityQueued:
+            if (const qint16 bar = BarOfLine(activity); bar >= 0)
+                DeleteBars({bar});
+            // One row per activity, also when several of its lines left the chart.
+            if (QueueRowOf(activity.orno, activity.acln, firstNewRow) < 0)
+                queue.InsertActivityItem(queue.GetItemCount(), activity);
+            chartChanged = true;
+            break;
+        case BoardChange::ActivityBarRemoved:
+            if (const qint16 bar = BarOfLine(activity); bar >= 0)
+                DeleteBars({bar});
+            chartChanged = true;
+            break;
+        case BoardChange::ActivityPlaced:
+            queue.FindActivityItem(activity);
+            if (const qint16 row = gantt.FindRowByKey(activity.assignmentEmno); row >= 0)
+                gantt.InsertActivityBar(row, activity);
+            chartChanged = true;
+            break;
+        case BoardChange::ActivityRedrawn:
+            for (const qint16 bar : BarsOfActivity(activity))
+                gantt.UpdateActivityBar(bar, activity);
+            break;
+        case BoardChange::PlanRedrawn:
+            if (view.SelectedBar() >= 0)
+                gantt.UpdatePlannedActivityBar(view.SelectedBar(), change.plan);
+            break;
+        }
+    }
+    if (chartChanged)
+        view.ResetSelection();
+}
+
+bool PlanningCommands::Ask(const QString &text, Severity severity)
+{
+    return ShowAppMessage(text, severity, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void PlanningCommands::Tell(const QString &text, Severity severity)
+{
+    ShowAppMessage(text, severity);
+}
+
+void PlanningCommands::ShowWaitCursor(bool on)
+{
+    SetWaitCursor(on);
+}
