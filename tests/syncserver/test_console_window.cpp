@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -246,6 +247,31 @@ TEST_F(ConsoleWindow, TheRegistryTurnsTheMonitorsOnAndPlacesTheWindow)
     EXPECT_EQ(console.GridInfo->columnWidth(0), 0) << "the code column is hidden";
     EXPECT_TRUE(journal.MessageBox().Text().contains("Auto Sync is turned ON"));
     EXPECT_TRUE(journal.MessageBox().Text().contains("Serial Sync is turned ON"));
+}
+
+TEST_F(ConsoleWindow, DraggingTheSplitterStopsAtATenthAndNineTenths)
+{
+    frmConsole &console = Open();
+    auto *splitter = console.findChild<QSplitter *>();
+    ASSERT_TRUE(splitter);
+    QSplitterHandle *handle = splitter->handle(1);
+    const auto drag = [&](int to) {
+        QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 10));
+        QTest::mouseMove(handle, QPoint(to, 10));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(to, 10));
+    };
+    drag(-2000);
+    EXPECT_DOUBLE_EQ(console.PaneRatio(), 0.1);
+    EXPECT_NEAR(splitter->sizes()[0], 0.1 * (splitter->width() - splitter->handleWidth()), 1.0);
+    // Wide enough that a tenth still holds the right pane's controls.
+    console.resize(3000, console.height());
+    QApplication::processEvents();
+    drag(5000);
+    EXPECT_DOUBLE_EQ(console.PaneRatio(), 0.9);
+    EXPECT_NEAR(splitter->sizes()[0], 0.9 * (splitter->width() - splitter->handleWidth()), 1.0);
+    drag(-splitter->sizes()[0] / 2);
+    EXPECT_GT(console.PaneRatio(), 0.1);
+    EXPECT_LT(console.PaneRatio(), 0.9);
 }
 
 TEST_F(ConsoleWindow, TreeGridAndDetailsFollowEachOther)
