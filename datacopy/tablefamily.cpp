@@ -84,6 +84,8 @@ public:
 
 private:
     QStringList Columns(bool whole) const;
+    // Looks the fields' getters up once in the entity whose objects the copy maps.
+    void ResolveGetters(const erp::EntityDef &entity);
     MappedRow Map(const ErpObject &object, bool whole) const;
     QVariantList KeyOf(const ErpObject &object) const;
     QString KeyCondition() const;
@@ -109,6 +111,7 @@ private:
     const QString m_deleteKey;
     const RowWrites m_whole;
     const RowWrites m_partial;
+    std::vector<erp::ResolvedGetter> m_getters; // one per field of the spec
 };
 
 FamilyCopy::FamilyCopy(CopyContext &context, const FamilySpec &spec)
@@ -131,14 +134,24 @@ QStringList FamilyCopy::Columns(bool whole) const
     return columns;
 }
 
+void FamilyCopy::ResolveGetters(const erp::EntityDef &entity)
+{
+    m_getters.clear();
+    m_getters.reserve(m_spec.fields.size());
+    for (const FieldMap &field : m_spec.fields)
+        m_getters.emplace_back(entity, field.getter);
+}
+
 MappedRow FamilyCopy::Map(const ErpObject &object, bool whole) const
 {
     MappedRow row;
     row.values.reserve(qsizetype(m_spec.fields.size()));
-    for (const FieldMap &field : m_spec.fields) {
+    const bool oracle = m_ctx.oracle();
+    for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
+        const FieldMap &field = m_spec.fields[i];
         if (field.wholeOnly && !whole)
             continue;
-        row.values << Converted(field, object.get(field.getter), m_ctx.oracle());
+        row.values << Converted(field, object.get(m_getters[i]), oracle);
     }
     row.writes = &WritesOf(whole);
     row.writes->fit.check(row.values, m_spec.keyColumns);
@@ -149,7 +162,7 @@ QVariantList FamilyCopy::KeyOf(const ErpObject &object) const
 {
     QVariantList key;
     for (int i = 0; i < m_spec.keyColumns; ++i)
-        key << Converted(m_spec.fields[i], object.get(m_spec.fields[i].getter), m_ctx.oracle());
+        key << Converted(m_spec.fields[std::size_t(i)], object.get(m_getters[std::size_t(i)]), m_ctx.oracle());
     return key;
 }
 
@@ -261,6 +274,7 @@ void FamilyCopy::Full()
         m_ctx.inserted = 0;
         manager = m_ctx.erp().createManager(m_spec.managerProgId);
         manager->Initialize(m_ctx.busComponent());
+        ResolveGetters(manager->entity());
         // The stamp is taken before the ERP is read, so a change made while the copy runs
         // is seen again by the next changed copy rather than lost.
         const ClockReading stamp;
@@ -325,6 +339,7 @@ void FamilyCopy::Changed()
         std::unique_ptr<erp::AuditReader> reader = erp.createAuditReader(erp::progid::kAuditReader);
         std::unique_ptr<erp::RecordStatus> status = erp.createRecordStatus(erp::progid::kRecordStatus);
         manager->Initialize(m_ctx.busComponent());
+        ResolveGetters(manager->entity());
 
         const ClockReading now;
         const erp::ErpDate end = now.asErpDate();

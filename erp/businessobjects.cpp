@@ -140,9 +140,23 @@ ErpObject::ErpObject(const EntityDef &entity, Row row, bool keyOnly)
 {
 }
 
+ResolvedGetter::ResolvedGetter(const EntityDef &entity, QString name)
+    : m_entity(&entity), m_name(std::move(name)), m_column(entity.columnIndexOf(m_name))
+{
+}
+
 QVariant ErpObject::get(const QString &getter) const
 {
-    const int index = m_entity->columnIndexOf(getter);
+    return value(m_entity->columnIndexOf(getter), getter);
+}
+
+QVariant ErpObject::get(const ResolvedGetter &getter) const
+{
+    return value(getter.m_entity == m_entity ? getter.m_column : m_entity->columnIndexOf(getter.m_name), getter.m_name);
+}
+
+QVariant ErpObject::value(int index, const QString &getter) const
+{
     if (index < 0)
         fault(QStringLiteral("The object has no member ") + getter);
     if (m_keyOnly && !m_entity->table->key().contains(m_entity->table->columns()[index].name))

@@ -25,6 +25,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A getter looked up once in an entity's getters, to read it from many of the entity's
+// objects without looking it up by name each time. An object of another entity looks it up
+// by name.
+class ResolvedGetter
+{
+public:
+    ResolvedGetter(const EntityDef &entity, QString name);
+
+private:
+    friend class ErpObject;
+    const EntityDef *m_entity;
+    QString m_name;
+    int m_column;
+};
+
 // One ERP record as the business objects hand it out: it answers its entity's getters
 // by name. Texts come as QString, numbers as int or double, flags as int, dates as an
 // ErpDate (ErpDate::none() for an empty date), calendar days as "YYYY-MM-DD" texts.
@@ -34,8 +49,11 @@ public:
     ErpObject(const EntityDef &entity, Row row, bool keyOnly = false);
 
     QVariant get(const QString &getter) const;
+    QVariant get(const ResolvedGetter &getter) const;
 
 private:
+    QVariant value(int column, const QString &getter) const;
+
     const EntityDef *m_entity;
     Row m_row;
     bool m_keyOnly;

@@ -29,6 +29,11 @@ Row::Row(const TableDef &table) : m_table(&table)
         m_values.push_back(emptyValue(c.type));
 }
 
+Row::Row(const TableDef &table, std::vector<QVariant> values) : m_table(&table), m_values(std::move(values))
+{
+    Q_ASSERT(m_values.size() == table.columns().size());
+}
+
 QString Row::text(const QString &column) const { return m_values[m_table->require(column)].toString(); }
 int Row::integer(const QString &column) const { return m_values[m_table->require(column)].toInt(); }
 double Row::real(const QString &column) const { return m_values[m_table->require(column)].toDouble(); }

@@ -15,6 +15,8 @@ class Row
 {
 public:
     explicit Row(const TableDef &table);
+    // A row of the values given, one per column of the table, in column order.
+    Row(const TableDef &table, std::vector<QVariant> values);
 
     const TableDef &table() const { return *m_table; }
 

@@ -97,18 +97,22 @@ QDateTime momentFromText(QStringView text)
     return QDateTime(date, time, Qt::LocalTime);
 }
 
-// A column's value of the current row in the form fromStored takes.
-QVariant storedValue(odbc::Recordset &rs, int position, ColumnType type)
+// A column's value of the current row as a Row holds it (see Row), read in the column's type
+// straight from the engine: the inverse of toStored.
+QVariant rowValue(odbc::Recordset &rs, int position, ColumnType type)
 {
     switch (type) {
     case ColumnType::Int:
     case ColumnType::Flag: return rs.integer(position).value;
     case ColumnType::Real: return rs.number(position).value;
     case ColumnType::Text:
-    case ColumnType::Day:
+    case ColumnType::Day: return rs.text(position).value;
     case ColumnType::Moment: {
         const odbc::Field<QString> text = rs.text(position);
-        return text.isNull() ? QVariant() : QVariant(text.value);
+        if (text.isNull())
+            return qint64(0);
+        const QDateTime moment = momentFromText(text.value);
+        return moment.isValid() ? moment.toSecsSinceEpoch() : qint64(0);
     }
     }
     return {};
@@ -116,10 +120,11 @@ QVariant storedValue(odbc::Recordset &rs, int position, ColumnType type)
 
 Row rowFrom(const TableDef &t, odbc::Recordset &rs)
 {
-    Row row(t);
+    std::vector<QVariant> values;
+    values.reserve(t.columns().size());
     for (int i = 0; i < int(t.columns().size()); ++i)
-        row.setAt(i, Store::fromStored(t.columns()[i].type, storedValue(rs, i + 1, t.columns()[i].type)));
-    return row;
+        values.push_back(rowValue(rs, i + 1, t.columns()[i].type));
+    return Row(t, std::move(values));
 }
 
 QString columnList(const TableDef &t)
@@ -243,27 +248,6 @@ QVariant Store::toStored(ColumnType type, const QVariant &value)
             return QVariant(QMetaType::fromType<QString>());
         thread_local LocalTimeTexts localTimes;
         return localTimes.text(secs);
-    }
-    }
-    return value;
-}
-
-QVariant Store::fromStored(ColumnType type, const QVariant &value)
-{
-    switch (type) {
-    case ColumnType::Text:
-    case ColumnType::Day:
-        return value.isNull() ? QString() : value.toString();
-    case ColumnType::Int:
-    case ColumnType::Flag:
-        return value.toInt();
-    case ColumnType::Real:
-        return value.toDouble();
-    case ColumnType::Moment: {
-        if (value.isNull())
-            return qint64(0);
-        const QDateTime t = value.typeId() == QMetaType::QDateTime ? value.toDateTime() : momentFromText(value.toString());
-        return t.isValid() ? t.toSecsSinceEpoch() : qint64(0);
     }
     }
     return value;

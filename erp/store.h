@@ -82,7 +82,6 @@ public:
 
     // Column values as the store keeps them (trimmed texts, date texts, NULL for no date).
     static QVariant toStored(ColumnType type, const QVariant &value);
-    static QVariant fromStored(ColumnType type, const QVariant &value);
     // Binds a value as toStored gives it (NULL, number or text) to a statement's parameter.
     static void bindStored(odbc::Statement &statement, int position, const QVariant &value);
 

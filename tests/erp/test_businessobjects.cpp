@@ -156,6 +156,15 @@ TEST_F(BusinessObjectsTest, ListRangesFilterAsGiven)
         QDateTime(QDate(2030, 1, 8), QTime(8, 0)));
     EXPECT_EQ(so3->get(QStringLiteral("getExecutionStartTime")).value<ErpDate>().getYear(), 0) << "no date";
     EXPECT_THROW(so3->get(QStringLiteral("getNothing")), ErpError);
+    // A getter resolved once answers as its name does; resolved in another entity, it is
+    // looked up by name again; an unknown one is the same fault.
+    const EntityDef &orderEntity = orders->entity();
+    const EntityDef &objectEntity = *entity::byManagerProgId(QStringLiteral("ServiceObjects.ServiceObjectsManager"));
+    for (const QString &getter : {QStringLiteral("getOrderStatus"), QStringLiteral("getServiceOrder")}) {
+        EXPECT_EQ(so3->get(ResolvedGetter(orderEntity, getter)), so3->get(getter)) << getter.toStdString();
+        EXPECT_EQ(so3->get(ResolvedGetter(objectEntity, getter)), so3->get(getter)) << getter.toStdString();
+    }
+    EXPECT_THROW(so3->get(ResolvedGetter(orderEntity, QStringLiteral("getNothing"))), ErpError);
     EXPECT_FALSE(one->hasMoreElements());
     EXPECT_THROW(one->nextElement(), ErpError);
 
