@@ -204,6 +204,11 @@ public:
     QString m_szStartDirectory;
     records::CAuditList m_changedOrders;
     records::CAuditList m_changedActivities;
+    // The start of the change-log window of the next Get Latest Data: the last full load or
+    // refresh.
+    core::OleDateTime m_timeLastRefresh;
+    // 1 while a refresh leaves the unassigned queue as it is.
+    int m_bKeepQueue = 0;
     records::UserSettingsRec m_savedSettings;
     QString m_strStatusText;
     records::CIntervalList m_freeIntervals;

@@ -24,6 +24,33 @@ namespace {
 // The colour procedures of the settings.
 enum ColourProcedure { ByStatus = 0, ByPriority = 1, ByServiceType = 2 };
 constexpr int kColourHeadings[] = {59581, 59583, 59582};
+constexpr int kSortValueRole = Qt::UserRole + 1;
+
+// The colour column sorts by another column in the status and service-type procedures.
+constexpr int kActivityServiceTypeColumn = 7;
+
+// Compares two cells of a column as its sort kind says: numbers as numbers, dates and
+// statuses by the value kept with the cell, texts in the user's language.
+int CompareCells(const QTableWidgetItem *a, const QTableWidgetItem *b, SortKind kind)
+{
+    const QString left = a ? a->text() : QString();
+    const QString right = b ? b->text() : QString();
+    const auto compareNumbers = [](double x, double y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    switch (kind) {
+    case SortKind::Integer:
+        return compareNumbers(double(left.trimmed().toLongLong()), double(right.trimmed().toLongLong()));
+    case SortKind::Double:
+        return compareNumbers(left.trimmed().toDouble(), right.trimmed().toDouble());
+    case SortKind::Date:
+    case SortKind::NoCase:
+        if (a && b && a->data(kSortValueRole).isValid() && b->data(kSortValueRole).isValid())
+            return compareNumbers(a->data(kSortValueRole).toDouble(), b->data(kSortValueRole).toDouble());
+        break;
+    default:
+        break;
+    }
+    return QString::localeAwareCompare(left, right);
+}
 
 // A Windows colour value (red in the low byte).
 QColor FromWindowsColour(int value)
@@ -49,6 +76,7 @@ CListCtrlView::CListCtrlView(CVuvidovurDoc &document, QWidget *parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListCtrlView::OnHeaderItemClick);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
@@ -72,7 +100,7 @@ QString CListCtrlView::DurationUnit() const
 }
 
 template<typename Rec>
-void CListCtrlView::BuildColumns(std::span<const Column<Rec>> columns)
+void CListCtrlView::BuildColumns(std::span<const Column<Rec>> columns, const QString &columnOrder)
 {
     const QString unit = DurationUnit();
     ClearList();
@@ -84,16 +112,19 @@ void CListCtrlView::BuildColumns(std::span<const Column<Rec>> columns)
         const int headingWidth = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16;
         m_list->setColumnWidth(c, std::max(columns[c].width, headingWidth));
     }
+    ApplyColumnOrder(columnOrder);
 }
 
 void CListCtrlView::BuildOrderColumns()
 {
-    BuildColumns(OrderColumns());
+    m_bActivityLayout = false;
+    BuildColumns(OrderColumns(), m_document.m_settings.orpo);
 }
 
 void CListCtrlView::BuildActivityColumns()
 {
-    BuildColumns(ActivityColumns());
+    m_bActivityLayout = true;
+    BuildColumns(ActivityColumns(), m_document.m_settings.acpo);
 }
 
 void CListCtrlView::ClearList()
@@ -107,6 +138,7 @@ void CListCtrlView::FillOrders()
     m_list->setUpdatesEnabled(false);
     for (const ServiceOrderRec &order : m_document.m_queueOrders)
         InsertOrderItem(-1, order);
+    SortBySettings();
     m_list->setUpdatesEnabled(true);
 }
 
@@ -115,6 +147,7 @@ void CListCtrlView::FillActivities()
     m_list->setUpdatesEnabled(false);
     for (const ActivityRec &activity : m_document.m_queueActivities)
         InsertActivityItem(-1, activity);
+    SortBySettings();
     m_list->setUpdatesEnabled(true);
 }
 
@@ -126,6 +159,8 @@ void CListCtrlView::InsertItem(int row, const Rec &record, std::span<const Colum
     m_list->insertRow(row);
     for (int c = 0; c < int(columns.size()); ++c) {
         auto *item = new QTableWidgetItem(columns[c].text ? columns[c].text(record) : QString());
+        if (columns[c].sortValue)
+            item->setData(kSortValueRole, columns[c].sortValue(record));
         m_list->setItem(row, c, item);
     }
     if (colour >= 0)
@@ -170,6 +205,122 @@ bool CListCtrlView::FindActivityItem(const ActivityRec &activity)
         }
     }
     return false;
+}
+
+int CListCtrlView::RemoveOrderItems(const QString &orno)
+{
+    int removed = 0;
+    while (FindOrderItem(orno))
+        ++removed;
+    return removed;
+}
+
+int CListCtrlView::RemoveActivityItems(const ActivityRec &activity)
+{
+    int removed = 0;
+    while (FindActivityItem(activity))
+        ++removed;
+    return removed;
+}
+
+SortKind CListCtrlView::SortTypeForColumn(int column) const
+{
+    if (m_bActivityLayout) {
+        const auto columns = ActivityColumns();
+        return column >= 0 && column < int(columns.size()) ? columns[column].sort : SortKind::Text;
+    }
+    const auto columns = OrderColumns();
+    return column >= 0 && column < int(columns.size()) ? columns[column].sort : SortKind::Text;
+}
+
+void CListCtrlView::SortRows(int column, SortKind kind, bool ascending)
+{
+    if (column < 0 || column >= m_list->columnCount())
+        return;
+    const int rows = m_list->rowCount();
+    const int columns = m_list->columnCount();
+    std::vector<std::vector<QTableWidgetItem *>> cells(rows, std::vector<QTableWidgetItem *>(columns));
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c)
+            cells[row][c] = m_list->takeItem(row, c);
+    std::stable_sort(cells.begin(), cells.end(), [column, kind, ascending](const auto &a, const auto &b) {
+        const int order = CompareCells(a[column], b[column], kind);
+        return ascending ? order < 0 : order > 0;
+    });
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c)
+            m_list->setItem(row, c, cells[row][c]);
+}
+
+void CListCtrlView::SortBySettings()
+{
+    const UserSettingsRec &settings = m_document.m_settings;
+    const int field = TextToInt(m_bActivityLayout ? settings.dsua : settings.dsuo);
+    const int column = m_bActivityLayout ? ActivitySortColumn(field) : OrderSortColumn(field);
+    if (settings.dspr == 0 || column < 0)
+        return;
+    m_bSortAscending = settings.dspr == 1;
+    if (column != m_nSettingsSortColumn) {
+        m_nListSortColumn = column;
+        m_nSettingsSortColumn = column;
+    }
+    m_nSortType = int(SortTypeForColumn(m_nListSortColumn));
+    SortRows(m_nListSortColumn, SortKind(m_nSortType), m_bSortAscending != 0);
+}
+
+void CListCtrlView::OnHeaderItemClick(int column)
+{
+    const int previous = m_nListSortColumn;
+    m_nListSortColumn = column;
+    m_bSortAscending = column == previous ? !m_bSortAscending : 1;
+    SortKind kind = SortTypeForColumn(column);
+    const int statusColumn = m_bActivityLayout ? ActivityStatusColumn : OrderStatusColumn;
+    if (column == ColourColumn) {
+        const int procedure = m_document.m_settings.crla;
+        const bool byStatus = procedure == ByStatus || (!m_bActivityLayout && procedure == ByServiceType);
+        if (byStatus) {
+            m_bSortAscending = column == previous ? m_bSortAscending : 0;
+            m_nListSortColumn = statusColumn;
+            kind = SortKind::NoCase;
+        } else if (m_bActivityLayout && procedure == ByServiceType) {
+            m_bSortAscending = column == previous ? m_bSortAscending : 0;
+            m_nListSortColumn = kActivityServiceTypeColumn;
+            kind = SortTypeForColumn(kActivityServiceTypeColumn);
+        } else if (procedure != ByPriority) {
+            m_bSortAscending = previous == column ? !m_bSortAscending : m_bSortAscending;
+        }
+    } else if (column == statusColumn) {
+        kind = SortKind::NoCase;
+    }
+    m_nSortType = int(kind);
+    SortRows(m_nListSortColumn, kind, m_bSortAscending != 0);
+}
+
+void CListCtrlView::ApplyColumnOrder(const QString &text)
+{
+    QHeaderView *header = m_list->horizontalHeader();
+    const std::vector<int> order = ColumnOrderFromText(text, m_list->columnCount());
+    for (int position = 0; position < int(order.size()); ++position)
+        header->moveSection(header->visualIndex(order[position]), position);
+}
+
+QString CListCtrlView::ColumnOrderText() const
+{
+    const QHeaderView *header = m_list->horizontalHeader();
+    std::vector<int> order(m_list->columnCount());
+    for (int position = 0; position < int(order.size()); ++position)
+        order[position] = header->logicalIndex(position);
+    return queuelayouts::ColumnOrderText(order);
+}
+
+QString CListCtrlView::GetOrderColumnOrderText() const
+{
+    return m_bActivityLayout ? QString() : ColumnOrderText();
+}
+
+QString CListCtrlView::GetActivityColumnOrderText() const
+{
+    return m_bActivityLayout ? ColumnOrderText() : QString();
 }
 
 int CListCtrlView::GetItemCount() const

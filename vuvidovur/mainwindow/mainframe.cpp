@@ -80,7 +80,9 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *par
     , m_bChild(childInstance)
     , m_chartSource(document, *this)
     , m_splitter(new QSplitter(Qt::Vertical, this))
+    , m_refreshTimer(new QTimer(this))
 {
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(RefreshTimer); });
     setObjectName(childInstance ? QStringLiteral("TSVTX21CHILD") : QStringLiteral("TSVTX21"));
     m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &m_chartSource);
     m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
@@ -174,6 +176,12 @@ void CMainFrame::CreateMenusAndToolbar()
     QAction *reload = view->addAction(tr("&Reload All Data"), this, &CMainFrame::OnReloadAllData);
     reload->setShortcut(Qt::Key_F5);
     reload->setObjectName(QStringLiteral("reloadAction"));
+    QAction *latest = view->addAction(tr("&Get Latest Data"), this, &CMainFrame::OnGetLatestData);
+    latest->setShortcut(Qt::Key_F8);
+    latest->setObjectName(QStringLiteral("latestDataAction"));
+    connect(view, &QMenu::aboutToShow, this, [this, latest] {
+        latest->setEnabled(m_nViewType != PlansByConfiguration && m_nViewType != PlansByObjects);
+    });
     toolbar->addSeparator();
     toolbar->addAction(reload);
 
@@ -257,8 +265,11 @@ void CMainFrame::LoadView(int viewType)
     if (viewType < 0 || viewType >= ViewTypeCount)
         viewType = OrdersByEngineer;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    StopRefreshTimer();
     // Orders whose planning database rows lag behind the ERP are read again first.
     m_planningCommands->Actions().ReadMarkedOrdersAgain();
+    if (viewType != PlansByConfiguration && viewType != PlansByObjects)
+        m_document.m_timeLastRefresh = core::OleDateTime::currentLocal();
     m_nPrevViewType = m_nViewType;
     m_nViewType = viewType;
     m_viewActions[viewType]->setChecked(true);
@@ -292,6 +303,7 @@ void CMainFrame::LoadView(int viewType)
         m_pListView->BuildActivityColumns();
         m_pListView->FillActivities();
     }
+    StartRefreshTimer();
     QApplication::restoreOverrideCursor();
 }
 

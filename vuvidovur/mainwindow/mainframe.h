@@ -2,10 +2,13 @@
 
 #include "vuvidovur/mainwindow/actiondispatch.h"
 #include "vuvidovur/mainwindow/framechartsource.h"
+#include "platform/core/oledatetime.h"
+#include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/serviceorder.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -19,6 +22,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QSplitter;
+class QTimer;
 
 namespace vuvidovur::board {
 class CVuvidovurView;
@@ -61,6 +65,18 @@ public:
     void SetTimescale(int code);
     // Reload All Data (F5).
     void OnReloadAllData();
+    // Get Latest Data (F8): the changes the change logs name since the last load or refresh.
+    void OnGetLatestData();
+
+    // The frame's timers: flashing (1000), its steps (1001) and the automatic refresh (1002).
+    static constexpr int FlashTimer = 1000;
+    static constexpr int FlashStepTimer = 1001;
+    static constexpr int RefreshTimer = 1002;
+    void StartRefreshTimer();
+    void StopRefreshTimer();
+    bool IsTimerRunning(int timerId) const;
+    // A tick of a timer; dropped while the board is busy.
+    void OnTimer(int timerId);
 
     // Show or hide a splitter row; one row always stays visible.
     void OnShowGantt();
@@ -98,6 +114,11 @@ private:
     void CreateMenusAndToolbar();
     void CreateStatusPanes();
     void ShowRowsFor(int viewType);
+    // Takes the changed keys out of the queue, then appends the changed records that belong there.
+    void RefreshQueueOrders(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
+    void RefreshQueueActivities(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
+    QStringList ShownEngineers() const;
+    void SetStatusPane(int pane, int stringId);
     void UpdateCommandStates();
 
     vuvidovur::database::CVuvidovurDoc &m_document;
@@ -113,5 +134,6 @@ private:
     QAction *m_showGantt = nullptr;
     QAction *m_showQueue = nullptr;
     std::array<QLabel *, 3> m_panes{};
+    QTimer *m_refreshTimer;
     bool m_bRowsSized = false;
 };

@@ -3,9 +3,11 @@
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/resources/stringtable.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace vuvidovur::records;
 using namespace vuvidovur::resources;
-
 
 namespace queuelayouts {
 
@@ -27,7 +29,11 @@ Column<Rec> Text(int id, int width, SortKind sort, QString Rec::*member)
 template<typename Rec>
 Column<Rec> Date(int id, core::OleDateTime Rec::*member)
 {
-    return {{id}, 130, SortKind::Date, [member](const Rec &r) { return FormatDateTimeDefault(r.*member); }};
+    return {{id}, 130, SortKind::Date, [member](const Rec &r) { return FormatDateTimeDefault(r.*member); }, false,
+            [member](const Rec &r) {
+                const core::OleDateTime &date = r.*member;
+                return date.isValid() ? date.days() : -std::numeric_limits<double>::infinity();
+            }};
 }
 
 template<typename Rec>
@@ -66,7 +72,7 @@ const std::vector<Column<O>> kOrderColumns = {
     Text<O>(59151, 80, S::Text, &O::pstc),
     Text<O>(59152, 100, S::Code, &O::cprj),
     Date<O>(59153, &O::ordt),
-    {{59154}, 80, S::Text, [](const O &o) { return StatusText(o.osta); }},
+    {{59154}, 80, S::Text, [](const O &o) { return StatusText(o.osta); }, false, [](const O &o) { return o.osta; }},
     Text<O>(59155, 80, S::Code, &O::cwoc),
     Text<O>(59156, 80, S::Code, &O::csar),
     Text<O>(59157, 80, S::Code, &O::emno),
@@ -104,7 +110,7 @@ const std::vector<Column<A>> kActivityColumns = {
     Text<A>(59178, 120, S::Code, &A::orno),
     Number<A>(59179, 60, &A::acln),
     Text<A>(59181, 180, S::Text, &A::dsca),
-    {{59180}, 80, S::Text, [](const A &a) { return StatusText(a.asta); }},
+    {{59180}, 80, S::Text, [](const A &a) { return StatusText(a.asta); }, false, [](const A &a) { return a.asta; }},
     Text<A>(59182, 100, S::Code, &A::crac),
     Text<A>(59183, 80, S::Code, &A::cstp),
     Text<A>(59184, 80, S::Code, &A::cagr),
@@ -159,6 +165,61 @@ QString HeadingText(const Heading &heading, const QString &unit)
         text += u' ' + LoadResourceString(heading.secondId);
     if (heading.withUnit)
         text += unit;
+    return text;
+}
+
+namespace {
+
+// The sort fields of the settings by number: the column each one sorts.
+constexpr int kOrderSortColumns[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                     20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37};
+// The activity fields leave out column 34 (the sold-to name), which no field names.
+constexpr int kActivitySortColumns[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                        20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38};
+
+int ColumnOfField(std::span<const int> columns, int field)
+{
+    return field >= 0 && field < int(columns.size()) ? columns[field] : -1;
+}
+
+} // namespace
+
+int OrderSortColumn(int field)
+{
+    return ColumnOfField(kOrderSortColumns, field);
+}
+
+int ActivitySortColumn(int field)
+{
+    return ColumnOfField(kActivitySortColumns, field);
+}
+
+std::vector<int> ColumnOrderFromText(const QString &text, int count)
+{
+    std::vector<int> order(count);
+    std::vector<bool> seen(count, false);
+    bool valid = text.size() == 2 * count;
+    for (int position = 0; valid && position < count; ++position) {
+        const QStringView pair = QStringView(text).mid(2 * position, 2);
+        bool isNumber = false;
+        const int column = pair.toInt(&isNumber);
+        valid = isNumber && pair[0].isDigit() && pair[1].isDigit() && column < count && !seen[column];
+        if (valid) {
+            order[position] = column;
+            seen[column] = true;
+        }
+    }
+    if (!valid)
+        for (int position = 0; position < count; ++position)
+            order[position] = position;
+    return order;
+}
+
+QString ColumnOrderText(const std::vector<int> &order)
+{
+    QString text;
+    for (int column : order)
+        text += QStringLiteral("%1").arg(column, 2, 10, QLatin1Char('0'));
     return text;
 }
 

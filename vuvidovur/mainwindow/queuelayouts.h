@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 // The column layouts of the unassigned queue: one table per record kind. Columns 0 (colour)
 // and 1 (flash) are filled by the list itself; every other column names its heading, its
@@ -32,6 +33,9 @@ struct Column
     SortKind sort;
     std::function<QString(const Rec &)> text; // empty for the colour and flash columns
     bool yesNo = false;                        // a yes/no cell, which carries its image
+    // What a sort compares where the text does not tell it: the day count of a date, the
+    // status code of a status; empty: the cell's text.
+    std::function<double(const Rec &)> sortValue = {};
 };
 
 constexpr int ColourColumn = 0;
@@ -44,5 +48,18 @@ std::span<const Column<vuvidovur::records::ActivityRec>> ActivityColumns();
 
 // The heading text of a column; `unit` is appended to the duration headings.
 QString HeadingText(const Heading &heading, const QString &unit);
+
+// The status columns, which a sort compares by status code.
+constexpr int OrderStatusColumn = 13;
+constexpr int ActivityStatusColumn = 5;
+// The columns of the queue's sort fields (the settings dsuo and dsua, numbered as the sort
+// lists of the settings number them); -1 for "no field" or a number past the fields.
+int OrderSortColumn(int field);
+int ActivitySortColumn(int field);
+
+// A column order as the settings keep it (orpo, acpo): two digits per position, the column
+// shown there. A text that is not an order of all `count` columns gives the layout's own order.
+std::vector<int> ColumnOrderFromText(const QString &text, int count);
+QString ColumnOrderText(const std::vector<int> &order);
 
 } // namespace queuelayouts

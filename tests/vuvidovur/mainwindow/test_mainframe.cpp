@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -21,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
@@ -29,6 +33,14 @@ using namespace vuvidovur::links;
 using vtxtest::PlanningDatabaseTest;
 
 namespace {
+
+QStringList QueueOrders(CListCtrlView &queue)
+{
+    QStringList orders;
+    for (int row = 0; row < queue.GetItemCount(); ++row)
+        orders << queue.CellText(row, queuelayouts::OrderNumberColumn);
+    return orders;
+}
 
 // The real frame over a document on the seeded planning database.
 class MainFrameTest : public PlanningDatabaseTest
@@ -86,7 +98,12 @@ TEST_P(MainFrameTest, EveryViewTypeLoadsItsQueueAndTheSplitterRulesHold)
             EXPECT_EQ(queue.GetColumnCount(), 38);
             EXPECT_GT(queue.GetItemCount(), 0);
             EXPECT_EQ(queue.GetItemCount(), document->m_queueOrders.GetCount());
-            EXPECT_EQ(queue.CellText(0, queuelayouts::OrderNumberColumn), document->m_queueOrders.begin()->orno);
+            QStringList queued;
+            for (const ServiceOrderRec &order : document->m_queueOrders)
+                queued << order.orno;
+            EXPECT_EQ(QueueOrders(queue).size(), queued.size());
+            for (const QString &orno : queued)
+                EXPECT_TRUE(QueueOrders(queue).contains(orno)) << orno.toStdString();
         } else if (CMainFrame::HasQueue(type)) {
             EXPECT_EQ(queue.GetColumnCount(), 39);
             EXPECT_EQ(queue.GetItemCount(), document->m_queueActivities.GetCount());
@@ -157,6 +174,118 @@ TEST_P(MainFrameTest, OneSplitterRowAlwaysStaysVisible)
     frame->LoadView(CMainFrame::OrdersByEngineer); // back from a view without a queue
     EXPECT_TRUE(chart.isVisible());
     EXPECT_TRUE(queue.isVisible());
+}
+
+TEST_P(MainFrameTest, TheQueueSortsByTheSettingsAndByHeaderClicks)
+{
+    UserSettingsRec &settings = document->m_settings;
+    settings.dsuo = "0"; // the order number
+    settings.dspr = 1;
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CListCtrlView &queue = frame->ListView();
+    QStringList ascending = QueueOrders(queue);
+    ASSERT_GT(ascending.size(), 2);
+    QStringList expected = ascending;
+    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    EXPECT_EQ(ascending, expected);
+
+    settings.dspr = 2; // descending
+    queue.SortBySettings();
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(QueueOrders(queue), expected);
+
+    queue.OnHeaderItemClick(queuelayouts::OrderNumberColumn); // the sort column again: reversed
+    EXPECT_EQ(QueueOrders(queue), ascending);
+    queue.OnHeaderItemClick(queuelayouts::OrderNumberColumn);
+    EXPECT_EQ(QueueOrders(queue), expected);
+    queue.OnHeaderItemClick(queuelayouts::OrderNumberColumn + 1); // another column: ascending
+    queue.OnHeaderItemClick(queuelayouts::OrderNumberColumn); // and back: ascending again
+    EXPECT_EQ(QueueOrders(queue), ascending);
+
+    for (const char *noField : {"-1", "36"}) {
+        settings.dsuo = noField;
+        settings.dspr = 1;
+        frame->LoadView(CMainFrame::OrdersByEngineer);
+        QStringList loaded;
+        for (const ServiceOrderRec &order : document->m_queueOrders)
+            loaded << order.orno;
+        EXPECT_EQ(QueueOrders(queue), loaded) << noField;
+    }
+}
+
+TEST_P(MainFrameTest, TheColumnOrderOfTheSettingsIsShownAndReadBack)
+{
+    QString order = document->m_settings.orpo;
+    order.replace(4, 4, "0302"); // columns 2 and 3 change places
+    document->m_settings.orpo = order;
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CListCtrlView &queue = frame->ListView();
+    EXPECT_EQ(queue.List().horizontalHeader()->visualIndex(3), 2);
+    EXPECT_EQ(queue.GetOrderColumnOrderText(), order);
+    EXPECT_TRUE(queue.GetActivityColumnOrderText().isEmpty());
+
+    queue.List().horizontalHeader()->moveSection(5, 0); // the dispatcher drags a column
+    const QString dragged = queue.GetOrderColumnOrderText();
+    EXPECT_TRUE(dragged.startsWith("05"));
+    document->m_settings.orpo = dragged;
+    frame->LoadView(CMainFrame::ActivitiesByEngineer);
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_EQ(queue.GetOrderColumnOrderText(), dragged);
+}
+
+// A change another board writes: the order row and its change-log row, a minute from now.
+void WriteOrderChange(odbc::Connection &connection, const QString &orno, const QString &assignments)
+{
+    connection.execute(QString("UPDATE tssoc200 SET %1 WHERE orno = '%2'").arg(assignments, orno));
+    const QString when = QDateTime::currentDateTime().addSecs(60).toString("yyyy-MM-dd HH:mm:ss");
+    connection.execute(QString("DELETE FROM tssoc200_audit WHERE orno = '%1'").arg(orno));
+    connection.execute(
+        QString("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('%1', '%2', 'U')").arg(orno, when));
+}
+
+TEST_P(MainFrameTest, GetLatestDataMovesTheChangedOrdersWhereTheyNowBelong)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    ASSERT_TRUE(QueueOrders(frame->ListView()).contains("O1"));
+    ASSERT_FALSE(QueueOrders(frame->ListView()).contains("O2"));
+
+    frame->OnGetLatestData();
+    EXPECT_EQ(frame->StatusPaneText(0), "There is no changed data at the moment.");
+
+    WriteOrderChange(connection(), "O2", "ityn = 1");             // interrupted: back to the queue
+    WriteOrderChange(connection(), "O1", "emno = 'E01', ityn = 0"); // assigned: leaves the queue
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_F8);
+    const QStringList queue = QueueOrders(frame->ListView());
+    EXPECT_TRUE(queue.contains("O2")) << queue.join(',').toStdString();
+    EXPECT_FALSE(queue.contains("O1")) << queue.join(',').toStdString();
+    EXPECT_EQ(queue.count("O2"), 1);
+    EXPECT_EQ(frame->ListView().GetItemCount(), document->m_queueOrders.GetCount());
+    EXPECT_EQ(frame->m_bBusy, 0);
+    EXPECT_EQ(document->m_bKeepQueue, 0);
+}
+
+TEST_P(MainFrameTest, TheRefreshTimerGetsTheLatestDataUnlessTheBoardIsBusy)
+{
+    document->m_settings.aurf = 1;
+    document->m_settings.rein = 5;
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_TRUE(frame->IsTimerRunning(CMainFrame::RefreshTimer));
+    WriteOrderChange(connection(), "O2", "ityn = 1");
+
+    frame->m_bBusy = 1; // a command runs: the tick is dropped
+    frame->OnTimer(CMainFrame::RefreshTimer);
+    EXPECT_FALSE(QueueOrders(frame->ListView()).contains("O2"));
+    frame->m_bBusy = 0;
+    frame->OnTimer(CMainFrame::RefreshTimer);
+    EXPECT_TRUE(QueueOrders(frame->ListView()).contains("O2"));
+
+    document->m_settings.aurf = 0;
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::RefreshTimer));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);

@@ -1,0 +1,199 @@
+// The frame's incremental refresh (Get Latest Data) and its timer.
+
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/records/conversions.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::resources;
+
+namespace {
+
+constexpr int kBlankText = 59211;
+constexpr int kNoChangedDataText = 59598;
+constexpr int kGettingLatestDataText = 59599;
+constexpr int kReloadAfterFullCopyText = 59597;
+constexpr int kMinute = 60000;
+
+// The change-log kinds of CheckLogTableForChangedData.
+constexpr int kOrderLog = 1;
+constexpr int kActivityLog = 2;
+
+// The change-log kind a view type reads; 0 for the views Get Latest Data leaves alone.
+int ChangeLogOf(int viewType)
+{
+    switch (viewType) {
+    case CMainFrame::OrdersByEngineer:
+    case CMainFrame::OrdersByConfiguration:
+        return kOrderLog;
+    case CMainFrame::ActivitiesByEngineer:
+    case CMainFrame::ActivitiesByObjects:
+    case CMainFrame::ActivitiesByOrder:
+        return kActivityLog;
+    default:
+        return 0;
+    }
+}
+
+// Restores the cursor and clears the flags of a refresh on every way out.
+class RefreshScope
+{
+public:
+    RefreshScope(int &busy, int &keepQueue) : m_busy(busy), m_keepQueue(keepQueue)
+    {
+        m_busy = 1;
+        m_keepQueue = 1;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~RefreshScope()
+    {
+        QApplication::restoreOverrideCursor();
+        m_keepQueue = 0;
+        m_busy = 0;
+    }
+    RefreshScope(const RefreshScope &) = delete;
+    RefreshScope &operator=(const RefreshScope &) = delete;
+
+private:
+    int &m_busy;
+    int &m_keepQueue;
+};
+
+} // namespace
+
+void CMainFrame::SetStatusPane(int pane, int stringId)
+{
+    m_panes.at(pane)->setText(LoadResourceString(stringId));
+}
+
+QStringList CMainFrame::ShownEngineers() const
+{
+    QStringList codes;
+    for (const EmployeeRec &engineer : m_document.m_engineers)
+        codes << TrimTrailingBlanks(engineer.emno);
+    return codes;
+}
+
+void CMainFrame::OnGetLatestData()
+{
+    bool reloadAll = false;
+    {
+        RefreshScope scope(m_bBusy, m_document.m_bKeepQueue);
+        const core::OleDateTime since = m_document.m_timeLastRefresh;
+        m_document.m_timeLastRefresh = core::OleDateTime::currentLocal();
+        const int log = ChangeLogOf(m_nViewType);
+        if (log == 0)
+            return;
+        if (!m_document.m_db.CheckLogTableForChangedData(log, since)) {
+            reloadAll = !IsTimerRunning(RefreshTimer)
+                        && ShowAppMessageIdEx(kReloadAfterFullCopyText, appmessage::Question,
+                                              QMessageBox::Yes | QMessageBox::No)
+                               == QMessageBox::Yes;
+        } else {
+            SetStatusPane(2, kGettingLatestDataText);
+            SetStatusPane(0, kBlankText);
+            CAuditList &changes = log == kOrderLog ? m_document.m_changedOrders : m_document.m_changedActivities;
+            changes.RemoveAll();
+            if (log == kOrderLog)
+                m_document.m_db.GetOrderAuditList(changes, since);
+            else
+                m_document.m_db.GetActivityAuditList(changes, since);
+            if (changes.IsEmpty()) {
+                SetStatusPane(0, kNoChangedDataText);
+            } else if (log == kOrderLog) {
+                RefreshQueueOrders(changes, since);
+            } else {
+                RefreshQueueActivities(changes, since);
+            }
+            SetStatusPane(2, kBlankText);
+        }
+    }
+    if (reloadAll)
+        OnReloadAllData();
+}
+
+void CMainFrame::RefreshQueueOrders(const CAuditList &changes, const core::OleDateTime &since)
+{
+    const bool queueShown = m_nViewType == OrdersByEngineer;
+    for (const AuditRec &change : changes) {
+        if (queueShown)
+            m_pListView->RemoveOrderItems(change.orno);
+        ServiceOrderRec key;
+        key.orno = change.orno;
+        while (m_document.m_queueOrders.Remove(key))
+            continue;
+    }
+    CServiceOrderList changed;
+    if (!m_document.m_engineers.IsEmpty())
+        m_document.m_db.GetLatestOrders(changed, m_document.m_settings, since, ShownEngineers());
+    for (ServiceOrderRec order : changed) {
+        if (!TrimTrailingBlanks(order.emno).isEmpty() && !order.ityn)
+            continue;
+        if (!m_document.m_queueOrders.Find(order))
+            m_document.m_queueOrders.Add(order);
+        if (queueShown)
+            m_pListView->InsertOrderItem(-1, order);
+    }
+}
+
+void CMainFrame::RefreshQueueActivities(const CAuditList &changes, const core::OleDateTime &since)
+{
+    const bool queueShown = HasQueue(m_nViewType);
+    for (const AuditRec &change : changes) {
+        ActivityRec key;
+        key.orno = change.orno;
+        key.acln = change.acln;
+        if (queueShown)
+            m_pListView->RemoveActivityItems(key);
+        while (m_document.m_queueActivities.Remove(key))
+            continue;
+    }
+    CActivityList changed;
+    if (!m_document.m_engineers.IsEmpty())
+        m_document.m_db.GetLatestActivities(changed, m_document.m_settings, since, ShownEngineers());
+    for (ActivityRec activity : changed) {
+        if (!TrimTrailingBlanks(activity.assignmentEmno).isEmpty() && !m_document.m_db.GetInterruptionFromOrder(activity.orno))
+            continue;
+        if (!m_document.m_queueActivities.Find(activity))
+            m_document.m_queueActivities.Add(activity);
+        if (queueShown)
+            m_pListView->InsertActivityItem(-1, activity);
+    }
+}
+
+void CMainFrame::StartRefreshTimer()
+{
+    const UserSettingsRec &settings = m_document.m_settings;
+    if (!settings.aurf || settings.rein == 0)
+        return;
+    m_refreshTimer->start(std::chrono::milliseconds(qint64(settings.rein) * kMinute));
+    m_bRefreshTimerOn = 1;
+}
+
+void CMainFrame::StopRefreshTimer()
+{
+    m_refreshTimer->stop();
+    m_bRefreshTimerOn = 0;
+}
+
+bool CMainFrame::IsTimerRunning(int timerId) const
+{
+    return timerId == RefreshTimer && m_refreshTimer->isActive();
+}
+
+void CMainFrame::OnTimer(int timerId)
+{
+    if (m_bBusy)
+        return; // a tick inside a command is lost, not queued
+    if (timerId == RefreshTimer)
+        OnGetLatestData();
+}
