@@ -39,13 +39,18 @@ std::optional<HandOver> decode(const QByteArray &text)
 
 } // namespace
 
-bool writeHandOver(QProcess &child, const HandOver &handOver)
+bool writeHandOverKeepingChannel(QProcess &child, const HandOver &handOver)
 {
     if (child.state() == QProcess::NotRunning)
         return false;
     const QByteArray text = kHeader + '\n' + handOver.password.toUtf8().toBase64() + '\n'
                             + handOver.token.toUtf8().toBase64() + '\n';
-    const bool written = child.write(text) == text.size();
+    return child.write(text) == text.size();
+}
+
+bool writeHandOver(QProcess &child, const HandOver &handOver)
+{
+    const bool written = writeHandOverKeepingChannel(child, handOver);
     child.closeWriteChannel();
     return written;
 }

@@ -29,6 +29,9 @@ struct HandOver
 // Writes the hand-over and closes the child's standard input. False when the child
 // is not running or the pipe cannot be written.
 bool writeHandOver(QProcess &child, const HandOver &handOver);
+// The same, leaving the child's standard input open: the pipe then stays a private channel
+// from the parent to the child (the child reads only the hand-over from it at start-up).
+bool writeHandOverKeepingChannel(QProcess &child, const HandOver &handOver);
 
 // Reads the hand-over from standard input (file descriptor 0). Nothing when stdin is
 // a terminal, when no complete hand-over arrives within the time-out, or when what

@@ -1,6 +1,8 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/erphooks.h"
+#include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/parentchannel.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
 #include "vuvidovur/records/commandline.h"
@@ -10,6 +12,9 @@
 
 #include <QApplication>
 #include <QScreen>
+
+#include <memory>
+#include <unistd.h>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
@@ -68,7 +73,15 @@ int main(int argc, char *argv[])
     if (!document.StartUp(startup))
         return CVuvidovurDoc::StartupExitCode;
 
-    CMainFrame frame(document, commandLine.IsChild());
+    std::unique_ptr<ChildBoards> children;
+    std::unique_ptr<ParentChannel> parentChannel;
+    if (commandLine.IsChild())
+        parentChannel = std::make_unique<ParentChannel>(STDIN_FILENO);
+    else
+        children = std::make_unique<ChildBoards>(QCoreApplication::applicationFilePath());
+    CMainFrame frame(document, children.get());
+    if (parentChannel)
+        QObject::connect(parentChannel.get(), &ParentChannel::closeRequested, &frame, &QWidget::close);
     QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
         frame.showMaximized();
         frame.raise();

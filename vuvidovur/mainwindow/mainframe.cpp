@@ -5,12 +5,17 @@
 
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/records/commandline.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QMenuBar>
@@ -31,6 +36,9 @@ namespace {
 constexpr int kTitleText = 57344;
 constexpr int kHostText = 59408;
 constexpr int kCompanyText = 59409;
+constexpr int kCloseQuestionText = 59544;
+// A child that has not closed this long after the close request is ended.
+constexpr std::chrono::seconds kChildCloseWait(10);
 
 struct MenuCommand
 {
@@ -74,16 +82,20 @@ constexpr int kStartActions[] = {ActionDispatch::ServiceOrders,         ActionDi
 
 } // namespace
 
-CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *parent)
+CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *parent)
     : QMainWindow(parent)
     , m_document(document)
-    , m_bChild(childInstance)
+    , m_children(children)
     , m_chartSource(document, *this)
     , m_splitter(new QSplitter(Qt::Vertical, this))
     , m_refreshTimer(new QTimer(this))
 {
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(RefreshTimer); });
-    setObjectName(childInstance ? QStringLiteral("TSVTX21CHILD") : QStringLiteral("TSVTX21"));
+    setObjectName(children ? QStringLiteral("TSVTX21") : QStringLiteral("TSVTX21CHILD"));
+    m_confirmClose = [] {
+        return ShowAppMessageId(kCloseQuestionText, appmessage::Question, QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
+    };
     m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &m_chartSource);
     m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
     m_pListView = new CListCtrlView(document, m_splitter);
@@ -100,6 +112,30 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, bool childInstance, QWidget *par
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnNewView(int viewType)
+{
+    if (!m_children)
+        return;
+    const ClientIniValues &connection = m_document.m_connection;
+    const UserSettingsRec &settings = m_document.m_settings;
+    m_children->Open(CSchedCommandLineInfo::BuildArguments(connection.login, connection.dsn, connection.database,
+                                                           !m_document.m_strPassword.isEmpty(), viewType,
+                                                           settings.seco, settings.rzpa, connection.platform),
+                     m_document.m_strPassword);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_children) {
+        if (!m_confirmClose()) {
+            event->ignore();
+            return;
+        }
+        m_children->CloseAll(kChildCloseWait);
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void CMainFrame::showEvent(QShowEvent *event)
 {
@@ -171,6 +207,14 @@ void CMainFrame::CreateMenusAndToolbar()
         });
         m_timescaleActions[code] = action;
         toolbar->addAction(action);
+    }
+    view->addSeparator();
+    QMenu *newView = view->addMenu(tr("New &View"));
+    for (int type = 0; type < NewViewCount; ++type) {
+        QAction *action = newView->addAction(tr(kViewCommands[type].text));
+        action->setEnabled(m_children != nullptr);
+        connect(action, &QAction::triggered, this, [this, type] { OnNewView(type); });
+        m_newViewActions[type] = action;
     }
     view->addSeparator();
     QAction *reload = view->addAction(tr("&Reload All Data"), this, &CMainFrame::OnReloadAllData);

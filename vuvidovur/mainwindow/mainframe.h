@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class ChildBoards;
 class CListCtrlView;
 class PlanningCommands;
 namespace vuvidovur::database {
@@ -54,7 +56,9 @@ public:
     static constexpr int ChartRow = 0;
     static constexpr int QueueRow = 1;
 
-    CMainFrame(vuvidovur::database::CVuvidovurDoc &document, bool childInstance = false, QWidget *parent = nullptr);
+    // A parent board opens its children ("New View") through `children`; a child board has none.
+    CMainFrame(vuvidovur::database::CVuvidovurDoc &document, ChildBoards *children = nullptr,
+               QWidget *parent = nullptr);
     ~CMainFrame() override;
 
     // The first application of the stored settings (relative window, timescale, view) and every
@@ -105,10 +109,16 @@ public:
     QAction &ViewAction(int viewType) { return *m_viewActions[viewType]; }
     QAction &TimescaleAction(int code) { return *m_timescaleActions[code]; }
     QString StatusPaneText(int pane) const;
-    bool IsChildInstance() const { return m_bChild; }
+    bool IsChildInstance() const { return m_children == nullptr; }
+    QAction &NewViewAction(int viewType) { return *m_newViewActions[viewType]; }
+    // New View: a child board showing the view type, logged on as this board is.
+    void OnNewView(int viewType);
+    // Asked before a parent board closes with its children; the question box by default.
+    std::function<bool()> m_confirmClose;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void CreateMenusAndToolbar();
@@ -122,7 +132,7 @@ private:
     void UpdateCommandStates();
 
     vuvidovur::database::CVuvidovurDoc &m_document;
-    bool m_bChild;
+    ChildBoards *m_children;
     FrameChartSource m_chartSource;
     ActionDispatch m_actions;
     std::unique_ptr<PlanningCommands> m_planningCommands;
@@ -131,6 +141,8 @@ private:
     CListCtrlView *m_pListView;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
     std::array<QAction *, TimescaleCount> m_timescaleActions{};
+    static constexpr int NewViewCount = 6; // view types 0 to 5
+    std::array<QAction *, NewViewCount> m_newViewActions{};
     QAction *m_showGantt = nullptr;
     QAction *m_showQueue = nullptr;
     std::array<QLabel *, 3> m_panes{};

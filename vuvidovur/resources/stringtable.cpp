@@ -167,6 +167,7 @@ constexpr StringEntry kStringTable[] = {
     {59517, "Date / Time is not valid."},
     {59521, "There are no more filters to delete."},
     {59522, "You are using this filter now. Deletion cancelled."},
+    {59544, "Are you sure you want to close the Ostrel Tarvex?\nAll open views will be closed."},
     {59557, "For service order %s it is recommended that %s people are assigned. Currently, the order is assigned to %s engineers."},
     {59558, "For service activity %s - %s it is recommended that %s people are assigned. Currently, the activity is assigned to %s of engineers."},
     {59559, "Activity not saved."},
