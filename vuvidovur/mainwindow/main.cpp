@@ -1,4 +1,5 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/links/languages.h"
 #include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/mainframe.h"
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vuvidovur"));
+
+    LoadLanguageResources();
 
     CSchedCommandLineInfo commandLine;
     commandLine.ParseArguments(QApplication::arguments().mid(1));

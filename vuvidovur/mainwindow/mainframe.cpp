@@ -5,6 +5,7 @@
 
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/links/languages.h"
 #include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
@@ -15,6 +16,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMessageBox>
 #include <QDateTime>
 #include <QLabel>
@@ -92,6 +95,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
 {
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(RefreshTimer); });
     setObjectName(children ? QStringLiteral("TSVTX21") : QStringLiteral("TSVTX21CHILD"));
+    m_openHelp = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     m_confirmClose = [] {
         return ShowAppMessageId(kCloseQuestionText, appmessage::Question, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
@@ -123,6 +127,13 @@ void CMainFrame::OnNewView(int viewType)
                                                            !m_document.m_strPassword.isEmpty(), viewType,
                                                            settings.seco, settings.rzpa, connection.platform),
                      m_document.m_strPassword);
+}
+
+void CMainFrame::OnHelp()
+{
+    const QString path = GetHelpFilePath().trimmed();
+    if (!path.isEmpty())
+        m_openHelp(QUrl::fromLocalFile(path));
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
@@ -236,7 +247,9 @@ void CMainFrame::CreateMenusAndToolbar()
     m_showQueue->setCheckable(true);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(tr("About Ostrel Tarvex"));
+    QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);
+    helpTopics->setShortcut(QKeySequence::HelpContents);
+    toolbar->addAction(helpTopics);
 }
 
 void CMainFrame::CreateStatusPanes()

@@ -25,6 +25,7 @@ class QActionGroup;
 class QLabel;
 class QSplitter;
 class QTimer;
+class QUrl;
 
 namespace vuvidovur::board {
 class CVuvidovurView;
@@ -115,6 +116,9 @@ public:
     void OnNewView(int viewType);
     // Asked before a parent board closes with its children; the question box by default.
     std::function<bool()> m_confirmClose;
+    // Help (F1): the help file of the user's language in the user's browser.
+    void OnHelp();
+    std::function<void(const QUrl &)> m_openHelp;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
+#include <QUrl>
 #include <QHeaderView>
 #include <QDir>
 #include <QLineEdit>
@@ -289,6 +291,26 @@ TEST_P(MainFrameTest, TheRefreshTimerGetsTheLatestDataUnlessTheBoardIsBusy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+TEST_P(MainFrameTest, F1OpensTheHelpOfTheUsersLanguage)
+{
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    QDir(work.path()).mkdir("lang");
+    QFile help(work.filePath("lang/hlpVTX20.html"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    QList<QUrl> opened;
+    frame->m_openHelp = [&opened](const QUrl &url) { opened << url; };
+    QLocale::setDefault(QLocale("en_GB"));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_F1);
+    QDir::setCurrent(previous);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl::fromLocalFile(work.filePath("lang/hlpVTX20.html")));
+}
 
 TEST(LoginDialog, PlatformChoosesTheDatabaseLabelAndOkReadsEveryField)
 {
