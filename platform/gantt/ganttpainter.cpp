@@ -490,6 +490,20 @@ void ChartPainter::paintGhost(QPainter &p, const ChartModel &model, const ChartL
     p.drawText(pill, Qt::AlignCenter, label);
 }
 
+size_t ChartPainter::minorLabelStep(const Timescale &timescale, const ChartLayout &layout, const FontEntry &font) const
+{
+    if (m_minorTicks.size() < 2)
+        return 1;
+    double widest = 0;
+    for (const GanttTime tick : m_minorTicks)
+        widest = std::max(widest, font.metrics.horizontalAdvance(timescale.minorLabel(tick)));
+    const double spacing = std::max(1.0, layout.xOf(m_minorTicks[1]) - layout.xOf(m_minorTicks[0]));
+    size_t step = 1;
+    while (step * spacing < widest + 8 && step < m_minorTicks.size())
+        step = step < 2 ? 2 : step * 2;
+    return step;
+}
+
 void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const ChartLayout &layout,
                                   const ChartScene &scene, const QFont &baseFont)
 {
@@ -526,14 +540,22 @@ void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const
     const FontEntry &minor = fontFor({}, 0, false, false, baseFont);
     QColor minorInk = ink;
     minorInk.setAlpha(200);
+    // Where the ticks are too close for their whole labels, only every n-th tick is labelled
+    // (counted from the start of the timescale's unit run, so the labels stay put while
+    // scrolling), each label over the space of n ticks: a label is never cut short.
+    const size_t labelStep = minorLabelStep(timescale, layout, minor);
     for (size_t i = 0; i < m_minorTicks.size(); ++i) {
         const double left = layout.xOf(m_minorTicks[i]);
-        const double right = i + 1 < m_minorTicks.size() ? layout.xOf(m_minorTicks[i + 1]) : layout.xOf(layout.lastTime());
         const int x = int(std::round(left));
         if (x > area.left()) {
             p.setPen(line);
             p.drawLine(x, middle, x, area.bottom());
         }
+        const qint64 index = std::llround(double(m_minorTicks[i]) / double(timescale.minorTickLength(m_minorTicks[i])));
+        if (((index % qint64(labelStep)) + qint64(labelStep)) % qint64(labelStep) != 0)
+            continue;
+        const size_t next = i + labelStep;
+        const double right = next < m_minorTicks.size() ? layout.xOf(m_minorTicks[next]) : layout.xOf(layout.lastTime());
         const double width = right - left - 4;
         if (width < 10)
             continue;

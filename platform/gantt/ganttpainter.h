@@ -121,6 +121,8 @@ private:
     void paintMark(QPainter &p, const QRectF &rect, const MarkStyle &mark);
     void paintGhost(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
                     const QFont &baseFont);
+    // Every how many minor ticks a label goes so that whole labels fit: 1, 2, 4, ...
+    size_t minorLabelStep(const Timescale &timescale, const ChartLayout &layout, const FontEntry &font) const;
     void paintTimescale(QPainter &p, const Timescale &timescale, const ChartLayout &layout, const ChartScene &scene,
                         const QFont &baseFont);
     void paintRowHeader(QPainter &p, const ChartModel &model, const ChartLayout &layout,

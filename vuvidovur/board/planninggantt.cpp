@@ -2,6 +2,7 @@
 
 #include "platform/gantt/ganttcodes.h"
 #include "vuvidovur/board/barstacking.h"
+#include "vuvidovur/board/chartcolumns.h"
 #include "vuvidovur/board/viewtypes.h"
 
 namespace vuvidovur::board {
@@ -48,14 +49,19 @@ CPlanningGantt::CPlanningGantt(ChartSource &source, QWidget *parent) : gantt::Ga
 {
 }
 
-void CPlanningGantt::ClearChart(const QString &caption, bool clearRows)
+void CPlanningGantt::ClearChart(const QString &caption)
 {
-    ResetChart();
-    if (clearRows) {
+    BoardState &state = m_source.State();
+    if (!state.keepChart)
+        ResetChart();
+    if (state.rowsChanged || state.rowKindChanged) {
         ClearRows();
         ClearPeriods();
         m_nRowCount = 0;
         m_nCurrentRow = 0;
+        // The rows are gone: the engineer fills add them again and shade them anew.
+        state.rowsChanged = true;
+        state.rowKindChanged = false;
     }
     SetRedraw(false);
     SetHeaderColumnCaption(1, caption);
@@ -70,6 +76,58 @@ void CPlanningGantt::ClearChart(const QString &caption, bool clearRows)
     const qint32 shade = m_source.Settings().bcna;
     SetBarStyle(kShadingStyle, QString(), 100, 0, shade, gantt::BarPattern::Hatched, kShapeOutlined, 0, 0, QString(),
                 false, 0, m_source.FontFace(), 100, false, false, 0, 0, shade, 100, 0, 0, 0, shade, 100, 0);
+}
+
+void CPlanningGantt::SetColumns(int viewType)
+{
+    const UserSettingsRec &settings = m_source.Settings();
+    BoardState &state = m_source.State();
+    const ChartColumns columns =
+        ColumnsFor(viewType, settings.obdc.toInt(), settings.abdc.toInt(), state.durationUnit, kChartDateFormat);
+    // Configuration and object rows are built anew for every load; engineer rows stay while
+    // the chart holds engineers.
+    const bool engineerRows = viewType == kViewOrdersByEngineer || ShowsAssignmentLines(viewType);
+    if (!engineerRows || !m_bEngineerRows)
+        state.rowKindChanged = true;
+    m_bEngineerRows = engineerRows;
+    ClearChart(columns.header[0].caption);
+    if (viewType != kViewPlansByConfiguration && viewType != kViewPlansByObject)
+        StopFlashing();
+    SetDateFormat(kChartDateFormat);
+    SetRangeStart(0, ChartTimeText(settings.pbst));
+    SetRangeEnd(0, ChartTimeText(settings.pbet));
+    SetWeekSetting(qint16(state.weekSetting));
+    SetFirstDayOfWeek(qint16(state.firstDayOfWeek));
+    SetScheduleAreaColor(engineerRows ? settings.bcna : settings.bcsa);
+    SetRowHeaderColor(settings.bcrs);
+    SetRowAreaColor(settings.bcrv);
+    SetTimescaleColor(0, settings.bctv);
+    for (qint16 column = 1; column <= 5; ++column) {
+        const HeaderColumnSetup &header = columns.header[column - 1];
+        SetHeaderColumnVisible(column, header.visible);
+        SetHeaderColumnCaption(column, header.caption);
+        if (header.visible)
+            SetHeaderColumnWidth(column, qint16(header.width));
+    }
+    for (qint16 column = 0; column < qint16(columns.bars.size()); ++column) {
+        const BarColumnSetup &bar = columns.bars[column];
+        if (bar.kind != 0)
+            SetBarColumnKind(column, qint16(bar.kind));
+        SetBarColumnVisible(column, bar.visible);
+        SetBarColumnCaption(column, bar.caption);
+        if (!bar.format.isEmpty())
+            SetBarColumnFormat(column, bar.format);
+    }
+    SetSecondDateFormat(DateFormat());
+    if (state.timescale == int(TimescaleCode::Today))
+        ApplyGridInterval();
+    SetRedraw(true);
+}
+
+void CPlanningGantt::ApplyGridInterval()
+{
+    if (const auto interval = GridIntervalText(m_source.Settings().grid))
+        SetGridInterval(*interval);
 }
 
 void CPlanningGantt::ApplyTimescale(const TimescaleSetup &setup)
@@ -280,6 +338,12 @@ void CPlanningGantt::DeleteBar(qint16 bar)
     --m_nBarCount;
     if (style >= kFirstBarStyle)
         m_freeStyles.push_back(style);
+    m_flashingBars.BarDeleted(bar);
+    m_acknowledgedBars.BarDeleted(bar);
+    if (m_nSelectedBar == bar)
+        m_nSelectedBar = -1;
+    else if (m_nSelectedBar > bar)
+        --m_nSelectedBar;
 }
 
 void CPlanningGantt::WriteLooks(qint16 bar, const BarLook &look, bool bodyColor, bool markColors)
@@ -430,6 +494,93 @@ bool CPlanningGantt::CheckOverlap(qint16 bar, QString &text) const
         }
     }
     return false;
+}
+
+template <typename Matches>
+const std::vector<qint16> &CPlanningGantt::CollectBars(Matches matches)
+{
+    m_foundBars.clear();
+    const qint16 count = BarCount();
+    for (qint16 bar = 0; bar < count; ++bar) {
+        if (matches(bar))
+            m_foundBars.push_back(bar);
+    }
+    return m_foundBars;
+}
+
+qint16 CPlanningGantt::FindOrderBar(const ServiceOrderRec &order) const
+{
+    const QString orno = Trimmed(order.orno);
+    const qint16 count = BarCount();
+    for (qint16 bar = 0; bar < count; ++bar) {
+        if (Trimmed(BarKey1(bar)) == orno)
+            return bar;
+    }
+    return -1;
+}
+
+const std::vector<qint16> &CPlanningGantt::FindAllBarsOfOrder(const ServiceOrderRec &order)
+{
+    const QString orno = Trimmed(order.orno);
+    return CollectBars([&](qint16 bar) { return Trimmed(BarKey1(bar)) == orno; });
+}
+
+const std::vector<qint16> &CPlanningGantt::FindAllBarsOfActivity(const ActivityRec &activity)
+{
+    const QString orno = Trimmed(activity.orno);
+    return CollectBars(
+        [&](qint16 bar) { return Trimmed(BarKey1(bar)) == orno && WholeNumber(BarKey2(bar)) == activity.acln; });
+}
+
+qint16 CPlanningGantt::FindPlannedActivityBarOnRow(qint16 row, const PlannedActivityRec &plannedActivity) const
+{
+    const QString crac = Trimmed(plannedActivity.crac);
+    return FirstBarOnRow(row, plannedActivity.ccfg, [&](qint16 bar) {
+        return Trimmed(BarKey2(bar)) == crac && WholeNumber(BarKey3(bar)) == plannedActivity.aseq;
+    });
+}
+
+qint16 CPlanningGantt::FindAssignmentBar(const ActivityRec &activity) const
+{
+    const QString orno = Trimmed(activity.orno);
+    const qint16 count = BarCount();
+    for (qint16 bar = 0; bar < count; ++bar) {
+        if (Trimmed(BarKey1(bar)) == orno && WholeNumber(BarKey2(bar)) == activity.acln &&
+            WholeNumber(BarKey4(bar)) == activity.asln)
+            return bar;
+    }
+    return -1;
+}
+
+bool CPlanningGantt::IsOrderOnRow(qint16 row, const ServiceOrderRec &order)
+{
+    for (qint16 bar = NextBarInRow(row, -1); bar != -1; bar = NextBarInRow(row, bar)) {
+        ServiceOrderRec shown;
+        GetOrderFromBar(bar, shown);
+        if (shown.orno == order.orno)
+            return true;
+    }
+    return false;
+}
+
+bool CPlanningGantt::IsActivityOnRow(qint16 row, const ActivityRec &activity)
+{
+    for (qint16 bar = NextBarInRow(row, -1); bar != -1; bar = NextBarInRow(row, bar)) {
+        ActivityRec shown;
+        GetActivityFromBar(bar, shown);
+        if (shown.orno == activity.orno && shown.acln == activity.acln)
+            return true;
+    }
+    return false;
+}
+
+void CPlanningGantt::MarkSelectedStyle(qint16 previousStyle, qint16 newStyle)
+{
+    SetSelectionMarked(true);
+    if (previousStyle >= 1 && previousStyle < StyleCount() && BodyPattern(previousStyle) == gantt::BarPattern::SelectionMark)
+        SetBodyPattern(previousStyle, gantt::BarPattern::Plain);
+    SetBodyPattern(newStyle, gantt::BarPattern::SelectionMark);
+    SetRedraw(true);
 }
 
 // --- stacking ----------------------------------------------------------------------------------

@@ -1,18 +1,33 @@
 #pragma once
 
+#include "platform/gantt/ganttcodes.h"
 #include "platform/gantt/ganttcontrol.h"
 #include "vuvidovur/board/barcontent.h"
 #include "vuvidovur/board/barlooks.h"
 #include "vuvidovur/board/chartsource.h"
+#include "vuvidovur/board/flashing.h"
+#include "vuvidovur/board/shading.h"
 #include "vuvidovur/board/timescalesetup.h"
 #include "vuvidovur/records/employee.h"
 #include "vuvidovur/records/intervals.h"
 
 #include <QHash>
 
+#include <functional>
+
 #include <vector>
 
 namespace vuvidovur::board {
+
+// The progress of a long load: a window with a message, a bar and Cancel.
+class LoadProgress
+{
+public:
+    virtual ~LoadProgress() = default;
+    virtual void Start(int steps, const QString &text) = 0;
+    // Shows the text and advances one step; false when the dispatcher cancelled.
+    virtual bool Step(const QString &text) = 0;
+};
 
 // The planning board's Gantt chart: rows of engineers, configurations or objects, and one bar per
 // order, activity (assignment line) or planned activity, each with a style of its own whose looks
@@ -24,12 +39,48 @@ class CPlanningGantt : public gantt::GanttControl
 public:
     explicit CPlanningGantt(ChartSource &source, QWidget *parent = nullptr);
 
-    // Empties the bars (and, when `clearRows`, the rows and calendar periods) and defines the
-    // shading style 1. Descriptions read from the database are read again after this.
-    void ClearChart(const QString &caption, bool clearRows);
+    // Empties the bars (unless Get Latest Data keeps them) and, when the rows or their kind
+    // changed, the rows and calendar periods; defines the shading style 1. Descriptions read
+    // from the database are read again after this. Redraw stays off.
+    void ClearChart(const QString &caption);
+    // Sets the chart up for a view type: cleared, date range, colours, header and bar-table
+    // columns, the time grid in the Today timescale.
+    void SetColumns(int viewType);
+    // The time grid of the settings' grid code; an unknown code leaves it.
+    void ApplyGridInterval();
 
     // Writes a timescale set-up into the chart.
     void ApplyTimescale(const TimescaleSetup &setup);
+
+    // Fills the rows and bars of the view type from the document's lists; the engineer views
+    // load engineer by engineer and stop early when `progress` reports Cancel.
+    void Fill(int viewType, LoadProgress &progress);
+    void FillOrdersByEngineer(LoadProgress &progress);
+    void FillActivitiesByEngineer(LoadProgress &progress);
+    void FillOrdersByConfiguration();
+    void FillActivitiesByObjects();
+    void FillPlansByConfiguration();
+    void FillPlansByObjects();
+    // The first order (and activity line) the last activity fill met; "NoOrders" when none.
+    const QString &FirstFilledOrder() const { return m_firstOrder; }
+    const QString &FirstFilledLine() const { return m_firstLine; }
+
+    // Calendar shading (engineer views).
+    void UpdateShadingDays();
+    int ShadeDays() const { return m_nShadeDays; }
+    // After a fill: when the rows changed, the periods around the first visible date anew.
+    void ShadeVisibleRange();
+    // Paints what of `range` is not painted yet.
+    void PaintRange(const records::IntervalRec &range);
+    // The periods of every engineer row over [from, to]: one load per calendar code.
+    void ShadeEngineerCalendars(const core::OleDateTime &from, const core::OleDateTime &to);
+    void AddCalendarPeriods(qint16 row, const records::CCalendarLineList &lines);
+    const PaintedRanges &Painted() const { return m_painted; }
+    // The first visible date the shading keeps, inside the date window.
+    const core::OleDateTime &KeptFirstVisible() const { return m_firstVisible; }
+    records::IntervalRec DateWindow() const;
+    // Reload Calendar: every period again over what was painted.
+    void ReloadCalendars();
 
     // Rows. Every adder appends a row and makes it the current row.
     void AddEngineerRow(const records::EmployeeRec &engineer);
@@ -57,7 +108,8 @@ public:
     qint16 AddPlannedActivityBar(const records::PlannedActivityRec &plannedActivity);
     qint16 LastBar() const { return m_nLastBar; }
     qint16 LastStyle() const { return m_nLastStyle; }
-    // Removes a bar; its style is used again by a later bar.
+    // Removes a bar; its style is used again by a later bar, and the flashing lists keep
+    // naming the same bars.
     void DeleteBar(qint16 bar);
 
     // New looks into an existing bar's style after its record changed (the caption stays).
@@ -82,6 +134,47 @@ public:
     // Stacking: overlapping bars of a row share the row's band.
     void StackBars(const records::CSpanLevelList &spans, bool reset);
     void RestackRows(qint16 sourceRow, qint16 targetRow);
+    // Every row laid out again from its bars' levels (after View Planned Progress).
+    void RestackAllRows();
+
+    // Finders over the whole chart; the all-bars finders fill FoundBars().
+    qint16 FindOrderBar(const records::ServiceOrderRec &order) const;
+    const std::vector<qint16> &FindAllBarsOfOrder(const records::ServiceOrderRec &order);
+    const std::vector<qint16> &FindAllBarsOfActivity(const records::ActivityRec &activity);
+    qint16 FindPlannedActivityBarOnRow(qint16 row, const records::PlannedActivityRec &plannedActivity) const;
+    qint16 FindAssignmentBar(const records::ActivityRec &activity) const;
+    bool IsOrderOnRow(qint16 row, const records::ServiceOrderRec &order);
+    bool IsActivityOnRow(qint16 row, const records::ActivityRec &activity);
+
+    // New times and looks for a bar after its record changed; an activity's other bars (its
+    // other engineers) take the same times.
+    void RefreshOrderBar(qint16 bar, const records::ServiceOrderRec &order);
+    void RefreshActivityBar(qint16 bar, const records::ActivityRec &activity);
+    void RefreshPlannedActivityBar(qint16 bar, const records::PlannedActivityRec &plannedActivity);
+    // New looks for every bar after the colour procedure changed.
+    void RecolorBars(int viewType);
+    // Get Latest Data: the bars (and chart-list entries) of records named by the change log go;
+    // the current rows of the changed records come back as bars on their rows.
+    void RemoveChangedBars(int viewType);
+    void MergeChangedOrders(const records::CServiceOrderList &orders, int viewType);
+    void MergeChangedActivities(const records::CActivityList &activities, int viewType);
+    // View Planned Progress switched: the bars of the chart's orders (activities) take the times
+    // the switch now asks for.
+    void ShowPlannedProgressOrders();
+    void ShowPlannedProgressActivities();
+
+    // Flashing bars.
+    void CollectFlashingBars(int viewType);
+    void AddFlashingBar(qint16 bar);
+    void FlashStep();
+    void StopFlashingBar(qint16 bar);
+    void StopFlashing();
+    bool IsFlashing(qint16 bar) const { return m_flashingBars.Contains(bar); }
+    const BarSet &FlashingBars() const { return m_flashingBars; }
+    const BarSet &AcknowledgedBars() const { return m_acknowledgedBars; }
+    void SetSelectedBar(qint16 bar) { m_nSelectedBar = bar; }
+    // Moves the selection mark from the previous style to the new one.
+    void MarkSelectedStyle(qint16 previousStyle, qint16 newStyle);
 
 private:
     LookContext Looks() const;
@@ -101,6 +194,17 @@ private:
     // The first bar of the row whose order number (trailing blanks cut) is `orno` and that `matches`.
     template <typename Matches>
     qint16 FirstBarOnRow(qint16 row, const QString &orno, Matches matches) const;
+    template <typename Matches>
+    const std::vector<qint16> &CollectBars(Matches matches);
+    // Walks the bar list of a configuration or object view: each record goes on the row
+    // `rowOf` gives, and the spans of each group of records with the same `groupOf` are stacked.
+    template <typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
+    void FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, Adder addBar, TimesOf timesOf);
+    template <typename List, typename Load, typename Adder, typename TimesOf>
+    void FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar,
+                        TimesOf timesOf);
+    void EndFill();
+    void SetBarTimes(qint16 bar, const BarTimes &times);
 
     ChartSource &m_source;
     qint16 m_nRowCount = 0;
@@ -113,6 +217,19 @@ private:
     std::vector<qint16> m_foundBars;
     // Descriptions read from the database during one load, by kind and key.
     QHash<QString, QString> m_descriptions;
+    QString m_firstOrder;
+    QString m_firstLine;
+    // The chart's rows are engineers (else configurations or objects, or none yet).
+    bool m_bEngineerRows = false;
+    // Calendar shading.
+    int m_nShadeDays = 5;
+    core::OleDateTime m_firstVisible;
+    PaintedRanges m_painted;
+    // Flashing.
+    BarSet m_flashingBars;
+    BarSet m_acknowledgedBars;
+    qint16 m_nFlashPhase = gantt::BarPattern::Plain;
+    qint16 m_nSelectedBar = -1;
 };
 
 } // namespace vuvidovur::board

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace vuvidovur::records;
+using namespace vuvidovur::database;
 
 namespace {
 
@@ -30,17 +31,26 @@ void EnsureApplication()
 class Source : public vuvidovur::board::ChartSource
 {
 public:
+    vuvidovur::board::BoardState &State() override { return state; }
     const UserSettingsRec &Settings() const override { return settings; }
     const CPriorityTimeScaleList &PriorityScales() const override { return scales; }
     QString FontFace() const override { return QStringLiteral("Sans"); }
-    int ViewType() const override { return viewType; }
-    bool ShowPlannedProgress() const override { return showPlannedProgress; }
-    QString ActivitiesOrder() const override { return {}; }
     OleDateTime Now() const override { return At(1, 8); }
     int PlanningMethod() const override { return planningMethod; }
+    CEmployeeList &Engineers() override { return engineers; }
+    CConfigurationList &Configurations() override { return configurations; }
+    CObjectList &Objects() override { return objects; }
     CServiceOrderList &ChartOrders() override { return orders; }
     CActivityList &ChartActivities() override { return activities; }
     CPlannedActivityList &ChartPlannedActivities() override { return plannedActivities; }
+    void AssignedOrdersOfEngineer(const EmployeeRec &, CServiceOrderList &out) override { out.RemoveAll(); }
+    void AssignedActivitiesOfEngineer(const EmployeeRec &, CActivityList &out) override { out.RemoveAll(); }
+    void CalendarLines(const QString &, const OleDateTime &, const OleDateTime &, CCalendarLineList &out) override
+    {
+        out.RemoveAll();
+    }
+    CAuditList &ChangedOrderRows() override { return changedOrders; }
+    CAuditList &ChangedActivityRows() override { return changedActivities; }
     QString ConfigurationDescription(const QString &ccfg) override
     {
         ++configurationLookups;
@@ -49,15 +59,22 @@ public:
     QString ObjectDescription(const QString &, const QString &crob, qint32) override { return "Object " + crob; }
     QString ActivityEngineerName(const ActivityRec &) override { return {}; }
     QString OrderEngineerName(const QString &) override { return {}; }
+    bool LoadAssignedOrder(ServiceOrderRec &) override { return false; }
+    QString PreferredEngineerForActivity(const ActivityRec &) override { return {}; }
+    void LogProblem(const QString &, const QString &) override {}
 
+    vuvidovur::board::BoardState state;
     UserSettingsRec settings{QDateTime(QDate(2026, 3, 1), QTime(8, 0))};
     CPriorityTimeScaleList scales;
-    int viewType = 0;
-    bool showPlannedProgress = false;
     int planningMethod = 0;
+    CEmployeeList engineers;
+    CConfigurationList configurations;
+    CObjectList objects;
     CServiceOrderList orders;
     CActivityList activities;
     CPlannedActivityList plannedActivities;
+    CAuditList changedOrders;
+    CAuditList changedActivities;
     int configurationLookups = 0;
 };
 
@@ -89,7 +106,7 @@ class PlanningGantt : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { EnsureApplication(); }
-    PlanningGantt() { chart.ClearChart("Service\nEngineer", true); }
+    PlanningGantt() { chart.ClearChart("Service\nEngineer"); }
 
     Source source;
     CPlanningGantt chart{source};
@@ -170,7 +187,8 @@ TEST_F(PlanningGantt, DescriptionsAreReadOncePerLoad)
     EXPECT_EQ(source.configurationLookups, 1);
     EXPECT_EQ(chart.BarKey3(4), "Configuration CFG1");
     EXPECT_EQ(chart.StyleCaption(chart.BarStyle(4)), "Configuration CFG1");
-    chart.ClearChart("Service\nEngineer", false);
+    source.state.rowsChanged = false;
+    chart.ClearChart("Service\nEngineer");
     chart.AddOrderBar(Order("SO9", At(2, 8), At(2, 9)));
     EXPECT_EQ(source.configurationLookups, 2) << "a new load reads again";
 }
@@ -306,7 +324,7 @@ protected:
     static void SetUpTestSuite() { EnsureApplication(); }
     PlanningView()
     {
-        view.Gantt().ClearChart("Service\nEngineer", true);
+        view.Gantt().ClearChart("Service\nEngineer");
         view.Gantt().AddEngineerRow(Engineer("E1", "Anne"));
         view.Gantt().AddEngineerRow(Engineer("E2", "Bert"));
     }
@@ -380,7 +398,7 @@ TEST_F(PlanningView, RowHeightAndTimeGrid)
 
 TEST_F(PlanningView, TimescaleReachesTheChart)
 {
-    view.SetTimescale(1, QDate(2026, 2, 11), {});
+    view.SetTimescale(1, QDate(2026, 2, 11));
     EXPECT_EQ(view.Gantt().TickCount(0), 7);
     EXPECT_EQ(view.Gantt().MajorUnit(0), 3);
     EXPECT_EQ(view.Gantt().MajorFormatText(0), "Week %W - %y");
@@ -397,7 +415,7 @@ TEST_F(PlanningView, SeededChartPaintsEveryStatusColour)
     vuvidovur::board::CPlanningGantt &chart = view.Gantt();
     chart.SetRangeStart(0, vuvidovur::board::ChartTimeText(At(1, 0)));
     chart.SetRangeEnd(0, vuvidovur::board::ChartTimeText(At(31, 0)));
-    view.SetTimescale(0, QDate(2026, 3, 2), {});
+    view.SetTimescale(0, QDate(2026, 3, 2));
     const std::pair<qint32, qint32> statuses[] = {{5, source.settings.cfro}, {10, source.settings.cplo}, {15, source.settings.crlo}};
     int hour = 1;
     for (const auto &[status, colour] : statuses) {

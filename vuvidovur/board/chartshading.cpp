@@ -1,0 +1,125 @@
+// Calendar shading: each engineer row shows the periods of its calendar over the non-available
+// schedule area, loaded only for the ranges of the date window that have been shown.
+#include "vuvidovur/board/codedlist.h"
+#include "vuvidovur/board/planninggantt.h"
+
+#include <QSet>
+
+namespace vuvidovur::board {
+
+using namespace records;
+
+namespace {
+
+constexpr qint16 kPeriodKind = 4;
+constexpr qint16 kShadingViewOption = 10;
+
+QString RightTrimmed(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+IntervalRec CPlanningGantt::DateWindow() const
+{
+    const UserSettingsRec &settings = m_source.Settings();
+    return {settings.pbst, settings.pbet};
+}
+
+void CPlanningGantt::UpdateShadingDays()
+{
+    const BoardState &state = m_source.State();
+    m_nShadeDays = ShadeDaysFor(state.timescale, state.customTimescale, m_nShadeDays);
+}
+
+void CPlanningGantt::ShadeVisibleRange()
+{
+    const IntervalRec window = DateWindow();
+    m_firstVisible = ChartTimeFromText(FirstVisibleDate(0));
+    if (window.end < m_firstVisible)
+        m_firstVisible = window.end;
+    else if (m_firstVisible < window.start)
+        m_firstVisible = window.start;
+    SetRedraw(false);
+    SetViewOption(kShadingViewOption);
+    BoardState &state = m_source.State();
+    if (state.rowsChanged) {
+        ClearPeriods();
+        m_painted.Clear();
+        UpdateShadingDays();
+        IntervalRec range;
+        ComputeDateWindow(m_firstVisible, 0, m_nShadeDays, m_nShadeDays, range.start, range.end, window.start,
+                          window.end);
+        ShadeEngineerCalendars(range.start, range.end);
+        m_painted.Add(range);
+        state.rowsChanged = false;
+    }
+    SetRedraw(true);
+}
+
+void CPlanningGantt::PaintRange(const IntervalRec &range)
+{
+    const std::vector<IntervalRec> gaps = m_painted.TakeGaps(range, DateWindow());
+    if (gaps.empty())
+        return;
+    const bool redraw = Redraw();
+    SetRedraw(false);
+    for (const IntervalRec &gap : gaps)
+        ShadeEngineerCalendars(gap.start, gap.end);
+    SetRedraw(redraw);
+}
+
+void CPlanningGantt::ShadeEngineerCalendars(const core::OleDateTime &from, const core::OleDateTime &to)
+{
+    CEmployeeList &engineers = m_source.Engineers();
+    QSet<QString> done;
+    CCalendarLineList lines;
+    for (const EmployeeRec &engineer : engineers) {
+        const QString code = RightTrimmed(engineer.ccal);
+        if (code.isEmpty() || done.contains(code))
+            continue;
+        done.insert(code);
+        m_source.CalendarLines(code, from, to, lines);
+        if (lines.IsEmpty())
+            continue;
+        CEmployeeList sharing;
+        engineers.CollectByCalendar(code, sharing);
+        for (const EmployeeRec &holder : sharing) {
+            const qint16 row = FindRowByKey(holder.emno);
+            if (row >= 0)
+                AddCalendarPeriods(row, lines);
+        }
+    }
+}
+
+void CPlanningGantt::AddCalendarPeriods(qint16 row, const CCalendarLineList &lines)
+{
+    const UserSettingsRec &settings = m_source.Settings();
+    QString type;
+    gantt::ColorRef colour = settings.bcsa;
+    bool first = true;
+    for (const CalendarLineRec &line : lines) {
+        if (first || line.ract != type) {
+            type = line.ract;
+            colour = LookupCodedNumber(settings.cavb, RightTrimmed(type)).value_or(settings.bcsa);
+            first = false;
+        }
+        AddPeriod(0, kPeriodKind, 0, ChartTimeText(line.ustm), ChartTimeText(line.uftm), line.ahrs, 0, row, colour);
+    }
+}
+
+void CPlanningGantt::ReloadCalendars()
+{
+    const bool redraw = Redraw();
+    SetRedraw(false);
+    ClearPeriods();
+    for (const IntervalRec &range : m_painted.Painted())
+        ShadeEngineerCalendars(range.start, range.end);
+    SetRedraw(redraw);
+}
+
+} // namespace vuvidovur::board
