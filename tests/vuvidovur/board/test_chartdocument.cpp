@@ -1,11 +1,13 @@
 #include "platform/gantt/ganttcodes.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/board/dlgtooltipfields.h"
 #include "vuvidovur/board/documentsource.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -548,6 +550,58 @@ TEST_P(ChartOnDocument, TooltipLinesFollowTheFieldListOfTheViewType)
     document->m_settings.tabe = "003841";
     Load(vuvidovur::board::kViewActivitiesByEngineer);
     EXPECT_EQ(view->ToolTipLines(0), (QStringList{"Service Order : O2", "Downloaded Time : ", "Rejection Time : "}));
+}
+
+TEST_P(ChartOnDocument, TheToolTipFieldsDialogStoresAscendingPairsOnOkAndNothingOnCancel)
+{
+    UserSettingsRec &settings = document->m_settings;
+    settings.seco = "S1";
+    ASSERT_TRUE(document->m_db.Insert(settings));
+    document->m_settingsList.Add(settings);
+    settings.tobe = "0700";
+    settings.tabe = "41";
+    settings.tobc = settings.tabo = settings.tpbc = settings.tpbo = "";
+    const auto checked = [](QListWidget &list) {
+        std::vector<int> rows;
+        for (int row = 0; row < list.count(); ++row)
+            if (list.item(row)->checkState() == Qt::Checked)
+                rows.push_back(row);
+        return rows;
+    };
+    {
+        vuvidovur::board::CDlgToolTipFields dialog(*document);
+        EXPECT_EQ(dialog.List(0).count(), 36);
+        EXPECT_EQ(dialog.List(2).count(), 42);
+        EXPECT_EQ(dialog.List(3).count(), 37);
+        EXPECT_EQ(dialog.List(4).count(), 22);
+        EXPECT_EQ(dialog.List(2).item(38)->text(), "Downloaded Time");
+        EXPECT_EQ(dialog.List(3).item(2)->text(), "Description");
+        EXPECT_EQ(checked(dialog.List(0)), (std::vector<int>{0, 7}));
+        EXPECT_EQ(checked(dialog.List(2)), std::vector<int>{41});
+        dialog.List(0).item(11)->setCheckState(Qt::Checked);
+        dialog.List(4).item(9)->setCheckState(Qt::Checked);
+        dialog.reject();
+    }
+    EXPECT_EQ(settings.tobe, "0700") << "Cancel changes nothing";
+    {
+        vuvidovur::board::CDlgToolTipFields dialog(*document);
+        dialog.List(0).item(11)->setCheckState(Qt::Checked);
+        dialog.List(4).item(9)->setCheckState(Qt::Checked);
+        dialog.accept();
+    }
+    EXPECT_EQ(settings.tobe, "000711");
+    EXPECT_EQ(settings.tpbc, "09");
+    EXPECT_EQ(settings.tabe, "41");
+    UserSettingsRec listed;
+    listed.seco = "S1";
+    ASSERT_TRUE(document->m_settingsList.Find(listed));
+    EXPECT_EQ(listed.tobe, "000711");
+    EXPECT_EQ(document->m_settingsList.GetCount(), 1);
+    UserSettingsRec stored;
+    stored.seco = "S1";
+    ASSERT_TRUE(document->m_db.LoadSettingCodeDetails("S1", stored));
+    EXPECT_EQ(stored.tobe, "000711");
+    EXPECT_EQ(stored.tpbc, "09");
 }
 
 TEST(ToolTipBox, SizeAndPlacement)
