@@ -89,7 +89,6 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     : QMainWindow(parent)
     , m_document(document)
     , m_children(children)
-    , m_chartSource(document, *this)
     , m_splitter(new QSplitter(Qt::Vertical, this))
     , m_refreshTimer(new QTimer(this))
 {
@@ -100,7 +99,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
         return ShowAppMessageId(kCloseQuestionText, appmessage::Question, QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes;
     };
-    m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &m_chartSource);
+    m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &document);
     m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
     m_pListView = new CListCtrlView(document, m_splitter);
     m_splitter->addWidget(m_pVuvidovurView);
@@ -297,9 +296,9 @@ void CMainFrame::SetTimescale(int code)
         code = 0;
     m_nTimescale = code;
     m_timescaleActions[code]->setChecked(true);
-    vuvidovur::board::CustomTimescale custom;
-    custom.firstDate = m_document.m_customTimescaleStart.toLocal();
-    m_pVuvidovurView->SetTimescale(code, QDate::currentDate(), custom);
+    m_pVuvidovurView->State().customTimescale.firstDate = m_document.m_customTimescaleStart.toLocal();
+    m_pVuvidovurView->SetTimescale(code);
+    m_pVuvidovurView->ShadeNonAvailability();
 }
 
 void CMainFrame::ShowRowsFor(int viewType)
@@ -353,6 +352,15 @@ void CMainFrame::LoadView(int viewType)
         break;
     }
     m_pVuvidovurView->ResetSelection();
+    vuvidovur::board::BoardState &chart = m_pVuvidovurView->State();
+    chart.viewType = viewType;
+    chart.showPlannedProgress = m_bPlannedProgress != 0;
+    chart.activitiesOrder = viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString();
+    chart.timescale = m_nTimescale;
+    m_pVuvidovurView->SetColumns();
+    m_pVuvidovurView->Fill();
+    m_pVuvidovurView->SetTimescale(m_nTimescale);
+    m_pVuvidovurView->ShadeNonAvailability();
     if (viewType == OrdersByEngineer) {
         m_pListView->BuildOrderColumns();
         m_pListView->FillOrders();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "vuvidovur/mainwindow/actiondispatch.h"
-#include "vuvidovur/mainwindow/framechartsource.h"
 #include "platform/core/oledatetime.h"
 #include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/serviceorder.h"
@@ -137,7 +136,6 @@ private:
 
     vuvidovur::database::CVuvidovurDoc &m_document;
     ChildBoards *m_children;
-    FrameChartSource m_chartSource;
     ActionDispatch m_actions;
     std::unique_ptr<PlanningCommands> m_planningCommands;
     QSplitter *m_splitter;
