@@ -3,13 +3,28 @@
 #include "platform/gantt/ganttcodes.h"
 #include "vuvidovur/board/viewtypes.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace vuvidovur::board {
 
 namespace {
 
-// Header widths in pixels: the first column holds names and descriptions, the others codes.
+// Header widths in pixels: the first column holds names and descriptions, the others codes
+// and get room for their caption's longest line.
 constexpr int kNameWidth = 150;
 constexpr int kCodeWidth = 80;
+constexpr int kCaptionCharWidth = 8;
+constexpr int kCaptionMargin = 16;
+
+int CodeWidth(const char *caption)
+{
+    qsizetype longest = 0;
+    for (const QString &line : QString::fromLatin1(caption).split(u'\n'))
+        longest = std::max(longest, line.size());
+    return std::max(kCodeWidth, int(longest) * kCaptionCharWidth + kCaptionMargin);
+}
 
 enum class RowKind { Engineer, Configuration, Object };
 enum class BarKind { Order, Activity, PlannedActivity };
@@ -39,8 +54,8 @@ BarKind BarKindOf(int viewType)
 
 std::array<HeaderColumnSetup, 5> HeaderFor(RowKind kind)
 {
-    const auto shown = [](const char *caption, int width = kCodeWidth) {
-        return HeaderColumnSetup{QString::fromLatin1(caption), true, width};
+    const auto shown = [](const char *caption, int width = 0) {
+        return HeaderColumnSetup{QString::fromLatin1(caption), true, width > 0 ? width : CodeWidth(caption)};
     };
     switch (kind) {
     case RowKind::Configuration:

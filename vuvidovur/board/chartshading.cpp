@@ -3,7 +3,10 @@
 #include "vuvidovur/board/codedlist.h"
 #include "vuvidovur/board/planninggantt.h"
 
-#include <QSet>
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
 
 namespace vuvidovur::board {
 
@@ -20,6 +23,13 @@ QString RightTrimmed(const QString &text)
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     return text.left(end);
+}
+
+// The calendar an engineer works by: his own, else his service centre's.
+QString EffectiveCalendar(const EmployeeRec &engineer)
+{
+    const QString own = RightTrimmed(engineer.ccal);
+    return own.isEmpty() ? RightTrimmed(engineer.serviceCenterCalendar) : own;
 }
 
 } // namespace
@@ -75,24 +85,23 @@ void CPlanningGantt::PaintRange(const IntervalRec &range)
 
 void CPlanningGantt::ShadeEngineerCalendars(const core::OleDateTime &from, const core::OleDateTime &to)
 {
-    CEmployeeList &engineers = m_source.Engineers();
-    QSet<QString> done;
+    // The rows of each calendar, in the order the calendars first occur: one load per calendar.
+    QStringList calendars;
+    QHash<QString, std::vector<qint16>> rowsOf;
+    for (const EmployeeRec &engineer : m_source.Engineers()) {
+        const QString calendar = EffectiveCalendar(engineer);
+        const qint16 row = FindRowByKey(engineer.emno);
+        if (calendar.isEmpty() || row < 0)
+            continue;
+        if (!rowsOf.contains(calendar))
+            calendars << calendar;
+        rowsOf[calendar].push_back(row);
+    }
     CCalendarLineList lines;
-    for (const EmployeeRec &engineer : engineers) {
-        const QString code = RightTrimmed(engineer.ccal);
-        if (code.isEmpty() || done.contains(code))
-            continue;
-        done.insert(code);
-        m_source.CalendarLines(code, from, to, lines);
-        if (lines.IsEmpty())
-            continue;
-        CEmployeeList sharing;
-        engineers.CollectByCalendar(code, sharing);
-        for (const EmployeeRec &holder : sharing) {
-            const qint16 row = FindRowByKey(holder.emno);
-            if (row >= 0)
-                AddCalendarPeriods(row, lines);
-        }
+    for (const QString &calendar : calendars) {
+        m_source.CalendarLines(calendar, from, to, lines);
+        for (const qint16 row : rowsOf.value(calendar))
+            AddCalendarPeriods(row, lines);
     }
 }
 
