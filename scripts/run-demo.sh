@@ -24,7 +24,8 @@ sqlite3 -bail "$database" "INSERT INTO tsparameters (comp, ldbp) VALUES ($demo_c
 echo "Created the demo planning database $database for company $demo_company"
 
 # The stand-in ERP's store with its demo data: the same seed gives the same data.
-"$build/erp/erpdemo" --store "$erp_store" --seed 1 --orders 2000 --replace
+# VTX_DEMO_TODAY fixes the day the plans are made around (default: today).
+"$build/erp/erpdemo" --store "$erp_store" --seed 1 --orders 2000 --replace ${VTX_DEMO_TODAY:+--today "$VTX_DEMO_TODAY"}
 echo "Created the stand-in ERP store $erp_store"
 
 # Open the planning database through its data source and list its tables.
@@ -75,6 +76,9 @@ INSERT INTO tsvtx003 (seco, cfse, vfrp, vrlp, vfip, vtrp, vcmp, crla, cfrp, crlp
             $(rgb 0 128 0), '', '', $(rgb 192 192 192), $(rgb 192 192 192), $(rgb 192 192 192),
             $(rgb 192 192 192), 10, '', '', '$(sed "s/'/''/g" <<<"$erp_config")');
 SQL
+
+# VTX_DEMO_DATA_ONLY=1 stops here: the demo's data without the board (scripts/render-board.sh).
+[ -z "${VTX_DEMO_DATA_ONLY:-}" ] || exit 0
 
 # The board logs on from vtx.ini in its working folder with the (empty) password kept for the
 # automatic logon, and reaches the ERP client through the demo's class registry.

@@ -1,0 +1,151 @@
+// Draws every view type of a planning database offscreen into PNG files, as the planning board
+// shows it in the week of a given day:
+//   VuvidovurChartRender --database FILE --today YYYY-MM-DD --out FOLDER [--width N] [--height N]
+// The files are board-view-0.png ... board-view-6.png.
+
+#include "platform/odbc/connection.h"
+#include "vuvidovur/board/vuvidovurview.h"
+#include "vuvidovur/database/vuvidovurdoc.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QImage>
+#include <QTextStream>
+
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+namespace board = vuvidovur::board;
+
+namespace {
+
+constexpr int kWindowDaysBefore = 14;
+constexpr int kWindowDaysAfter = 28;
+
+core::OleDateTime Midnight(const QDate &day) { return core::OleDateTime::fromParts(day.year(), day.month(), day.day()); }
+
+// Planned activities lie weeks ahead: their views show the month, the others the week.
+board::TimescaleCode TimescaleOf(int viewType)
+{
+    const bool plans = viewType == board::kViewPlansByConfiguration || viewType == board::kViewPlansByObject;
+    return plans ? board::TimescaleCode::Month : board::TimescaleCode::Week;
+}
+
+// Scrolls the rows so that the first row with a bar in the visible range is on top.
+void ShowFirstRowWithABar(board::CPlanningGantt &chart)
+{
+    const double first = board::ChartTimeFromText(chart.FirstVisibleDate(0)).days();
+    const double last = board::ChartTimeFromText(chart.LastVisibleDate(0)).days();
+    qint16 top = -1;
+    for (qint16 bar = 0; bar < chart.BarCount(); ++bar) {
+        const double start = board::ChartTimeFromText(chart.BarStart(bar)).days();
+        const qint16 row = chart.BarRow(bar);
+        if (start >= first && start <= last && (top < 0 || row < top))
+            top = row;
+    }
+    chart.SetTopRow(std::max<qint16>(top, 0));
+}
+
+class NoProgress : public board::LoadProgress
+{
+public:
+    void Start(int, const QString &) override {}
+    bool Step(const QString &) override { return true; }
+};
+
+void LoadView(CVuvidovurDoc &document, board::BoardState &state, int viewType)
+{
+    state.viewType = viewType;
+    switch (viewType) {
+    case board::kViewOrdersByEngineer: document.LoadOrdersByEngineer(); break;
+    case board::kViewOrdersByConfiguration: document.LoadOrdersByConfiguration(); break;
+    case board::kViewActivitiesByEngineer: document.LoadActivitiesByEngineer({}); break;
+    case board::kViewActivitiesByObject: document.LoadActivitiesByObjects(); break;
+    case board::kViewPlansByConfiguration: document.LoadPlansByConfiguration(); break;
+    case board::kViewPlansByObject: document.LoadPlansByObjects(); break;
+    case board::kViewActivitiesByOrder:
+        document.LoadActivitiesByEngineer({viewType, state.activitiesOrder});
+        break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption databaseOption("database", "The planning database (SQLite file).", "FILE");
+    const QCommandLineOption todayOption("today", "The day whose week is shown.", "YYYY-MM-DD");
+    const QCommandLineOption outOption("out", "The folder the pictures go to.", "FOLDER");
+    const QCommandLineOption widthOption("width", "Picture width.", "N", "1400");
+    const QCommandLineOption heightOption("height", "Picture height.", "N", "520");
+    parser.addOptions({databaseOption, todayOption, outOption, widthOption, heightOption});
+    parser.process(application);
+    QTextStream err(stderr);
+    const QDate today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
+    const QString database = parser.value(databaseOption);
+    if (database.isEmpty() || !QFileInfo::exists(database) || !today.isValid() || !parser.isSet(outOption)) {
+        err << "VuvidovurChartRender: --database names an existing file, --today a date, --out a folder\n";
+        return 1;
+    }
+    QDir out(parser.value(outOption));
+    if (!out.mkpath(QStringLiteral("."))) {
+        err << "VuvidovurChartRender: cannot make " << out.path() << "\n";
+        return 1;
+    }
+
+    CVuvidovurDoc document;
+    document.m_db.AttachConnection(
+        odbc::Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(database)));
+    document.m_db.SetDbType(SqlDialect::SqlServer);
+    if (!document.m_db.ChangeSettingsForDatabase(QString())) {
+        err << "VuvidovurChartRender: " << database << " is no planning database\n";
+        return 1;
+    }
+    // The demo's settings when the database holds them, in the window around the day shown.
+    UserSettingsRec &settings = document.m_settings;
+    document.m_db.LoadSettingCodeDetails(QStringLiteral("DEMO"), settings);
+    settings.pbst = Midnight(today.addDays(-kWindowDaysBefore));
+    settings.pbet = Midnight(today.addDays(kWindowDaysAfter));
+    document.LoadReferenceData();
+    document.ReloadConfigurations();
+    if (!document.m_configurations.IsEmpty())
+        document.m_currentConfiguration = *document.m_configurations.begin();
+
+    // The demo shows holidays apart from working time.
+    settings.cavb = QStringLiteral("\x01" "HOLI" "\x02") + QString::number(SettingsColor(250, 200, 200))
+                    + QStringLiteral("\x01");
+    // The object views show the objects of the configuration with the first planned activity.
+    document.LoadPlansByConfiguration();
+    const QString shownConfiguration =
+        document.m_plannedActivities.IsEmpty() ? QString() : document.m_plannedActivities.begin()->ccfg;
+    for (const ConfigurationRec &configuration : document.m_configurations) {
+        if (configuration.ccfg == shownConfiguration || document.m_currentConfiguration.ccfg.isEmpty())
+            document.m_currentConfiguration = configuration;
+    }
+
+    board::CVuvidovurView view(nullptr, &document);
+    view.SetProgressFactory([](QWidget *) { return std::make_unique<NoProgress>(); });
+    view.resize(parser.value(widthOption).toInt(), parser.value(heightOption).toInt());
+    board::BoardState &state = view.State();
+    for (int viewType = board::kViewOrdersByEngineer; viewType <= board::kViewActivitiesByOrder; ++viewType) {
+        LoadView(document, state, viewType);
+        view.SetColumns();
+        view.Fill();
+        view.SetTimescale(int(TimescaleOf(viewType)), today);
+        view.ShadeNonAvailability();
+        ShowFirstRowWithABar(view.Gantt());
+        if (viewType == board::kViewActivitiesByEngineer && !document.m_ganttActivities.IsEmpty())
+            state.activitiesOrder = document.m_ganttActivities.begin()->orno; // the order view 6 shows
+        const QString file = out.filePath(QStringLiteral("board-view-%1.png").arg(viewType));
+        if (!view.grab().toImage().save(file)) {
+            err << "VuvidovurChartRender: cannot write " << file << "\n";
+            return 1;
+        }
+        QTextStream(stdout) << file << ": " << view.Gantt().GetRowCount() << " rows, " << view.Gantt().BarCount()
+                            << " bars\n";
+    }
+    return 0;
+}
