@@ -1,6 +1,6 @@
 #include "vuvidovur/board/barlooks.h"
 
-#include "vuvidovur/board/codedlist.h"
+#include "vuvidovur/records/codedlist.h"
 #include "vuvidovur/board/viewtypes.h"
 
 #include <cmath>
@@ -133,11 +133,6 @@ qint32 ActivityPriorityColor(const core::OleDateTime &first, const core::OleDate
     if (!first.isValid() || !second.isValid())
         return kNoColor;
     return PriorityColorForHours(HoursAfter(first, second), context);
-}
-
-qint32 ServiceTypeColor(const QString &serviceType, const UserSettingsRec &settings)
-{
-    return LookupCodedNumber(settings.csrp, serviceType).value_or(kNoColor);
 }
 
 BarLook OrderLook(const ServiceOrderRec &order, const LookContext &context, LookFor purpose)

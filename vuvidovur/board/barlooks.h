@@ -47,8 +47,6 @@ qint32 OrderPriorityColor(const core::OleDateTime &date, const LookContext &cont
 // Hours by which `first` lies after `second` (0 when not after); kNoColor unless both are valid.
 qint32 ActivityPriorityColor(const core::OleDateTime &first, const core::OleDateTime &second,
                              const LookContext &context);
-// The colour stored for a service type in the settings list `csrp`; kNoColor when none.
-qint32 ServiceTypeColor(const QString &serviceType, const records::UserSettingsRec &settings);
 
 struct BarLook
 {

@@ -2,6 +2,7 @@
 
 #include "vuvidovur/links/erpconfigfile.h"
 #include "vuvidovur/links/remoteerpclient.h"
+#include "vuvidovur/records/codedlist.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/resources/stringtable.h"
@@ -41,20 +42,6 @@ QStringList ErpRecords(const QString &reply)
     for (QString record = tokenizer.NextToken(); !record.isEmpty(); record = tokenizer.NextToken())
         records << record;
     return records;
-}
-
-// The colour of the entry `key` in a colour list: entries of the character 1, the key, the
-// character 2 and the colour, the list closed by a character 1. The key must match the whole
-// field (a code that begins another code does not find it); -1 when no entry has the key.
-int ColourOfKey(const QString &colours, const QString &key)
-{
-    const QString field = QChar(1) + key + QChar(2);
-    const qsizetype at = colours.indexOf(field);
-    if (at < 0)
-        return -1;
-    const qsizetype start = at + field.size();
-    const qsizetype end = colours.indexOf(QChar(1), start);
-    return TextToInt(colours.mid(start, end < 0 ? -1 : end - start));
 }
 
 // Hours from `from` to `to` (0 when `to` is not later): whole days times 24, plus the hours,
@@ -418,7 +405,7 @@ void CVuvidovurDoc::GetAssignedActivitiesOfEngineer(const EmployeeRec &engineer,
 
 int CVuvidovurDoc::ServiceTypeColor(const QString &code) const
 {
-    return ColourOfKey(m_settings.csrp, code);
+    return records::ServiceTypeColor(code, m_settings);
 }
 
 int CVuvidovurDoc::OrderPriorityColor(const core::OleDateTime &date, double &bound) const
@@ -432,7 +419,7 @@ int CVuvidovurDoc::ActivityPriorityColor(const core::OleDateTime &date, const co
     if (!date.isValid() || !reference.isValid())
         return -1;
     bound = m_priorityTimeScales.FindInRange(HoursLeft(reference, date)).sltt;
-    return ColourOfKey(m_settings.cpts, DoubleToText(bound));
+    return LookupCodedNumber(m_settings.cpts, DoubleToText(bound)).value_or(-1);
 }
 
 // ----- ERP refresh -----

@@ -1,6 +1,6 @@
-#include "vuvidovur/board/codedlist.h"
+#include "vuvidovur/records/codedlist.h"
 
-namespace vuvidovur::board {
+namespace vuvidovur::records {
 
 namespace {
 constexpr QChar kEntryStart(u'\x01');
@@ -24,4 +24,9 @@ std::optional<qint32> LookupCodedNumber(const QString &list, const QString &key)
     return value;
 }
 
-} // namespace vuvidovur::board
+qint32 ServiceTypeColor(const QString &serviceType, const UserSettingsRec &settings)
+{
+    return LookupCodedNumber(settings.csrp, serviceType).value_or(-1);
+}
+
+} // namespace vuvidovur::records

@@ -1,4 +1,4 @@
-#include "vuvidovur/board/codedlist.h"
+#include "vuvidovur/records/codedlist.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(CodedList, FindsTheKeyAsAWholeField)
         {"empty value", QStringLiteral("\x01" "A\x02\x01"), "A", std::nullopt},
     };
     for (const LookupCase &c : cases)
-        EXPECT_EQ(vuvidovur::board::LookupCodedNumber(c.list, c.key), c.expected) << c.name;
+        EXPECT_EQ(vuvidovur::records::LookupCodedNumber(c.list, c.key), c.expected) << c.name;
 }
 
 } // namespace
