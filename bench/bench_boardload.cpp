@@ -33,25 +33,8 @@ constexpr int kDays = 100; // the orders' planned starts spread over this many d
 
 using bench::sqliteCheck;
 
-template<typename Bind>
-void Fill(sqlite3 *db, const char *insert, int count, Bind bind)
-{
-    sqlite3_stmt *statement = nullptr;
-    sqliteCheck(sqlite3_prepare_v2(db, insert, -1, &statement, nullptr), db);
-    for (int i = 0; i < count; ++i) {
-        bind(statement, i);
-        sqliteCheck(sqlite3_step(statement), db);
-        sqlite3_reset(statement);
-    }
-    sqlite3_finalize(statement);
-}
-
-void Text(sqlite3_stmt *statement, int index, const char *format, int value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    sqlite3_bind_text(statement, index, text, -1, SQLITE_TRANSIENT);
-}
+using bench::fill;
+using bench::text;
 
 // A planned time of order i: its day of the spread, at one of eight hours.
 void PlannedTime(sqlite3_stmt *statement, int index, int i, int hourOffset)
@@ -67,38 +50,39 @@ void PlannedTime(sqlite3_stmt *statement, int index, int i, int hourOffset)
 // orders, each planned for its engineer with one activity on one assignment line.
 void FillPlanning(sqlite3 *db)
 {
-    Fill(db, "INSERT INTO tsmdm100 (cwoc, dsca, ccal, wctp) VALUES (?1, ?1, ?2, 1)", kCentres,
-         [](sqlite3_stmt *s, int i) { Text(s, 1, "C%02d", i), Text(s, 2, "CAL_C%02d", i); });
-    Fill(db, "INSERT INTO tcccp030 (ccal, ract, stdt, sttm, ustm, uftm, ahrs) VALUES (?1, 'AV1', ?2, 0, ?2, ?3, '8')",
+    fill(db, "INSERT INTO tsmdm100 (cwoc, dsca, ccal, wctp) VALUES (?1, ?1, ?2, 1)", kCentres,
+         [](sqlite3_stmt *s, int i) { text(s, 1, "C%02d", i), text(s, 2, "CAL_C%02d", i); });
+    fill(db, "INSERT INTO tcccp030 (ccal, ract, stdt, sttm, ustm, uftm, ahrs) VALUES (?1, 'AV1', ?2, 0, ?2, ?3, '8')",
          kCentres * kDays, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "CAL_C%02d", i % kCentres);
+             text(s, 1, "CAL_C%02d", i % kCentres);
              PlannedTime(s, 2, i / kCentres, 0);
              PlannedTime(s, 3, i / kCentres, 2);
          });
-    Fill(db, "INSERT INTO tsmdm140 (emno, dsca, cwoc, ccal, csar, frmn, mpod) VALUES (?1, ?2, ?3, ?4, 'A1', 'F1', 1)",
+    fill(db, "INSERT INTO tsmdm140 (emno, dsca, cwoc, ccal, csar, frmn, mpod) VALUES (?1, ?2, ?3, ?4, 'A1', 'F1', 1)",
          kEngineers, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "E%05d", i), Text(s, 2, "Engineer %05d", i), Text(s, 3, "C%02d", i % kCentres);
-             Text(s, 4, "CAL_C%02d", i % kCentres);
+             text(s, 1, "E%05d", i), text(s, 2, "Engineer %05d", i), text(s, 3, "C%02d", i % kCentres);
+             text(s, 4, "CAL_C%02d", i % kCentres);
          });
-    Fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar) VALUES (?1, 'Configuration', ?2, 'A1')", kConfigurations,
-         [](sqlite3_stmt *s, int i) { Text(s, 1, "CFG%04d", i), Text(s, 2, "C%02d", i % kCentres); });
-    Fill(db, "INSERT INTO tssoc200 (orno, ccfg, stna, osta, cwoc, csar, emno, blyn, ityn, emer, ordu, tvdu, pstm, "
-             "pftm, otim, appo, rsrp) VALUES (?1, ?2, 'Customer', ?3, ?4, 'A1', ?5, 0, 0, 0, 2.0, 0.5, ?6, ?7, 0, 0, 0)",
+    fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar) VALUES (?1, 'Configuration', ?2, 'A1')", kConfigurations,
+         [](sqlite3_stmt *s, int i) { text(s, 1, "CFG%04d", i), text(s, 2, "C%02d", i % kCentres); });
+    fill(db, "INSERT INTO tssoc200 (orno, ccfg, stna, osta, cwoc, csar, emno, blyn, ityn, emer, ordu, tvdu, pstm, "
+             "pftm, otim, appo, rsrp) VALUES (?1, ?2, 'Customer', ?3, ?4, 'A1', ?5, 0, 0, 0, 2.0, 0.5, ?6, ?7, 0, 0, "
+             "0)",
          kOrders, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations);
+             text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations);
              sqlite3_bind_int(s, 3, i % 3 == 0 ? 5 : i % 3 == 1 ? 10 : 15);
-             Text(s, 4, "C%02d", i % kCentres), Text(s, 5, "E%05d", i % kEngineers);
+             text(s, 4, "C%02d", i % kCentres), text(s, 5, "E%05d", i % kEngineers);
              PlannedTime(s, 6, i, 0), PlannedTime(s, 7, i, 2);
          });
-    Fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm, pftm, acdu) VALUES (?1, 10, "
+    fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm, pftm, acdu) VALUES (?1, 10, "
              "'Activity', ?2, '', 0, 10, ?3, ?4, 2.0)",
          kOrders, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations);
+             text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations);
              PlannedTime(s, 3, i, 0), PlannedTime(s, 4, i, 2);
          });
-    Fill(db, "INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES (?1, 1, 10, ?2, ?3, ?4)", kOrders,
+    fill(db, "INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES (?1, 1, 10, ?2, ?3, ?4)", kOrders,
          [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "SO%07d", i), Text(s, 2, "E%05d", i % kEngineers);
+             text(s, 1, "SO%07d", i), text(s, 2, "E%05d", i % kEngineers);
              PlannedTime(s, 3, i, 0), PlannedTime(s, 4, i, 2);
          });
 }

@@ -33,76 +33,58 @@ constexpr int kQueuedOrders = kOrders / 5 * 3;
 
 using bench::sqliteCheck;
 
-// Runs one INSERT statement for each of `count` rows; `bind` binds row i's values.
-template<typename Bind>
-void Fill(sqlite3 *db, const char *insert, int count, Bind bind)
-{
-    sqlite3_stmt *statement = nullptr;
-    sqliteCheck(sqlite3_prepare_v2(db, insert, -1, &statement, nullptr), db);
-    for (int i = 0; i < count; ++i) {
-        bind(statement, i);
-        sqliteCheck(sqlite3_step(statement), db);
-        sqlite3_reset(statement);
-    }
-    sqlite3_finalize(statement);
-}
-
-void Text(sqlite3_stmt *statement, int index, const char *format, int value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    sqlite3_bind_text(statement, index, text, -1, SQLITE_TRANSIENT);
-}
+using bench::fill;
+using bench::text;
 
 // The demo database: centres, engineers with skills, addresses, configurations with an object
 // each, and the orders with one activity each.
 void FillDemo(sqlite3 *db)
 {
-    Fill(db, "INSERT INTO tsmdm100 (cwoc, dsca, ccal, wctp) VALUES (?1, ?1, ?2, 1)", kCentres,
-         [](sqlite3_stmt *s, int i) { Text(s, 1, "C%02d", i), Text(s, 2, "CAL_C%02d", i); });
-    Fill(db, "INSERT INTO tsmdm140 (emno, dsca, cwoc, ccal, csar, frmn, mpod) VALUES (?1, ?2, ?3, ?4, 'A1', 'F1', 1)",
+    fill(db, "INSERT INTO tsmdm100 (cwoc, dsca, ccal, wctp) VALUES (?1, ?1, ?2, 1)", kCentres,
+         [](sqlite3_stmt *s, int i) { text(s, 1, "C%02d", i), text(s, 2, "CAL_C%02d", i); });
+    fill(db, "INSERT INTO tsmdm140 (emno, dsca, cwoc, ccal, csar, frmn, mpod) VALUES (?1, ?2, ?3, ?4, 'A1', 'F1', 1)",
          kEngineers, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "E%05d", i), Text(s, 2, "Engineer %05d", (i * 7919) % kEngineers);
-             Text(s, 3, "C%02d", i % kCentres), Text(s, 4, "CAL_E%05d", i);
+             text(s, 1, "E%05d", i), text(s, 2, "Engineer %05d", (i * 7919) % kEngineers);
+             text(s, 3, "C%02d", i % kCentres), text(s, 4, "CAL_E%05d", i);
          });
-    Fill(db, "INSERT INTO tsmdm135 (emno, skll, cogr) VALUES (?1, ?2, 'G')", kEngineers * 3,
-         [](sqlite3_stmt *s, int i) { Text(s, 1, "E%05d", i / 3), Text(s, 2, "SK%d", (i / 3 + i % 3) % 10); });
-    Fill(db, "INSERT INTO tccom130 (cadr, nama, namc, hono, name, pstc) VALUES (?1, 'Site', 'Street', '12', 'Town', "
+    fill(db, "INSERT INTO tsmdm135 (emno, skll, cogr) VALUES (?1, ?2, 'G')", kEngineers * 3,
+         [](sqlite3_stmt *s, int i) { text(s, 1, "E%05d", i / 3), text(s, 2, "SK%d", (i / 3 + i % 3) % 10); });
+    fill(db, "INSERT INTO tccom130 (cadr, nama, namc, hono, name, pstc) VALUES (?1, 'Site', 'Street', '12', 'Town', "
              "'1234')",
-         kAddresses, [](sqlite3_stmt *s, int i) { Text(s, 1, "AD%05d", i); });
-    Fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar, teca, tecb, tecr, cadr) VALUES (?1, 'Configuration', ?2, "
+         kAddresses, [](sqlite3_stmt *s, int i) { text(s, 1, "AD%05d", i); });
+    fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar, teca, tecb, tecr, cadr) VALUES (?1, 'Configuration', ?2, "
              "'A1', ?3, ?4, ?5, ?6)",
          kConfigurations, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "CFG%04d", i), Text(s, 2, "C%02d", i % kCentres), Text(s, 3, "E%05d", i % kEngineers);
-             Text(s, 4, "E%05d", (i + 1) % kEngineers), Text(s, 5, "E%05d", (i + 2) % kEngineers);
-             Text(s, 6, "AD%05d", i % kAddresses);
+             text(s, 1, "CFG%04d", i), text(s, 2, "C%02d", i % kCentres), text(s, 3, "E%05d", i % kEngineers);
+             text(s, 4, "E%05d", (i + 1) % kEngineers), text(s, 5, "E%05d", (i + 2) % kEngineers);
+             text(s, 6, "AD%05d", i % kAddresses);
          });
-    Fill(db, "INSERT INTO tscfg200 (ccfg, crob, oseq, dsca, emno, cdel) VALUES (?1, 'OBJ', 1, 'Object', ?2, ?3)",
+    fill(db, "INSERT INTO tscfg200 (ccfg, crob, oseq, dsca, emno, cdel) VALUES (?1, 'OBJ', 1, 'Object', ?2, ?3)",
          kConfigurations, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "CFG%04d", i), Text(s, 2, "E%05d", (i + 3) % kEngineers);
-             Text(s, 3, "AD%05d", (i + 1) % kAddresses);
+             text(s, 1, "CFG%04d", i), text(s, 2, "E%05d", (i + 3) % kEngineers);
+             text(s, 3, "AD%05d", (i + 1) % kAddresses);
          });
-    Fill(db, "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, ordt, osta, cwoc, csar, emno, blyn, ityn, crit, "
+    fill(db, "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, ordt, osta, cwoc, csar, emno, blyn, ityn, crit, "
              "ordu, tvdu, pstm, pftm, otim, appo, rsrp, csco, csqu, stbp, emer) VALUES (?1, ?2, 'BP1', "
              "'Customer name of a fair length', ?3, '2024-01-02 08:00:00', 10, ?4, 'A1', ?5, 0, ?6, '', 2.5, 0.5, "
              "?7, ?7, 0, 0, 0, '', '', '', 0)",
          kOrders, [](sqlite3_stmt *s, int i) {
-             Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations), Text(s, 3, "AD%05d", i % kAddresses);
-             Text(s, 4, "C%02d", i % kCentres);
+             text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations), text(s, 3, "AD%05d", i % kAddresses);
+             text(s, 4, "C%02d", i % kCentres);
              if (i % 5 == 2)
                  sqlite3_bind_text(s, 5, "", -1, SQLITE_STATIC);
              else
-                 Text(s, 5, "E%05d", i % kEngineers);
+                 text(s, 5, "E%05d", i % kEngineers);
              sqlite3_bind_int(s, 6, i % 5 == 1 ? 1 : 0);
              if (i % 5 == 0)
                  sqlite3_bind_null(s, 7);
              else
-                 Text(s, 7, "2024-03-%02d 09:00:00", 1 + i % 28);
+                 text(s, 7, "2024-03-%02d 09:00:00", 1 + i % 28);
          });
-    Fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta) VALUES (?1, 10, 'Activity', ?2, 'OBJ', "
+    fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta) VALUES (?1, 10, 'Activity', ?2, 'OBJ', "
              "1, 10)",
          kOrders,
-         [](sqlite3_stmt *s, int i) { Text(s, 1, "SO%07d", i), Text(s, 2, "CFG%04d", i % kConfigurations); });
+         [](sqlite3_stmt *s, int i) { text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations); });
 }
 
 const bench::PlanningFile &Demo()

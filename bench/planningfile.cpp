@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace bench {
@@ -10,6 +11,13 @@ void sqliteCheck(int rc, sqlite3 *db)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void text(sqlite3_stmt *statement, int index, const char *format, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    sqlite3_bind_text(statement, index, text, -1, SQLITE_TRANSIENT);
 }
 
 PlanningFile::PlanningFile(const std::function<void(sqlite3 *)> &fill)
