@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <vector>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::filters;
@@ -19,19 +18,21 @@ namespace {
 
 constexpr int kOrders = 50000;
 
-const std::vector<ServiceOrderRec> &Queue()
+// The queue as the document holds it.
+const CServiceOrderList &Queue()
 {
-    static const std::vector<ServiceOrderRec> queue = [] {
+    static const CServiceOrderList queue = [] {
         static const std::array<int, 4> statuses{5, 10, 15, 20};
-        std::vector<ServiceOrderRec> orders(kOrders);
+        CServiceOrderList orders;
         for (int i = 0; i < kOrders; ++i) {
-            ServiceOrderRec &order = orders[size_t(i)];
+            ServiceOrderRec order;
             order.orno = QStringLiteral("SO%1").arg(i, 7, 10, QLatin1Char('0'));
             order.osta = statuses[size_t(i % 4)];
             order.ordu = (i % 40) / 8.0;
             order.pstm = core::OleDateTime::fromParts(2026, 1 + i % 12, 1 + i % 28, i % 24, i % 60);
             order.cwoc = QStringLiteral("WC%1").arg(i % 20);
             order.name = i % 3 ? QStringLiteral("Bremen-Nord") : QStringLiteral("Hamburg");
+            orders.Add(order);
         }
         return orders;
     }();

@@ -118,14 +118,10 @@ std::optional<FilterMoment> MomentOf(const core::OleDateTime &value)
 {
     if (!IsDateSet(value))
         return std::nullopt;
+    // From 1970 on the day count is positive: a cast truncates and adding a half rounds.
     const double days = std::max(value.days(), kFirstDayOf1970);
-    double whole = std::trunc(days);
-    qint64 seconds = std::llround((days - whole) * kSecondsPerDay);
-    if (seconds >= kSecondsPerDay) {
-        seconds -= kSecondsPerDay;
-        whole += 1;
-    }
-    return qint64(whole) * kSecondsPerDay + seconds;
+    const qint64 whole = qint64(days);
+    return whole * kSecondsPerDay + qint64((days - double(whole)) * kSecondsPerDay + 0.5);
 }
 
 QString FormatFilterDate(const core::OleDateTime &value)
@@ -162,7 +158,13 @@ std::optional<core::OleDateTime> ReadFilterDate(QStringView text)
     return DateFromParts(year, number(m, 1), number(m, 2), hour, number(m, 5), number(m, 6));
 }
 
-double RoundToShownDecimals(double value) { return std::round(value * 100.0) / 100.0; }
+double RoundToShownDecimals(double value)
+{
+    const double hundredths = value * 100.0;
+    if (!(std::fabs(hundredths) < 9.0e15)) // too large for an integer, or not a number
+        return value;
+    return double(qint64(hundredths + (hundredths < 0 ? -0.5 : 0.5))) / 100.0;
+}
 
 std::optional<ConditionTest> ConditionTest::Read(ValueKind kind, int op, const QString &value)
 {
