@@ -9,6 +9,7 @@
 #include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/records/commandline.h"
 #include "vuvidovur/resources/stringtable.h"
 
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -102,6 +104,10 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &document);
     m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
     m_pListView = new CListCtrlView(document, m_splitter);
+    m_pFilterCommands = new CQueueFilterCommands(
+        document, *m_pListView, [this] { return m_nViewType; }, [this] { OnReloadAllData(); },
+        [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); });
+    m_pFilterCommands->InstallContextMenu();
     m_splitter->addWidget(m_pVuvidovurView);
     m_splitter->addWidget(m_pListView);
     m_splitter->setChildrenCollapsible(false);
@@ -328,6 +334,8 @@ void CMainFrame::LoadView(int viewType)
         m_document.m_timeLastRefresh = core::OleDateTime::currentLocal();
     m_nPrevViewType = m_nViewType;
     m_nViewType = viewType;
+    if (m_nPrevViewType != viewType)
+        m_document.m_nActiveFilter = -1; // the filters are those of the new view's kind
     m_viewActions[viewType]->setChecked(true);
     ShowRowsFor(viewType);
     switch (viewType) {
@@ -377,6 +385,7 @@ void CMainFrame::OnReloadAllData()
     BusyScope busy(m_bBusy);
     m_document.LoadReferenceData();
     LoadView(m_nViewType);
+    m_pFilterCommands->ReapplyActiveFilter();
 }
 
 void CMainFrame::OnShowGantt()

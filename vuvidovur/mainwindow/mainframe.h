@@ -15,6 +15,7 @@
 
 class ChildBoards;
 class CListCtrlView;
+class CQueueFilterCommands;
 class PlanningCommands;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
@@ -104,6 +105,7 @@ public:
     QString m_strActivityViewOrder;
 
     CListCtrlView &ListView() { return *m_pListView; }
+    CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
     vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     QSplitter &Splitter() { return *m_splitter; }
     QAction &ViewAction(int viewType) { return *m_viewActions[viewType]; }
@@ -141,6 +143,7 @@ private:
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;
+    CQueueFilterCommands *m_pFilterCommands;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
     std::array<QAction *, TimescaleCount> m_timescaleActions{};
     static constexpr int NewViewCount = 6; // view types 0 to 5

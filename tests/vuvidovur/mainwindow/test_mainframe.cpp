@@ -3,9 +3,11 @@
 #include "tests/vuvidovur/database/seededdatabase.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/dialogs/dlgfilter.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
 
 #include <QAction>
@@ -17,11 +19,13 @@
 #include <QHeaderView>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +292,113 @@ TEST_P(MainFrameTest, TheRefreshTimerGetsTheLatestDataUnlessTheBoardIsBusy)
     document->m_settings.aurf = 0;
     frame->LoadView(CMainFrame::OrdersByEngineer);
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::RefreshTimer));
+}
+
+// Runs `act` on the modal dialog of type Dialog once the command under test has opened it.
+template<typename Dialog, typename Act>
+void WhenModal(Act act, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [act, triesLeft] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
+            act(*dialog);
+        else if (triesLeft > 0)
+            WhenModal<Dialog>(act, triesLeft - 1);
+        else
+            ADD_FAILURE() << "no modal dialog opened";
+    });
+}
+
+QAction *PopupItem(CMainFrame &frame, QMenu &popup, const QString &text)
+{
+    frame.FilterCommands().FillFilterMenu(popup);
+    for (QAction *action : popup.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+TEST_P(MainFrameTest, AFilterMadeInTheEditorIsAppliedFromThePopupOutlivesReloadAndReachesASecondBoard)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CListCtrlView &queue = frame->ListView();
+    const QStringList all = QueueOrders(queue);
+    QStringList expected;
+    for (const ServiceOrderRec &order : document->m_queueOrders)
+        if (order.cwoc == QLatin1String("C02"))
+            expected << order.orno;
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_LT(expected.size(), all.size());
+
+    WhenModal<CDlgFilter>([](CDlgFilter &editor) {
+        editor.NameBox().setText(QStringLiteral("Centre C02"));
+        const QStringList cells{QStringLiteral("Service Center"), QStringLiteral("Is exactly"), QStringLiteral("C02")};
+        for (int column = 0; column < cells.size(); ++column)
+            editor.Grid().setItem(0, column, new QTableWidgetItem(cells.at(column)));
+        editor.accept();
+    });
+    frame->FilterCommands().OnNewFilter();
+    ASSERT_EQ(document->m_filters.GetCount(), 1);
+    EXPECT_EQ(document->m_nActiveFilter, -1) << "OK stores the filter without applying it";
+    EXPECT_EQ(QueueOrders(queue), all);
+
+    QMenu popup;
+    QAction *item = PopupItem(*frame, popup, QStringLiteral("&1 Centre C02"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_EQ(document->m_nActiveFilter, 0);
+    EXPECT_EQ(QueueOrders(queue), expected);
+
+    frame->OnReloadAllData();
+    EXPECT_EQ(document->m_nActiveFilter, 0);
+    EXPECT_EQ(QueueOrders(queue), expected);
+    QMenu again;
+    QAction *checked = PopupItem(*frame, again, QStringLiteral("&1 Centre C02"));
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(checked->isChecked());
+
+    vtxtest::ScriptedErp secondErp;
+    secondErp.answers = erp.answers;
+    CVuvidovurDoc secondDocument(std::make_unique<vtxtest::ScriptedConnector>(secondErp), ErrorLog(logFolder.path()));
+    secondDocument.m_db.AttachConnection(db->openConnection());
+    secondDocument.m_db.SetDbType(SqlDialect::SqlServer);
+    ASSERT_TRUE(secondDocument.m_db.ChangeSettingsForDatabase(QString()));
+    ASSERT_EQ(secondDocument.m_erp.Connect("Velm.Application"), ErpConnector::Connected);
+    secondDocument.m_settings = document->m_settings;
+    CMainFrame second(secondDocument);
+    second.LoadView(CMainFrame::OrdersByEngineer);
+    QMenu secondPopup;
+    QAction *secondItem = PopupItem(second, secondPopup, QStringLiteral("&1 Centre C02"));
+    ASSERT_NE(secondItem, nullptr);
+    secondItem->trigger();
+    EXPECT_EQ(QueueOrders(second.ListView()), expected);
+
+    frame->FilterCommands().OnUndoFilter();
+    EXPECT_EQ(document->m_nActiveFilter, -1);
+    EXPECT_EQ(QueueOrders(queue), all);
+}
+
+TEST_P(MainFrameTest, ThePopupListsFifteenFiltersThenMore)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    const auto popupTexts = [this] {
+        QMenu popup;
+        frame->FilterCommands().FillFilterMenu(popup);
+        QStringList texts;
+        for (QAction *action : popup.actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        return texts;
+    };
+    EXPECT_FALSE(popupTexts().contains(QStringLiteral("&More...")));
+    for (int n = 1; n <= 16; ++n) {
+        FilterRec filter;
+        filter.fltr = QStringLiteral("F%1").arg(n);
+        document->m_filters.Add(filter);
+        const QStringList texts = popupTexts();
+        EXPECT_EQ(texts.contains(QStringLiteral("&More...")), n >= 15) << n;
+        EXPECT_EQ(texts.size(), 4 + qMin(n, 15) + (n >= 15 ? 1 : 0)) << n;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);
