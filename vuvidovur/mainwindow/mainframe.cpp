@@ -7,16 +7,20 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/links/languages.h"
 #include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/dialogs/dlgsynchronize.h"
 #include "vuvidovur/mainwindow/childboards.h"
+#include "vuvidovur/mainwindow/framesyncui.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/records/commandline.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QMessageBox>
@@ -93,6 +97,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     , m_children(children)
     , m_splitter(new QSplitter(Qt::Vertical, this))
     , m_refreshTimer(new QTimer(this))
+    , m_syncUi(new FrameSyncUi([this](const QString &text) { SetStatusText(text); }, this))
 {
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(RefreshTimer); });
     setObjectName(children ? QStringLiteral("TSVTX21") : QStringLiteral("TSVTX21CHILD"));
@@ -120,7 +125,41 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     setWindowTitle(LoadResourceString(kTitleText));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // A worker waiting for an answer is told No; the ones still polling end after their next poll.
+    m_syncUi->Detach();
+    for (const auto &worker : m_syncWorkers)
+        while (!worker->wait(50))
+            QCoreApplication::processEvents();
+}
+
+void CMainFrame::SetStatusText(const QString &text)
+{
+    m_document.m_strStatusText = text;
+    m_panes[2]->setText(text);
+}
+
+void CMainFrame::OnSynchronizePlanningData()
+{
+    BusyScope busy(m_bBusy);
+    CDlgSynchronize dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        StartSynchronization(dialog.Tables());
+}
+
+void CMainFrame::StartSynchronization(const SyncTables &tables)
+{
+    std::erase_if(m_syncWorkers, [](const auto &worker) { return worker->isFinished(); });
+    m_syncWorkers.push_back(std::make_unique<SynchronizationWorker>(*m_syncUi, tables));
+    m_syncWorkers.back()->start();
+}
+
+bool CMainFrame::IsSynchronizing() const
+{
+    return std::any_of(m_syncWorkers.begin(), m_syncWorkers.end(),
+                       [](const auto &worker) { return worker->isRunning(); });
+}
 
 void CMainFrame::OnNewView(int viewType)
 {
@@ -250,6 +289,11 @@ void CMainFrame::CreateMenusAndToolbar()
     m_showGantt->setCheckable(true);
     m_showQueue = toolbar->addAction(tr("Show Unassigned Queue"), this, &CMainFrame::OnShowUnassignedQueue);
     m_showQueue->setCheckable(true);
+
+    QMenu *general = menuBar()->addMenu(tr("&General"));
+    QAction *synchronize =
+        general->addAction(tr("Synchronize &Planning Data"), this, &CMainFrame::OnSynchronizePlanningData);
+    synchronize->setShortcut(Qt::Key_F7);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);
@@ -383,6 +427,8 @@ void CMainFrame::LoadView(int viewType)
 void CMainFrame::OnReloadAllData()
 {
     BusyScope busy(m_bBusy);
+    if (m_document.m_strStatusText != SynchronizationWorker::BusyText())
+        SetStatusText(QString());
     m_document.LoadReferenceData();
     LoadView(m_nViewType);
     m_pFilterCommands->ReapplyActiveFilter();

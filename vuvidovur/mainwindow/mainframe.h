@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vuvidovur/mainwindow/actiondispatch.h"
+#include "vuvidovur/links/synchronization.h"
 #include "platform/core/oledatetime.h"
 #include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/serviceorder.h"
@@ -12,8 +13,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ChildBoards;
+class FrameSyncUi;
 class CListCtrlView;
 class CQueueFilterCommands;
 class PlanningCommands;
@@ -117,6 +120,12 @@ public:
     void OnNewView(int viewType);
     // Asked before a parent board closes with its children; the question box by default.
     std::function<bool()> m_confirmClose;
+    // Synchronize Planning Data (F7): the tables chosen are copied on a worker thread; the
+    // status pane shows how the copy ended.
+    void OnSynchronizePlanningData();
+    void StartSynchronization(const vuvidovur::links::SyncTables &tables);
+    bool IsSynchronizing() const;
+
     // Help (F1): the help file of the user's language in the user's browser.
     void OnHelp();
     std::function<void(const QUrl &)> m_openHelp;
@@ -134,6 +143,7 @@ private:
     void RefreshQueueActivities(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
     QStringList ShownEngineers() const;
     void SetStatusPane(int pane, int stringId);
+    void SetStatusText(const QString &text);
     void UpdateCommandStates();
 
     vuvidovur::database::CVuvidovurDoc &m_document;
@@ -152,5 +162,7 @@ private:
     QAction *m_showQueue = nullptr;
     std::array<QLabel *, 3> m_panes{};
     QTimer *m_refreshTimer;
+    FrameSyncUi *m_syncUi;
+    std::vector<std::unique_ptr<vuvidovur::links::SynchronizationWorker>> m_syncWorkers;
     bool m_bRowsSized = false;
 };

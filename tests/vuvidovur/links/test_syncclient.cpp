@@ -1,0 +1,303 @@
+// The board's synchronisation client against the server as a process of its own, whose copy
+// runs are a stand-in program that ends as the test tells it.
+
+#include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/testapplication.h"
+#include "tests/fixtures/db/testdatabase.h"
+#include "vuvidovur/links/synchronization.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include "erp/row.h"
+#include "erp/store.h"
+#include "erp/tables.h"
+#include "platform/remote/classregistry.h"
+#include "platform/remote/keyfile.h"
+#include "platform/secrets/passwordstore.h"
+#include "platform/settings/registrykey.h"
+#include "syncserver/logonsettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vuvidovur::links;
+
+namespace {
+
+const QString kBusComponent = QStringLiteral("cn=erp, o=velm");
+
+// The dispatcher's side, as the worker thread sees it: it records, and answers No.
+class RecordingUi : public SyncUi
+{
+public:
+    void ShowMessage(int stringId, int) override { Record(vuvidovur::resources::LoadResourceString(stringId)); }
+    void ShowText(const QString &text, int) override { Record(text); }
+    bool AskWaitLonger(int stringId) override
+    {
+        Record(vuvidovur::resources::LoadResourceString(stringId));
+        return false;
+    }
+    void SetStatusText(const QString &text) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_statuses << text;
+    }
+    QStringList Messages()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_messages;
+    }
+    QStringList Statuses()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_statuses;
+    }
+
+private:
+    void Record(const QString &text)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_messages << text;
+    }
+    QMutex m_mutex;
+    QStringList m_messages;
+    QStringList m_statuses;
+};
+
+// One server for the suite, logged on by itself, with the stand-in copy program.
+class SyncClient : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        root = new QTemporaryDir;
+        const QString config = root->filePath("config");
+        logs = root->filePath("logs");
+        const QString start = root->filePath("start");
+        for (const QString &dir : {config, logs, start})
+            QDir().mkpath(dir);
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+
+        planning = vtxtest::TestDatabase::create(odbc::Engine::SQLite).release();
+        planning->loadPlanningScript();
+        const QString odbcIni = root->filePath("odbc.ini");
+        QFile ini(odbcIni);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QString("[vtxserver]\nDriver=SQLite3\nDatabase=%1\n").arg(planning->name()).toUtf8());
+        ini.close();
+
+        const QString store = root->filePath("erpstore.db");
+        {
+            erp::Store erp(store);
+            erp::Row parameters(erp::table::serviceParameters());
+            parameters.set("comp", 100);
+            erp.insert(parameters);
+        }
+        QSettings directory(config + "/Velm/directory.ini", QSettings::IniFormat);
+        directory.beginWriteArray("Components");
+        directory.setArrayIndex(0);
+        directory.setValue("Name", kBusComponent);
+        directory.setValue("Store", store);
+        directory.endArray();
+        directory.sync();
+
+        settings::RegistryKey logon(QString::fromLatin1(syncserver::kLogonKey));
+        logon.writeInt("Local Database Platform", 1);
+        logon.writeString("DSN", "vtxserver");
+        logon.writeString("Database", QString());
+        logon.writeString("UID", "planner");
+        logon.writeInt("Save Pass", 1);
+        logon.writeInt("Auto Start", 1);
+        logon.writeString("Bus Comp", kBusComponent);
+        logon.writeString("Log Directory", logs);
+        secrets::PasswordStore(QString::fromLatin1(syncserver::kPasswordStoreName)).write("secret");
+
+        const auto endpoint = remote::Endpoint::parse(QString("tcp:127.0.0.1:%1").arg(vtxtest::FreePort()));
+        remote::ClassRegistry registry;
+        for (const char *progId : {"VTXServer21.clsExternRequests", "VTXServer21.clsMessHandler"})
+            registry.add({QString::fromLatin1(progId), *endpoint, QString(), {}, QString()});
+        remote::loadOrCreateKey(remote::defaultKeyFile());
+
+        const QString binary = qEnvironmentVariable("VTX_BINARY_DIR");
+        server = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ODBCINI", odbcIni);
+        environment.insert("VTX_DATACOPY_PROGRAM", binary + "/tests/syncserver/standin_vtxdbsync");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        server->setProcessEnvironment(environment);
+        server->setWorkingDirectory(start);
+        server->setProcessChannelMode(QProcess::ForwardedChannels);
+        server->start(binary + "/syncserver/VTXServer21", {});
+        ASSERT_TRUE(server->waitForStarted());
+    }
+
+    static void TearDownTestSuite()
+    {
+        server->kill();
+        server->waitForFinished();
+        delete server;
+        delete planning;
+        delete root;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        serverFile = work.filePath("VTXSRV.INI");
+        QFile file(serverFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("localhost 1\n"); // polls every tenth of a second
+    }
+
+    // The run of the table that the server started for the worker, once it has started; empty
+    // when the worker ended first (the server refused the request).
+    static QString StartedRun(qint32 table, const SynchronizationWorker &worker)
+    {
+        QString found;
+        vtxtest::WaitFor(
+            [&] {
+                const QStringList runs = QDir(logs).entryList({QString("run-*-%1.started").arg(table)}, QDir::Files);
+                for (const QString &run : runs) {
+                    const QString stem = QDir(logs).filePath(run.chopped(QString(".started").size()));
+                    if (!QFile::exists(stem + ".word")) {
+                        found = stem;
+                        return true;
+                    }
+                }
+                return worker.isFinished();
+            },
+            60000);
+        return found;
+    }
+
+    // Starts requests until the server, which refuses them until it has logged on, takes one;
+    // the run it started.
+    QString StartAccepted(std::unique_ptr<SynchronizationWorker> &worker, SyncTables tables, qint32 table)
+    {
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            ui = std::make_unique<RecordingUi>();
+            worker = std::make_unique<SynchronizationWorker>(*ui, tables, serverFile);
+            worker->start();
+            const QString run = StartedRun(table, *worker);
+            if (!run.isEmpty())
+                return run;
+            worker->wait();
+            QThread::msleep(100);
+        }
+        return {};
+    }
+
+    static void Tell(const QString &run, const QByteArray &word)
+    {
+        QFile file(run + ".word");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(word);
+    }
+
+    static inline QTemporaryDir *root = nullptr;
+    static inline vtxtest::TestDatabase *planning = nullptr;
+    static inline QProcess *server = nullptr;
+    static inline QString logs;
+    QTemporaryDir work;
+    QString serverFile;
+    std::unique_ptr<RecordingUi> ui = std::make_unique<RecordingUi>();
+};
+
+TEST_F(SyncClient, ACompletedCopyEndsInSynchronizationDone)
+{
+    std::unique_ptr<SynchronizationWorker> worker;
+    const QString run = StartAccepted(worker, SyncTables{true, false, false, true}, 12);
+    ASSERT_FALSE(run.isEmpty()) << "the server took no request";
+    Tell(run, "complete");
+    worker->wait();
+    EXPECT_EQ(ui->Statuses(), (QStringList{SynchronizationWorker::BusyText(), SynchronizationWorker::DoneText()}));
+    EXPECT_TRUE(ui->Messages().isEmpty()) << ui->Messages().join('\n').toStdString();
+}
+
+TEST_F(SyncClient, AFailedCopyEndsInSynchronizationFailedWithItsMessage)
+{
+    std::unique_ptr<SynchronizationWorker> worker;
+    const QString run = StartAccepted(worker, SyncTables{false, true, false, false}, 15);
+    ASSERT_FALSE(run.isEmpty()) << "the server took no request";
+    Tell(run, "die");
+    worker->wait();
+    EXPECT_EQ(ui->Statuses(), (QStringList{SynchronizationWorker::BusyText(), SynchronizationWorker::FailedText()}));
+    EXPECT_EQ(ui->Messages(), QStringList{vuvidovur::resources::LoadResourceString(59447)});
+}
+
+TEST_F(SyncClient, AnUnknownEngineerCalendarAndAMissingServerFileFail)
+{
+    SynchronizationWorker calendar(*ui, QString(), serverFile); // an empty engineer code is refused
+    calendar.start();
+    calendar.wait();
+    EXPECT_EQ(ui->Statuses().last(), SynchronizationWorker::FailedText());
+    EXPECT_EQ(ui->Messages().last(), vuvidovur::resources::LoadResourceString(59562));
+
+    RecordingUi noFile;
+    SynchronizationWorker worker(noFile, SyncTables{}, work.filePath("missing.ini"));
+    worker.start();
+    worker.wait();
+    EXPECT_EQ(noFile.Statuses(), (QStringList{SynchronizationWorker::BusyText(), SynchronizationWorker::FailedText()}));
+    EXPECT_EQ(noFile.Messages(), QStringList{vuvidovur::resources::LoadResourceString(59442)});
+}
+
+TEST(ServerNameFile, NameAndPollIntervalWithTheirDefaults)
+{
+    QTemporaryDir work;
+    const QString path = work.filePath("VTXSRV.INI");
+    struct Case
+    {
+        const char *content;
+        const char *name;
+        int tenths;
+    };
+    const Case cases[] = {
+        {"srv01", "srv01", 50}, {"srv01 10", "srv01", 10}, {"srv01\n0", "srv01", 50},
+        {"srv01 -3", "srv01", 50}, {"srv01 x", "srv01", 50}, {"", "", 50}, {"  srv02   7 more", "srv02", 7},
+    };
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+        const auto read = ReadServerNameFile(path);
+        ASSERT_TRUE(read) << c.content;
+        EXPECT_EQ(read->name, c.name) << c.content;
+        EXPECT_EQ(read->pollTenths, c.tenths) << c.content;
+    }
+    EXPECT_FALSE(ReadServerNameFile(work.filePath("missing.ini")));
+}
+
+TEST(TaskStatuses, BusyDecidesFirstThenFailureThenDone)
+{
+    struct Case
+    {
+        std::vector<int> statuses;
+        TasksState state;
+    };
+    const Case cases[] = {
+        {{4, 12, 4}, TasksState::Done},       {{2, 20, 4}, TasksState::Busy}, {{20, 4, 4}, TasksState::Failed},
+        {{28, 999, 4}, TasksState::Failed},   {{999, 4, 4}, TasksState::NotCompleted},
+        {{0, 4, 4}, TasksState::NotCompleted}, {{4, 4, 4}, TasksState::Done},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadTaskStatuses(c.statuses), c.state);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
