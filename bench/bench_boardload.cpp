@@ -65,17 +65,19 @@ void FillPlanning(sqlite3 *db)
          });
     fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar) VALUES (?1, 'Configuration', ?2, 'A1')", kConfigurations,
          [](sqlite3_stmt *s, int i) { text(s, 1, "CFG%04d", i), text(s, 2, "C%02d", i % kCentres); });
-    fill(db, "INSERT INTO tssoc200 (orno, ccfg, stna, osta, cwoc, csar, emno, blyn, ityn, emer, ordu, tvdu, pstm, "
-             "pftm, otim, appo, rsrp) VALUES (?1, ?2, 'Customer', ?3, ?4, 'A1', ?5, 0, 0, 0, 2.0, 0.5, ?6, ?7, 0, 0, "
-             "0)",
+    fill(db,
+         "INSERT INTO tssoc200 (orno, ccfg, stna, osta, cwoc, csar, emno, blyn, ityn, emer, ordu, tvdu, pstm, "
+         "pftm, otim, appo, rsrp) VALUES (?1, ?2, 'Customer', ?3, ?4, 'A1', ?5, 0, 0, 0, 2.0, 0.5, ?6, ?7, 0, 0, "
+         "0)",
          kOrders, [](sqlite3_stmt *s, int i) {
              text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations);
              sqlite3_bind_int(s, 3, i % 3 == 0 ? 5 : i % 3 == 1 ? 10 : 15);
              text(s, 4, "C%02d", i % kCentres), text(s, 5, "E%05d", i % kEngineers);
              PlannedTime(s, 6, i, 0), PlannedTime(s, 7, i, 2);
          });
-    fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm, pftm, acdu) VALUES (?1, 10, "
-             "'Activity', ?2, '', 0, 10, ?3, ?4, 2.0)",
+    fill(db,
+         "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta, pstm, pftm, acdu) VALUES (?1, 10, "
+         "'Activity', ?2, '', 0, 10, ?3, ?4, 2.0)",
          kOrders, [](sqlite3_stmt *s, int i) {
              text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations);
              PlannedTime(s, 3, i, 0), PlannedTime(s, 4, i, 2);
@@ -116,7 +118,7 @@ std::unique_ptr<CVuvidovurDoc> OpenDocument()
 class SilentProgress : public board::LoadProgress
 {
 public:
-    void Start(int, const QString &) override {}
+    void Start(int, const QString &) override { }
     bool Step(const QString &) override { return true; }
 };
 
@@ -177,10 +179,22 @@ void BoardLoad(benchmark::State &state, int viewType)
     state.counters["bars"] = double(bars);
 }
 
-void BM_BareLoadersOrders(benchmark::State &state) { BareLoaders(state, board::kViewOrdersByEngineer); }
-void BM_BoardOrdersByEngineer(benchmark::State &state) { BoardLoad(state, board::kViewOrdersByEngineer); }
-void BM_BareLoadersActivities(benchmark::State &state) { BareLoaders(state, board::kViewActivitiesByEngineer); }
-void BM_BoardActivitiesByEngineer(benchmark::State &state) { BoardLoad(state, board::kViewActivitiesByEngineer); }
+void BM_BareLoadersOrders(benchmark::State &state)
+{
+    BareLoaders(state, board::kViewOrdersByEngineer);
+}
+void BM_BoardOrdersByEngineer(benchmark::State &state)
+{
+    BoardLoad(state, board::kViewOrdersByEngineer);
+}
+void BM_BareLoadersActivities(benchmark::State &state)
+{
+    BareLoaders(state, board::kViewActivitiesByEngineer);
+}
+void BM_BoardActivitiesByEngineer(benchmark::State &state)
+{
+    BoardLoad(state, board::kViewActivitiesByEngineer);
+}
 
 BENCHMARK(BM_BareLoadersOrders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardOrdersByEngineer)->Unit(benchmark::kMillisecond);

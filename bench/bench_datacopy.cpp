@@ -27,14 +27,14 @@ constexpr int kOrders = 50000;
 
 struct NoEvents : datacopy::CopyEvents
 {
-    void DataCopyStarted(const QTime &, int) override {}
+    void DataCopyStarted(const QTime &, int) override { }
     void DataCopyError(const QTime &, int id, int, const QString &text) override
     {
         throw std::runtime_error(QStringLiteral("copy of %1 failed: %2").arg(id).arg(text).toStdString());
     }
-    void DataCopyComplete(const QTime &, int, qint32, qint32, qint32) override {}
-    void DataCopyAlreadyInProgress(const QTime &, int) override {}
-    void DataCopydone() override {}
+    void DataCopyComplete(const QTime &, int, qint32, qint32, qint32) override { }
+    void DataCopyAlreadyInProgress(const QTime &, int) override { }
+    void DataCopydone() override { }
 };
 
 // The ERP store, its directory file and the data source of the planning file, made once.
@@ -69,10 +69,10 @@ struct Setup
     {
         static const bench::PlanningFile empty([](sqlite3 *db) {
             bench::sqliteCheck(sqlite3_exec(db,
-                                   "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), "
-                                   "('tssoc210', 127)",
-                                   nullptr, nullptr, nullptr),
-                db);
+                                            "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), "
+                                            "('tssoc210', 127)",
+                                            nullptr, nullptr, nullptr),
+                               db);
         });
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(planning + suffix);
@@ -131,7 +131,8 @@ void BM_InsertSelectBetweenAttachedFiles(benchmark::State &state)
             QStringList columns;
             for (const erp::ColumnDef &c : table->columns())
                 columns << c.name;
-            sql += QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM erp.%1;").arg(table->code(), columns.join(u','));
+            sql += QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM erp.%1;")
+                       .arg(table->code(), columns.join(u','));
         }
         sql += QStringLiteral("COMMIT;");
         bench::sqliteCheck(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), db);
@@ -148,7 +149,8 @@ void BM_ChangedCopyAfterOnePercentOfOrders(benchmark::State &state)
         state.PauseTiming();
         {
             erp::Store erpStore(setup.store);
-            const std::vector<erp::Row> orders = erpStore.select(erp::table::orders(), QStringLiteral("rowid % 100 = 0"));
+            const std::vector<erp::Row> orders =
+                erpStore.select(erp::table::orders(), QStringLiteral("rowid % 100 = 0"));
             erp::Store::Transaction transaction(erpStore);
             for (erp::Row order : orders) {
                 order.set(QStringLiteral("ordu"), order.real(QStringLiteral("ordu")) + 0.25);

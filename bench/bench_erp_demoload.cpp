@@ -25,7 +25,8 @@ void dropJournalTriggers(const QString &path)
     sqlite3_open(path.toUtf8().constData(), &db);
     for (const erp::TableDef *t : erp::table::business())
         for (const char *suffix : {"ji", "ju", "jd"})
-            sqlite3_exec(db, QStringLiteral("DROP TRIGGER %1_%2").arg(t->code(), QLatin1String(suffix)).toUtf8().constData(),
+            sqlite3_exec(
+                db, QStringLiteral("DROP TRIGGER %1_%2").arg(t->code(), QLatin1String(suffix)).toUtf8().constData(),
                 nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -53,13 +54,14 @@ void BM_LoadWithoutJournal(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("erp.db"));
-        { erp::Store store(path); }
+        {
+            erp::Store store(path);
+        }
         dropJournalTriggers(path);
         state.ResumeTiming();
         erp::BulkLoader loader(path);
-        erp::DemoGenerator(1, erp::DemoSizes::forOrders(int(state.range(0))), kToday).generate([&](const erp::Row &row) {
-            loader.add(row);
-        });
+        erp::DemoGenerator(1, erp::DemoSizes::forOrders(int(state.range(0))), kToday)
+            .generate([&](const erp::Row &row) { loader.add(row); });
         loader.commit();
     }
 }
@@ -77,15 +79,19 @@ void BM_BareBulkInsertOfSameRows(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = dir.filePath(QStringLiteral("bare%1.db").arg(++round));
-        { erp::Store store(target); }
+        {
+            erp::Store store(target);
+        }
         dropJournalTriggers(target);
         sqlite3 *db = nullptr;
         sqlite3_open(target.toUtf8().constData(), &db);
-        sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS source").arg(source).toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, QStringLiteral("ATTACH '%1' AS source").arg(source).toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const erp::TableDef *t : erp::table::business())
-            sqlite3_exec(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM source.%1").arg(t->code()).toUtf8().constData(),
+            sqlite3_exec(
+                db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM source.%1").arg(t->code()).toUtf8().constData(),
                 nullptr, nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.PauseTiming();

@@ -26,9 +26,15 @@ constexpr int kBars = 10000;
 constexpr int kFrames = 160;
 const QSize kSize(1600, 1000);
 
-GanttTime day(int d, int hour = 0, int minute = 0) { return toGanttTime(QDate(2026, 3, 1).addDays(d), QTime(hour, minute)); }
+GanttTime day(int d, int hour = 0, int minute = 0)
+{
+    return toGanttTime(QDate(2026, 3, 1).addDays(d), QTime(hour, minute));
+}
 
-ColorRef rgb(int r, int g, int b) { return ColorRef(r | (g << 8) | (b << 16)); }
+ColorRef rgb(int r, int g, int b)
+{
+    return ColorRef(r | (g << 8) | (b << 16));
+}
 
 // One scroll position of the benchmark's frame sequence.
 struct Frame
@@ -66,14 +72,14 @@ public:
         for (int i = 0; i < kRows; ++i) {
             chart.SetRowCount(qint16(chart.RowCount() + 1));
             const qint16 row = chart.LastRow();
-            chart.SetRow(row, QStringLiteral("Engineer %1").arg(i), 0, QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0')),
-                         QStringLiteral("SC01"), QStringLiteral("A1"), QStringLiteral("CAL"), 20, 0xFFFFFF, 0, {}, 90,
-                         false, false);
+            chart.SetRow(row, QStringLiteral("Engineer %1").arg(i), 0,
+                         QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("SC01"),
+                         QStringLiteral("A1"), QStringLiteral("CAL"), 20, 0xFFFFFF, 0, {}, 90, false, false);
             for (int d = 0; d < 35; ++d) {
                 if (QDate(2026, 3, 1).addDays(d).dayOfWeek() > 5)
                     continue;
-                chart.AddPeriod(0, 4, 0, DateText::format(day(d, 8)), DateText::format(day(d, 12)), QStringLiteral("4.00"),
-                                0, row, 0xFFFFFF);
+                chart.AddPeriod(0, 4, 0, DateText::format(day(d, 8)), DateText::format(day(d, 12)),
+                                QStringLiteral("4.00"), 0, row, 0xFFFFFF);
                 chart.AddPeriod(0, 4, 0, DateText::format(day(d, 12, 30)), DateText::format(day(d, 17)),
                                 QStringLiteral("4.50"), 0, row, 0xFFFFFF);
             }
@@ -90,7 +96,8 @@ public:
                               colour, 60, 20, i % 11 == 0 ? 12 : 0, 0, colour, 60, 20);
             chart.SetBarCount(qint16(chart.BarCount() + 1));
             const qint16 bar = chart.LastBar();
-            const GanttTime start = day(int(random.bounded(35)), 7 + int(random.bounded(9)), int(random.bounded(4)) * 15);
+            const GanttTime start =
+                day(int(random.bounded(35)), 7 + int(random.bounded(9)), int(random.bounded(4)) * 15);
             const GanttTime finish = start + 1800 + GanttTime(random.bounded(12)) * 1800;
             chart.AddBar(bar, qint16(i % kRows), DateText::format(start), DateText::format(finish), {}, style, bar,
                          QStringLiteral("SO%1").arg(i), {}, {}, {});
@@ -134,8 +141,9 @@ public:
                 if (bar.finish < layout.firstTime() || bar.start > layout.lastTime())
                     continue;
                 const BarStyle &style = model.styleOf(bar.style);
-                out.push_back({layout.barRect(bar, style), QColor::fromRgb(style.bodyColor & 0xFF, (style.bodyColor >> 8) & 0xFF,
-                                                                             (style.bodyColor >> 16) & 0xFF)});
+                out.push_back(
+                    {layout.barRect(bar, style), QColor::fromRgb(style.bodyColor & 0xFF, (style.bodyColor >> 8) & 0xFF,
+                                                                 (style.bodyColor >> 16) & 0xFF)});
             }
         }
         return out;

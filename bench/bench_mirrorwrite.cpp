@@ -48,27 +48,39 @@ struct Table
 const std::vector<Table> &mirrorTables()
 {
     static const std::vector<Table> tables = {
-        {"tssoc200", 1,
-         {{"orno", Kind::Key},      {"ccfg", Kind::Text, 8},   {"ofbp", Kind::Text, 9},   {"stna", Kind::Text, 80},
-          {"lcad", Kind::Text, 9},  {"cprj", Kind::Text, 9},   {"ordt", Kind::Moment},    {"osta", Kind::Integer},
-          {"cwoc", Kind::Text, 6},  {"csar", Kind::Text, 3},   {"emno", Kind::Text, 6},   {"blyn", Kind::Integer},
-          {"ityn", Kind::Integer},  {"crit", Kind::Text, 6},   {"ordu", Kind::Real},      {"tvdu", Kind::Real},
-          {"pstm", Kind::Moment},   {"pftm", Kind::Moment},    {"estm", Kind::Moment},    {"lftm", Kind::Moment},
-          {"otim", Kind::Integer},  {"appo", Kind::Integer},   {"rsrp", Kind::Integer},   {"tstm", Kind::Moment},
-          {"astm", Kind::Moment},   {"aftm", Kind::Moment},    {"csco", Kind::Text, 9},   {"csqu", Kind::Text, 9},
-          {"stbp", Kind::Text, 9},  {"emer", Kind::Integer},   {"minu", Kind::Integer},   {"ract", Kind::Moment}}},
-        {"tssoc210", 2,
-         {{"orno", Kind::Key},      {"acln", Kind::Line},      {"crac", Kind::Text, 8},   {"dsca", Kind::Text, 30},
-          {"cstp", Kind::Text, 3},  {"cagr", Kind::Text, 3},   {"ccfg", Kind::Text, 8},   {"crob", Kind::Text, 50},
-          {"oseq", Kind::Integer},  {"ccll", Kind::Text, 9},   {"crtc", Kind::Text, 3},   {"prpr", Kind::Integer},
-          {"cupr", Kind::Integer},  {"obpr", Kind::Integer},   {"cprl", Kind::Text, 10},  {"cstn", Kind::Text, 10},
-          {"asta", Kind::Integer},  {"skla", Kind::Text, 4},   {"sklb", Kind::Text, 4},   {"sklc", Kind::Text, 4},
-          {"acdu", Kind::Real},     {"appo", Kind::Integer},   {"pstm", Kind::Moment},    {"pftm", Kind::Moment},
-          {"estm", Kind::Moment},   {"lftm", Kind::Moment},    {"astm", Kind::Moment},    {"aftm", Kind::Moment}}},
-        {"tssoc206", 2,
-         {{"orno", Kind::Key},      {"asln", Kind::Line},      {"acln", Kind::Integer},   {"emno", Kind::Text, 6},
-          {"dltm", Kind::Moment},   {"actm", Kind::Moment},    {"rjtm", Kind::Moment},    {"pstm", Kind::Moment},
-          {"pftm", Kind::Moment},   {"astm", Kind::Moment},    {"aftm", Kind::Moment},    {"jctm", Kind::Moment},
+        {"tssoc200",
+         1,
+         {{"orno", Kind::Key},     {"ccfg", Kind::Text, 8}, {"ofbp", Kind::Text, 9}, {"stna", Kind::Text, 80},
+          {"lcad", Kind::Text, 9}, {"cprj", Kind::Text, 9}, {"ordt", Kind::Moment},  {"osta", Kind::Integer},
+          {"cwoc", Kind::Text, 6}, {"csar", Kind::Text, 3}, {"emno", Kind::Text, 6}, {"blyn", Kind::Integer},
+          {"ityn", Kind::Integer}, {"crit", Kind::Text, 6}, {"ordu", Kind::Real},    {"tvdu", Kind::Real},
+          {"pstm", Kind::Moment},  {"pftm", Kind::Moment},  {"estm", Kind::Moment},  {"lftm", Kind::Moment},
+          {"otim", Kind::Integer}, {"appo", Kind::Integer}, {"rsrp", Kind::Integer}, {"tstm", Kind::Moment},
+          {"astm", Kind::Moment},  {"aftm", Kind::Moment},  {"csco", Kind::Text, 9}, {"csqu", Kind::Text, 9},
+          {"stbp", Kind::Text, 9}, {"emer", Kind::Integer}, {"minu", Kind::Integer}, {"ract", Kind::Moment}}},
+        {"tssoc210",
+         2,
+         {{"orno", Kind::Key},     {"acln", Kind::Line},    {"crac", Kind::Text, 8},  {"dsca", Kind::Text, 30},
+          {"cstp", Kind::Text, 3}, {"cagr", Kind::Text, 3}, {"ccfg", Kind::Text, 8},  {"crob", Kind::Text, 50},
+          {"oseq", Kind::Integer}, {"ccll", Kind::Text, 9}, {"crtc", Kind::Text, 3},  {"prpr", Kind::Integer},
+          {"cupr", Kind::Integer}, {"obpr", Kind::Integer}, {"cprl", Kind::Text, 10}, {"cstn", Kind::Text, 10},
+          {"asta", Kind::Integer}, {"skla", Kind::Text, 4}, {"sklb", Kind::Text, 4},  {"sklc", Kind::Text, 4},
+          {"acdu", Kind::Real},    {"appo", Kind::Integer}, {"pstm", Kind::Moment},   {"pftm", Kind::Moment},
+          {"estm", Kind::Moment},  {"lftm", Kind::Moment},  {"astm", Kind::Moment},   {"aftm", Kind::Moment}}},
+        {"tssoc206",
+         2,
+         {{"orno", Kind::Key},
+          {"asln", Kind::Line},
+          {"acln", Kind::Integer},
+          {"emno", Kind::Text, 6},
+          {"dltm", Kind::Moment},
+          {"actm", Kind::Moment},
+          {"rjtm", Kind::Moment},
+          {"pstm", Kind::Moment},
+          {"pftm", Kind::Moment},
+          {"astm", Kind::Moment},
+          {"aftm", Kind::Moment},
+          {"jctm", Kind::Moment},
           {"ltct", Kind::Moment}}},
     };
     return tables;
@@ -138,7 +150,10 @@ void orderNumber(char (&buffer)[16], const Table &table, int row)
 {
     std::snprintf(buffer, sizeof buffer, "SO%07d", row / table.linesPerOrder);
 }
-int lineNumber(const Table &table, int row) { return row % table.linesPerOrder + 1; }
+int lineNumber(const Table &table, int row)
+{
+    return row % table.linesPerOrder + 1;
+}
 
 // Walks the rows of mirror table `t`: value(position, kind, value, row) for every column of a row
 // (key and line columns come with an empty value: they follow from the row number), then endRow().
@@ -297,8 +312,8 @@ public:
                          user = env("VTX_TEST_PG_USER").toUtf8(), password = env("VTX_TEST_PG_PASSWORD").toUtf8(),
                          database = m_database.toUtf8();
         const char *keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-        const char *values[] = {host.constData(), port.constData(), user.constData(), password.constData(),
-                                database.constData(), nullptr};
+        const char *values[] = {host.constData(),     port.constData(),     user.constData(),
+                                password.constData(), database.constData(), nullptr};
         PGconn *pg = PQconnectdbParams(keys, values, 0);
         if (PQstatus(pg) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(pg));
@@ -313,10 +328,7 @@ public:
 
 private:
     static QString env(const char *name) { return qEnvironmentVariable(name); }
-    static bool available()
-    {
-        return !env("VTX_TEST_PG_HOST").isEmpty() && !env("VTX_TEST_PG_PORT").isEmpty();
-    }
+    static bool available() { return !env("VTX_TEST_PG_HOST").isEmpty() && !env("VTX_TEST_PG_PORT").isEmpty(); }
 
     PostgresTarget() : m_database(QStringLiteral("vtx_bench_%1").arg(QCoreApplication::applicationPid()))
     {

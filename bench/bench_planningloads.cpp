@@ -49,11 +49,13 @@ void FillDemo(sqlite3 *db)
          });
     fill(db, "INSERT INTO tsmdm135 (emno, skll, cogr) VALUES (?1, ?2, 'G')", kEngineers * 3,
          [](sqlite3_stmt *s, int i) { text(s, 1, "E%05d", i / 3), text(s, 2, "SK%d", (i / 3 + i % 3) % 10); });
-    fill(db, "INSERT INTO tccom130 (cadr, nama, namc, hono, name, pstc) VALUES (?1, 'Site', 'Street', '12', 'Town', "
-             "'1234')",
+    fill(db,
+         "INSERT INTO tccom130 (cadr, nama, namc, hono, name, pstc) VALUES (?1, 'Site', 'Street', '12', 'Town', "
+         "'1234')",
          kAddresses, [](sqlite3_stmt *s, int i) { text(s, 1, "AD%05d", i); });
-    fill(db, "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar, teca, tecb, tecr, cadr) VALUES (?1, 'Configuration', ?2, "
-             "'A1', ?3, ?4, ?5, ?6)",
+    fill(db,
+         "INSERT INTO tscfg220 (ccfg, dsca, cwoc, csar, teca, tecb, tecr, cadr) VALUES (?1, 'Configuration', ?2, "
+         "'A1', ?3, ?4, ?5, ?6)",
          kConfigurations, [](sqlite3_stmt *s, int i) {
              text(s, 1, "CFG%04d", i), text(s, 2, "C%02d", i % kCentres), text(s, 3, "E%05d", i % kEngineers);
              text(s, 4, "E%05d", (i + 1) % kEngineers), text(s, 5, "E%05d", (i + 2) % kEngineers);
@@ -64,10 +66,11 @@ void FillDemo(sqlite3 *db)
              text(s, 1, "CFG%04d", i), text(s, 2, "E%05d", (i + 3) % kEngineers);
              text(s, 3, "AD%05d", (i + 1) % kAddresses);
          });
-    fill(db, "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, ordt, osta, cwoc, csar, emno, blyn, ityn, crit, "
-             "ordu, tvdu, pstm, pftm, otim, appo, rsrp, csco, csqu, stbp, emer) VALUES (?1, ?2, 'BP1', "
-             "'Customer name of a fair length', ?3, '2024-01-02 08:00:00', 10, ?4, 'A1', ?5, 0, ?6, '', 2.5, 0.5, "
-             "?7, ?7, 0, 0, 0, '', '', '', 0)",
+    fill(db,
+         "INSERT INTO tssoc200 (orno, ccfg, ofbp, stna, lcad, ordt, osta, cwoc, csar, emno, blyn, ityn, crit, "
+         "ordu, tvdu, pstm, pftm, otim, appo, rsrp, csco, csqu, stbp, emer) VALUES (?1, ?2, 'BP1', "
+         "'Customer name of a fair length', ?3, '2024-01-02 08:00:00', 10, ?4, 'A1', ?5, 0, ?6, '', 2.5, 0.5, "
+         "?7, ?7, 0, 0, 0, '', '', '', 0)",
          kOrders, [](sqlite3_stmt *s, int i) {
              text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations), text(s, 3, "AD%05d", i % kAddresses);
              text(s, 4, "C%02d", i % kCentres);
@@ -81,10 +84,10 @@ void FillDemo(sqlite3 *db)
              else
                  text(s, 7, "2024-03-%02d 09:00:00", 1 + i % 28);
          });
-    fill(db, "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta) VALUES (?1, 10, 'Activity', ?2, 'OBJ', "
-             "1, 10)",
-         kOrders,
-         [](sqlite3_stmt *s, int i) { text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations); });
+    fill(db,
+         "INSERT INTO tssoc210 (orno, acln, dsca, ccfg, crob, oseq, asta) VALUES (?1, 10, 'Activity', ?2, 'OBJ', "
+         "1, 10)",
+         kOrders, [](sqlite3_stmt *s, int i) { text(s, 1, "SO%07d", i), text(s, 2, "CFG%04d", i % kConfigurations); });
 }
 
 const bench::PlanningFile &Demo()

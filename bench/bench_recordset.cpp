@@ -26,16 +26,16 @@ std::shared_ptr<const odbc::Binding> serviceOrderBinding()
 {
     using odbc::FieldKind;
     return std::make_shared<const odbc::Binding>(odbc::Binding{
-        {"orno", 1, FieldKind::Text, 9},     {"ccfg", 2, FieldKind::Text, 8},      {"cprj", 3, FieldKind::Text, 9},
-        {"ordt", 4, FieldKind::DateTime},    {"osta", 5, FieldKind::Integer},      {"cwoc", 6, FieldKind::Text, 6},
-        {"csar", 7, FieldKind::Text, 3},     {"emno", 8, FieldKind::Text, 6},      {"blyn", 9, FieldKind::Flag},
-        {"emer", 10, FieldKind::Flag},       {"ityn", 11, FieldKind::Flag},        {"ordu", 12, FieldKind::Double},
-        {"tvdu", 13, FieldKind::Double},     {"pstm", 14, FieldKind::DateTime},    {"pftm", 15, FieldKind::DateTime},
-        {"estm", 16, FieldKind::DateTime},   {"lftm", 17, FieldKind::DateTime},    {"otim", 18, FieldKind::Flag},
-        {"appo", 19, FieldKind::Flag},       {"rsrp", 20, FieldKind::Flag},        {"ract", 21, FieldKind::DateTime},
-        {"tstm", 22, FieldKind::DateTime},   {"astm", 23, FieldKind::DateTime},    {"aftm", 24, FieldKind::DateTime},
-        {"csco", 25, FieldKind::Text, 9},    {"csqu", 26, FieldKind::Text, 9},     {"stbp", 27, FieldKind::Text, 9},
-        {"stna", 28, FieldKind::Text, 35},   {"lcad", 29, FieldKind::Text, 9},     {"crit", 30, FieldKind::Text, 6}});
+        {"orno", 1, FieldKind::Text, 9},   {"ccfg", 2, FieldKind::Text, 8},   {"cprj", 3, FieldKind::Text, 9},
+        {"ordt", 4, FieldKind::DateTime},  {"osta", 5, FieldKind::Integer},   {"cwoc", 6, FieldKind::Text, 6},
+        {"csar", 7, FieldKind::Text, 3},   {"emno", 8, FieldKind::Text, 6},   {"blyn", 9, FieldKind::Flag},
+        {"emer", 10, FieldKind::Flag},     {"ityn", 11, FieldKind::Flag},     {"ordu", 12, FieldKind::Double},
+        {"tvdu", 13, FieldKind::Double},   {"pstm", 14, FieldKind::DateTime}, {"pftm", 15, FieldKind::DateTime},
+        {"estm", 16, FieldKind::DateTime}, {"lftm", 17, FieldKind::DateTime}, {"otim", 18, FieldKind::Flag},
+        {"appo", 19, FieldKind::Flag},     {"rsrp", 20, FieldKind::Flag},     {"ract", 21, FieldKind::DateTime},
+        {"tstm", 22, FieldKind::DateTime}, {"astm", 23, FieldKind::DateTime}, {"aftm", 24, FieldKind::DateTime},
+        {"csco", 25, FieldKind::Text, 9},  {"csqu", 26, FieldKind::Text, 9},  {"stbp", 27, FieldKind::Text, 9},
+        {"stna", 28, FieldKind::Text, 35}, {"lcad", 29, FieldKind::Text, 9},  {"crit", 30, FieldKind::Text, 6}});
 }
 
 using bench::sqliteCheck;
@@ -161,10 +161,11 @@ void BM_BareSqliteIntoBoundRow(benchmark::State &state)
                 case odbc::FieldKind::Flag: field.flag = sqlite3_column_int(statement, c) != 0; break;
                 case odbc::FieldKind::DateTime: {
                     const unsigned char *t = sqlite3_column_text(statement, c);
-                    field.date = sqlite3_column_bytes(statement, c) >= 19
-                                     ? core::OleDateTime::fromParts(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2),
-                                                                    digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2))
-                                     : core::OleDateTime::invalid();
+                    field.date =
+                        sqlite3_column_bytes(statement, c) >= 19
+                            ? core::OleDateTime::fromParts(digits(t, 0, 4), digits(t, 5, 2), digits(t, 8, 2),
+                                                           digits(t, 11, 2), digits(t, 14, 2), digits(t, 17, 2))
+                            : core::OleDateTime::invalid();
                     break;
                 }
                 }

@@ -47,16 +47,26 @@ public:
         m_localHost = QStringLiteral("vtx-bench-host-") + QUuid::createUuid().toString(QUuid::Id128);
         m_localEcho = QStringLiteral("vtx-bench-echo-") + QUuid::createUuid().toString(QUuid::Id128);
         m_thread.start();
-        QMetaObject::invokeMethod(m_context, [this] { startServing(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context, [this] { startServing(); }, Qt::BlockingQueuedConnection);
         if (m_hostTcpPort == 0 || m_echoTcpPort == 0)
             throw std::runtime_error("cannot listen");
         remote::ClassRegistry registry(m_registry);
-        registry.add({kClass + QStringLiteral(".Tcp"), *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(m_hostTcpPort)), {}, {}, {}});
-        registry.add({kClass + QStringLiteral(".Local"), *remote::Endpoint::parse(QStringLiteral("local:") + m_localHost), {}, {}, {}});
+        registry.add({kClass + QStringLiteral(".Tcp"),
+                      *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(m_hostTcpPort)),
+                      {},
+                      {},
+                      {}});
+        registry.add({kClass + QStringLiteral(".Local"),
+                      *remote::Endpoint::parse(QStringLiteral("local:") + m_localHost),
+                      {},
+                      {},
+                      {}});
     }
     ~Servers()
     {
-        QMetaObject::invokeMethod(m_context, [this] { stopServing(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context, [this] { stopServing(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }

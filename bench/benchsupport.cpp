@@ -6,7 +6,7 @@ namespace {
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit SummaryReporter(const Summary &summary) : m_summary(summary) {}
+    explicit SummaryReporter(const Summary &summary) : m_summary(summary) { }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {

@@ -32,7 +32,8 @@ QVariant NoDate()
 QVariant Day(const QVariant &text)
 {
     const QDate day = QDate::fromString(text.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? QVariant::fromValue(core::OleDateTime::fromParts(day.year(), day.month(), day.day())) : NoDate();
+    return day.isValid() ? QVariant::fromValue(core::OleDateTime::fromParts(day.year(), day.month(), day.day()))
+                         : NoDate();
 }
 
 QVariant Moment(const QVariant &value)
@@ -44,7 +45,7 @@ QVariant Moment(const QVariant &value)
 class CalendarCopy
 {
 public:
-    explicit CalendarCopy(CopyContext &context) : m_ctx(context) {}
+    explicit CalendarCopy(CopyContext &context) : m_ctx(context) { }
 
     void Full();
     void Changed();
@@ -55,10 +56,10 @@ private:
     using LineHandler = std::function<void(const erp::ErpObject &)>;
     // The batch loop for one calendar; false when the first call gave no answer.
     bool FetchLines(erp::CalendarManager &manager, const QString &code, const LineHandler &handle,
-        std::unique_ptr<erp::CalendarBatch> first = nullptr);
+                    std::unique_ptr<erp::CalendarBatch> first = nullptr);
     std::unique_ptr<erp::CalendarBatch> FirstBatch(erp::CalendarManager &manager, const QString &code);
     std::unique_ptr<erp::CalendarBatch> Batch(erp::CalendarManager &manager, const QString &code, qint32 callId,
-        const QString &setComplete);
+                                              const QString &setComplete);
     QVariantList KeyOf(const erp::ErpObject &line) const;
     void DeleteLine(const erp::ErpObject &line);
     void InsertLine(const erp::ErpObject &line);
@@ -76,11 +77,11 @@ std::unique_ptr<erp::CalendarManager> CalendarCopy::Open()
     return manager;
 }
 
-std::unique_ptr<erp::CalendarBatch> CalendarCopy::Batch(
-    erp::CalendarManager &manager, const QString &code, qint32 callId, const QString &setComplete)
+std::unique_ptr<erp::CalendarBatch> CalendarCopy::Batch(erp::CalendarManager &manager, const QString &code,
+                                                        qint32 callId, const QString &setComplete)
 {
     return manager.ListUTCActualCalendarForVTX(code, code, QString(), QStringLiteral("ZZZZZZ"), m_window.from,
-        m_window.to, 0, 2400, kCalendarBatchSize, callId, setComplete);
+                                               m_window.to, 0, 2400, kCalendarBatchSize, callId, setComplete);
 }
 
 std::unique_ptr<erp::CalendarBatch> CalendarCopy::FirstBatch(erp::CalendarManager &manager, const QString &code)
@@ -89,7 +90,7 @@ std::unique_ptr<erp::CalendarBatch> CalendarCopy::FirstBatch(erp::CalendarManage
 }
 
 bool CalendarCopy::FetchLines(erp::CalendarManager &manager, const QString &code, const LineHandler &handle,
-    std::unique_ptr<erp::CalendarBatch> batch)
+                              std::unique_ptr<erp::CalendarBatch> batch)
 {
     if (!batch)
         batch = FirstBatch(manager, code);
@@ -113,30 +114,36 @@ QVariantList CalendarCopy::KeyOf(const erp::ErpObject &line) const
     if (m_ctx.oracle() && type.isEmpty())
         type = QStringLiteral(" ");
     return {line.get(QStringLiteral("getCalendar")), type, Day(line.get(QStringLiteral("getStartDate"))),
-        line.get(QStringLiteral("getStartTime")).toInt()};
+            line.get(QStringLiteral("getStartTime")).toInt()};
 }
 
 void CalendarCopy::DeleteLine(const erp::ErpObject &line)
 {
-    m_ctx.db().execute(
-        QStringLiteral("DELETE FROM tcccp030 WHERE ccal = ? AND ract = ? AND stdt = ? AND sttm = ?"), KeyOf(line));
+    m_ctx.db().execute(QStringLiteral("DELETE FROM tcccp030 WHERE ccal = ? AND ract = ? AND stdt = ? AND sttm = ?"),
+                       KeyOf(line));
 }
 
 void CalendarCopy::InsertLine(const erp::ErpObject &line)
 {
     static const QStringList kColumns{QStringLiteral("ccal"), QStringLiteral("ract"), QStringLiteral("stdt"),
-        QStringLiteral("sttm"), QStringLiteral("endt"), QStringLiteral("entm"), QStringLiteral("cutm"),
-        QStringLiteral("ccap"), QStringLiteral("ustm"), QStringLiteral("uftm"), QStringLiteral("ahrs")};
+                                      QStringLiteral("sttm"), QStringLiteral("endt"), QStringLiteral("entm"),
+                                      QStringLiteral("cutm"), QStringLiteral("ccap"), QStringLiteral("ustm"),
+                                      QStringLiteral("uftm"), QStringLiteral("ahrs")};
     static const RowFit kFit(kTable, kColumns);
-    static const QString kInsert = QStringLiteral("INSERT INTO tcccp030 (%1) VALUES (%2)")
-                                       .arg(kColumns.join(QStringLiteral(", ")),
-                                           QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    static const QString kInsert =
+        QStringLiteral("INSERT INTO tcccp030 (%1) VALUES (%2)")
+            .arg(kColumns.join(QStringLiteral(", ")),
+                 QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     const int start = line.get(QStringLiteral("getStartTime")).toInt();
     const int end = line.get(QStringLiteral("getEndTime")).toInt();
     const QVariantList values = KeyOf(line)
-        + QVariantList{Day(line.get(QStringLiteral("getEndDate"))), end, line.get(QStringLiteral("getCumulativeTime")),
-            line.get(QStringLiteral("getCumulativeCapacity")), Moment(line.get(QStringLiteral("getStartutcdate"))),
-            Moment(line.get(QStringLiteral("getEndutcdate"))), CalendarHoursText(start, end)};
+                                + QVariantList{Day(line.get(QStringLiteral("getEndDate"))),
+                                               end,
+                                               line.get(QStringLiteral("getCumulativeTime")),
+                                               line.get(QStringLiteral("getCumulativeCapacity")),
+                                               Moment(line.get(QStringLiteral("getStartutcdate"))),
+                                               Moment(line.get(QStringLiteral("getEndutcdate"))),
+                                               CalendarHoursText(start, end)};
     kFit.check(values, 4);
     m_ctx.db().execute(kInsert, values);
     ++m_ctx.inserted;
@@ -147,7 +154,8 @@ void CalendarCopy::DeleteCalendar(const QString &code)
     try {
         m_ctx.db().execute(QStringLiteral("DELETE FROM tcccp030 WHERE ccal = ?"), {code});
     } catch (const std::exception &error) {
-        RaiseCopyError(m_ctx, error, QStringLiteral("Delete Calendar"), QStringLiteral("Deleting records from Calendar failed"));
+        RaiseCopyError(m_ctx, error, QStringLiteral("Delete Calendar"),
+                       QStringLiteral("Deleting records from Calendar failed"));
     }
 }
 
@@ -178,7 +186,7 @@ void CalendarCopy::Full()
         if (manager)
             manager->Close();
         RaiseCopyError(m_ctx, error, QStringLiteral("Copy Calenders"),
-            QStringLiteral(" Copy of Calenders from Velm to Local DB failed"));
+                       QStringLiteral(" Copy of Calenders from Velm to Local DB failed"));
     }
 }
 
@@ -214,7 +222,7 @@ void CalendarCopy::Changed()
         if (manager)
             manager->Close();
         RaiseCopyError(m_ctx, error, QStringLiteral("Copy Calenders - Only Changed"),
-            QStringLiteral(" Copy of Calenders from Velm to Local DB failed"));
+                       QStringLiteral(" Copy of Calenders from Velm to Local DB failed"));
     }
 }
 
@@ -226,7 +234,8 @@ void CalendarCopy::One(const QString &code)
         manager = Open();
         if (std::unique_ptr<erp::CalendarBatch> first = FirstBatch(*manager, code)) {
             DeleteCalendar(code);
-            FetchLines(*manager, code, [this](const erp::ErpObject &line) { InsertLine(line); }, std::move(first));
+            FetchLines(
+                *manager, code, [this](const erp::ErpObject &line) { InsertLine(line); }, std::move(first));
         }
         m_ctx.LogCopyCounts(kTable);
         manager->Close();
@@ -234,7 +243,7 @@ void CalendarCopy::One(const QString &code)
         if (manager)
             manager->Close();
         RaiseCopyError(m_ctx, error, QStringLiteral("Copy Calender Of Employee"),
-            QStringLiteral(" Copy of Calender Of Employee from Velm to Local DB failed"));
+                       QStringLiteral(" Copy of Calender Of Employee from Velm to Local DB failed"));
     }
 }
 
@@ -252,7 +261,7 @@ void CalendarCopy::OfEmployee(const QString &engineer)
             One(calendar);
     } catch (const std::exception &error) {
         RaiseCopyError(m_ctx, error, QStringLiteral("Copy Calendar of Employee"),
-            QStringLiteral(" Copy of Calendar of Employee from Ostrel ERP to Local DB failed"));
+                       QStringLiteral(" Copy of Calendar of Employee from Ostrel ERP to Local DB failed"));
     }
 }
 
@@ -263,7 +272,7 @@ QStringList EmployeeCalendarList(CopyDatabase &db, int platform)
     const QString empty = platform == kPlatformOracle ? QStringLiteral(" ") : QString();
     odbc::Recordset rows = db.query(QStringLiteral("SELECT DISTINCT ccal FROM tsmdm140 WHERE ccal <> ? UNION "
                                                    "SELECT DISTINCT ccal FROM tsmdm100 WHERE ccal <> ? ORDER BY 1"),
-        {empty, empty});
+                                    {empty, empty});
     QStringList codes;
     while (rows.next())
         codes << rows.text(1).value;

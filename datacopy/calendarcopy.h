@@ -8,8 +8,8 @@ namespace datacopy {
 // of engineers and service centres), only from the horizon of VTX_CAL.INI on, fetched in
 // batches of 750 continued by call id. A calendar is replaced as a whole by the changed
 // copy and by the copies of one calendar.
-void CopyCalendars(CopyContext &context, int method);             // table id 18
-void CopyOneCalendar(CopyContext &context, const QString &code);  // id 98
+void CopyCalendars(CopyContext &context, int method); // table id 18
+void CopyOneCalendar(CopyContext &context, const QString &code); // id 98
 void CopyEmployeeCalendar(CopyContext &context, const QString &engineer); // id 99
 
 inline constexpr int kCalendarBatchSize = 750;

@@ -26,10 +26,8 @@ bool IsNumber(const QVariant &value)
     case QMetaType::UShort:
     case QMetaType::Double:
     case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -67,12 +65,9 @@ QString Misfit(const dbschema::Column &column, const QVariant &value)
             return QStringLiteral("the text holds %1 characters; the column takes %2").arg(length).arg(width);
         return {};
     }
-    case Kind::Flag:
-        return RangeMisfit<qint16>(value); // held as SMALLINT by both engines
-    case Kind::SmallInt:
-        return RangeMisfit<qint16>(value);
-    case Kind::Integer:
-        return RangeMisfit<qint32>(value);
+    case Kind::Flag: return RangeMisfit<qint16>(value); // held as SMALLINT by both engines
+    case Kind::SmallInt: return RangeMisfit<qint16>(value);
+    case Kind::Integer: return RangeMisfit<qint32>(value);
     case Kind::Double:
         if (!IsNumber(value) || !std::isfinite(value.toDouble()))
             return QStringLiteral("'%1' is no number").arg(value.toString());

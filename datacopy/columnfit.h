@@ -23,7 +23,7 @@ QString Misfit(const dbschema::Column &column, const QVariant &value);
 class ValueDoesNotFit : public std::runtime_error
 {
 public:
-    explicit ValueDoesNotFit(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit ValueDoesNotFit(const QString &text) : std::runtime_error(text.toStdString()) { }
 };
 
 // The columns one mirror write names, resolved once in the table's description, so that each

@@ -1,8 +1,8 @@
 #include "datacopy/copyarguments.h"
 
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 namespace datacopy {
 
@@ -32,8 +32,7 @@ std::optional<double> LeadingNumber(const QString &field)
     while (end < text.size() && text[end].isDigit())
         ++end;
     if (end < text.size() && text[end] == u'.')
-        for (++end; end < text.size() && text[end].isDigit(); ++end) {
-        }
+        for (++end; end < text.size() && text[end].isDigit(); ++end) { }
     if (end == digits)
         return std::nullopt;
     bool ok = false;
@@ -55,9 +54,8 @@ std::optional<int> Whole(const std::optional<double> &value)
 RunError Invalid(int number, const QString &value, const char *argument, const QString &tail)
 {
     return RunError(number, kStartSource,
-        QStringLiteral("Invalid value ") + value + QLatin1String(argument) + kCrLf + tail);
+                    QStringLiteral("Invalid value ") + value + QLatin1String(argument) + kCrLf + tail);
 }
-
 
 } // namespace
 
@@ -81,8 +79,8 @@ CopyArguments ParseCopyArguments(const QStringList &fields)
     const QString cannotStart = QStringLiteral(" Application cannot Start");
     if (fields.size() < 9)
         throw RunError(kWrongFieldCount, QStringLiteral("iVTX Data Copy - Start"),
-            QStringLiteral("Invalid Number of Arguments, Expected 9 or 10, received %1. ").arg(fields.size()) + kCrLf
-                + cannotStart);
+                       QStringLiteral("Invalid Number of Arguments, Expected 9 or 10, received %1. ").arg(fields.size())
+                           + kCrLf + cannotStart);
 
     CopyArguments a;
     const std::optional<int> leading = Whole(LeadingNumber(fields[2]));

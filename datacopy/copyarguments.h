@@ -45,15 +45,15 @@ struct CopyArguments
     QString database;
     int tableId = 0;
     int method = 0;
-    QString logDirectory;        // trimmed
-    QString rawLogDirectory;     // as received, for the failure log
+    QString logDirectory; // trimmed
+    QString rawLogDirectory; // as received, for the failure log
     QString busComponent;
     int taskId = -1;
-    QString calendarCode;        // id 98, as received
-    QString employeeCode;        // id 99, as received
+    QString calendarCode; // id 98, as received
+    QString employeeCode; // id 99, as received
     int platform = 1;
     bool standalone = false;
-    bool reporting = false;      // reports table statuses into the task
+    bool reporting = false; // reports table statuses into the task
 };
 
 QStringList SplitArgumentText(const QString &text);

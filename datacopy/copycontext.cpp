@@ -6,8 +6,12 @@
 namespace datacopy {
 
 CopyContext::CopyContext(CopyDatabase &database, int platform, const erp::ComponentFactory &erp, TableLog &log,
-    QString busComponent)
-    : m_db(database), m_platform(platform), m_erp(erp), m_log(log), m_bus(std::move(busComponent))
+                         QString busComponent)
+    : m_db(database)
+    , m_platform(platform)
+    , m_erp(erp)
+    , m_log(log)
+    , m_bus(std::move(busComponent))
 {
 }
 
@@ -43,7 +47,7 @@ int CopyContext::GetTableFilterFlag(const QString &code)
         return flag.isNull() ? 0 : flag.value;
     } catch (const std::exception &error) {
         RaiseCopyError(*this, error, QStringLiteral("Data Copy In Progress"),
-            QStringLiteral("Retrieving Filters for table ") + code + QStringLiteral(" Failed"));
+                       QStringLiteral("Retrieving Filters for table ") + code + QStringLiteral(" Failed"));
     }
 }
 
@@ -51,16 +55,16 @@ void CopyContext::StartFullSyncStamp(const QString &code)
 {
     const QDateTime now = ClockReading().utc();
     if (m_db.execute(QStringLiteral("UPDATE tsfullsyncs SET starttime = ?, finishtime = NULL WHERE tablename = ?"),
-            {now, code})
+                     {now, code})
         == 0)
         m_db.execute(QStringLiteral("INSERT INTO tsfullsyncs (tablename, starttime, finishtime) VALUES (?, ?, NULL)"),
-            {code, now});
+                     {code, now});
 }
 
 void CopyContext::FinishFullSyncStamp(const QString &code)
 {
     if (m_db.execute(QStringLiteral("UPDATE tsfullsyncs SET finishtime = ? WHERE tablename = ?"),
-            {ClockReading().utc(), code})
+                     {ClockReading().utc(), code})
         == 0)
         throw odbc::DbError(QStringLiteral("The full-copy row of %1 in tsfullsyncs has gone").arg(code));
 }
@@ -96,7 +100,8 @@ int ErrorNumberOf(const std::exception &error)
     return 1;
 }
 
-void RaiseCopyError(CopyContext &context, const std::exception &error, const QString &source, const QString &description)
+void RaiseCopyError(CopyContext &context, const std::exception &error, const QString &source,
+                    const QString &description)
 {
     context.LogFailure(error);
     throw RunError(ErrorNumberOf(error) + 100, source, description);

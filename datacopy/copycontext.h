@@ -23,7 +23,7 @@ class CopyContext
 {
 public:
     CopyContext(CopyDatabase &database, int platform, const erp::ComponentFactory &erp, TableLog &log,
-        QString busComponent);
+                QString busComponent);
 
     CopyDatabase &db() { return m_db; }
     int platform() const { return m_platform; }
@@ -70,7 +70,7 @@ int ErrorNumberOf(const std::exception &error);
 
 // Logs the failure and raises it again as the copy's error: number + 100, with the
 // copy's source and description.
-[[noreturn]] void RaiseCopyError(
-    CopyContext &context, const std::exception &error, const QString &source, const QString &description);
+[[noreturn]] void RaiseCopyError(CopyContext &context, const std::exception &error, const QString &source,
+                                 const QString &description);
 
 } // namespace datacopy

@@ -41,19 +41,13 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UInt:
-        case QMetaType::Bool:
-            statement->bindInteger(position, value.toLongLong());
-            break;
+        case QMetaType::Bool: statement->bindInteger(position, value.toLongLong()); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            statement->bindDouble(position, value.toDouble());
-            break;
+        case QMetaType::Float: statement->bindDouble(position, value.toDouble()); break;
         case QMetaType::QDateTime:
             statement->bindDateTime(position, core::OleDateTime::fromLocal(value.toDateTime()));
             break;
-        default:
-            statement->bindText(position, value.toString());
-            break;
+        default: statement->bindText(position, value.toString()); break;
         }
     }
     return *statement;
@@ -73,8 +67,7 @@ bool CopyDatabase::exists(const QString &sql, const QVariantList &values)
 {
     odbc::Recordset rows = query(sql, values);
     const bool found = rows.next();
-    while (rows.next()) {
-    }
+    while (rows.next()) { }
     return found;
 }
 

@@ -46,7 +46,7 @@ private:
 class WriteBatch
 {
 public:
-    WriteBatch(CopyDatabase &db, int rows) : m_db(db), m_rows(rows) {}
+    WriteBatch(CopyDatabase &db, int rows) : m_db(db), m_rows(rows) { }
     ~WriteBatch();
     WriteBatch(const WriteBatch &) = delete;
     WriteBatch &operator=(const WriteBatch &) = delete;

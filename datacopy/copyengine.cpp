@@ -25,7 +25,9 @@ QString TableDescriptionFromId(int tableId)
 }
 
 DataCopyEngine::DataCopyEngine(CopyEvents &events, const erp::ComponentFactory &erp, QString directoryFile)
-    : m_events(events), m_erp(erp), m_directoryFile(std::move(directoryFile))
+    : m_events(events)
+    , m_erp(erp)
+    , m_directoryFile(std::move(directoryFile))
 {
 }
 
@@ -35,7 +37,7 @@ CopyDatabase DataCopyEngine::OpenDatabaseConnection(const CopyArguments &argumen
     const QString name = arguments.database.trimmed();
     if (!name.isEmpty() && !syncserver::IsPlainIdentifier(name))
         throw RunError(1, QStringLiteral("iVtx Data Copy - Start"),
-            QStringLiteral("The database or schema name '%1' is not a plain identifier").arg(name));
+                       QStringLiteral("The database or schema name '%1' is not a plain identifier").arg(name));
     CopyDatabase db(odbc::Connection::openDataSource(login.dsn, login.login, password));
     const bool postgres = db.engine() == odbc::Engine::PostgreSQL;
     if (m_platform == kPlatformOracle) {
@@ -52,7 +54,7 @@ CopyDatabase DataCopyEngine::OpenDatabaseConnection(const CopyArguments &argumen
     }
     if (!name.isEmpty() && postgres && name != m_databaseName)
         throw RunError(1, QStringLiteral("iVtx Data Copy - Start"),
-            QStringLiteral("The data source does not open the database '%1'").arg(name));
+                       QStringLiteral("The data source does not open the database '%1'").arg(name));
     return db;
 }
 
@@ -67,7 +69,8 @@ void DataCopyEngine::LoadCompanyParameters(CopyDatabase &db, const QString &busC
         }
         if (!stored) {
             const qint16 company = erp::CompanyNumberOf(busComponent, m_directoryFile);
-            db.execute(QStringLiteral("INSERT INTO tsparameters (comp, ldbp) VALUES (?, ?)"), {int(company), m_platform});
+            db.execute(QStringLiteral("INSERT INTO tsparameters (comp, ldbp) VALUES (?, ?)"),
+                       {int(company), m_platform});
         } else if (!stored->isNull()) {
             m_platform = stored->value;
         }
@@ -79,18 +82,19 @@ void DataCopyEngine::LoadCompanyParameters(CopyDatabase &db, const QString &busC
 bool ClaimCopyInProgress(CopyDatabase &db, const QString &code)
 {
     try {
-        if (db.execute(QStringLiteral("UPDATE tstables SET in_use = 1 WHERE tablename = ? AND (in_use IS NULL OR in_use <> 1)"),
-                {code})
+        if (db.execute(QStringLiteral(
+                           "UPDATE tstables SET in_use = 1 WHERE tablename = ? AND (in_use IS NULL OR in_use <> 1)"),
+                       {code})
             == 1)
             return true;
         return db.execute(QStringLiteral("INSERT INTO tstables (tablename, in_use, reqd) VALUES (?, 1, 1) "
                                          "ON CONFLICT (tablename) DO NOTHING"),
-                   {code})
-            == 1;
+                          {code})
+               == 1;
     } catch (const odbc::DbError &error) {
         throw RunError(ErrorNumberOf(error) + 100, QStringLiteral("Set Data Copy In Progress"),
-            QStringLiteral("Setting Data Copy in Progress flag for table ") + code + QStringLiteral(" Failed: ")
-                + error.text());
+                       QStringLiteral("Setting Data Copy in Progress flag for table ") + code
+                           + QStringLiteral(" Failed: ") + error.text());
     }
 }
 
@@ -98,7 +102,7 @@ void ReleaseCopyInProgress(CopyDatabase &db, const QString &code)
 {
     if (db.execute(QStringLiteral("UPDATE tstables SET in_use = 0 WHERE tablename = ?"), {code}) == 0)
         db.execute(QStringLiteral("INSERT INTO tstables (tablename, in_use, lutm) VALUES (?, 0, ?)"),
-            {code, QDateTime(ClockReading().local().date(), QTime(0, 0), Qt::LocalTime)});
+                   {code, QDateTime(ClockReading().local().date(), QTime(0, 0), Qt::LocalTime)});
 }
 
 DataCopyEngine::Outcome DataCopyEngine::CopyTableByCode(CopyDatabase &db, const CopyArguments &arguments)
@@ -157,16 +161,13 @@ void DataCopyEngine::StartDataCopy(const CopyArguments &arguments, const QString
     const Outcome outcome = CopyTableByCode(db, arguments);
     const QTime now = ClockReading().local().time();
     switch (outcome) {
-    case Outcome::AlreadyInUse:
-        m_events.DataCopyAlreadyInProgress(now, arguments.tableId);
-        break;
+    case Outcome::AlreadyInUse: m_events.DataCopyAlreadyInProgress(now, arguments.tableId); break;
     case Outcome::Failed:
         m_events.DataCopyError(now, arguments.tableId, -1,
-            QStringLiteral("DataCopy Failed, see logfile '") + m_log.path() + QStringLiteral("' for details"));
+                               QStringLiteral("DataCopy Failed, see logfile '") + m_log.path()
+                                   + QStringLiteral("' for details"));
         break;
-    case Outcome::Done:
-        m_events.DataCopyComplete(now, arguments.tableId, m_inserted, m_updated, m_deleted);
-        break;
+    case Outcome::Done: m_events.DataCopyComplete(now, arguments.tableId, m_inserted, m_updated, m_deleted); break;
     }
     m_events.DataCopydone();
 }

@@ -68,7 +68,7 @@ std::optional<QDateTime> ErpDateToDate(const erp::ErpDate &date)
     if (HoldsNoDate(date))
         return std::nullopt;
     return QDateTime(QDate(1900 + date.getYear(), date.getMonth() + 1, date.getDate()),
-        QTime(date.getHours(), date.getMinutes(), date.getSeconds()), Qt::LocalTime);
+                     QTime(date.getHours(), date.getMinutes(), date.getSeconds()), Qt::LocalTime);
 }
 
 core::OleDateTime ErpDateToOleDate(const erp::ErpDate &date)
@@ -76,7 +76,7 @@ core::OleDateTime ErpDateToOleDate(const erp::ErpDate &date)
     if (HoldsNoDate(date))
         return core::OleDateTime::null();
     return core::OleDateTime::fromParts(1900 + date.getYear(), date.getMonth() + 1, date.getDate(), date.getHours(),
-        date.getMinutes(), date.getSeconds());
+                                        date.getMinutes(), date.getSeconds());
 }
 
 void CacheLocalZone()
@@ -87,7 +87,9 @@ void CacheLocalZone()
     tzset();
 }
 
-ClockReading::ClockReading() : ClockReading(QDateTime::currentDateTime()) {}
+ClockReading::ClockReading() : ClockReading(QDateTime::currentDateTime())
+{
+}
 
 ClockReading::ClockReading(const QDateTime &moment)
 {
@@ -118,8 +120,7 @@ int ParseCalendarHorizon(const QByteArray &content)
     while (end < value.size() && (value[end].isDigit() || (end == 0 && (value[0] == u'-' || value[0] == u'+'))))
         ++end;
     if (end < value.size() && value[end] == u'.')
-        for (++end; end < value.size() && value[end].isDigit(); ++end) {
-        }
+        for (++end; end < value.size() && value[end].isDigit(); ++end) { }
     bool ok = false;
     const double number = value.left(end).toDouble(&ok);
     if (!ok)

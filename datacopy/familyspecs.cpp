@@ -49,7 +49,8 @@ std::vector<FamilySpec> Build()
 
     FamilySpec s = Family("tsmdm000", "Kv7qGENtsmdmGeneralServiceParameters", "GeneralServiceParameters");
     s.show = true;
-    s.fields = {{"skla", "getSkillI"}, {"sklb", "getSkillII"}, {"sklc", "getSkillIII"}, {"untd", "getTimeDurationUnit"}};
+    s.fields = {
+        {"skla", "getSkillI"}, {"sklb", "getSkillII"}, {"sklc", "getSkillIII"}, {"untd", "getTimeDurationUnit"}};
     s.auditParameters = {Range("skla", "0", "99")};
     s.outputFields = {"skla", "sklb", "sklc", "undt"};
     s.fullErrors = s.changedErrors = Texts("Copy General Service Parameters", Failed("General Service Parameters"));
@@ -57,8 +58,12 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsclm020", "ResponseTimes");
     s.listBounds = {none, HighKey(3)};
-    s.fields = {{"crtc", "getResponseTime"}, {"dsca", "getResponseTimeDescription"}, {"ccal", "getCalendar"},
-        {"rctt", "getReactionPeriod", N}, {"enst", "getSolutionStartPeriod", N}, {"sltn", "getSolutionFinishPeriod", N}};
+    s.fields = {{"crtc", "getResponseTime"},
+                {"dsca", "getResponseTimeDescription"},
+                {"ccal", "getCalendar"},
+                {"rctt", "getReactionPeriod", N},
+                {"enst", "getSolutionStartPeriod", N},
+                {"sltn", "getSolutionFinishPeriod", N}};
     s.auditParameters = {Range("crtc", none, HighKey(3))};
     s.outputFields = {"crtc", "desc", "ccal", "rctt", "enst", "sltn"};
     s.fullErrors = Texts("Copy Response Times", Failed("Response Times"));
@@ -76,8 +81,11 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsmdm030", "ServiceTypes");
     s.listBounds = {none, HighKey(3)};
-    s.fields = {{"cstp", "getServiceType"}, {"dsca", "getServiceTypeDescription"}, {"prod", "getServiceProcedure"},
-        {"ract", "getavailabilityType"}, {"dahe", "getGenDefaultAssignment", F}};
+    s.fields = {{"cstp", "getServiceType"},
+                {"dsca", "getServiceTypeDescription"},
+                {"prod", "getServiceProcedure"},
+                {"ract", "getavailabilityType"},
+                {"dahe", "getGenDefaultAssignment", F}};
     s.auditParameters = {Range("cstp", none, HighKey(3))};
     s.outputFields = {"desc", "proc", "ract", "dahe"};
     s.fullErrors = Texts("Copy Service Types", Failed("Service Types"));
@@ -86,10 +94,10 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsmdm100", "ServiceCenters");
     s.listBounds = {none, HighKey(6)};
-    s.fields = {{"cwoc", "getServiceCentersCode"}, {"dsca", "getdescription", R, true},
-        {"ccal", "getCalendarCode", R, true}, {"wctp", "getServiceCenterType"}, {"cmwc", "getMainServiceCenter"},
-        {"cwar", "getWarehouse"}, {"clrt", "getLaborRate"}, {"srtp", "getFieldOfSupport"},
-        {"srep", "getSalesRepresentative"}};
+    s.fields = {
+        {"cwoc", "getServiceCentersCode"}, {"dsca", "getdescription", R, true}, {"ccal", "getCalendarCode", R, true},
+        {"wctp", "getServiceCenterType"},  {"cmwc", "getMainServiceCenter"},    {"cwar", "getWarehouse"},
+        {"clrt", "getLaborRate"},          {"srtp", "getFieldOfSupport"},       {"srep", "getSalesRepresentative"}};
     s.auditParameters = {Range("cwoc", none, HighKey(6))};
     s.outputFields = {"cwoc", "wctp", "cmwc", "cwar", "clrt", "srtp", "srep"};
     s.reReadMember = "List";
@@ -99,10 +107,17 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsmdm105", "ServiceAreas");
     s.listBounds = {none, HighKey(3)};
-    s.fields = {{"csar", "getServiceArea"}, {"dsca", "getServiceAreaDescription"}, {"artp", "getServiceAreaType"},
-        {"cmsa", "getMainServiceArea"}, {"cwoc", "getServiceCenter"}, {"cwar", "getWarehouse"},
-        {"trti", "getAverageTravelingTime"}, {"dist", "getAverageTravelingDistance"}, {"ccha", "getCallOutCharge"},
-        {"CCur", "getCurrency"}, {"clrt", "getLaborRate"}};
+    s.fields = {{"csar", "getServiceArea"},
+                {"dsca", "getServiceAreaDescription"},
+                {"artp", "getServiceAreaType"},
+                {"cmsa", "getMainServiceArea"},
+                {"cwoc", "getServiceCenter"},
+                {"cwar", "getWarehouse"},
+                {"trti", "getAverageTravelingTime"},
+                {"dist", "getAverageTravelingDistance"},
+                {"ccha", "getCallOutCharge"},
+                {"CCur", "getCurrency"},
+                {"clrt", "getLaborRate"}};
     s.auditParameters = {Range("csar", none, HighKey(3))};
     s.outputFields = {"csar", "desc", "artp", "cmsa", "cwoc", "cwar", "trti", "dist", "ccha", "ccur", "clrt"};
     s.fullErrors = s.changedErrors = Texts("Copy Service Areas", Failed("Service Areas"));
@@ -118,10 +133,13 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsmdm135", "SkillsByEmployee");
     s.listBounds = {none, HighKey(6), none, HighKey(4), none, HighKey(6)};
-    s.fields = {{"emno", "getServiceEmployee"}, {"skll", "getSkill"}, {"cogr", "getObjectGroup", B},
-        {"afct", "getSkillFactor"}};
+    s.fields = {{"emno", "getServiceEmployee"},
+                {"skll", "getSkill"},
+                {"cogr", "getObjectGroup", B},
+                {"afct", "getSkillFactor"}};
     s.keyColumns = 3;
-    s.auditParameters = {Range("emno", none, HighKey(6)), Range("skll", none, HighKey(4)), Range("cogr", none, HighKey(6))};
+    s.auditParameters = {Range("emno", none, HighKey(6)), Range("skll", none, HighKey(4)),
+                         Range("cogr", none, HighKey(6))};
     s.outputFields = {"emno", "skll", "cogr", "afct"};
     s.fullErrors = Texts("Copy Service Skills by Employee", Failed("Service Skills by Employee"));
     s.changedErrors = Texts("Copy Service Skills by Employee", Failed("Service Skilsl by Employee"));
@@ -129,10 +147,16 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsmdm140", "ServiceEmployees");
     s.listBounds = {none, HighKey(6), none, HighKey(3), none, HighKey(6)};
-    s.fields = {{"emno", "getServiceEmployee"}, {"dsca", "getServiceEmployeeName", R, true},
-        {"cwoc", "getServiceCenter", R, true}, {"ccal", "getCalendarCode", B, true}, {"cadr", "getAddressCode", R, true},
-        {"frmn", "getForeman"}, {"csar", "getServiceArea"}, {"ccar", "getServiceCar"}, {"ouser", "getLoginCode"},
-        {"mpod", "getMaximumOvertimePerDay"}};
+    s.fields = {{"emno", "getServiceEmployee"},
+                {"dsca", "getServiceEmployeeName", R, true},
+                {"cwoc", "getServiceCenter", R, true},
+                {"ccal", "getCalendarCode", B, true},
+                {"cadr", "getAddressCode", R, true},
+                {"frmn", "getForeman"},
+                {"csar", "getServiceArea"},
+                {"ccar", "getServiceCar"},
+                {"ouser", "getLoginCode"},
+                {"mpod", "getMaximumOvertimePerDay"}};
     s.auditParameters = {Range("emno", none, HighKey(6))};
     s.outputFields = {"emno", "frmn", "csar", "ccar", "user", "mopd"};
     s.reReadMember = "List";
@@ -142,8 +166,8 @@ std::vector<FamilySpec> Build()
 
     s = Family("tccom130", "Addresses");
     s.listBounds = {none, HighKey(9), 0.0, 99999.999};
-    s.fields = {{"cadr", "getAddressCode"}, {"nama", "getName"}, {"namc", "getAddress"}, {"hono", "getHouseNumber"},
-        {"name", "getCity"}, {"pstc", "getZIPCodePostalCode"}};
+    s.fields = {{"cadr", "getAddressCode"}, {"nama", "getName"}, {"namc", "getAddress"},
+                {"hono", "getHouseNumber"}, {"name", "getCity"}, {"pstc", "getZIPCodePostalCode"}};
     s.auditParameters = {Range("cadr", none, HighKey(9))};
     s.outputFields = {"cadr", "nama", "namc", "hono", "name", "pstc"};
     s.fullErrors = Texts("Copy Addresses", Failed("Addresses"));
@@ -153,8 +177,11 @@ std::vector<FamilySpec> Build()
     s = Family("tcccp001", "AvailabilityType");
     s.listMember = "ListAllAvailable";
     s.listBounds = {none, HighKey(6)};
-    s.fields = {{"ract", "getavailabilityType", B}, {"dsca", "getdescription"}, {"ptmu", "getplanTimeUnit"},
-        {"hrsd", "getnoOfHoursPerDay"}, {"avlb", "getavailable"}};
+    s.fields = {{"ract", "getavailabilityType", B},
+                {"dsca", "getdescription"},
+                {"ptmu", "getplanTimeUnit"},
+                {"hrsd", "getnoOfHoursPerDay"},
+                {"avlb", "getavailable"}};
     s.auditParameters = {Range("ract", none, HighKey(6))};
     s.outputFields = {"ract", "dsca", "avlb", "ptmu", "hrsd"};
     s.fullErrors = Texts("Copy Availability Types", Failed("Availability Types"));
@@ -163,11 +190,12 @@ std::vector<FamilySpec> Build()
 
     s = Family("tscfg220", "Configurations");
     s.listBounds = {none, HighKey(8), none, HighKey(6), none, HighKey(3), none, HighKey(9)};
-    s.fields = {{"ccfg", "getConfiguration"}, {"dsca", "getdescription"}, {"ofbp", "getSoldToBusinessPartner"},
-        {"cwoc", "getServiceCenter"}, {"csar", "getServiceArea"}, {"tecr", "getResponsibleEngineer"},
+    s.fields = {
+        {"ccfg", "getConfiguration"},      {"dsca", "getdescription"},        {"ofbp", "getSoldToBusinessPartner"},
+        {"cwoc", "getServiceCenter"},      {"csar", "getServiceArea"},        {"tecr", "getResponsibleEngineer"},
         {"teca", "getPreferredEngineer1"}, {"tecb", "getPreferredEngineer2"}, {"cusc", "getUsageClass"},
-        {"czon", "getDistanceZone"}, {"dist", "getTravelDistance"}, {"trti", "getTravelingTime"},
-        {"ccal", "getCalendar"}, {"cadr", "getLocationAddress"}};
+        {"czon", "getDistanceZone"},       {"dist", "getTravelDistance"},     {"trti", "getTravelingTime"},
+        {"ccal", "getCalendar"},           {"cadr", "getLocationAddress"}};
     s.auditParameters = {Range("ccfg", none, HighKey(8))};
     s.outputFields = {"desc", "ofbp", "cwoc", "csar", "teca", "tecb", "cusc", "czon", "dist", "trti", "ccal", "cadr"};
     s.fullErrors = Texts("Copy Service Configurations", Failed("Service Configurations"));
@@ -176,12 +204,13 @@ std::vector<FamilySpec> Build()
 
     s = Family("tscfg200", "ServiceObjects");
     s.listBounds = {none, HighKey(8), none, HighKey(50), qint16(0), qint16(9999)};
-    s.fields = {{"ccfg", "getConfiguration"}, {"crob", "getServiceObject"}, {"oseq", "getObjectNumber"},
-        {"dsca", "getdescription"}, {"cogr", "getObjectGroup"}, {"emno", "getPreferredServiceEngineer"},
-        {"cusc", "getUsageClass"}, {"manu", "getManufacturedBy"}, {"ccal", "getCalendar"},
-        {"cdel", "getLocationAddress"}};
+    s.fields = {{"ccfg", "getConfiguration"},  {"crob", "getServiceObject"},  {"oseq", "getObjectNumber"},
+                {"dsca", "getdescription"},    {"cogr", "getObjectGroup"},    {"emno", "getPreferredServiceEngineer"},
+                {"cusc", "getUsageClass"},     {"manu", "getManufacturedBy"}, {"ccal", "getCalendar"},
+                {"cdel", "getLocationAddress"}};
     s.keyColumns = 3;
-    s.auditParameters = {Range("ccfg", none, HighKey(8)), Range("crob", none, HighKey(50)), Range("oseq", "0000", "9999")};
+    s.auditParameters = {Range("ccfg", none, HighKey(8)), Range("crob", none, HighKey(50)),
+                         Range("oseq", "0000", "9999")};
     s.outputFields = {"desc", "cogr", "emno", "cusc", "manu", "ccal", "cdel"};
     s.fullErrors = Texts("Copy Service Objects", Failed("Service Objects"));
     s.changedErrors = Texts("Copy Service Objects - Only Change", Failed("Service Objects"));
@@ -190,22 +219,42 @@ std::vector<FamilySpec> Build()
     s = Family("tssoc200", "ServiceOrders");
     s.listMember = "listServiceOrdersWithStatus";
     s.listBounds = {none, HighKey(9)};
-    s.fields = {{"orno", "getServiceOrder"}, {"ccfg", "getConfiguration"}, {"ofbp", "getSoldToBusinessPartner"},
-        {"stna", "getSoldToBusinessPartnerName", R, true}, {"lcad", "getLocationAddress"}, {"cprj", "getProject"},
-        {"ordt", "getOrderDate", D}, {"osta", "getOrderStatus"}, {"cwoc", "getServiceCenter"},
-        {"csar", "getServiceArea"}, {"emno", "getServiceEngineer"}, {"blyn", "getBlocked", F},
-        {"ityn", "getInterrupted", F}, {"crit", "getInterruptionReason"}, {"ordu", "getOrderDuration"},
-        {"tvdu", "getTravelDuration"}, {"pstm", "getPlannedStartTime", D}, {"pftm", "getPlannedFinishTime", D},
-        {"estm", "getPlannedEarliestStartTime", D}, {"lftm", "getPlannedLatestFinishTime", D},
-        {"otim", "getOvertime", F}, {"appo", "getAppointment", F}, {"rsrp", "getRescheduleWithDetailSRP", F},
-        {"tstm", "getActualTravelStartTime", D}, {"astm", "getExecutionStartTime", D},
-        {"aftm", "getExecutionFinishTime", D}, {"csco", "getServiceContract"}, {"csqu", "getServiceOrderQuotation"},
-        {"stbp", "getShipToBusinessPartner"}, {"emer", "getEmergencyOrder", F}, {"minu", "getPageFrequency"},
-        {"ract", "getDispatchTime", D}};
+    s.fields = {{"orno", "getServiceOrder"},
+                {"ccfg", "getConfiguration"},
+                {"ofbp", "getSoldToBusinessPartner"},
+                {"stna", "getSoldToBusinessPartnerName", R, true},
+                {"lcad", "getLocationAddress"},
+                {"cprj", "getProject"},
+                {"ordt", "getOrderDate", D},
+                {"osta", "getOrderStatus"},
+                {"cwoc", "getServiceCenter"},
+                {"csar", "getServiceArea"},
+                {"emno", "getServiceEngineer"},
+                {"blyn", "getBlocked", F},
+                {"ityn", "getInterrupted", F},
+                {"crit", "getInterruptionReason"},
+                {"ordu", "getOrderDuration"},
+                {"tvdu", "getTravelDuration"},
+                {"pstm", "getPlannedStartTime", D},
+                {"pftm", "getPlannedFinishTime", D},
+                {"estm", "getPlannedEarliestStartTime", D},
+                {"lftm", "getPlannedLatestFinishTime", D},
+                {"otim", "getOvertime", F},
+                {"appo", "getAppointment", F},
+                {"rsrp", "getRescheduleWithDetailSRP", F},
+                {"tstm", "getActualTravelStartTime", D},
+                {"astm", "getExecutionStartTime", D},
+                {"aftm", "getExecutionFinishTime", D},
+                {"csco", "getServiceContract"},
+                {"csqu", "getServiceOrderQuotation"},
+                {"stbp", "getShipToBusinessPartner"},
+                {"emer", "getEmergencyOrder", F},
+                {"minu", "getPageFrequency"},
+                {"ract", "getDispatchTime", D}};
     s.auditParameters = {Range("orno", none, HighKey(9))};
-    s.outputFields = {"ofbp", "ccfg", "cprj", "ordt", "osta", "cwoc", "csar", "emno", "blyn", "emer", "ityn", "crit",
-        "ordu", "tvdu", "pstm", "pftm", "estm", "lftm", "otim", "appo", "rsrp", "ract", "tstm", "astm", "aftm", "csco",
-        "csqu", "stbp", "lcad"};
+    s.outputFields = {"ofbp", "ccfg", "cprj", "ordt", "osta", "cwoc", "csar", "emno", "blyn", "emer",
+                      "ityn", "crit", "ordu", "tvdu", "pstm", "pftm", "estm", "lftm", "otim", "appo",
+                      "rsrp", "ract", "tstm", "astm", "aftm", "csco", "csqu", "stbp", "lcad"};
     s.statusGetter = "getOrderStatus";
     s.fullSyncAndChangeLog = true;
     s.reReadMember = "listServiceOrders";
@@ -216,8 +265,10 @@ std::vector<FamilySpec> Build()
 
     s = Family("tssoc205", "ServiceOrderEngineers");
     s.listBounds = {none, HighKey(9), qint16(0), qint16(9999)};
-    s.fields = {{"orno", "getServiceOrder"}, {"line", "getLineNumber"}, {"emno", "getServiceEngineer"},
-        {"acln", "getActivity"}};
+    s.fields = {{"orno", "getServiceOrder"},
+                {"line", "getLineNumber"},
+                {"emno", "getServiceEngineer"},
+                {"acln", "getActivity"}};
     s.keyColumns = 2;
     s.auditParameters = {Range("orno", none, HighKey(9)), Range("line", "0000", "9999")};
     s.outputFields = {"emno", "acln"};
@@ -227,11 +278,19 @@ std::vector<FamilySpec> Build()
 
     s = Family("tssoc206", "Kv7qVTXtssocServiceExecutionAssignments", "ServiceExecutionAssignments");
     s.listBounds = {none, HighKey(9), qint16(0), qint16(9999)};
-    s.fields = {{"orno", "getServiceOrder"}, {"asln", "getAssignmentLine"}, {"acln", "getActivity"},
-        {"emno", "getServiceEngineer"}, {"dltm", "getDownloadedTime", D}, {"actm", "getAcceptedTime", D},
-        {"rjtm", "getRejectionTime", D}, {"pstm", "getPlannedStartTime", D}, {"pftm", "getPlannedFinishTime", D},
-        {"astm", "getExecutionStartTime", D}, {"aftm", "getExecutionFinishTime", D},
-        {"jctm", "getJobSheetCompletionTime", D}, {"ltct", "getLastChangedTime", D}};
+    s.fields = {{"orno", "getServiceOrder"},
+                {"asln", "getAssignmentLine"},
+                {"acln", "getActivity"},
+                {"emno", "getServiceEngineer"},
+                {"dltm", "getDownloadedTime", D},
+                {"actm", "getAcceptedTime", D},
+                {"rjtm", "getRejectionTime", D},
+                {"pstm", "getPlannedStartTime", D},
+                {"pftm", "getPlannedFinishTime", D},
+                {"astm", "getExecutionStartTime", D},
+                {"aftm", "getExecutionFinishTime", D},
+                {"jctm", "getJobSheetCompletionTime", D},
+                {"ltct", "getLastChangedTime", D}};
     s.keyColumns = 2;
     s.auditParameters = {Range("orno", none, HighKey(9)), Range("asln", "0000", "9999")};
     s.outputFields = {"acln", "emno", "dltm", "actm", "rjtm", "pstm", "pftm", "astm", "aftm", "jctm", "ltct"};
@@ -246,21 +305,39 @@ std::vector<FamilySpec> Build()
     s = Family("tssoc210", "ServiceOrderActivities");
     s.listMember = "ListserviceOrderactivities";
     s.listBounds = {none, HighKey(9), qint16(0), qint16(9999)};
-    s.fields = {{"orno", "getServiceOrder"}, {"acln", "getActivityLineNumber"}, {"crac", "getReferenceActivity"},
-        {"dsca", "getdescription"}, {"cstp", "getServiceType"}, {"cagr", "getActivityGroup"},
-        {"ccfg", "getConfiguration"}, {"crob", "GetObject"}, {"oseq", "getObjectNumber"}, {"ccll", "getCall"},
-        {"crtc", "getResponseTime"}, {"prpr", "getProblemPriority"}, {"cupr", "getCustomerPriority"},
-        {"obpr", "getObjectPriority"}, {"cprl", "getProblem"}, {"cstn", "getSolution"},
-        {"asta", "getActivityStatus"}, {"skla", "getSkill1"}, {"sklb", "getSkill2"}, {"sklc", "getSkill3"},
-        {"acdu", "getActivityDuration"}, {"appo", "getAppointment", F}, {"pstm", "getPlannedStartTime", D},
-        {"pftm", "getPlannedFinishTime", D}, {"estm", "getPlannedEarliestStartTime", D},
-        {"lftm", "getPlannedLatestFinishTime", D}, {"astm", "getExecutionStartTime", D},
-        {"aftm", "getExecutionFinishTime", D}};
+    s.fields = {{"orno", "getServiceOrder"},
+                {"acln", "getActivityLineNumber"},
+                {"crac", "getReferenceActivity"},
+                {"dsca", "getdescription"},
+                {"cstp", "getServiceType"},
+                {"cagr", "getActivityGroup"},
+                {"ccfg", "getConfiguration"},
+                {"crob", "GetObject"},
+                {"oseq", "getObjectNumber"},
+                {"ccll", "getCall"},
+                {"crtc", "getResponseTime"},
+                {"prpr", "getProblemPriority"},
+                {"cupr", "getCustomerPriority"},
+                {"obpr", "getObjectPriority"},
+                {"cprl", "getProblem"},
+                {"cstn", "getSolution"},
+                {"asta", "getActivityStatus"},
+                {"skla", "getSkill1"},
+                {"sklb", "getSkill2"},
+                {"sklc", "getSkill3"},
+                {"acdu", "getActivityDuration"},
+                {"appo", "getAppointment", F},
+                {"pstm", "getPlannedStartTime", D},
+                {"pftm", "getPlannedFinishTime", D},
+                {"estm", "getPlannedEarliestStartTime", D},
+                {"lftm", "getPlannedLatestFinishTime", D},
+                {"astm", "getExecutionStartTime", D},
+                {"aftm", "getExecutionFinishTime", D}};
     s.keyColumns = 2;
     s.auditParameters = {Range("orno", none, HighKey(9)), Range("acln", "0000", "9999")};
-    s.outputFields = {"acln", "asta", "desc", "crac", "cstp", "cagr", "ccfg", "crob", "oseq", "ccll", "crtc", "prpr",
-        "cupr", "obpr", "cprl", "cstn", "skla", "sklb", "sklc", "acdu", "appo", "pstm", "pftm", "estm", "lftm", "astm",
-        "aftm"};
+    s.outputFields = {"acln", "asta", "desc", "crac", "cstp", "cagr", "ccfg", "crob", "oseq",
+                      "ccll", "crtc", "prpr", "cupr", "obpr", "cprl", "cstn", "skla", "sklb",
+                      "sklc", "acdu", "appo", "pstm", "pftm", "estm", "lftm", "astm", "aftm"};
     s.statusGetter = "getActivityStatus";
     s.fullSyncAndChangeLog = true;
     s.fullErrors = Texts("Copy Service Order Activities - Full Copy", Failed("Service Order Activities"));
@@ -269,17 +346,33 @@ std::vector<FamilySpec> Build()
 
     s = Family("tsspc200", "PlannedActivities");
     s.listBounds = {none, HighKey(8), none, HighKey(8), qint16(0), qint16(9999)};
-    s.fields = {{"ccfg", "getConfiguration"}, {"crac", "getActivity"}, {"aseq", "getActivityNumber"},
-        {"dsca", "getdescription"}, {"cagr", "getActivityGroup"}, {"cstp", "getServiceType"},
-        {"cwoc", "getServiceCenter"}, {"crob", "GetObject"}, {"oseq", "getObjectNumber"},
-        {"esct", "getEarliestStartTime", D}, {"psct", "getPlannedStartTime", D}, {"pfct", "getPlannedFinishTime", D},
-        {"lfct", "getLatestFinishTime", D}, {"adur", "getActivityDuration"}, {"trtm", "getTravelingTime"},
-        {"skla", "getSkill1"}, {"sklb", "getSkill2"}, {"sklc", "getSkill3"}, {"appo", "getAppointment", F},
-        {"stat", "getActivityStatus"}, {"orno", "getServiceOrder"}, {"acln", "getActivityLineNumber"}};
+    s.fields = {{"ccfg", "getConfiguration"},
+                {"crac", "getActivity"},
+                {"aseq", "getActivityNumber"},
+                {"dsca", "getdescription"},
+                {"cagr", "getActivityGroup"},
+                {"cstp", "getServiceType"},
+                {"cwoc", "getServiceCenter"},
+                {"crob", "GetObject"},
+                {"oseq", "getObjectNumber"},
+                {"esct", "getEarliestStartTime", D},
+                {"psct", "getPlannedStartTime", D},
+                {"pfct", "getPlannedFinishTime", D},
+                {"lfct", "getLatestFinishTime", D},
+                {"adur", "getActivityDuration"},
+                {"trtm", "getTravelingTime"},
+                {"skla", "getSkill1"},
+                {"sklb", "getSkill2"},
+                {"sklc", "getSkill3"},
+                {"appo", "getAppointment", F},
+                {"stat", "getActivityStatus"},
+                {"orno", "getServiceOrder"},
+                {"acln", "getActivityLineNumber"}};
     s.keyColumns = 3;
-    s.auditParameters = {Range("ccfg", none, HighKey(8)), Range("crac", none, HighKey(8)), Range("aseq", "0000", "9999")};
-    s.outputFields = {"ccfg", "crac", "aseq", "desc", "cagr", "cstp", "cwoc", "crob", "oseq", "esct", "psct", "pfct",
-        "lfct", "adur", "trtm", "skla", "sklb", "sklc", "orno", "acln", "stat", "appo"};
+    s.auditParameters = {Range("ccfg", none, HighKey(8)), Range("crac", none, HighKey(8)),
+                         Range("aseq", "0000", "9999")};
+    s.outputFields = {"ccfg", "crac", "aseq", "desc", "cagr", "cstp", "cwoc", "crob", "oseq", "esct", "psct",
+                      "pfct", "lfct", "adur", "trtm", "skla", "sklb", "sklc", "orno", "acln", "stat", "appo"};
     s.fullErrors = Texts("Copy Service Planned Activities", Failed("Service Planned Activities"));
     s.changedErrors = Texts("Copy Service Planned Activities - Only Changed", Failed("Service Planned Activities"));
     all.push_back(s);

@@ -58,12 +58,14 @@ int main(int argc, char *argv[])
     if (standalone) {
         const std::optional<QString> given = StandalonePassword();
         if (!given)
-            return Fail(fields, 1, QStringLiteral("No database password: none saved for VTXDbSync and no terminal to ask"));
+            return Fail(fields, 1,
+                        QStringLiteral("No database password: none saved for VTXDbSync and no terminal to ask"));
         password = *given;
     } else {
         const std::optional<secrets::HandOver> handOver = secrets::readHandOver();
         if (!handOver)
-            return Fail(fields, 1, QStringLiteral("No database password was handed over; a run by hand needs ten fields"));
+            return Fail(fields, 1,
+                        QStringLiteral("No database password was handed over; a run by hand needs ten fields"));
         password = handOver->password;
         remote::setProcessToken(handOver->token);
     }

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLocale>
 
-
 namespace datacopy {
 
 namespace {
@@ -34,7 +33,7 @@ QString DateTimeRecord()
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     return QStringLiteral("Date-Time :") + locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" : ")
-        + locale.toString(now.time(), QLocale::ShortFormat);
+           + locale.toString(now.time(), QLocale::ShortFormat);
 }
 
 QString Quoted(const QString &text)
@@ -45,15 +44,15 @@ QString Quoted(const QString &text)
 void WriteFailureLog(const QString &directory, int number, const QString &description)
 {
     AppendTo(InFolder(directory, QStringLiteral("VTXDBSynclog.txt")),
-        DateTimeRecord() + kCrLf + QStringLiteral("Data Copy Failed:") + kCrLf + QStringLiteral("Error is - ")
-            + QString::number(number) + QStringLiteral(": ") + description + kCrLf);
+             DateTimeRecord() + kCrLf + QStringLiteral("Data Copy Failed:") + kCrLf + QStringLiteral("Error is - ")
+                 + QString::number(number) + QStringLiteral(": ") + description + kCrLf);
 }
 
 void WriteEventLogError(const QString &logDirectory, const QString &database, const QString &tableCode,
-    const QString &description)
+                        const QString &description)
 {
     const QString entry = kCrLf + QStringLiteral("Database    : ") + database + kCrLf + QStringLiteral("Table       : ")
-        + tableCode + kCrLf + QStringLiteral("Description : ") + description;
+                          + tableCode + kCrLf + QStringLiteral("Description : ") + description;
     AppendTo(InFolder(logDirectory, QStringLiteral("VTXevtLG.txt")), DateTimeRecord() + entry + kCrLf);
     QString oneLine = entry.trimmed();
     oneLine.replace(kCrLf, QStringLiteral("; "));
@@ -90,7 +89,7 @@ void TableLog::LogCopyCounts(const QString &tableCode, qint32 inserted, qint32 u
 {
     const QString prefix = QStringLiteral("Table : ") + tableCode + QStringLiteral(" - ");
     QString lines = Quoted(DateTimeRecord()) + kCrLf
-        + Quoted(prefix + QString::number(inserted) + QStringLiteral(" records Inserted")) + kCrLf;
+                    + Quoted(prefix + QString::number(inserted) + QStringLiteral(" records Inserted")) + kCrLf;
     if (updated > 0)
         lines += Quoted(prefix + QString::number(updated) + QStringLiteral(" records Updated")) + kCrLf;
     if (deleted > 0)

@@ -14,7 +14,7 @@ void WriteFailureLog(const QString &directory, int number, const QString &descri
 
 // VTXevtLG.txt in the log directory and the system log: one entry per failed copy.
 void WriteEventLogError(const QString &logDirectory, const QString &database, const QString &tableCode,
-    const QString &description);
+                        const QString &description);
 
 // <table code>.log: the table's copy counts and failures. Fields are comma-separated;
 // texts between double quotes, numbers bare; lines end with CR LF.

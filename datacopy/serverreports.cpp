@@ -26,7 +26,11 @@ QString StartedText(int tableId)
 
 QString CompletedText(int tableId, qint32 inserted, qint32 updated, qint32 deleted)
 {
-    return Head(tableId) + QStringLiteral(": Completed - %1 inserted, %2 updated, %3 deleted").arg(inserted).arg(updated).arg(deleted);
+    return Head(tableId)
+           + QStringLiteral(": Completed - %1 inserted, %2 updated, %3 deleted")
+                 .arg(inserted)
+                 .arg(updated)
+                 .arg(deleted);
 }
 
 QString AlreadyInProgressText(int tableId)
@@ -42,10 +46,12 @@ QString FailedText(int tableId)
 QString AlertText(int tableId, int number, const QString &text)
 {
     return QStringLiteral("Data copy for table ") + TableCodeFromId(tableId) + QStringLiteral(" failed.\r\nError is ")
-        + QString::number(number) + u' ' + text + QStringLiteral("\r\n") + QString(54, u'-');
+           + QString::number(number) + u' ' + text + QStringLiteral("\r\n") + QString(54, u'-');
 }
 
-DataCopyHandler::DataCopyHandler(const CopyArguments &arguments) : m_arguments(arguments) {}
+DataCopyHandler::DataCopyHandler(const CopyArguments &arguments) : m_arguments(arguments)
+{
+}
 
 void DataCopyHandler::ConnectToServer()
 {

@@ -22,18 +22,14 @@ struct MappedRow
 QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
 {
     switch (field.conversion) {
-    case Conversion::AsReturned:
-        return value;
-    case Conversion::Flag:
-        return FlagToByte(value);
-    case Conversion::Rounded:
-        return RoundToCents(value.toDouble());
+    case Conversion::AsReturned: return value;
+    case Conversion::Flag: return FlagToByte(value);
+    case Conversion::Rounded: return RoundToCents(value.toDouble());
     case Conversion::Date: {
         const core::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
         return date.isNull() ? QVariant(QMetaType::fromType<core::OleDateTime>()) : QVariant::fromValue(date);
     }
-    case Conversion::BlankOnOracle:
-        return oracle && value.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : value;
+    case Conversion::BlankOnOracle: return oracle && value.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : value;
     }
     return value;
 }
@@ -70,8 +66,8 @@ RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyCo
     update = QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
                  .arg(table, sets.join(QStringLiteral(", ")), keyConditions.join(QStringLiteral(" AND ")));
     replace = insert
-        + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
-              .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
+              + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
+                    .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
 }
 
 class FamilyCopy
@@ -214,14 +210,14 @@ void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activit
         columns += QStringLiteral(", ") + m_spec.changeLogActivityColumn;
         places += QStringLiteral(", ?");
         updates = m_spec.changeLogActivityColumn + QStringLiteral(" = excluded.") + m_spec.changeLogActivityColumn
-            + QStringLiteral(", ") + updates;
+                  + QStringLiteral(", ") + updates;
         values << activity;
     }
     values << ClockReading().utc() << action;
     m_ctx.db().execute(QStringLiteral("INSERT INTO %1_audit (%2, time, action) VALUES (%3, ?, ?) "
                                       "ON CONFLICT (%4) DO UPDATE SET %5")
                            .arg(m_spec.code, columns, places, KeyColumnList(), updates),
-        values);
+                       values);
 }
 
 void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
@@ -234,7 +230,7 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     if (!m_spec.changeLogActivityColumn.isEmpty()) {
         odbc::Recordset rows = m_ctx.db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                                                     .arg(m_spec.changeLogActivityColumn, m_spec.code, m_keyCondition),
-            key);
+                                                key);
         if (!rows.next())
             return;
         const odbc::Field<qint32> acln = rows.integer(1);
@@ -260,7 +256,8 @@ std::vector<ErpObjectPtr> FamilyCopy::FullList(erp::Manager &manager)
             elements.push_back(single);
     } else if (m_spec.statusFiltered()) {
         for (const auto &[lowest, highest] : StatusRuns(m_ctx.GetTableFilterFlag(m_spec.code)))
-            take(manager.call(m_spec.listMember, m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)}).get());
+            take(manager.call(m_spec.listMember, m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)})
+                     .get());
     } else {
         take(manager.call(m_spec.listMember, m_spec.listBounds).get());
     }
@@ -372,7 +369,7 @@ void FamilyCopy::Changed()
                 continue;
 
             const bool excluded = m_spec.statusFiltered()
-                && ExcludedByChangedFilter(filterFlag, current->get(m_spec.statusGetter).toInt());
+                                  && ExcludedByChangedFilter(filterFlag, current->get(m_spec.statusGetter).toInt());
             const bool exists = RowExists(key);
             if (excluded) {
                 if (exists) {
@@ -387,9 +384,10 @@ void FamilyCopy::Changed()
             if (!m_spec.reReadMember.isEmpty()) {
                 bool fetch = true;
                 if (m_spec.reReadOnPartnerChange && exists) {
-                    odbc::Recordset stored =
-                        m_ctx.db().query(QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(m_spec.code, m_keyCondition), key);
-                    fetch = stored.next()
+                    odbc::Recordset stored = m_ctx.db().query(
+                        QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(m_spec.code, m_keyCondition), key);
+                    fetch =
+                        stored.next()
                         && stored.text(1).value != current->get(QStringLiteral("getSoldToBusinessPartner")).toString();
                 }
                 if (fetch) {
@@ -400,9 +398,8 @@ void FamilyCopy::Changed()
                 }
             }
             const MappedRow row = Map(*source, whole);
-            const QVariant activity = m_spec.changeLogActivityGetter.isEmpty()
-                ? QVariant()
-                : source->get(m_spec.changeLogActivityGetter);
+            const QVariant activity =
+                m_spec.changeLogActivityGetter.isEmpty() ? QVariant() : source->get(m_spec.changeLogActivityGetter);
             const bool logged = m_spec.fullSyncAndChangeLog;
             std::optional<odbc::Transaction> transaction;
             if (logged)

@@ -13,9 +13,9 @@ namespace datacopy {
 // How a mirror column takes its ERP getter's value.
 enum class Conversion {
     AsReturned,
-    Flag,          // 1 when the getter returns 1, else 0
-    Rounded,       // two decimals, halves to even
-    Date,          // the ERP date object's local date and time, NULL when it holds none
+    Flag, // 1 when the getter returns 1, else 0
+    Rounded, // two decimals, halves to even
+    Date, // the ERP date object's local date and time, NULL when it holds none
     BlankOnOracle, // an empty text becomes one blank on platform 2
 };
 

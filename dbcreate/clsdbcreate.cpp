@@ -23,16 +23,13 @@ const QString kDefaultPostgresPort = QStringLiteral("5432");
 
 } // namespace
 
-clsDbCreate::clsDbCreate(MessageBoxes &boxes, DbCreateTools tools)
-    : m_boxes(boxes)
-    , m_tools(std::move(tools))
+clsDbCreate::clsDbCreate(MessageBoxes &boxes, DbCreateTools tools) : m_boxes(boxes), m_tools(std::move(tools))
 {
 }
 
 DbCreateTools clsDbCreate::InstalledTools()
 {
-    return {settings::RegistryKey(kSettingsKey).readString(kQueryToolFolderValue),
-            qEnvironmentVariable("PATH"),
+    return {settings::RegistryKey(kSettingsKey).readString(kQueryToolFolderValue), qEnvironmentVariable("PATH"),
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sql"))};
 }
 
@@ -70,10 +67,10 @@ void clsDbCreate::CreateDatabase(const DatabaseServer &server, const DbCreateReq
     if (const auto existing = host->FindDatabase(request.DatabaseName)) {
         progress.databaseExists = true;
         databaseName = *existing;
-        progress.runScript = m_boxes.AskYesNo(kQuestionTitle,
-                                              QStringLiteral("Database '%1' already exists on Server '%2'\n\n"
-                                                             "Do you still want to Create Tables in this Database?")
-                                                  .arg(request.DatabaseName, request.ServerName));
+        progress.runScript =
+            m_boxes.AskYesNo(kQuestionTitle, QStringLiteral("Database '%1' already exists on Server '%2'\n\n"
+                                                            "Do you still want to Create Tables in this Database?")
+                                                 .arg(request.DatabaseName, request.ServerName));
         return;
     }
     host->AddDatabase(request.DatabaseName);
@@ -100,7 +97,8 @@ bool clsDbCreate::CreateSystemDsn(const QString &ServerName, const QString &User
         scope = WriteOdbcIni(DataSourceValues(ServerName, UserName, DatabaseName, DSNName));
         return true;
     } catch (const DbCreateError &error) {
-        m_boxes.Show(MessageIcon::None, kToolTitle, QStringLiteral("System DSN Creation Failed. ") + error.description());
+        m_boxes.Show(MessageIcon::None, kToolTitle,
+                     QStringLiteral("System DSN Creation Failed. ") + error.description());
         return false;
     }
 }
@@ -123,13 +121,14 @@ void clsDbCreate::ShowSummary(const Progress &progress, const DbCreateRequest &r
 {
     QString summary;
     if (progress.databaseCreated)
-        summary += QStringLiteral("Database '%1' created on the Server '%2'\n\n").arg(request.DatabaseName, request.ServerName);
+        summary += QStringLiteral("Database '%1' created on the Server '%2'\n\n")
+                       .arg(request.DatabaseName, request.ServerName);
     if (progress.scriptRun)
         summary += QStringLiteral("Tables inserted into the database '%1'\n\n").arg(request.DatabaseName);
     if (progress.dsnRegistered) {
         summary += progress.dsnScope == DsnScope::System
-            ? QStringLiteral("'%1' added to the System DSN list").arg(request.DSNName)
-            : QStringLiteral("'%1' added to the User DSN list").arg(request.DSNName);
+                       ? QStringLiteral("'%1' added to the System DSN list").arg(request.DSNName)
+                       : QStringLiteral("'%1' added to the User DSN list").arg(request.DSNName);
     }
     if (!summary.trimmed().isEmpty())
         m_boxes.Show(MessageIcon::Information, kToolTitle, summary);

@@ -11,12 +11,12 @@ namespace dbcreate {
 // What one run of the tool is asked to do, with the values of the form or the command line.
 struct DbCreateRequest
 {
-    QString ServerName;   // PostgreSQL host[:port], or the folder of SQLite files
+    QString ServerName; // PostgreSQL host[:port], or the folder of SQLite files
     QString UserName;
     QString PassWord;
     QString DatabaseName; // PostgreSQL database, or SQLite file name in the folder
-    QString SqlScript;    // table script; relative paths also count from the tool's script folder
-    QString DSNName;      // data source to register; blank registers none
+    QString SqlScript; // table script; relative paths also count from the tool's script folder
+    QString DSNName; // data source to register; blank registers none
     bool CreateDb = false;
     bool CreateDsn = false;
 };
@@ -25,8 +25,8 @@ struct DbCreateRequest
 struct DbCreateTools
 {
     QString queryToolFolder; // searched below first for psql/sqlite3; empty: only the PATH
-    QString searchPath;      // the PATH
-    QString scriptFolder;    // the scripts that ship with the tool
+    QString searchPath; // the PATH
+    QString scriptFolder; // the scripts that ship with the tool
 };
 
 // The work of the tool: creates the database (or finds it), runs the table script into it with

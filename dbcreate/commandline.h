@@ -8,12 +8,12 @@ namespace dbcreate {
 // The fields of the tool's command line that it uses, in their places.
 struct CommandLineFields
 {
-    QString serverName;   // field 1; not empty means silent mode
-    QString userName;     // field 2
+    QString serverName; // field 1; not empty means silent mode
+    QString userName; // field 2
     QString passwordSlot; // field 3: never the password itself, see kPasswordFromStandardInput
     QString databaseName; // field 4
-    QString sqlScript;    // field 5
-    QString dsnName;      // field 6
+    QString sqlScript; // field 5
+    QString dsnName; // field 6
     // A tenth or later field holds a character: the tool refuses the command line.
     bool tooManyFields = false;
 
@@ -36,6 +36,9 @@ QString CommandLineText(const QStringList &arguments);
 CommandLineFields SplitCommandLine(const QString &text);
 
 // Silent mode: the first field names a server (whatever the other fields hold).
-inline bool IsSilent(const CommandLineFields &fields) { return !fields.serverName.isEmpty(); }
+inline bool IsSilent(const CommandLineFields &fields)
+{
+    return !fields.serverName.isEmpty();
+}
 
 } // namespace dbcreate

@@ -36,8 +36,8 @@ void RefuseConnectionCharacters(const QString &what, const QString &value)
         return c.category() == QChar::Other_Control || QStringLiteral(";={}").contains(c);
     });
     if (refused)
-        throw DbCreateError(QStringLiteral("The %1 '%2' cannot hold ';', '=', '{', '}' or control characters.")
-                                .arg(what, value));
+        throw DbCreateError(
+            QStringLiteral("The %1 '%2' cannot hold ';', '=', '{', '}' or control characters.").arg(what, value));
 }
 
 class PostgresHost : public DatabaseHost
@@ -64,8 +64,8 @@ public:
     {
         QStringList names;
         try {
-            odbc::Recordset databases =
-                m_connection.query(QStringLiteral("SELECT datname FROM pg_database ORDER BY oid"), odbc::Dialect::Native);
+            odbc::Recordset databases = m_connection.query(
+                QStringLiteral("SELECT datname FROM pg_database ORDER BY oid"), odbc::Dialect::Native);
             while (databases.next())
                 names.append(databases.text(1).value);
         } catch (const odbc::DbError &error) {
@@ -95,8 +95,7 @@ private:
 class SqliteFolderHost : public DatabaseHost
 {
 public:
-    explicit SqliteFolderHost(const DatabaseServer &server)
-        : m_server(server)
+    explicit SqliteFolderHost(const DatabaseServer &server) : m_server(server)
     {
         if (!QFileInfo(server.folder).isDir())
             throw DbCreateError(QStringLiteral("The folder '%1' does not exist.").arg(server.folder));

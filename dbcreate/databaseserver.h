@@ -11,8 +11,8 @@ namespace dbcreate {
 struct DatabaseServer
 {
     odbc::Engine engine = odbc::Engine::PostgreSQL;
-    QString host;   // PostgreSQL: host name or address
-    QString port;   // PostgreSQL: port number, empty for the default
+    QString host; // PostgreSQL: host name or address
+    QString port; // PostgreSQL: port number, empty for the default
     QString folder; // SQLite: absolute, clean folder path
 
     bool operator==(const DatabaseServer &) const = default;

@@ -49,7 +49,8 @@ std::optional<QString> InstalledDriverLibrary(const QString &driverName)
 DsnScope WriteOdbcIni(const QList<IniValue> &values)
 {
     for (const IniValue &value : values) {
-        if (HoldsControlCharacter(value.section) || HoldsControlCharacter(value.key) || HoldsControlCharacter(value.value))
+        if (HoldsControlCharacter(value.section) || HoldsControlCharacter(value.key)
+            || HoldsControlCharacter(value.value))
             throw DbCreateError(QStringLiteral("The value of '%1' holds a control character.").arg(value.key));
     }
     if (values.isEmpty())
@@ -74,7 +75,7 @@ DsnScope WriteOdbcIni(const QList<IniValue> &values)
 bool IsValidDsnName(const QString &name)
 {
     return !name.isEmpty() && name.size() <= kMaxDsnLength && !HoldsControlCharacter(name)
-        && SQLValidDSN(name.toUtf8().constData());
+           && SQLValidDSN(name.toUtf8().constData());
 }
 
 } // namespace dbcreate

@@ -98,13 +98,26 @@ frmMain::frmMain(MessageBoxes *boxes, QWidget *parent)
     SetToolTips();
 
     const std::pair<QObject *, const char *> names[] = {
-        {lblSqlServer, "lblSqlServer"}, {txtServer, "txtServer"},         {lblDatabase, "lblDatabase"},
-        {txtDatabase, "txtDatabase"},   {lblUser, "lblUser"},             {txtUser, "txtUser"},
-        {lblPassword, "lblPassword"},   {txtPassword, "txtPassword"},     {FrameDatabase, "FrameDatabase"},
-        {CheckDatabase, "CheckDatabase"}, {lblFilePath, "lblFilePath"},   {txtScriptFile, "txtScriptFile"},
-        {cmdBrowse, "cmdBrowse"},       {FrameLogon, "FrameLogon"},       {CheckDSN, "CheckDSN"},
-        {lblDsn, "lblDsn"},             {txtDsn, "txtDsn"},               {cmdCreate, "cmdCreate"},
-        {cmdCancel, "cmdCancel"},       {CommonDialogSelectSQLFile, "CommonDialogSelectSQLFile"},
+        {lblSqlServer, "lblSqlServer"},
+        {txtServer, "txtServer"},
+        {lblDatabase, "lblDatabase"},
+        {txtDatabase, "txtDatabase"},
+        {lblUser, "lblUser"},
+        {txtUser, "txtUser"},
+        {lblPassword, "lblPassword"},
+        {txtPassword, "txtPassword"},
+        {FrameDatabase, "FrameDatabase"},
+        {CheckDatabase, "CheckDatabase"},
+        {lblFilePath, "lblFilePath"},
+        {txtScriptFile, "txtScriptFile"},
+        {cmdBrowse, "cmdBrowse"},
+        {FrameLogon, "FrameLogon"},
+        {CheckDSN, "CheckDSN"},
+        {lblDsn, "lblDsn"},
+        {txtDsn, "txtDsn"},
+        {cmdCreate, "cmdCreate"},
+        {cmdCancel, "cmdCancel"},
+        {CommonDialogSelectSQLFile, "CommonDialogSelectSQLFile"},
     };
     for (const auto &[object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
@@ -263,8 +276,8 @@ void frmMain::ValidateOnLeave(QWidget *old, QWidget *now)
 
 bool frmMain::CausesValidation(const QWidget *widget) const
 {
-    const QWidget *const validating[] = {txtServer, txtDatabase, txtUser,     txtPassword,
-                                         txtScriptFile, txtDsn,  CheckDatabase, CheckDSN};
+    const QWidget *const validating[] = {txtServer,     txtDatabase, txtUser,       txtPassword,
+                                         txtScriptFile, txtDsn,      CheckDatabase, CheckDSN};
     return std::find(std::begin(validating), std::end(validating), widget) != std::end(validating);
 }
 

@@ -91,7 +91,7 @@ private:
     std::unique_ptr<MessageBoxes> m_ownBoxes;
     MessageBoxes *m_boxes;
     QList<CheckedBox> m_checkedBoxes;
-    bool m_hold = false;       // shared by the five checked boxes
+    bool m_hold = false; // shared by the five checked boxes
     bool m_validating = false; // focus moves made by a check itself run no check
     bool m_busy = false;
 };

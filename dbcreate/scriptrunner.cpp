@@ -54,8 +54,13 @@ void RunScript(const QString &toolFolder, const ScriptTarget &target, const QStr
     QTemporaryFile passwordFile(QDir::tempPath() + QStringLiteral("/Dbmint-XXXXXX.pgpass"));
     QStringList arguments;
     if (target.server.engine == odbc::Engine::PostgreSQL) {
-        arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-w"), QStringLiteral("-v"),
-                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), target.server.host};
+        arguments = {QStringLiteral("-X"),
+                     QStringLiteral("-q"),
+                     QStringLiteral("-w"),
+                     QStringLiteral("-v"),
+                     QStringLiteral("ON_ERROR_STOP=1"),
+                     QStringLiteral("-h"),
+                     target.server.host};
         if (!target.server.port.isEmpty())
             arguments << QStringLiteral("-p") << target.server.port;
         if (!target.userName.isEmpty())
@@ -69,8 +74,8 @@ void RunScript(const QString &toolFolder, const ScriptTarget &target, const QStr
             environment.remove(QStringLiteral("PGPASSWORD"));
         }
     } else {
-        arguments = {QStringLiteral("-bail"), QStringLiteral("-batch"), QStringLiteral("-init"),
-                     QProcess::nullDevice(), SqliteFilePath(target.server, target.databaseName)};
+        arguments = {QStringLiteral("-bail"), QStringLiteral("-batch"), QStringLiteral("-init"), QProcess::nullDevice(),
+                     SqliteFilePath(target.server, target.databaseName)};
         tool.setStandardInputFile(script.absoluteFilePath());
     }
     tool.setProcessEnvironment(environment);
@@ -85,7 +90,8 @@ void RunScript(const QString &toolFolder, const ScriptTarget &target, const QStr
     if (tool.exitStatus() != QProcess::NormalExit)
         throw DbCreateError(QStringLiteral("'%1' ended abnormally. %2").arg(toolName, errors));
     if (tool.exitCode() != 0)
-        throw DbCreateError(QStringLiteral("'%1' ended with exit code %2: %3").arg(toolName).arg(tool.exitCode()).arg(errors));
+        throw DbCreateError(
+            QStringLiteral("'%1' ended with exit code %2: %3").arg(toolName).arg(tool.exitCode()).arg(errors));
 }
 
 } // namespace dbcreate

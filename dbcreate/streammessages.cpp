@@ -2,8 +2,7 @@
 
 namespace dbcreate {
 
-StreamMessages::StreamMessages(std::FILE *stream)
-    : m_stream(stream)
+StreamMessages::StreamMessages(std::FILE *stream) : m_stream(stream)
 {
 }
 

@@ -11,20 +11,16 @@ namespace {
 QMessageBox::Icon ToQtIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Exclamation:
-        return QMessageBox::Warning;
-    case MessageIcon::None:
-        break;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-WidgetMessageBoxes::WidgetMessageBoxes(QWidget *parent)
-    : m_parent(parent)
+WidgetMessageBoxes::WidgetMessageBoxes(QWidget *parent) : m_parent(parent)
 {
 }
 
@@ -41,9 +37,7 @@ bool WidgetMessageBoxes::AskYesNo(const QString &title, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
-UiThreadMessageBoxes::UiThreadMessageBoxes(MessageBoxes &target, QObject *home)
-    : m_target(target)
-    , m_home(home)
+UiThreadMessageBoxes::UiThreadMessageBoxes(MessageBoxes &target, QObject *home) : m_target(target), m_home(home)
 {
 }
 

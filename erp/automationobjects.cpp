@@ -44,7 +44,7 @@ ConfigurationObject::ConfigurationObject(Editor editor) : m_editor(std::move(edi
         return remote::Variant(m_config && m_config->save(args[0].toString()));
     });
     addProperty(QStringLiteral("ApplicationProgId"),
-        [this] { return remote::Variant(m_config ? m_config->applicationProgId : QString()); });
+                [this] { return remote::Variant(m_config ? m_config->applicationProgId : QString()); });
     addProperty(QStringLiteral("Host"), [this] { return remote::Variant(m_config ? m_config->host : QString()); });
 }
 

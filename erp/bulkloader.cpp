@@ -30,7 +30,8 @@ QString insertTriggerText(odbc::Connection &connection, const TableDef &table)
 
 qint64 lastRowidOf(odbc::Connection &connection, const TableDef &table)
 {
-    odbc::Recordset last = connection.query(QStringLiteral("SELECT MAX(rowid) FROM ") + table.code(), odbc::Dialect::Native);
+    odbc::Recordset last =
+        connection.query(QStringLiteral("SELECT MAX(rowid) FROM ") + table.code(), odbc::Dialect::Native);
     return last.next() ? last.bigInteger(1).value : 0;
 }
 
@@ -67,9 +68,9 @@ BulkLoader::TableLoad BulkLoader::startLoad(const TableDef &table)
     QStringList names;
     for (const ColumnDef &c : table.columns())
         names << c.name;
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table.code(), names.join(u','),
-                                 QStringList(int(names.size()), QStringLiteral("?")).join(u','));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table.code(), names.join(u','), QStringList(int(names.size()), QStringLiteral("?")).join(u','));
     try {
         QString insertTrigger = insertTriggerText(m_connection, table);
         const qint64 lastRowid = insertTrigger.isEmpty() ? 0 : lastRowidOf(m_connection, table);

@@ -22,7 +22,7 @@ class BulkLoader
 {
 public:
     explicit BulkLoader(const QString &path);
-    ~BulkLoader();   // rolls back when commit() was not called
+    ~BulkLoader(); // rolls back when commit() was not called
     BulkLoader(const BulkLoader &) = delete;
     BulkLoader &operator=(const BulkLoader &) = delete;
 
@@ -34,7 +34,7 @@ private:
     struct TableLoad
     {
         odbc::Statement insert;
-        QString insertTrigger;   // the journal trigger set aside (its CREATE text); empty when none
+        QString insertTrigger; // the journal trigger set aside (its CREATE text); empty when none
         qint64 lastRowidBefore = 0;
     };
     TableLoad &loadOf(const TableDef &table);

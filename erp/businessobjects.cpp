@@ -75,7 +75,8 @@ std::vector<Row> rowsInRanges(Store &store, const TableDef &table, const std::ve
     std::vector<Range> rest;
     for (const Range &r : ranges) {
         const ColumnDef &column = table.columns()[r.column];
-        const bool exact = isNumeric(column.type) ? number(r.low) == number(r.high) : r.low.toString() == r.high.toString();
+        const bool exact =
+            isNumeric(column.type) ? number(r.low) == number(r.high) : r.low.toString() == r.high.toString();
         if (exact) {
             conditions << column.name + QStringLiteral(" = ?");
             params << Store::toStored(column.type, isNumeric(column.type) ? QVariant(number(r.low)) : r.low);
@@ -122,12 +123,9 @@ QVariant keyValue(const TableDef &table, int keyIndex, const QString &text)
     const ColumnType type = table.columns()[table.require(table.key()[keyIndex])].type;
     switch (type) {
     case ColumnType::Int:
-    case ColumnType::Flag:
-        return text.toInt();
-    case ColumnType::Real:
-        return text.toDouble();
-    default:
-        return text;
+    case ColumnType::Flag: return text.toInt();
+    case ColumnType::Real: return text.toDouble();
+    default: return text;
     }
 }
 
@@ -136,12 +134,16 @@ QVariant keyValue(const TableDef &table, int keyIndex, const QString &text)
 // ---------------------------------------------------------------------------------
 
 ErpObject::ErpObject(const EntityDef &entity, Row row, bool keyOnly)
-    : m_entity(&entity), m_row(std::move(row)), m_keyOnly(keyOnly)
+    : m_entity(&entity)
+    , m_row(std::move(row))
+    , m_keyOnly(keyOnly)
 {
 }
 
 ResolvedGetter::ResolvedGetter(const EntityDef &entity, QString name)
-    : m_entity(&entity), m_name(std::move(name)), m_column(entity.columnIndexOf(m_name))
+    : m_entity(&entity)
+    , m_name(std::move(name))
+    , m_column(entity.columnIndexOf(m_name))
 {
 }
 
@@ -178,7 +180,8 @@ ErpObjectPtr Enumeration::nextElement()
 // ---------------------------------------------------------------------------------
 
 Manager::Manager(const EntityDef &entity, QString directoryFile)
-    : m_entity(&entity), m_directoryFile(std::move(directoryFile))
+    : m_entity(&entity)
+    , m_directoryFile(std::move(directoryFile))
 {
 }
 
@@ -202,7 +205,10 @@ std::unique_ptr<Enumeration> Manager::call(const QString &member, const QVariant
     if (!def)
         fault(QStringLiteral("The manager %1 has no member %2").arg(m_entity->managerProgId, member));
     if (bounds.size() != 2 * def->rangeColumns.size())
-        fault(QStringLiteral("%1 takes %2 arguments, not %3").arg(member).arg(2 * def->rangeColumns.size()).arg(bounds.size()));
+        fault(QStringLiteral("%1 takes %2 arguments, not %3")
+                  .arg(member)
+                  .arg(2 * def->rangeColumns.size())
+                  .arg(bounds.size()));
     const TableDef &table = *m_entity->table;
     std::vector<Range> ranges;
     for (int i = 0; i < def->rangeColumns.size(); ++i)
@@ -288,9 +294,9 @@ void AuditReader::Initialize(Manager &manager, const BusinessObject &businessObj
         } catch (const StoreError &error) {
             throw ErpError(error.what());
         }
-        const AuditElement::Change change = !exists ? AuditElement::Change::Deleted
-            : c->first == u'I'                       ? AuditElement::Change::Inserted
-                                                     : AuditElement::Change::Updated;
+        const AuditElement::Change change = !exists            ? AuditElement::Change::Deleted
+                                            : c->first == u'I' ? AuditElement::Change::Inserted
+                                                               : AuditElement::Change::Updated;
         m_elements.push_back(std::make_shared<const AuditElement>(AuditTuple{c->key}, change));
     }
 }
@@ -334,7 +340,9 @@ ErpObjectPtr CalendarLines::getActualCalendarAt(qint16 index) const
     return m_lines[std::size_t(index)];
 }
 
-CalendarManager::CalendarManager(QString directoryFile) : m_directoryFile(std::move(directoryFile)) {}
+CalendarManager::CalendarManager(QString directoryFile) : m_directoryFile(std::move(directoryFile))
+{
+}
 
 CalendarManager::~CalendarManager() = default;
 
@@ -355,31 +363,32 @@ Store &CalendarManager::store()
     return *m_store;
 }
 
-std::unique_ptr<CalendarBatch> CalendarManager::ListUTCActualCalendarForVTX(const QString &firstCode,
-    const QString &lastCode, const QString &lowestType, const QString &highestType, const QString &fromDate,
-    const QString &toDate, qint16 lowestTime, qint16 highestTime, qint32 batchSize, qint32 callId,
-    const QString &setComplete)
+std::unique_ptr<CalendarBatch> CalendarManager::ListUTCActualCalendarForVTX(
+    const QString &firstCode, const QString &lastCode, const QString &lowestType, const QString &highestType,
+    const QString &fromDate, const QString &toDate, qint16 lowestTime, qint16 highestTime, qint32 batchSize,
+    qint32 callId, const QString &setComplete)
 {
     if (batchSize <= 0 || callId < 0 || (callId == 0 && setComplete != QLatin1String("N")))
         fault(QStringLiteral("Invalid batch arguments"));
     const TableDef &table = table::calendarLines();
     const std::vector<Row> rows = rowsInRanges(store(), table,
-        {{table.require(QStringLiteral("ccal")), firstCode, lastCode},
-            {table.require(QStringLiteral("ract")), lowestType, highestType},
-            {table.require(QStringLiteral("stdt")), fromDate, toDate},
-            {table.require(QStringLiteral("sttm")), lowestTime, highestTime}});
+                                               {{table.require(QStringLiteral("ccal")), firstCode, lastCode},
+                                                {table.require(QStringLiteral("ract")), lowestType, highestType},
+                                                {table.require(QStringLiteral("stdt")), fromDate, toDate},
+                                                {table.require(QStringLiteral("sttm")), lowestTime, highestTime}});
     const std::size_t begin = std::min(rows.size(), std::size_t(callId));
     const std::size_t end = std::min(rows.size(), begin + std::size_t(batchSize));
     std::vector<ErpObjectPtr> lines;
     for (std::size_t i = begin; i < end; ++i)
         lines.push_back(std::make_shared<const ErpObject>(entity::calendarLine(), rows[i]));
     const bool complete = end == rows.size();
-    return std::make_unique<CalendarBatch>(
-        CalendarLines(std::move(lines)), complete ? QStringLiteral("Y") : QStringLiteral("N"), qint32(end));
+    return std::make_unique<CalendarBatch>(CalendarLines(std::move(lines)),
+                                           complete ? QStringLiteral("Y") : QStringLiteral("N"), qint32(end));
 }
 
-std::unique_ptr<Enumeration> CalendarManager::ListChangedCalendarCodes(
-    const QString &firstCode, const QString &lastCode, const ErpDate &from, const ErpDate &to)
+std::unique_ptr<Enumeration> CalendarManager::ListChangedCalendarCodes(const QString &firstCode,
+                                                                       const QString &lastCode, const ErpDate &from,
+                                                                       const ErpDate &to)
 {
     const TableDef &table = table::calendarLines();
     std::vector<JournalEntry> entries;
@@ -407,7 +416,9 @@ std::unique_ptr<Enumeration> CalendarManager::ListChangedCalendarCodes(
 
 // ---------------------------------------------------------------------------------
 
-ComponentFactory::ComponentFactory(QString directoryFile) : m_directoryFile(std::move(directoryFile)) {}
+ComponentFactory::ComponentFactory(QString directoryFile) : m_directoryFile(std::move(directoryFile))
+{
+}
 
 namespace {
 void requireProgId(const QString &progId, const QString &expected)

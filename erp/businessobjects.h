@@ -64,7 +64,7 @@ using ErpObjectPtr = std::shared_ptr<const ErpObject>;
 class Enumeration
 {
 public:
-    explicit Enumeration(std::vector<ErpObjectPtr> elements) : m_elements(std::move(elements)) {}
+    explicit Enumeration(std::vector<ErpObjectPtr> elements) : m_elements(std::move(elements)) { }
 
     bool hasMoreElements() const { return m_next < m_elements.size(); }
     ErpObjectPtr nextElement(); // ErpError past the end
@@ -79,7 +79,7 @@ private:
 class BusinessObject
 {
 public:
-    explicit BusinessObject(const EntityDef &entity) : m_entity(&entity) {}
+    explicit BusinessObject(const EntityDef &entity) : m_entity(&entity) { }
     const EntityDef &entity() const { return *m_entity; }
 
 private:
@@ -149,7 +149,11 @@ private:
 class AuditCriteria
 {
 public:
-    void setPeriod(const AuditPeriod &period) { m_period = period; m_hasPeriod = true; }
+    void setPeriod(const AuditPeriod &period)
+    {
+        m_period = period;
+        m_hasPeriod = true;
+    }
     void addParameter(const AuditParameter &parameter) { m_parameters.push_back(parameter); }
     void addoutputfield(const QString &field) { m_outputFields << field; }
 
@@ -176,7 +180,7 @@ class AuditElement
 {
 public:
     enum class Change { Inserted, Updated, Deleted };
-    AuditElement(AuditTuple tuple, Change change) : m_tuple(std::move(tuple)), m_change(change) {}
+    AuditElement(AuditTuple tuple, Change change) : m_tuple(std::move(tuple)), m_change(change) { }
     const AuditTuple &getTuple() const { return m_tuple; }
     Change change() const { return m_change; }
 
@@ -217,7 +221,7 @@ public:
 class CalendarLines
 {
 public:
-    explicit CalendarLines(std::vector<ErpObjectPtr> lines) : m_lines(std::move(lines)) {}
+    explicit CalendarLines(std::vector<ErpObjectPtr> lines) : m_lines(std::move(lines)) { }
     int sizeActualCalendar() const { return int(m_lines.size()); }
     ErpObjectPtr getActualCalendarAt(qint16 index) const; // ErpError outside 0..size-1
 
@@ -229,7 +233,9 @@ class CalendarBatch
 {
 public:
     CalendarBatch(CalendarLines lines, QString setComplete, qint32 callId)
-        : m_lines(std::move(lines)), m_setComplete(std::move(setComplete)), m_callId(callId)
+        : m_lines(std::move(lines))
+        , m_setComplete(std::move(setComplete))
+        , m_callId(callId)
     {
     }
     const CalendarLines &getUTCActualCalendarForVTXWrapper() const { return m_lines; }
@@ -254,12 +260,14 @@ public:
     // batchSize at a time. A first call has call id 0 and set-complete "N"; the answer's
     // call id continues the request and its set-complete is "Y" on the last batch.
     std::unique_ptr<CalendarBatch> ListUTCActualCalendarForVTX(const QString &firstCode, const QString &lastCode,
-        const QString &lowestType, const QString &highestType, const QString &fromDate, const QString &toDate,
-        qint16 lowestTime, qint16 highestTime, qint32 batchSize, qint32 callId, const QString &setComplete);
+                                                               const QString &lowestType, const QString &highestType,
+                                                               const QString &fromDate, const QString &toDate,
+                                                               qint16 lowestTime, qint16 highestTime, qint32 batchSize,
+                                                               qint32 callId, const QString &setComplete);
     // The codes (getCalendarCode) of the calendars firstCode..lastCode with a line
     // inserted, updated or deleted within from..to.
-    std::unique_ptr<Enumeration> ListChangedCalendarCodes(
-        const QString &firstCode, const QString &lastCode, const ErpDate &from, const ErpDate &to);
+    std::unique_ptr<Enumeration> ListChangedCalendarCodes(const QString &firstCode, const QString &lastCode,
+                                                          const ErpDate &from, const ErpDate &to);
     void Close();
 
 private:

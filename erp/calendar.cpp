@@ -17,9 +17,15 @@ qint64 moment(const QString &day, int hhmm)
 
 } // namespace
 
-QDate toLocalDate(qint64 secondsSince1970) { return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::LocalTime).date(); }
+QDate toLocalDate(qint64 secondsSince1970)
+{
+    return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::LocalTime).date();
+}
 
-qint64 startOfDay(const QDate &day) { return day.startOfDay(Qt::LocalTime).toSecsSinceEpoch(); }
+qint64 startOfDay(const QDate &day)
+{
+    return day.startOfDay(Qt::LocalTime).toSecsSinceEpoch();
+}
 
 WeekBounds isoWeekBounds(int week, int year)
 {
@@ -46,8 +52,9 @@ QMap<QString, double> Availability::hoursByType(const QString &calendar, qint64 
         return hours;
     const QString firstDay = toLocalDate(from).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     const QString lastDay = toLocalDate(to).toString(QStringLiteral("yyyy-MM-dd"));
-    for (const Row &line : m_store.select(table::calendarLines(), QStringLiteral("ccal = ? AND stdt >= ? AND stdt <= ?"),
-             {calendar, firstDay, lastDay})) {
+    for (const Row &line :
+         m_store.select(table::calendarLines(), QStringLiteral("ccal = ? AND stdt >= ? AND stdt <= ?"),
+                        {calendar, firstDay, lastDay})) {
         const qint64 s = std::max(from, moment(line.text("stdt"), line.integer("sttm")));
         const qint64 f = std::min(to, moment(line.text("endt"), line.integer("entm")));
         if (f > s)

@@ -13,7 +13,7 @@ namespace erp {
 class Availability
 {
 public:
-    explicit Availability(Store &store) : m_store(store) {}
+    explicit Availability(Store &store) : m_store(store) { }
 
     QString calendarOf(const QString &engineer);
     // Hours per availability type that the calendar lines give inside [from, to).

@@ -13,17 +13,17 @@ struct CallArgument
 {
     enum class Kind { Number, Text };
     Kind kind = Kind::Number;
-    QString value;   // a text without its quotes (doubled quotes made single), or the number as written
-    int begin = 0;   // position of the argument's first character in the call text
-    int end = 0;     // position just after its last character
+    QString value; // a text without its quotes (doubled quotes made single), or the number as written
+    int begin = 0; // position of the argument's first character in the call text
+    int end = 0; // position just after its last character
 };
 
 // A call text split strictly: "<prefix>.<function>(<arguments>)". Nothing is guessed:
 // anything that does not follow this form is refused with a reason.
 struct ParsedCall
 {
-    QString prefix;     // the 4GL library part before the first dot
-    QString function;   // the function name after the first dot, dots included
+    QString prefix; // the 4GL library part before the first dot
+    QString function; // the function name after the first dot, dots included
     std::vector<CallArgument> arguments;
 };
 

@@ -9,7 +9,7 @@ struct Condition::Node
     enum class Kind { And, Or, In, Equal, NotEqual } kind;
     std::vector<std::shared_ptr<const Node>> children;
     QString column;
-    QString otherColumn;   // compared with another column when not empty
+    QString otherColumn; // compared with another column when not empty
     QStringList literals;
 };
 
@@ -70,7 +70,7 @@ std::optional<std::vector<Token>> tokenize(const QString &text)
 class Parser
 {
 public:
-    Parser(std::vector<Token> tokens, const QStringList &columns) : m_tokens(std::move(tokens)), m_columns(columns) {}
+    Parser(std::vector<Token> tokens, const QStringList &columns) : m_tokens(std::move(tokens)), m_columns(columns) { }
 
     std::optional<std::shared_ptr<const Condition::Node>> selection()
     {
@@ -92,7 +92,7 @@ private:
     bool atSymbol(const char *s) const
     {
         return m_pos < m_tokens.size() && m_tokens[m_pos].kind == Token::Kind::Symbol
-            && m_tokens[m_pos].text == QLatin1String(s);
+               && m_tokens[m_pos].text == QLatin1String(s);
     }
     bool acceptSymbol(const char *s)
     {
@@ -202,8 +202,7 @@ bool evaluate(const Condition::Node &node, const Condition::Resolver &value)
             if (evaluate(*c, value))
                 return true;
         return false;
-    case K::In:
-        return node.literals.contains(value(node.column));
+    case K::In: return node.literals.contains(value(node.column));
     case K::Equal:
     case K::NotEqual: {
         const QString right = node.otherColumn.isEmpty() ? node.literals.value(0) : value(node.otherColumn);
@@ -229,6 +228,9 @@ std::optional<Condition> Condition::parse(const QString &text, const QStringList
     return c;
 }
 
-bool Condition::matches(const Resolver &value) const { return !m_root || evaluate(*m_root, value); }
+bool Condition::matches(const Resolver &value) const
+{
+    return !m_root || evaluate(*m_root, value);
+}
 
 } // namespace erp

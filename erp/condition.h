@@ -33,7 +33,7 @@ public:
     struct Node;
 
 private:
-    std::shared_ptr<const Node> m_root;   // null for an empty selection
+    std::shared_ptr<const Node> m_root; // null for an empty selection
 };
 
 } // namespace erp

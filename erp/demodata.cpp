@@ -11,43 +11,62 @@
 namespace erp {
 namespace {
 
-const char *const kCities[][2] = {{"AMS", "Amsterdam"}, {"RTM", "Rotterdam"}, {"UTR", "Utrecht"},
-    {"EIN", "Eindhoven"}, {"GRQ", "Groningen"}, {"ZWO", "Zwolle"}, {"ARN", "Arnhem"}, {"MST", "Maastricht"},
-    {"HAG", "Den Haag"}, {"BRD", "Breda"}};
-const char *const kFirstNames[] = {"Anna", "Bram", "Daan", "Emma", "Fleur", "Gijs", "Hanna", "Iris", "Jeroen",
-    "Kees", "Lotte", "Mark", "Noor", "Olaf", "Pieter", "Roos", "Sander", "Tessa", "Unna", "Vera", "Willem", "Yara",
-    "Ahmed", "Fatima", "Lucas", "Sophie", "Thomas", "Julia", "Ruben", "Eva"};
-const char *const kLastNames[] = {"de Vries", "Jansen", "van den Berg", "Bakker", "Visser", "Smit", "Meijer",
-    "de Boer", "Mulder", "de Groot", "Bos", "Vos", "Peters", "Hendriks", "van Leeuwen", "Dekker", "Brouwer",
-    "de Wit", "Dijkstra", "Smits", "de Graaf", "van der Meer", "Kok", "Jacobs", "Vermeulen", "van Dijk"};
+const char *const kCities[][2] = {{"AMS", "Amsterdam"}, {"RTM", "Rotterdam"}, {"UTR", "Utrecht"}, {"EIN", "Eindhoven"},
+                                  {"GRQ", "Groningen"}, {"ZWO", "Zwolle"},    {"ARN", "Arnhem"},  {"MST", "Maastricht"},
+                                  {"HAG", "Den Haag"},  {"BRD", "Breda"}};
+const char *const kFirstNames[] = {"Anna",   "Bram",   "Daan",   "Emma",  "Fleur",  "Gijs", "Hanna",  "Iris",
+                                   "Jeroen", "Kees",   "Lotte",  "Mark",  "Noor",   "Olaf", "Pieter", "Roos",
+                                   "Sander", "Tessa",  "Unna",   "Vera",  "Willem", "Yara", "Ahmed",  "Fatima",
+                                   "Lucas",  "Sophie", "Thomas", "Julia", "Ruben",  "Eva"};
+const char *const kLastNames[] = {
+    "de Vries", "Jansen", "van den Berg", "Bakker",       "Visser",   "Smit",        "Meijer",    "de Boer", "Mulder",
+    "de Groot", "Bos",    "Vos",          "Peters",       "Hendriks", "van Leeuwen", "Dekker",    "Brouwer", "de Wit",
+    "Dijkstra", "Smits",  "de Graaf",     "van der Meer", "Kok",      "Jacobs",      "Vermeulen", "van Dijk"};
 const char *const kCompanyStems[] = {"Noord", "Delta", "Polder", "Rivier", "Zuid", "Kanaal", "Molen", "Duin",
-    "Haven", "Kroon", "Linde", "Eiken", "Zon", "Wind", "Berg"};
-const char *const kCompanyKinds[] = {"Techniek BV", "Zorggroep", "Logistiek BV", "Bakkerij", "Scholengroep",
-    "Hotel", "Metaal BV", "Kantoren NV", "Foods BV", "Ziekenhuis", "Sportcentrum", "Woningbouw"};
-const char *const kStreets[] = {"Hoofdstraat", "Kerkstraat", "Stationsweg", "Dorpsstraat", "Industrieweg",
-    "Molenweg", "Schoolstraat", "Marktplein", "Parallelweg", "Nieuwstraat", "Kanaalweg", "Julianalaan"};
-const char *const kSkills[][2] = {{"ELEC", "Electrical"}, {"MECH", "Mechanical"}, {"HYDR", "Hydraulics"},
-    {"PNEU", "Pneumatics"}, {"HVAC", "Heating and ventilation"}, {"PLC", "PLC programming"},
-    {"COOL", "Refrigeration"}, {"WELD", "Welding"}, {"SAFE", "Safety inspection"}, {"NETW", "Networking"}};
-const char *const kProducts[][3] = {{"HP200", "Heat pump HP-200", "Thermex"}, {"CH40", "Chiller CH-40", "Coolsys"},
+                                     "Haven", "Kroon", "Linde",  "Eiken",  "Zon",  "Wind",   "Berg"};
+const char *const kCompanyKinds[] = {"Techniek BV",  "Zorggroep",  "Logistiek BV", "Bakkerij",
+                                     "Scholengroep", "Hotel",      "Metaal BV",    "Kantoren NV",
+                                     "Foods BV",     "Ziekenhuis", "Sportcentrum", "Woningbouw"};
+const char *const kStreets[] = {"Hoofdstraat",  "Kerkstraat",  "Stationsweg",  "Dorpsstraat",
+                                "Industrieweg", "Molenweg",    "Schoolstraat", "Marktplein",
+                                "Parallelweg",  "Nieuwstraat", "Kanaalweg",    "Julianalaan"};
+const char *const kSkills[][2] = {{"ELEC", "Electrical"},
+                                  {"MECH", "Mechanical"},
+                                  {"HYDR", "Hydraulics"},
+                                  {"PNEU", "Pneumatics"},
+                                  {"HVAC", "Heating and ventilation"},
+                                  {"PLC", "PLC programming"},
+                                  {"COOL", "Refrigeration"},
+                                  {"WELD", "Welding"},
+                                  {"SAFE", "Safety inspection"},
+                                  {"NETW", "Networking"}};
+const char *const kProducts[][3] = {
+    {"HP200", "Heat pump HP-200", "Thermex"},      {"CH40", "Chiller CH-40", "Coolsys"},
     {"AHU6", "Air handling unit AHU-6", "Ventiq"}, {"BLR90", "Boiler B-90", "Thermex"},
-    {"LIFT3", "Goods lift L-3", "Hoistra"}, {"CMP11", "Compressor C-11", "Airpak"},
-    {"GEN50", "Generator G-50", "Voltaris"}, {"PMP7", "Circulation pump P-7", "Flowtec"}};
-const char *const kServiceTypes[][3] = {{"INS", "Installation", "STD"}, {"MNT", "Maintenance", "PRV"},
-    {"REP", "Repair", "COR"}, {"INP", "Inspection", "PRV"}, {"EMG", "Emergency repair", "COR"}};
-const char *const kActivities[] = {"Replace filter", "Check pressure", "Inspect wiring", "Replace bearing",
-    "Calibrate sensors", "Clean condenser", "Update controller", "Leak test", "Replace valve", "Annual service"};
+    {"LIFT3", "Goods lift L-3", "Hoistra"},        {"CMP11", "Compressor C-11", "Airpak"},
+    {"GEN50", "Generator G-50", "Voltaris"},       {"PMP7", "Circulation pump P-7", "Flowtec"}};
+const char *const kServiceTypes[][3] = {{"INS", "Installation", "STD"},
+                                        {"MNT", "Maintenance", "PRV"},
+                                        {"REP", "Repair", "COR"},
+                                        {"INP", "Inspection", "PRV"},
+                                        {"EMG", "Emergency repair", "COR"}};
+const char *const kActivities[] = {"Replace filter",    "Check pressure",  "Inspect wiring",    "Replace bearing",
+                                   "Calibrate sensors", "Clean condenser", "Update controller", "Leak test",
+                                   "Replace valve",     "Annual service"};
 const char *const kQuarters[] = {"Noord", "Zuid", "Oost", "West"};
 const int kResponseHours[] = {4, 8, 24, 48};
-const char *const kAvailability[][3] = {{"WORK", "Working time", "1"}, {"OVTM", "Overtime", "1"},
-    {"HOLI", "Holiday", "0"}, {"SICK", "Sick leave", "0"}, {"TRNG", "Training", "0"}};
+const char *const kAvailability[][3] = {{"WORK", "Working time", "1"},
+                                        {"OVTM", "Overtime", "1"},
+                                        {"HOLI", "Holiday", "0"},
+                                        {"SICK", "Sick leave", "0"},
+                                        {"TRNG", "Training", "0"}};
 
 // Codes of the ERP's enumerations that the mirror tables hold as integers (the demo's choice
 // where the ERP leaves them open).
-constexpr int kTimeUnitHours = 2;        // untd, ptmu: 1 minutes, 2 hours, 3 days
-constexpr int kServiceCentreType = 1;    // wctp: 1 service centre, 2 repair centre
-constexpr int kFieldSupport = 1;         // srtp: 1 field service, 2 workshop
-constexpr int kRegionalServiceArea = 1;  // artp: 1 region, 2 customer site
+constexpr int kTimeUnitHours = 2; // untd, ptmu: 1 minutes, 2 hours, 3 days
+constexpr int kServiceCentreType = 1; // wctp: 1 service centre, 2 repair centre
+constexpr int kFieldSupport = 1; // srtp: 1 field service, 2 workshop
+constexpr int kRegionalServiceArea = 1; // artp: 1 region, 2 customer site
 
 QString code(const char *prefix, int number, int width)
 {
@@ -55,7 +74,10 @@ QString code(const char *prefix, int number, int width)
 }
 
 // A labour-rate code: the hourly rate it stands for, as "LR065".
-QString laborRate(int euroPerHour) { return code("LR", euroPerHour, 3); }
+QString laborRate(int euroPerHour)
+{
+    return code("LR", euroPerHour, 3);
+}
 
 } // namespace
 
@@ -84,7 +106,9 @@ int DemoGenerator::Random::between(int low, int high)
 }
 
 DemoGenerator::DemoGenerator(std::uint64_t seed, DemoSizes sizes, QDate today)
-    : m_random(seed), m_sizes(sizes), m_today(today)
+    : m_random(seed)
+    , m_sizes(sizes)
+    , m_today(today)
 {
 }
 
@@ -111,7 +135,9 @@ QString DemoGenerator::address(const Sink &sink, const QString &name)
     a.set("cadr", cadr).set("nama", name).set("namc", QLatin1String(m_random.pick(kStreets)));
     a.set("hono", QString::number(m_random.between(1, 240)));
     a.set("name", QLatin1String(m_random.pick(kCities)[1]));
-    a.set("pstc", QStringLiteral("%1 %2%3").arg(m_random.between(1000, 9999)).arg(QChar(u'A' + m_random.between(0, 25)))
+    a.set("pstc", QStringLiteral("%1 %2%3")
+                      .arg(m_random.between(1000, 9999))
+                      .arg(QChar(u'A' + m_random.between(0, 25)))
                       .arg(QChar(u'A' + m_random.between(0, 25))));
     sink(a);
     return cadr;
@@ -160,7 +186,9 @@ void DemoGenerator::referenceData(const Sink &sink)
     }
     for (const auto &s : kSkills) {
         Row row(table::skills());
-        row.set("skll", QLatin1String(s[0])).set("dsca", QLatin1String(s[1])).set("clrt", laborRate(m_random.between(55, 95)));
+        row.set("skll", QLatin1String(s[0]))
+            .set("dsca", QLatin1String(s[1]))
+            .set("clrt", laborRate(m_random.between(55, 95)));
         sink(row);
     }
 
@@ -169,8 +197,12 @@ void DemoGenerator::referenceData(const Sink &sink)
     for (int c = 0; c < centres; ++c) {
         Centre centre{QLatin1String(kCities[c][0]), QLatin1String(kCities[c][1]), code("CAL", c + 1, 3), {}};
         Row row(table::serviceCenters());
-        row.set("cwoc", centre.code).set("dsca", QStringLiteral("Service centre ") + centre.city).set("ccal", centre.calendar);
-        row.set("wctp", kServiceCentreType).set("cmwc", QLatin1String(kCities[0][0])).set("cwar", QStringLiteral("W") + centre.code);
+        row.set("cwoc", centre.code)
+            .set("dsca", QStringLiteral("Service centre ") + centre.city)
+            .set("ccal", centre.calendar);
+        row.set("wctp", kServiceCentreType)
+            .set("cmwc", QLatin1String(kCities[0][0]))
+            .set("cwar", QStringLiteral("W") + centre.code);
         row.set("clrt", laborRate(65)).set("srtp", kFieldSupport).set("srep", code("SR", c + 1, 3));
         sink(row);
         const int areas = m_random.between(2, 4);
@@ -200,7 +232,11 @@ void DemoGenerator::calendars(const Sink &sink)
             Row line(table::calendarLines());
             line.set("ccal", centre.calendar).set("ract", QStringLiteral("WORK"));
             line.set("stdt", day.toString(Qt::ISODate)).set("sttm", 800).set("endt", day.toString(Qt::ISODate));
-            line.set("entm", 1630).set("cutm", 8.5).set("ccap", 8.5).set("ustm", at(day, 480)).set("uftm", at(day, 990));
+            line.set("entm", 1630)
+                .set("cutm", 8.5)
+                .set("ccap", 8.5)
+                .set("ustm", at(day, 480))
+                .set("uftm", at(day, 990));
             sink(line);
         }
     }
@@ -211,13 +247,15 @@ void DemoGenerator::engineers(const Sink &sink)
     for (int e = 0; e < m_sizes.engineers; ++e) {
         const Centre &centre = m_centres[size_t(e) % m_centres.size()];
         Engineer engineer{code("E", e + 1, 5), centre.code, m_random.pick(centre.areas), {}};
-        const QString name = QLatin1String(m_random.pick(kFirstNames)) + u' ' + QLatin1String(m_random.pick(kLastNames));
+        const QString name =
+            QLatin1String(m_random.pick(kFirstNames)) + u' ' + QLatin1String(m_random.pick(kLastNames));
         const bool ownCalendar = m_random.chance(30);
         Row row(table::engineers());
         row.set("emno", engineer.code).set("dsca", name).set("cwoc", centre.code);
         row.set("ccal", ownCalendar ? QStringLiteral("CE") + engineer.code : QString());
         row.set("cadr", address(sink, name)).set("frmn", code("E", (e / 10) * 10 + 1, 5)).set("csar", engineer.area);
-        row.set("ccar", code("CAR", e + 1, 3)).set("ouser", name.section(u' ', 0, 0).toLower() + QString::number(e + 1));
+        row.set("ccar", code("CAR", e + 1, 3))
+            .set("ouser", name.section(u' ', 0, 0).toLower() + QString::number(e + 1));
         row.set("mpod", 2.0);
         sink(row);
 
@@ -243,7 +281,8 @@ void DemoGenerator::engineers(const Sink &sink)
                     continue;
                 const bool holiday = d >= holidayStart && d < holidayStart + 7;
                 Row line(table::calendarLines());
-                line.set("ccal", row.text("ccal")).set("ract", holiday ? QStringLiteral("HOLI") : QStringLiteral("WORK"));
+                line.set("ccal", row.text("ccal"))
+                    .set("ract", holiday ? QStringLiteral("HOLI") : QStringLiteral("WORK"));
                 line.set("stdt", day.toString(Qt::ISODate)).set("sttm", holiday ? 0 : 730);
                 line.set("endt", day.toString(Qt::ISODate)).set("entm", holiday ? 2400 : 1600);
                 line.set("cutm", holiday ? 24.0 : 8.5).set("ccap", holiday ? 0.0 : 8.5);
@@ -259,7 +298,8 @@ void DemoGenerator::configurations(const Sink &sink)
 {
     for (int c = 0; c < m_sizes.configurations; ++c) {
         const Centre &centre = m_random.pick(m_centres);
-        const QString customer = QLatin1String(m_random.pick(kCompanyStems)) + u' ' + QLatin1String(m_random.pick(kCompanyKinds));
+        const QString customer =
+            QLatin1String(m_random.pick(kCompanyStems)) + u' ' + QLatin1String(m_random.pick(kCompanyKinds));
         Configuration cfg{code("C", c + 1, 7), centre.code, m_random.pick(centre.areas), address(sink, customer), {}};
         std::vector<const Engineer *> local;
         for (const Engineer &e : m_engineers)
@@ -279,9 +319,12 @@ void DemoGenerator::configurations(const Sink &sink)
         for (int o = 0; o < objects; ++o) {
             const auto &product = m_random.pick(kProducts);
             Object object{QLatin1String(product[0]) + QStringLiteral("-%1").arg(m_random.between(1000, 9999)), o + 1,
-                QLatin1String(m_random.pick(kSkills)[0])};
+                          QLatin1String(m_random.pick(kSkills)[0])};
             Row obj(table::objects());
-            obj.set("ccfg", cfg.code).set("crob", object.crob).set("oseq", object.oseq).set("dsca", QLatin1String(product[1]));
+            obj.set("ccfg", cfg.code)
+                .set("crob", object.crob)
+                .set("oseq", object.oseq)
+                .set("dsca", QLatin1String(product[1]));
             obj.set("cogr", QStringLiteral("GRP%1").arg(m_random.between(1, 3)));
             obj.set("emno", m_random.chance(40) ? m_random.pick(local)->code : QString());
             obj.set("cusc", QStringLiteral("STD")).set("manu", QLatin1String(product[2])).set("ccal", centre.calendar);
@@ -330,10 +373,15 @@ void DemoGenerator::orders(const Sink &sink)
             act.set("orno", orno).set("acln", a).set("crac", code("RA", m_random.between(1, 40), 3));
             act.set("dsca", QLatin1String(m_random.pick(kActivities))).set("cstp", QLatin1String(type[0]));
             act.set("cagr", QStringLiteral("G%1").arg(m_random.between(1, 3))).set("ccfg", cfg.code);
-            act.set("crob", object.crob).set("oseq", object.oseq).set("ccll", m_random.chance(30) ? code("CL", n + 1, 7) : QString());
+            act.set("crob", object.crob)
+                .set("oseq", object.oseq)
+                .set("ccll", m_random.chance(30) ? code("CL", n + 1, 7) : QString());
             act.set("crtc", code("R", m_random.pick(kResponseHours), 2));
-            act.set("prpr", m_random.between(1, 5)).set("cupr", m_random.between(1, 5)).set("obpr", m_random.between(1, 5));
-            act.set("skla", object.skill).set("sklb", m_random.chance(25) ? QLatin1String(m_random.pick(kSkills)[0]) : QString());
+            act.set("prpr", m_random.between(1, 5))
+                .set("cupr", m_random.between(1, 5))
+                .set("obpr", m_random.between(1, 5));
+            act.set("skla", object.skill)
+                .set("sklb", m_random.chance(25) ? QLatin1String(m_random.pick(kSkills)[0]) : QString());
             act.set("asta", osta).set("acdu", hours);
             act.set("estm", at(day.addDays(-3), 0)).set("lftm", at(day.addDays(7), 24 * 60 - 1));
             if (osta != 5 && osta != 35) {
@@ -357,7 +405,8 @@ void DemoGenerator::orders(const Sink &sink)
 
         Row order(table::orders());
         order.set("orno", orno).set("ccfg", cfg.code).set("ofbp", code("BP", m_random.between(1, 999), 6));
-        order.set("stna", QLatin1String(m_random.pick(kCompanyStems)) + u' ' + QLatin1String(m_random.pick(kCompanyKinds)));
+        order.set("stna",
+                  QLatin1String(m_random.pick(kCompanyStems)) + u' ' + QLatin1String(m_random.pick(kCompanyKinds)));
         order.set("lcad", cfg.address).set("ordt", at(m_today.addDays(-m_random.between(1, 30)), 9 * 60));
         order.set("osta", osta).set("cwoc", cfg.centre).set("csar", cfg.area).set("emno", emno);
         order.set("blyn", m_random.chance(2) ? 1 : 0).set("ityn", osta == 10 && m_random.chance(4) ? 1 : 0);
@@ -370,7 +419,9 @@ void DemoGenerator::orders(const Sink &sink)
         if (osta >= 15 && osta != 35)
             order.set("ract", orderStart - 3600);
         if (past)
-            order.set("tstm", orderStart - 1800).set("astm", acts.front().moment("astm")).set("aftm", acts.back().moment("aftm"));
+            order.set("tstm", orderStart - 1800)
+                .set("astm", acts.front().moment("astm"))
+                .set("aftm", acts.back().moment("aftm"));
         order.set("csco", m_random.chance(60) ? code("CT", m_random.between(1, 500), 5) : QString());
         order.set("csqu", QString()).set("stbp", order.text("ofbp")).set("emer", m_random.chance(3) ? 1 : 0);
         order.set("minu", 0);
@@ -399,7 +450,8 @@ void DemoGenerator::plannedActivities(const Sink &sink)
             const double hours = double(m_random.between(2, 8)) / 2.0;
             Row row(table::plannedActivities());
             row.set("ccfg", cfg.code).set("crac", code("PM", m_random.between(1, 12), 2)).set("aseq", p);
-            row.set("dsca", QStringLiteral("Maintenance: ") + QString::fromLatin1(m_random.pick(kActivities)).toLower());
+            row.set("dsca",
+                    QStringLiteral("Maintenance: ") + QString::fromLatin1(m_random.pick(kActivities)).toLower());
             row.set("cagr", QStringLiteral("G1")).set("cstp", QStringLiteral("MNT")).set("cwoc", cfg.centre);
             row.set("crob", object.crob).set("oseq", object.oseq);
             row.set("esct", at(day.addDays(-14), 0)).set("lfct", at(day.addDays(14), 24 * 60 - 1));

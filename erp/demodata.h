@@ -20,7 +20,7 @@ struct DemoSizes
     int engineers = 3;
     int configurations = 3;
     int orders = 5;
-    int calendarDays = 70;   // calendar lines from two weeks before today on
+    int calendarDays = 70; // calendar lines from two weeks before today on
 
     static DemoSizes forOrders(int orders);
 };
@@ -43,12 +43,15 @@ private:
     class Random
     {
     public:
-        explicit Random(std::uint64_t seed) : m_state(seed) {}
+        explicit Random(std::uint64_t seed) : m_state(seed) { }
         std::uint64_t next();
-        int between(int low, int high);   // both included
+        int between(int low, int high); // both included
         bool chance(int percent) { return between(1, 100) <= percent; }
         template<typename List>
-        const auto &pick(const List &list) { return list[between(0, int(std::size(list)) - 1)]; }
+        const auto &pick(const List &list)
+        {
+            return list[between(0, int(std::size(list)) - 1)];
+        }
 
     private:
         std::uint64_t m_state;
@@ -71,10 +74,27 @@ private:
     int m_addressCount = 0;
     std::unordered_map<qint64, qint64> m_dayStarts; // by Julian day
 
-    struct Centre { QString code, city, calendar; QStringList areas; };
-    struct Engineer { QString code, centre, area; QStringList skills; };
-    struct Object { QString crob; int oseq; QString skill; };
-    struct Configuration { QString code, centre, area, address; std::vector<Object> objects; };
+    struct Centre
+    {
+        QString code, city, calendar;
+        QStringList areas;
+    };
+    struct Engineer
+    {
+        QString code, centre, area;
+        QStringList skills;
+    };
+    struct Object
+    {
+        QString crob;
+        int oseq;
+        QString skill;
+    };
+    struct Configuration
+    {
+        QString code, centre, area, address;
+        std::vector<Object> objects;
+    };
     std::vector<Centre> m_centres;
     std::vector<Engineer> m_engineers;
     std::vector<Configuration> m_configurations;

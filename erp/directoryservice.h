@@ -23,7 +23,7 @@ namespace erp {
 class BusComponent
 {
 public:
-    BusComponent(QString name, QString storePath) : m_name(std::move(name)), m_store(std::move(storePath)) {}
+    BusComponent(QString name, QString storePath) : m_name(std::move(name)), m_store(std::move(storePath)) { }
 
     QVariant getAttributeValue(const QString &attribute) const;
     const QString &name() const { return m_name; }
@@ -37,7 +37,7 @@ private:
 class DirectoryService
 {
 public:
-    explicit DirectoryService(QString file) : m_file(std::move(file)) {}
+    explicit DirectoryService(QString file) : m_file(std::move(file)) { }
     // Names compare with surrounding blanks removed.
     BusComponent retrieveBusComponent(const QString &name) const;
 
@@ -48,7 +48,7 @@ private:
 class DirectoryServiceProvider
 {
 public:
-    explicit DirectoryServiceProvider(QString file = DefaultFile()) : m_file(std::move(file)) {}
+    explicit DirectoryServiceProvider(QString file = DefaultFile()) : m_file(std::move(file)) { }
     DirectoryService getDirectoryService() const;
 
     // The value "Directory File" under "SOFTWARE\Velm\Velm Tillbrook\Directory", else
@@ -61,6 +61,7 @@ private:
 
 // The company number of a bus component as a 16-bit number (ErpError when the value is
 // not one): what the server checks at logon and the data copy records.
-qint16 CompanyNumberOf(const QString &busComponent, const QString &directoryFile = DirectoryServiceProvider::DefaultFile());
+qint16 CompanyNumberOf(const QString &busComponent,
+                       const QString &directoryFile = DirectoryServiceProvider::DefaultFile());
 
 } // namespace erp

@@ -30,7 +30,7 @@ class EntityDef
 {
 public:
     EntityDef(QString managerProgId, QString businessProgId, const TableDef &table, std::vector<GetterDef> getters,
-        std::vector<ListMemberDef> listMembers);
+              std::vector<ListMemberDef> listMembers);
 
     QString managerProgId;
     QString businessProgId;

@@ -43,7 +43,7 @@ private:
     struct Unset
     {
     };
-    explicit ErpDate(Unset) {}
+    explicit ErpDate(Unset) { }
     void rebuild(int year, int month, int day, int hours, int minutes, int seconds);
     void take(const QDateTime &local);
 

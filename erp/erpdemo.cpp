@@ -17,14 +17,16 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Fills a fresh ERP store with demo data."));
     parser.addHelpOption();
-    const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("The store file."), QStringLiteral("file"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the data."), QStringLiteral("n"),
-        QStringLiteral("1"));
+    const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("The store file."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the data."),
+                                        QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption ordersOption(QStringLiteral("orders"), QStringLiteral("Number of service orders."),
-        QStringLiteral("n"), QStringLiteral("500"));
+                                          QStringLiteral("n"), QStringLiteral("500"));
     const QCommandLineOption todayOption(QStringLiteral("today"), QStringLiteral("The day the plans are made around."),
-        QStringLiteral("yyyy-mm-dd"));
-    const QCommandLineOption replaceOption(QStringLiteral("replace"), QStringLiteral("Replace an existing store file."));
+                                         QStringLiteral("yyyy-mm-dd"));
+    const QCommandLineOption replaceOption(QStringLiteral("replace"),
+                                           QStringLiteral("Replace an existing store file."));
     parser.addOptions({storeOption, seedOption, ordersOption, todayOption, replaceOption});
     parser.process(app);
 
@@ -33,8 +35,8 @@ int main(int argc, char *argv[])
     bool seedOk = false, ordersOk = false;
     const quint64 seed = parser.value(seedOption).toULongLong(&seedOk);
     const int orders = parser.value(ordersOption).toInt(&ordersOk);
-    const QDate today = parser.isSet(todayOption) ? QDate::fromString(parser.value(todayOption), Qt::ISODate)
-                                                  : QDate::currentDate();
+    const QDate today =
+        parser.isSet(todayOption) ? QDate::fromString(parser.value(todayOption), Qt::ISODate) : QDate::currentDate();
     const QString path = parser.value(storeOption);
     if (path.isEmpty() || !seedOk || !ordersOk || orders < 1 || !today.isValid()) {
         err << "erpdemo: --store FILE is required; --seed and --orders take positive numbers, --today a date\n";

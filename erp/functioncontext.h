@@ -12,7 +12,10 @@ namespace erp {
 namespace status {
 inline constexpr int Free = 5, Planned = 10, Released = 15, Completed = 20, Costed = 23, Closed = 25, Canceled = 35;
 inline constexpr int PlanFree = 5, PlanReleased = 10, PlanFinal = 15;
-inline bool movable(int s) { return s == Free || s == Planned || s == Released; }
+inline bool movable(int s)
+{
+    return s == Free || s == Planned || s == Released;
+}
 } // namespace status
 
 // What one running function works with.
@@ -21,7 +24,7 @@ struct FunctionContext
     Store &store;
     SessionHost &sessions;
     CallArguments &args;
-    const Row &parameters;   // the service parameters of the call's company
+    const Row &parameters; // the service parameters of the call's company
     int timeoutMs;
     QString returnValue = QStringLiteral("0");
     bool timedOut = false;

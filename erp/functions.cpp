@@ -55,18 +55,13 @@ bool argumentFits(char kind, const CallArgument &arg)
 {
     switch (kind) {
     case 'C':
-    case 'I':
-        return isIntegerIn(arg, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-    case 'S':
-        return isIntegerIn(arg, kFirstMoment, kLastMoment);
+    case 'I': return isIntegerIn(arg, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case 'S': return isIntegerIn(arg, kFirstMoment, kLastMoment);
     case 'N':
-    case 'M':
-        return isFiniteNumber(arg);
+    case 'M': return isFiniteNumber(arg);
     case 'T':
-    case 'O':
-        return arg.kind == CallArgument::Kind::Text;
-    default:
-        return false;
+    case 'O': return arg.kind == CallArgument::Kind::Text;
+    default: return false;
     }
 }
 
@@ -89,9 +84,14 @@ CallResult failed(int status, const QString &callText)
 
 } // namespace
 
-void CallArguments::setNumber(int index, double value) { m_outputs[index] = decimalText(value); }
+void CallArguments::setNumber(int index, double value)
+{
+    m_outputs[index] = decimalText(value);
+}
 
-FunctionRunner::FunctionRunner(Store &store, SessionHost &sessions) : m_store(store), m_sessions(sessions) {}
+FunctionRunner::FunctionRunner(Store &store, SessionHost &sessions) : m_store(store), m_sessions(sessions)
+{
+}
 
 QStringList FunctionRunner::functionNames()
 {

@@ -19,27 +19,27 @@ inline const QString kPlanningCallPrefix = QStringLiteral("tsintdll400021");
 // Status of one call (RunFunction's result).
 enum CallStatus : int {
     CallDone = 0,
-    CallMalformed = -1,        // the call text does not parse
-    CallUnknownFunction = -2,  // unknown library or function
-    CallBadArguments = -3,     // wrong number or kind of arguments
-    CallUnknownCompany = -4,   // the company is not the store's
-    CallStoreFailure = -5,     // the store refused a read or write
-    CallTimedOut = -10,        // the call ran longer than its time-out; nothing was changed
+    CallMalformed = -1, // the call text does not parse
+    CallUnknownFunction = -2, // unknown library or function
+    CallBadArguments = -3, // wrong number or kind of arguments
+    CallUnknownCompany = -4, // the company is not the store's
+    CallStoreFailure = -5, // the store refused a read or write
+    CallTimedOut = -10, // the call ran longer than its time-out; nothing was changed
 };
 
 struct CallResult
 {
     int status = CallDone;
-    QString returnValue;    // the function's return value; "-1" when the call failed
-    QString argumentText;   // the call text with the output arguments filled in
-    int callStatus = 0;     // 0 done, else the same number as status
+    QString returnValue; // the function's return value; "-1" when the call failed
+    QString argumentText; // the call text with the output arguments filled in
+    int callStatus = 0; // 0 done, else the same number as status
 };
 
 // The arguments of one call as the function sees them, and the outputs it writes back.
 class CallArguments
 {
 public:
-    CallArguments(const QString &text, const ParsedCall &call) : m_text(text), m_call(call) {}
+    CallArguments(const QString &text, const ParsedCall &call) : m_text(text), m_call(call) { }
 
     QString text(int index) const { return m_call.arguments[index].value; }
     qint64 integer(int index) const { return m_call.arguments[index].value.toLongLong(); }

@@ -26,7 +26,8 @@ QString entryValues(const TableDef &t, const Kind &kind, const QString &row, con
 {
     QStringList values{QStringLiteral("'%1'").arg(t.code())};
     for (int i = 0; i < kKeyColumns; ++i)
-        values << (i < t.key().size() ? QStringLiteral("CAST(%1%2 AS TEXT)").arg(row, t.key()[i]) : QStringLiteral("''"));
+        values << (i < t.key().size() ? QStringLiteral("CAST(%1%2 AS TEXT)").arg(row, t.key()[i])
+                                      : QStringLiteral("''"));
     values << QStringLiteral("'%1'").arg(QLatin1String(kind.action)) << time;
     return values.join(QStringLiteral(", "));
 }
@@ -46,7 +47,10 @@ QStringList triggers(const TableDef &table)
     return sql;
 }
 
-QString insertTriggerName(const TableDef &table) { return triggerName(table, kInsert); }
+QString insertTriggerName(const TableDef &table)
+{
+    return triggerName(table, kInsert);
+}
 
 QString insertsAfterRowid(const TableDef &table)
 {

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 
-
 namespace erp {
 
 namespace {

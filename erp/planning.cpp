@@ -12,7 +12,10 @@
 namespace erp {
 namespace {
 
-std::optional<Row> findOrder(Store &store, const QString &orno) { return store.find(table::orders(), {orno}); }
+std::optional<Row> findOrder(Store &store, const QString &orno)
+{
+    return store.find(table::orders(), {orno});
+}
 
 bool engineerKnown(Store &store, const QString &emno)
 {
@@ -38,8 +41,9 @@ int nextAssignmentLine(Store &store, const QString &orno)
 void addOrderEngineer(Store &store, const QString &orno, const QString &emno, int acln)
 {
     if (emno.isEmpty()
-        || store.count(table::orderEngineers(), QStringLiteral("orno = ? AND emno = ? AND acln = ?"), {orno, emno, acln})
-            > 0)
+        || store.count(table::orderEngineers(), QStringLiteral("orno = ? AND emno = ? AND acln = ?"),
+                       {orno, emno, acln})
+               > 0)
         return;
     Row e(table::orderEngineers());
     const int line = int(store.scalar(QStringLiteral("SELECT MAX(line) FROM tssoc205 WHERE orno = ?"), {orno})) + 1;
@@ -63,7 +67,10 @@ Row newAssignment(Store &store, const QString &orno, int acln, const QString &em
     return line;
 }
 
-qint64 shifted(qint64 moment, qint64 delta, qint64 fallback) { return moment ? moment + delta : fallback; }
+qint64 shifted(qint64 moment, qint64 delta, qint64 fallback)
+{
+    return moment ? moment + delta : fallback;
+}
 
 void failWith(FunctionContext &ctx, int code, int messageIndex, const QString &message)
 {
@@ -95,7 +102,7 @@ void spanOrderOverActivities(Store &store, Row &order)
 // Returns 0 done, 1 order not found, 2 status not free, planned or released, 3 engineer B
 // unknown, 4 finish before start.
 void moveOrder(FunctionContext &ctx, const QString &orno, const QString &fromEngineer, const QString &toEngineer,
-    qint64 start, qint64 finish, bool copy, int out1)
+               qint64 start, qint64 finish, bool copy, int out1)
 {
     Store &store = ctx.store;
     auto order = findOrder(store, orno);
@@ -136,13 +143,15 @@ void moveOrder(FunctionContext &ctx, const QString &orno, const QString &fromEng
 
     for (Row act : orderActivities(store, orno)) {
         if (!copy) {
-            act.set("pstm", shifted(act.moment("pstm"), delta, start)).set("pftm", shifted(act.moment("pftm"), delta, finish));
+            act.set("pstm", shifted(act.moment("pstm"), delta, start))
+                .set("pftm", shifted(act.moment("pftm"), delta, finish));
             if (!toEngineer.isEmpty() && act.integer("asta") == status::Free)
                 act.set("asta", status::Planned);
             store.update(act);
         }
         if (!engineerHasLine && !toEngineer.isEmpty())
-            store.insert(newAssignment(store, orno, act.integer("acln"), toEngineer, act.moment("pstm"), act.moment("pftm")));
+            store.insert(
+                newAssignment(store, orno, act.integer("acln"), toEngineer, act.moment("pstm"), act.moment("pftm")));
     }
 
     if (!copy && !fromEngineer.isEmpty() && fromEngineer != toEngineer)
@@ -289,8 +298,8 @@ void removeOnlyHeaderEngineer(FunctionContext &ctx)
 void transferPlans(FunctionContext &ctx)
 {
     Store &store = ctx.store;
-    const auto plans = store.select(table::plannedActivities(), QStringLiteral("stat = ? AND orno = ''"),
-        {status::PlanReleased});
+    const auto plans =
+        store.select(table::plannedActivities(), QStringLiteral("stat = ? AND orno = ''"), {status::PlanReleased});
     qint64 last = qint64(store.scalar(QStringLiteral("SELECT MAX(CAST(SUBSTR(orno, 3) AS INTEGER)) FROM tssoc200 WHERE "
                                                      "orno LIKE 'SO%'")));
     for (Row plan : plans) {
@@ -300,7 +309,9 @@ void transferPlans(FunctionContext &ctx)
         order.set("orno", orno).set("ccfg", plan.text("ccfg")).set("osta", status::Free).set("cwoc", plan.text("cwoc"));
         if (cfg)
             order.set("ofbp", cfg->text("ofbp")).set("csar", cfg->text("csar")).set("lcad", cfg->text("cadr"));
-        order.set("ordt", QDateTime::currentSecsSinceEpoch()).set("ordu", plan.real("adur")).set("tvdu", plan.real("trtm"));
+        order.set("ordt", QDateTime::currentSecsSinceEpoch())
+            .set("ordu", plan.real("adur"))
+            .set("tvdu", plan.real("trtm"));
         order.set("estm", plan.moment("esct")).set("lftm", plan.moment("lfct"));
         order.set("pstm", plan.moment("psct")).set("pftm", plan.moment("pfct"));
         store.insert(order);
@@ -355,13 +366,16 @@ void moveActivity(FunctionContext &ctx, bool copy)
                 return failWith(ctx, 5, 10, QStringLiteral("Assignment line not found"));
         } else if (!from.isEmpty()) {
             const auto lines = store.select(table::assignments(), QStringLiteral("orno = ? AND acln = ? AND emno = ?"),
-                {orno, acln, from});
+                                            {orno, acln, from});
             if (!lines.empty())
                 line = lines.front();
         }
         const QString previous = line ? line->text("emno") : QString();
         if (line && !copy) {
-            line->set("emno", to).set("pstm", start).set("pftm", finish).set("ltct", QDateTime::currentSecsSinceEpoch());
+            line->set("emno", to)
+                .set("pstm", start)
+                .set("pftm", finish)
+                .set("ltct", QDateTime::currentSecsSinceEpoch());
             store.update(*line);
         } else {
             line = newAssignment(store, orno, acln, to, start, finish);
@@ -394,8 +408,14 @@ void moveActivity(FunctionContext &ctx, bool copy)
     args.setText(9, reply::activity(store, *act, line));
 }
 
-void rescheduleActivity(FunctionContext &ctx) { moveActivity(ctx, false); }
-void rescheduleActivityWithCopy(FunctionContext &ctx) { moveActivity(ctx, true); }
+void rescheduleActivity(FunctionContext &ctx)
+{
+    moveActivity(ctx, false);
+}
+void rescheduleActivityWithCopy(FunctionContext &ctx)
+{
+    moveActivity(ctx, true);
+}
 
 // releaseactivity(company, orno, acln, asln, asta, engineer, start, finish, out1, out2)
 // Releases a planned activity (status 15). When it was the order's last activity still
@@ -421,7 +441,8 @@ void releaseActivity(FunctionContext &ctx)
     act->set("asta", status::Released);
     store.update(*act);
     args.setText(8, reply::activity(store, *act, line));
-    const bool othersOpen = store.count(table::activities(), QStringLiteral("orno = ? AND asta IN (5, 10)"), {orno}) > 0;
+    const bool othersOpen =
+        store.count(table::activities(), QStringLiteral("orno = ? AND asta IN (5, 10)"), {orno}) > 0;
     auto order = findOrder(store, orno);
     if (!othersOpen && order && order->integer("osta") == status::Planned) {
         order->set("osta", status::Released).set("ract", QDateTime::currentSecsSinceEpoch());
@@ -448,7 +469,7 @@ void removeEngineerForActivity(FunctionContext &ctx)
         line = store.find(table::assignments(), {orno, asln});
     } else {
         const auto lines = store.select(table::assignments(), QStringLiteral("orno = ? AND acln = ? AND emno = ?"),
-            {orno, acln, engineer});
+                                        {orno, acln, engineer});
         if (!lines.empty())
             line = lines.front();
     }
@@ -496,8 +517,14 @@ void movePlannedActivity(FunctionContext &ctx, bool withDuration)
     args.setText(7, reply::plannedActivity(ctx.store, *plan));
 }
 
-void reschedulePlannedActivity(FunctionContext &ctx) { movePlannedActivity(ctx, false); }
-void reschedulePlannedActivityWithDuration(FunctionContext &ctx) { movePlannedActivity(ctx, true); }
+void reschedulePlannedActivity(FunctionContext &ctx)
+{
+    movePlannedActivity(ctx, false);
+}
+void reschedulePlannedActivityWithDuration(FunctionContext &ctx)
+{
+    movePlannedActivity(ctx, true);
+}
 
 } // namespace
 

@@ -14,7 +14,10 @@
 namespace erp {
 namespace {
 
-void notFound(FunctionContext &ctx) { ctx.returnValue = QStringLiteral("1"); }
+void notFound(FunctionContext &ctx)
+{
+    ctx.returnValue = QStringLiteral("1");
+}
 
 // Get.Full.Order.Details(company, orno, out): out = the order record. 0, or 1 not found.
 void fullOrderDetails(FunctionContext &ctx)
@@ -56,9 +59,18 @@ void allOf(FunctionContext &ctx, const TableDef &table, const QString &orderBy)
     ctx.args.setText(2, joinRecords(records));
 }
 
-void allActivities(FunctionContext &ctx) { allOf<reply::activityTimes>(ctx, table::activities(), QStringLiteral("acln")); }
-void allAssignments(FunctionContext &ctx) { allOf<reply::assignment>(ctx, table::assignments(), QStringLiteral("asln")); }
-void allEngineers(FunctionContext &ctx) { allOf<reply::orderEngineer>(ctx, table::orderEngineers(), QStringLiteral("line")); }
+void allActivities(FunctionContext &ctx)
+{
+    allOf<reply::activityTimes>(ctx, table::activities(), QStringLiteral("acln"));
+}
+void allAssignments(FunctionContext &ctx)
+{
+    allOf<reply::assignment>(ctx, table::assignments(), QStringLiteral("asln"));
+}
+void allEngineers(FunctionContext &ctx)
+{
+    allOf<reply::orderEngineer>(ctx, table::orderEngineers(), QStringLiteral("line"));
+}
 
 // get.firstday.week(company, first, second): first = the first day of the week
 // (1 Sunday .. 7 Saturday), second = the rule for the first week of the year. Returns 0.
@@ -70,7 +82,10 @@ void firstDayOfWeek(FunctionContext &ctx)
 
 // get.planning.method(company): returns the planning method (10 appointments on orders,
 // 5 on activities).
-void planningMethod(FunctionContext &ctx) { ctx.returnValue = QString::number(ctx.parameters.integer("plnm")); }
+void planningMethod(FunctionContext &ctx)
+{
+    ctx.returnValue = QString::number(ctx.parameters.integer("plnm"));
+}
 
 // get.parameter.data(company, out): out = the service parameters, fields separated by the
 // character 1: duration unit, labour-rate time unit, planning method, first day of the
@@ -79,15 +94,25 @@ void parameterData(FunctionContext &ctx)
 {
     const Row &p = ctx.parameters;
     RecordText r(kRecordSeparator);
-    r.text(p.text("untd")).text(p.text("lrtu")).number(p.integer("plnm")).number(p.integer("fdow")).decimal(p.real("mxit"));
+    r.text(p.text("untd"))
+        .text(p.text("lrtu"))
+        .number(p.integer("plnm"))
+        .number(p.integer("fdow"))
+        .decimal(p.real("mxit"));
     ctx.args.setText(1, r.str());
 }
 
 // get.maximum.interruption(company): returns the maximum interruption in hours.
-void maximumInterruption(FunctionContext &ctx) { ctx.returnValue = decimalText(ctx.parameters.real("mxit")); }
+void maximumInterruption(FunctionContext &ctx)
+{
+    ctx.returnValue = decimalText(ctx.parameters.real("mxit"));
+}
 
 // get.labor.rate.time.unit(company, out): out = the labour-rate time unit. Returns 0.
-void laborRateTimeUnit(FunctionContext &ctx) { ctx.args.setText(1, ctx.parameters.text("lrtu")); }
+void laborRateTimeUnit(FunctionContext &ctx)
+{
+    ctx.args.setText(1, ctx.parameters.text("lrtu"));
+}
 
 // Get.Actual.Capacity(company, engineer, from, to, out): out = per availability type of
 // the engineer's calendar a record "type, character 2, hours" in [from, to), records
@@ -97,8 +122,8 @@ void actualCapacity(FunctionContext &ctx)
     if (!ctx.store.find(table::engineers(), {ctx.args.text(1)}))
         return notFound(ctx);
     Availability availability(ctx.store);
-    const auto hours = availability.hoursByType(availability.calendarOf(ctx.args.text(1)), ctx.args.integer(2),
-        ctx.args.integer(3));
+    const auto hours =
+        availability.hoursByType(availability.calendarOf(ctx.args.text(1)), ctx.args.integer(2), ctx.args.integer(3));
     QStringList records;
     for (auto it = hours.cbegin(); it != hours.cend(); ++it)
         records << RecordText().text(it.key()).decimal(it.value()).str();
@@ -187,15 +212,18 @@ const QStringList kSkillColumns = {QStringLiteral("skla"), QStringLiteral("sklb"
 void cumulativeOrderDuration(FunctionContext &ctx)
 {
     auto &a = ctx.args;
-    const auto selection = Condition::parse(a.text(1), {QStringLiteral("tssoc200.cwoc"), QStringLiteral("tssoc200.csar")});
+    const auto selection =
+        Condition::parse(a.text(1), {QStringLiteral("tssoc200.cwoc"), QStringLiteral("tssoc200.csar")});
     const auto skills = Condition::parse(a.text(2), kSkillColumns);
     if (!selection || !skills || a.integer(3) != a.text(1).size())
         return notFound(ctx);
     const QString from = Store::toStored(ColumnType::Moment, a.integer(5)).toString();
     const QString to = Store::toStored(ColumnType::Moment, a.integer(6)).toString();
     double work = 0, travel = 0;
-    for (const Row &o : ctx.store.select(table::orders(),
-             QStringLiteral("osta IN (5, 10) AND COALESCE(pstm, estm) >= ? AND COALESCE(pstm, estm) < ?"), {from, to})) {
+    for (const Row &o :
+         ctx.store.select(table::orders(),
+                          QStringLiteral("osta IN (5, 10) AND COALESCE(pstm, estm) >= ? AND COALESCE(pstm, estm) < ?"),
+                          {from, to})) {
         if (!selection->matches([&](const QString &c) { return o.text(c.section(u'.', -1)); }))
             continue;
         if (!a.text(2).trimmed().isEmpty()) {
@@ -220,16 +248,17 @@ void cumulativeOrderDuration(FunctionContext &ctx)
 void cumulativePlansDuration(FunctionContext &ctx)
 {
     auto &a = ctx.args;
-    const auto selection = Condition::parse(a.text(1),
-        {QStringLiteral("tscfg220.cwoc"), QStringLiteral("tscfg220.csar"), QStringLiteral("tsspc200.orno"),
-            QStringLiteral("skla"), QStringLiteral("sklb"), QStringLiteral("sklc")});
+    const auto selection = Condition::parse(
+        a.text(1), {QStringLiteral("tscfg220.cwoc"), QStringLiteral("tscfg220.csar"), QStringLiteral("tsspc200.orno"),
+                    QStringLiteral("skla"), QStringLiteral("sklb"), QStringLiteral("sklc")});
     if (!selection || a.integer(2) != a.text(1).size())
         return notFound(ctx);
     const QString from = Store::toStored(ColumnType::Moment, a.integer(4)).toString();
     const QString to = Store::toStored(ColumnType::Moment, a.integer(5)).toString();
     double work = 0, travel = 0;
-    for (const Row &p : ctx.store.select(table::plannedActivities(),
-             QStringLiteral("COALESCE(psct, esct) >= ? AND COALESCE(psct, esct) < ?"), {from, to})) {
+    for (const Row &p :
+         ctx.store.select(table::plannedActivities(),
+                          QStringLiteral("COALESCE(psct, esct) >= ? AND COALESCE(psct, esct) < ?"), {from, to})) {
         const auto cfg = ctx.store.find(table::configurations(), {p.text("ccfg")});
         const bool pass = selection->matches([&](const QString &c) {
             if (c.startsWith(QLatin1String("tscfg220.")))
@@ -262,8 +291,9 @@ void overtimeActualTime(FunctionContext &ctx)
         return notFound(ctx);
     const WeekBounds week = isoWeekBounds(int(ctx.args.integer(3)), int(ctx.args.integer(2)));
     double worked = 0;
-    for (const Row &line : ctx.store.select(table::assignments(),
-             QStringLiteral("emno = ? AND astm IS NOT NULL AND aftm IS NOT NULL"), {ctx.args.text(1)}))
+    for (const Row &line :
+         ctx.store.select(table::assignments(), QStringLiteral("emno = ? AND astm IS NOT NULL AND aftm IS NOT NULL"),
+                          {ctx.args.text(1)}))
         worked += hoursInside(line.moment("astm"), line.moment("aftm"), week.first, week.last + 1);
     Availability availability(ctx.store);
     double available = 0;
@@ -284,7 +314,7 @@ void activityProgress(FunctionContext &ctx)
         return notFound(ctx);
     double actual = 0;
     const auto lines = ctx.store.select(table::assignments(), QStringLiteral("orno = ? AND acln = ?"),
-        {ctx.args.text(1), ctx.args.integer(2)});
+                                        {ctx.args.text(1), ctx.args.integer(2)});
     for (const Row &l : lines)
         if (l.moment("astm") && l.moment("aftm") > l.moment("astm"))
             actual += double(l.moment("aftm") - l.moment("astm")) / 3600.0;
@@ -294,7 +324,10 @@ void activityProgress(FunctionContext &ctx)
     ctx.args.setNumber(4, actual);
 }
 
-int recommendedPeople(double hours) { return std::max(1, int(std::ceil(hours / 8.0 - 1e-9))); }
+int recommendedPeople(double hours)
+{
+    return std::max(1, int(std::ceil(hours / 8.0 - 1e-9)));
+}
 
 // get.efficiency.factor.for.service.order(company, orno, recommended, assigned):
 // recommended = one engineer per started eight hours of order duration (at least one),
@@ -305,8 +338,10 @@ void efficiencyForOrder(FunctionContext &ctx)
     if (!order)
         return notFound(ctx);
     ctx.args.setInteger(2, recommendedPeople(order->real("ordu")));
-    ctx.args.setInteger(3, qint64(ctx.store.scalar(
-        QStringLiteral("SELECT COUNT(DISTINCT emno) FROM tssoc205 WHERE orno = ? AND emno <> ''"), {ctx.args.text(1)})));
+    ctx.args.setInteger(3,
+                        qint64(ctx.store.scalar(
+                            QStringLiteral("SELECT COUNT(DISTINCT emno) FROM tssoc205 WHERE orno = ? AND emno <> ''"),
+                            {ctx.args.text(1)})));
 }
 
 // get.efficiency.factor.for.service.activity(company, orno, acln, recommended, assigned):
@@ -317,9 +352,10 @@ void efficiencyForActivity(FunctionContext &ctx)
     if (!act)
         return notFound(ctx);
     ctx.args.setInteger(3, recommendedPeople(act->real("acdu")));
-    ctx.args.setInteger(4, qint64(ctx.store.scalar(
-        QStringLiteral("SELECT COUNT(DISTINCT emno) FROM tssoc206 WHERE orno = ? AND acln = ? AND emno <> ''"),
-        {ctx.args.text(1), ctx.args.integer(2)})));
+    ctx.args.setInteger(
+        4, qint64(ctx.store.scalar(
+               QStringLiteral("SELECT COUNT(DISTINCT emno) FROM tssoc206 WHERE orno = ? AND acln = ? AND emno <> ''"),
+               {ctx.args.text(1), ctx.args.integer(2)})));
 }
 
 } // namespace

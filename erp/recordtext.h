@@ -17,7 +17,7 @@ inline constexpr QChar kFieldSeparator = QChar(2);
 class RecordText
 {
 public:
-    explicit RecordText(QChar separator = kFieldSeparator) : m_separator(separator) {}
+    explicit RecordText(QChar separator = kFieldSeparator) : m_separator(separator) { }
 
     RecordText &text(const QString &value);
     RecordText &number(qint64 value);
@@ -37,6 +37,9 @@ private:
 QString decimalText(double value);
 
 // Records joined by the character 1.
-inline QString joinRecords(const QStringList &records) { return records.join(kRecordSeparator); }
+inline QString joinRecords(const QStringList &records)
+{
+    return records.join(kRecordSeparator);
+}
 
 } // namespace erp

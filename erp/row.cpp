@@ -7,15 +7,11 @@ QVariant emptyValue(ColumnType type)
 {
     switch (type) {
     case ColumnType::Text:
-    case ColumnType::Day:
-        return QString();
+    case ColumnType::Day: return QString();
     case ColumnType::Int:
-    case ColumnType::Flag:
-        return 0;
-    case ColumnType::Real:
-        return 0.0;
-    case ColumnType::Moment:
-        return qint64(0);
+    case ColumnType::Flag: return 0;
+    case ColumnType::Real: return 0.0;
+    case ColumnType::Moment: return qint64(0);
     }
     return {};
 }
@@ -34,10 +30,22 @@ Row::Row(const TableDef &table, std::vector<QVariant> values) : m_table(&table),
     Q_ASSERT(m_values.size() == table.columns().size());
 }
 
-QString Row::text(const QString &column) const { return m_values[m_table->require(column)].toString(); }
-int Row::integer(const QString &column) const { return m_values[m_table->require(column)].toInt(); }
-double Row::real(const QString &column) const { return m_values[m_table->require(column)].toDouble(); }
-qint64 Row::moment(const QString &column) const { return m_values[m_table->require(column)].toLongLong(); }
+QString Row::text(const QString &column) const
+{
+    return m_values[m_table->require(column)].toString();
+}
+int Row::integer(const QString &column) const
+{
+    return m_values[m_table->require(column)].toInt();
+}
+double Row::real(const QString &column) const
+{
+    return m_values[m_table->require(column)].toDouble();
+}
+qint64 Row::moment(const QString &column) const
+{
+    return m_values[m_table->require(column)].toLongLong();
+}
 
 Row &Row::set(const QString &column, const QVariant &value)
 {

@@ -14,17 +14,17 @@ namespace erp {
 // first record and keep the change.
 struct SessionRequest
 {
-    QString function;           // the 4GL function that opened the session
+    QString function; // the 4GL function that opened the session
     QString title;
-    std::vector<Row> records;   // what the window shows; may be empty for sessions without a key
+    std::vector<Row> records; // what the window shows; may be empty for sessions without a key
     bool editable = false;
-    int timeoutMs = -1;         // the caller's time-out; the window closes when it passes
+    int timeoutMs = -1; // the caller's time-out; the window closes when it passes
 };
 
 struct SessionOutcome
 {
     bool timedOut = false;
-    std::optional<Row> changed;   // the edited first record when the user kept a change
+    std::optional<Row> changed; // the edited first record when the user kept a change
 };
 
 // Opens session windows; the client program shows them, a test host closes them at once.

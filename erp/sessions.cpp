@@ -27,7 +27,10 @@ std::vector<Row> rowsOf(FunctionContext &ctx, const TableDef &table, const QStri
     return ctx.store.select(table, column + QStringLiteral(" = ?"), {key});
 }
 
-const TableDef &noRelated() { return table::serviceParameters(); }
+const TableDef &noRelated()
+{
+    return table::serviceParameters();
+}
 
 // A session on one owner record (order, engineer, configuration) and the rows of a
 // related table that carry its key. An empty key opens the session without a record.
@@ -102,8 +105,14 @@ void orderDetails(FunctionContext &ctx, bool onlyWhenChanged)
         ctx.args.setText(2, reply::order(changed ? *changed : *order));
 }
 
-void showOrderDetails(FunctionContext &ctx) { orderDetails(ctx, false); }
-void showGlobalSrp(FunctionContext &ctx) { orderDetails(ctx, true); }
+void showOrderDetails(FunctionContext &ctx)
+{
+    orderDetails(ctx, false);
+}
+void showGlobalSrp(FunctionContext &ctx)
+{
+    orderDetails(ctx, true);
+}
 
 // show.activity.details(company, orno, acln, asln, out): out = the activity record (with
 // assignment line asln) as the session leaves it.
@@ -112,8 +121,8 @@ void showActivityDetails(FunctionContext &ctx)
     const auto act = ctx.store.find(table::activities(), {ctx.args.text(1), ctx.args.integer(2)});
     if (!act)
         return void(ctx.returnValue = QStringLiteral("1"));
-    const auto changed = editRecord(ctx,
-        QStringLiteral("Service Activity %1 - %2").arg(act->text("orno")).arg(act->integer("acln")), *act);
+    const auto changed = editRecord(
+        ctx, QStringLiteral("Service Activity %1 - %2").arg(act->text("orno")).arg(act->integer("acln")), *act);
     std::optional<Row> line;
     if (ctx.args.integer(3) > 0)
         line = ctx.store.find(table::assignments(), {ctx.args.text(1), ctx.args.integer(3)});
@@ -124,7 +133,8 @@ void showActivityDetails(FunctionContext &ctx)
 // activity as the session leaves it.
 void showPlannedActivityDetails(FunctionContext &ctx)
 {
-    const auto plan = ctx.store.find(table::plannedActivities(), {ctx.args.text(1), ctx.args.text(2), ctx.args.integer(3)});
+    const auto plan =
+        ctx.store.find(table::plannedActivities(), {ctx.args.text(1), ctx.args.text(2), ctx.args.integer(3)});
     if (!plan)
         return void(ctx.returnValue = QStringLiteral("1"));
     const auto changed = editRecord(ctx, QStringLiteral("Planned Activity ") + plan->text("crac"), *plan);
@@ -180,7 +190,8 @@ std::vector<FunctionSpec> sessionFunctions()
         {"show.tsspc2510", "CTTI", showPlannedLines<kPlanMaterial>},
         {"show.tsspc2511", "CTTI", showPlannedLines<kPlanLabor>},
         {"show.tsspc2512", "CTTI", showPlannedLines<kPlanOther>},
-        {"show.hoursaccounting.by.emno", "CT", showKeyedSession<kHoursByEngineer, table::engineers, kEmno, table::assignments>},
+        {"show.hoursaccounting.by.emno", "CT",
+         showKeyedSession<kHoursByEngineer, table::engineers, kEmno, table::assignments>},
         {"show.engineer.details", "CT", showKeyedSession<kEngineer, table::engineers, kEmno>},
         {"show.skills.by.engineer", "CT", showKeyedSession<kSkills, table::engineers, kEmno, table::skillsByEngineer>},
         {"show.configuration.details", "CT", showKeyedSession<kConfiguration, table::configurations, kCcfg>},

@@ -28,8 +28,7 @@ QVariant storedValue(const ColumnDef &column, const QString &text, const QVarian
 {
     switch (column.type) {
     case ColumnType::Text:
-    case ColumnType::Day:
-        return text;
+    case ColumnType::Day: return text;
     case ColumnType::Int:
     case ColumnType::Flag: {
         bool ok = false;
@@ -181,7 +180,7 @@ bool WindowSessionHost::editConfig(ClientConfig &config)
     config.host = host->text().trimmed();
     config.store = store->text().trimmed();
     return config.applicationProgId != before.applicationProgId || config.host != before.host
-        || config.store != before.store;
+           || config.store != before.store;
 }
 
 } // namespace erp

@@ -20,7 +20,7 @@ public:
         int stayOpenMs = 0;
     };
 
-    explicit WindowSessionHost(Options options) : m_options(options) {}
+    explicit WindowSessionHost(Options options) : m_options(options) { }
     SessionOutcome open(const SessionRequest &request) override;
 
     // The editor of the client configuration; true when the user kept a change.

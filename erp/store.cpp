@@ -16,18 +16,12 @@ const char *const kMomentFormat = "yyyy-MM-dd HH:mm:ss";
 QString sqlType(ColumnType type)
 {
     switch (type) {
-    case ColumnType::Text:
-        return QStringLiteral("VARCHAR(60) NOT NULL DEFAULT ''");
-    case ColumnType::Int:
-        return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-    case ColumnType::Flag:
-        return QStringLiteral("SMALLINT NOT NULL DEFAULT 0");
-    case ColumnType::Real:
-        return QStringLiteral("DOUBLE NOT NULL DEFAULT 0");
-    case ColumnType::Moment:
-        return QStringLiteral("VARCHAR(19)");
-    case ColumnType::Day:
-        return QStringLiteral("VARCHAR(10) NOT NULL DEFAULT ''");
+    case ColumnType::Text: return QStringLiteral("VARCHAR(60) NOT NULL DEFAULT ''");
+    case ColumnType::Int: return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    case ColumnType::Flag: return QStringLiteral("SMALLINT NOT NULL DEFAULT 0");
+    case ColumnType::Real: return QStringLiteral("DOUBLE NOT NULL DEFAULT 0");
+    case ColumnType::Moment: return QStringLiteral("VARCHAR(19)");
+    case ColumnType::Day: return QStringLiteral("VARCHAR(10) NOT NULL DEFAULT ''");
     }
     return {};
 }
@@ -211,10 +205,11 @@ void Store::bindStored(odbc::Statement &statement, int position, const QVariant 
 void Store::createSchema()
 {
     guarded(QStringLiteral("cannot create the ERP store's tables"), [this] {
-        m_connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS erpjournal (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                            "tabl VARCHAR(16) NOT NULL, key1 VARCHAR(60) NOT NULL, key2 VARCHAR(60) NOT NULL, "
-                                            "key3 VARCHAR(60) NOT NULL, actn CHAR(1) NOT NULL, chtm INTEGER NOT NULL)"),
-                             odbc::Dialect::Native);
+        m_connection.execute(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS erpjournal (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "tabl VARCHAR(16) NOT NULL, key1 VARCHAR(60) NOT NULL, key2 VARCHAR(60) NOT NULL, "
+                           "key3 VARCHAR(60) NOT NULL, actn CHAR(1) NOT NULL, chtm INTEGER NOT NULL)"),
+            odbc::Dialect::Native);
         m_connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS erpjournal_time ON erpjournal (tabl, chtm)"),
                              odbc::Dialect::Native);
         m_connection.execute(createTableSql(table::serviceParameters()), odbc::Dialect::Native);
@@ -238,10 +233,8 @@ QVariant Store::toStored(ColumnType type, const QVariant &value)
         return s.isNull() ? QString::fromLatin1("") : s;
     }
     case ColumnType::Int:
-    case ColumnType::Flag:
-        return value.toInt();
-    case ColumnType::Real:
-        return value.toDouble();
+    case ColumnType::Flag: return value.toInt();
+    case ColumnType::Real: return value.toDouble();
     case ColumnType::Moment: {
         const qint64 secs = value.toLongLong();
         if (secs == 0)
@@ -266,7 +259,7 @@ std::optional<Row> Store::find(const TableDef &table, const QVariantList &key)
 }
 
 std::vector<Row> Store::select(const TableDef &table, const QString &condition, const QVariantList &params,
-    const QString &orderBy)
+                               const QString &orderBy)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(table), table.code());
     if (!condition.isEmpty())

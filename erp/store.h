@@ -27,7 +27,7 @@ struct JournalEntry
 {
     qint64 sequence = 0;
     QString table;
-    QStringList key;   // the key values of the row as texts, in key order
+    QStringList key; // the key values of the row as texts, in key order
     QChar action;
     qint64 time = 0;
 };
@@ -53,11 +53,11 @@ public:
     // Rows matching a condition with bound parameters ("orno = ? AND acln = ?"); an empty
     // condition selects every row.
     std::vector<Row> select(const TableDef &table, const QString &condition = {}, const QVariantList &params = {},
-        const QString &orderBy = {});
+                            const QString &orderBy = {});
     qint64 count(const TableDef &table, const QString &condition = {}, const QVariantList &params = {});
 
     void insert(const Row &row);
-    void update(const Row &row);   // by the row's key
+    void update(const Row &row); // by the row's key
     void remove(const TableDef &table, const QVariantList &key);
     void removeWhere(const TableDef &table, const QString &condition, const QVariantList &params);
 

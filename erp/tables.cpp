@@ -7,7 +7,9 @@
 namespace erp {
 
 TableDef::TableDef(QString code, std::vector<ColumnDef> columns, QStringList key)
-    : m_code(std::move(code)), m_columns(std::move(columns)), m_key(std::move(key))
+    : m_code(std::move(code))
+    , m_columns(std::move(columns))
+    , m_key(std::move(key))
 {
     for (int i = 0; i < int(m_columns.size()); ++i)
         m_index.insert(m_columns[i].name.toLower(), i);
@@ -35,24 +37,21 @@ ColumnType storedType(dbschema::Kind kind)
     switch (kind) {
     case dbschema::Kind::Text:
     case dbschema::Kind::FixedText:
-    case dbschema::Kind::TimeOfDay:
-        return ColumnType::Text;
-    case dbschema::Kind::Flag:
-        return ColumnType::Flag;
+    case dbschema::Kind::TimeOfDay: return ColumnType::Text;
+    case dbschema::Kind::Flag: return ColumnType::Flag;
     case dbschema::Kind::SmallInt:
-    case dbschema::Kind::Integer:
-        return ColumnType::Int;
-    case dbschema::Kind::Double:
-        return ColumnType::Real;
-    case dbschema::Kind::DateTime:
-        return ColumnType::Moment;
-    case dbschema::Kind::Date:
-        return ColumnType::Day;
+    case dbschema::Kind::Integer: return ColumnType::Int;
+    case dbschema::Kind::Double: return ColumnType::Real;
+    case dbschema::Kind::DateTime: return ColumnType::Moment;
+    case dbschema::Kind::Date: return ColumnType::Day;
     }
     return ColumnType::Text;
 }
 
-QString nameOf(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
+QString nameOf(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
 
 // The ERP's table behind a mirror table of the planning database: the same code, columns and
 // key, without the columns the planning side keeps for itself (the copy mark, computed texts).
@@ -77,25 +76,82 @@ const TableDef &mirrorOf()
 
 } // namespace
 
-const TableDef &generalParameters() { return mirrorOf<dbschema::tsmdm000>(); }
-const TableDef &responseTimes() { return mirrorOf<dbschema::tsclm020>(); }
-const TableDef &priorityTimeScales() { return mirrorOf<dbschema::tsclm024>(); }
-const TableDef &serviceTypes() { return mirrorOf<dbschema::tsmdm030>(); }
-const TableDef &serviceCenters() { return mirrorOf<dbschema::tsmdm100>(); }
-const TableDef &serviceAreas() { return mirrorOf<dbschema::tsmdm105>(); }
-const TableDef &skills() { return mirrorOf<dbschema::tsmdm130>(); }
-const TableDef &skillsByEngineer() { return mirrorOf<dbschema::tsmdm135>(); }
-const TableDef &engineers() { return mirrorOf<dbschema::tsmdm140>(); }
-const TableDef &addresses() { return mirrorOf<dbschema::tccom130>(); }
-const TableDef &availabilityTypes() { return mirrorOf<dbschema::tcccp001>(); }
-const TableDef &calendarLines() { return mirrorOf<dbschema::tcccp030>(); }
-const TableDef &configurations() { return mirrorOf<dbschema::tscfg220>(); }
-const TableDef &objects() { return mirrorOf<dbschema::tscfg200>(); }
-const TableDef &orders() { return mirrorOf<dbschema::tssoc200>(); }
-const TableDef &orderEngineers() { return mirrorOf<dbschema::tssoc205>(); }
-const TableDef &assignments() { return mirrorOf<dbschema::tssoc206>(); }
-const TableDef &activities() { return mirrorOf<dbschema::tssoc210>(); }
-const TableDef &plannedActivities() { return mirrorOf<dbschema::tsspc200>(); }
+const TableDef &generalParameters()
+{
+    return mirrorOf<dbschema::tsmdm000>();
+}
+const TableDef &responseTimes()
+{
+    return mirrorOf<dbschema::tsclm020>();
+}
+const TableDef &priorityTimeScales()
+{
+    return mirrorOf<dbschema::tsclm024>();
+}
+const TableDef &serviceTypes()
+{
+    return mirrorOf<dbschema::tsmdm030>();
+}
+const TableDef &serviceCenters()
+{
+    return mirrorOf<dbschema::tsmdm100>();
+}
+const TableDef &serviceAreas()
+{
+    return mirrorOf<dbschema::tsmdm105>();
+}
+const TableDef &skills()
+{
+    return mirrorOf<dbschema::tsmdm130>();
+}
+const TableDef &skillsByEngineer()
+{
+    return mirrorOf<dbschema::tsmdm135>();
+}
+const TableDef &engineers()
+{
+    return mirrorOf<dbschema::tsmdm140>();
+}
+const TableDef &addresses()
+{
+    return mirrorOf<dbschema::tccom130>();
+}
+const TableDef &availabilityTypes()
+{
+    return mirrorOf<dbschema::tcccp001>();
+}
+const TableDef &calendarLines()
+{
+    return mirrorOf<dbschema::tcccp030>();
+}
+const TableDef &configurations()
+{
+    return mirrorOf<dbschema::tscfg220>();
+}
+const TableDef &objects()
+{
+    return mirrorOf<dbschema::tscfg200>();
+}
+const TableDef &orders()
+{
+    return mirrorOf<dbschema::tssoc200>();
+}
+const TableDef &orderEngineers()
+{
+    return mirrorOf<dbschema::tssoc205>();
+}
+const TableDef &assignments()
+{
+    return mirrorOf<dbschema::tssoc206>();
+}
+const TableDef &activities()
+{
+    return mirrorOf<dbschema::tssoc210>();
+}
+const TableDef &plannedActivities()
+{
+    return mirrorOf<dbschema::tsspc200>();
+}
 
 const TableDef &serviceParameters()
 {
@@ -105,7 +161,8 @@ const TableDef &serviceParameters()
     // interruption in hours.
     constexpr ColumnType I = ColumnType::Int;
     constexpr ColumnType T = ColumnType::Text;
-    static const TableDef t("erpparameters",
+    static const TableDef t(
+        "erpparameters",
         {{"comp", I}, {"fdow", I}, {"wset", I}, {"plnm", I}, {"untd", T}, {"lrtu", T}, {"mxit", ColumnType::Real}},
         {"comp"});
     return t;
@@ -113,10 +170,11 @@ const TableDef &serviceParameters()
 
 const std::vector<const TableDef *> &business()
 {
-    static const std::vector<const TableDef *> all = {&generalParameters(), &responseTimes(), &priorityTimeScales(),
-        &serviceTypes(), &serviceCenters(), &serviceAreas(), &skills(), &skillsByEngineer(), &engineers(),
-        &addresses(), &availabilityTypes(), &calendarLines(), &configurations(), &objects(), &orders(),
-        &orderEngineers(), &assignments(), &activities(), &plannedActivities()};
+    static const std::vector<const TableDef *> all = {
+        &generalParameters(), &responseTimes(), &priorityTimeScales(), &serviceTypes(),     &serviceCenters(),
+        &serviceAreas(),      &skills(),        &skillsByEngineer(),   &engineers(),        &addresses(),
+        &availabilityTypes(), &calendarLines(), &configurations(),     &objects(),          &orders(),
+        &orderEngineers(),    &assignments(),   &activities(),         &plannedActivities()};
     return all;
 }
 

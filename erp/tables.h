@@ -51,26 +51,26 @@ private:
 // columns the planning side keeps for itself; the ERP's own tables hold its service parameters
 // and the journal of changes.
 namespace table {
-const TableDef &generalParameters();   // tsmdm000
-const TableDef &responseTimes();       // tsclm020
-const TableDef &priorityTimeScales();  // tsclm024
-const TableDef &serviceTypes();        // tsmdm030
-const TableDef &serviceCenters();      // tsmdm100
-const TableDef &serviceAreas();        // tsmdm105
-const TableDef &skills();              // tsmdm130
-const TableDef &skillsByEngineer();    // tsmdm135
-const TableDef &engineers();           // tsmdm140
-const TableDef &addresses();           // tccom130
-const TableDef &availabilityTypes();   // tcccp001
-const TableDef &calendarLines();       // tcccp030
-const TableDef &configurations();      // tscfg220
-const TableDef &objects();             // tscfg200
-const TableDef &orders();              // tssoc200
-const TableDef &orderEngineers();      // tssoc205
-const TableDef &assignments();         // tssoc206
-const TableDef &activities();          // tssoc210
-const TableDef &plannedActivities();   // tsspc200
-const TableDef &serviceParameters();   // erpparameters
+const TableDef &generalParameters(); // tsmdm000
+const TableDef &responseTimes(); // tsclm020
+const TableDef &priorityTimeScales(); // tsclm024
+const TableDef &serviceTypes(); // tsmdm030
+const TableDef &serviceCenters(); // tsmdm100
+const TableDef &serviceAreas(); // tsmdm105
+const TableDef &skills(); // tsmdm130
+const TableDef &skillsByEngineer(); // tsmdm135
+const TableDef &engineers(); // tsmdm140
+const TableDef &addresses(); // tccom130
+const TableDef &availabilityTypes(); // tcccp001
+const TableDef &calendarLines(); // tcccp030
+const TableDef &configurations(); // tscfg220
+const TableDef &objects(); // tscfg200
+const TableDef &orders(); // tssoc200
+const TableDef &orderEngineers(); // tssoc205
+const TableDef &assignments(); // tssoc206
+const TableDef &activities(); // tssoc210
+const TableDef &plannedActivities(); // tsspc200
+const TableDef &serviceParameters(); // erpparameters
 
 // Every journalled business table, in an order in which rows can be loaded.
 const std::vector<const TableDef *> &business();

@@ -43,23 +43,25 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("The ERP client: application and configuration objects."));
     parser.addHelpOption();
     const QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("Client configuration file."),
-        QStringLiteral("file"));
-    const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("ERP store file."), QStringLiteral("file"));
+                                          QStringLiteral("file"));
+    const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("ERP store file."),
+                                         QStringLiteral("file"));
     const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Endpoint to listen at."),
-        QStringLiteral("endpoint"));
+                                          QStringLiteral("endpoint"));
     const QCommandLineOption registryOption(QStringLiteral("registry"), QStringLiteral("Class registry file."),
-        QStringLiteral("file"));
+                                            QStringLiteral("file"));
     const QCommandLineOption keyOption(QStringLiteral("keyfile"), QStringLiteral("Key file of the remote objects."),
-        QStringLiteral("file"));
+                                       QStringLiteral("file"));
     const QCommandLineOption testOption(QStringLiteral("test-mode"), QStringLiteral("Close sessions at once."));
     const QCommandLineOption delayOption(QStringLiteral("session-delay"),
-        QStringLiteral("In test mode, how long a session stays open."), QStringLiteral("ms"), QStringLiteral("0"));
+                                         QStringLiteral("In test mode, how long a session stays open."),
+                                         QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption unusedOption(QStringLiteral("exit-when-unused"),
-        QStringLiteral("End when the last client has released its objects."));
+                                          QStringLiteral("End when the last client has released its objects."));
     // Hosts started through the class registry get this argument, as a COM local server does.
     const QCommandLineOption embeddingOption(QStringLiteral("Embedding"), QStringLiteral("Started to serve objects."));
     parser.addOptions({configOption, storeOption, listenOption, registryOption, keyOption, testOption, delayOption,
-        unusedOption, embeddingOption});
+                       unusedOption, embeddingOption});
     parser.process(app);
 
     erp::ClientConfig config;
@@ -84,18 +86,20 @@ int main(int argc, char *argv[])
         hostOptions.keyFile = parser.value(keyOption);
         remote::Host host(hostOptions);
         host.registerClass(config.applicationProgId,
-            [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
+                           [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
         host.registerClass(kConfigurationClass, [&sessions] {
             return std::make_shared<erp::ConfigurationObject>(
                 [&sessions](erp::ClientConfig &edited) { return sessions.editConfig(edited); });
         });
         if (config.applicationProgId.compare(kApplicationClass, Qt::CaseInsensitive) != 0)
-            host.registerClass(kApplicationClass, [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
+            host.registerClass(kApplicationClass,
+                               [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
 
         if (parser.isSet(listenOption)) {
             const auto endpoint = remote::Endpoint::parse(parser.value(listenOption));
             if (!endpoint)
-                return eventlog::cannotStart(QStringLiteral("not an endpoint: ") + parser.value(listenOption), kUsageError);
+                return eventlog::cannotStart(QStringLiteral("not an endpoint: ") + parser.value(listenOption),
+                                             kUsageError);
             host.listen(*endpoint);
         } else {
             host.listenRegistered(parser.isSet(registryOption) ? remote::ClassRegistry(parser.value(registryOption))

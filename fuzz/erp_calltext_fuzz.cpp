@@ -24,13 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (arg.kind == erp::CallArgument::Kind::Text) {
             fuzz::expect(erp::quoteArgument(arg.value) == written, "a text argument quotes back to what was written");
             for (QChar c : arg.value)
-                fuzz::expect(c == u'\t' || c.category() != QChar::Other_Control, "no control character but tab in a text");
+                fuzz::expect(c == u'\t' || c.category() != QChar::Other_Control,
+                             "no control character but tab in a text");
         } else {
             fuzz::expect(arg.value == written, "a number is kept as written");
         }
         unchanged[i] = written;
         previousEnd = arg.end;
     }
-    fuzz::expect(erp::fillArguments(text, *call, unchanged) == text, "filling every argument with itself changes nothing");
+    fuzz::expect(erp::fillArguments(text, *call, unchanged) == text,
+                 "filling every argument with itself changes nothing");
     return 0;
 }

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = fuzz::textOf(data, size);
     const CReturnTokenizer tokens(text);
-    fuzz::expect(tokens.GetResult() == CReturnTextParser::Split || tokens.GetResult() == CReturnTextParser::EndedInsideQuotes,
+    fuzz::expect(tokens.GetResult() == CReturnTextParser::Split
+                     || tokens.GetResult() == CReturnTextParser::EndedInsideQuotes,
                  "the result is one of the two");
     qsizetype characters = 0;
     for (int i = 0; i < tokens.GetTokenCount(); ++i) {

@@ -52,8 +52,8 @@ void writeThenRead(QByteArrayView data)
         *number = take<qint32>(data);
     record.m_dtStart = take<double>(data);
     record.m_dtFinish = take<double>(data);
-    const QStringList texts = fuzz::textOf(reinterpret_cast<const uint8_t *>(data.data()), size_t(data.size()))
-                                  .split(QChar(0x1f));
+    const QStringList texts =
+        fuzz::textOf(reinterpret_cast<const uint8_t *>(data.data()), size_t(data.size())).split(QChar(0x1f));
     QString *const fields[] = {&record.m_strOrder,         &record.m_strRowEngineer, &record.m_strOrderEngineer,
                                &record.m_strConfiguration, &record.m_strObject,      &record.m_strPlanActivity};
     for (qsizetype i = 0; i < qsizetype(std::size(fields)) && i < texts.size(); ++i)

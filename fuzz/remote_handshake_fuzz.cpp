@@ -20,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (reader.hasMessage()) {
         const QCborMap message = reader.takeMessage();
         if (const auto request = remote::protocol::readAuthRequest(message)) {
-            fuzz::expect(request->clientNonce.size() == remote::protocol::kNonceBytes, "an accepted request has a whole nonce");
-            fuzz::expect(request->withToken != request->tokenId.isEmpty(), "a token request names its token, a key request none");
-            const QByteArray expected = remote::protocol::clientProof(key, request->tokenId, hostNonce, request->clientNonce);
+            fuzz::expect(request->clientNonce.size() == remote::protocol::kNonceBytes,
+                         "an accepted request has a whole nonce");
+            fuzz::expect(request->withToken != request->tokenId.isEmpty(),
+                         "a token request names its token, a key request none");
+            const QByteArray expected =
+                remote::protocol::clientProof(key, request->tokenId, hostNonce, request->clientNonce);
             fuzz::expect(!remote::protocol::sameBytes(request->proof, expected) || request->proof == expected,
                          "proofs compare as their bytes do");
         }

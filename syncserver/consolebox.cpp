@@ -26,21 +26,18 @@ QString Quoted(const QString &text)
 QString TimeValueText(const QVariant &time)
 {
     switch (time.typeId()) {
-    case QMetaType::QTime:
-        return time.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QTime: return time.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::QDateTime: {
         const QDateTime value = time.toDateTime();
         if (value.date() == QDate(1899, 12, 30))
             return value.time().toString(QStringLiteral("HH:mm:ss"));
         return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    default:
-        return time.toString();
+    default: return time.toString();
     }
 }
 
-ConsoleBox::ConsoleBox(QString historyTitle, QString logFileName, LogonState &logon, Clock clock,
-                       QObject *parent)
+ConsoleBox::ConsoleBox(QString historyTitle, QString logFileName, LogonState &logon, Clock clock, QObject *parent)
     : QObject(parent)
     , m_historyTitle(std::move(historyTitle))
     , m_logFileName(std::move(logFileName))
@@ -81,7 +78,7 @@ void ConsoleBox::WriteToLog()
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     const QString record = Quoted(QString(46, QLatin1Char('=')))
-        + Quoted(m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) + Quoted(m_text);
+                           + Quoted(m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) + Quoted(m_text);
     file.write(eventlog::loggable(record).toUtf8());
 }
 

@@ -28,8 +28,7 @@ public:
     static constexpr int kOverflowLimit = 3200;
 
     // historyTitle: "Message Box" or "Alert Box"; logFileName: the log in the log directory.
-    ConsoleBox(QString historyTitle, QString logFileName, LogonState &logon, Clock clock,
-               QObject *parent = nullptr);
+    ConsoleBox(QString historyTitle, QString logFileName, LogonState &logon, Clock clock, QObject *parent = nullptr);
 
     void Write(const QVariant &time, const QString &message);
     void Clean();

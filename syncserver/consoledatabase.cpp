@@ -49,17 +49,16 @@ QString TimeValue(const QTime &time)
 
 } // namespace
 
-TableSettingsStore::TableSettingsStore(odbc::Connection &connection)
-    : m_connection(connection)
+TableSettingsStore::TableSettingsStore(odbc::Connection &connection) : m_connection(connection)
 {
 }
 
 QStringList TableSettingsStore::FillTableList(TableList &tables)
 {
-    odbc::Recordset rows = m_connection.query(
-        QStringLiteral("SELECT a.tablename, a.reqd, a.lutm, a.filterflag, b.* "
-                       "FROM tstables a LEFT OUTER JOIN tssyncschedule b ON a.csch = b.csch"),
-        Dialect::Native);
+    odbc::Recordset rows =
+        m_connection.query(QStringLiteral("SELECT a.tablename, a.reqd, a.lutm, a.filterflag, b.* "
+                                          "FROM tstables a LEFT OUTER JOIN tssyncschedule b ON a.csch = b.csch"),
+                           Dialect::Native);
     QStringList skipped;
     while (rows.next()) {
         const QString name = rows.text("tablename").value;
@@ -96,7 +95,8 @@ void TableSettingsStore::SaveTableSettings(const TableEntry &entry)
     if (update.execute() > 0)
         return;
     odbc::Statement insert = m_connection.prepare(
-        QStringLiteral("INSERT INTO tstables (tablename, reqd, lutm, filterflag, csch, in_use) VALUES (?, ?, ?, ?, ?, 0)"),
+        QStringLiteral(
+            "INSERT INTO tstables (tablename, reqd, lutm, filterflag, csch, in_use) VALUES (?, ?, ?, ?, ?, 0)"),
         Dialect::Native);
     insert.bindText(1, entry.code);
     insert.bindInteger(2, entry.autoSynchronize ? 1 : 0);
@@ -121,7 +121,8 @@ QStringList TableSettingsStore::ClearAuditTables(const QDateTime &nowUtc)
 {
     odbc::Transaction transaction(m_connection);
     odbc::Statement inUse = m_connection.prepare(
-        QStringLiteral("SELECT tablename FROM tstables WHERE in_use <> 0 AND tablename IN (?, ?, ?) ORDER BY tablename"),
+        QStringLiteral(
+            "SELECT tablename FROM tstables WHERE in_use <> 0 AND tablename IN (?, ?, ?) ORDER BY tablename"),
         Dialect::Native);
     for (int i = 0; i < AuditedTables().size(); ++i)
         inUse.bindText(i + 1, AuditedTables()[i]);
@@ -157,8 +158,7 @@ QStringList TableSettingsStore::ClearAuditTables(const QDateTime &nowUtc)
     return {};
 }
 
-ScheduleStore::ScheduleStore(odbc::Connection &connection)
-    : m_connection(connection)
+ScheduleStore::ScheduleStore(odbc::Connection &connection) : m_connection(connection)
 {
 }
 

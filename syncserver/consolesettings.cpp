@@ -99,8 +99,8 @@ ConsoleUiSettings ReadConsoleUiSettings(const settings::RegistryKey &ui, const s
     values.autoSync = ui.readInt(kTimer, 0) == 1;
     values.serialSync = ui.readInt(kTableQueueTimer, 0) == 1;
     values.gridColumns = ParseGridCols(ui.readString(kGridCols));
-    values.paneRatio = PaneRatioFromValue(ui.contains(kPaneRatio) ? std::optional<int>(ui.readInt(kPaneRatio, -1))
-                                                                   : std::nullopt);
+    values.paneRatio =
+        PaneRatioFromValue(ui.contains(kPaneRatio) ? std::optional<int>(ui.readInt(kPaneRatio, -1)) : std::nullopt);
     values.savePassword = logon.readInt(kSavePass, 0) == 1;
     values.autoLogin = logon.readInt(kAutoStart, 0) == 1;
     return values;

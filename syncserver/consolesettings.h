@@ -49,12 +49,12 @@ struct ConsoleUiSettings
 {
     std::optional<WindowPlacement> screen; // nothing: not written (the window was minimised)
     int currentTable = 1;
-    bool autoSync = false;    // "Timer"
-    bool serialSync = false;  // "Table Queue Timer"
+    bool autoSync = false; // "Timer"
+    bool serialSync = false; // "Table Queue Timer"
     GridColumnShares gridColumns{20, 20, 20, 20, 20};
     double paneRatio = 0.4;
     bool savePassword = false; // "Save Pass" of the logon key, read only
-    bool autoLogin = false;    // "Auto Start" of the logon key
+    bool autoLogin = false; // "Auto Start" of the logon key
 };
 
 ConsoleUiSettings ReadConsoleUiSettings(const settings::RegistryKey &ui, const settings::RegistryKey &logon);

@@ -77,9 +77,9 @@ QString LastCopyText(const QDateTime &time);
 // the i-th status. The console offers three choices.
 namespace FilterFlag {
 constexpr std::int32_t kNone = 0;
-constexpr std::int32_t kAll = 127;                 // all seven statuses
-constexpr std::int32_t kExcludeClosed = 95;        // all but Closed (32)
-constexpr std::int32_t kExcludeCostedClosed = 79;  // all but Costed (16) and Closed
+constexpr std::int32_t kAll = 127; // all seven statuses
+constexpr std::int32_t kExcludeClosed = 95; // all but Closed (32)
+constexpr std::int32_t kExcludeCostedClosed = 79; // all but Costed (16) and Closed
 inline constexpr std::array<std::int32_t, 3> kOptions{kAll, kExcludeClosed, kExcludeCostedClosed};
 } // namespace FilterFlag
 

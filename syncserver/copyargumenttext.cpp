@@ -7,8 +7,8 @@ bool ContainsFieldSeparator(const QString &value)
     return value.contains(kFieldSeparator);
 }
 
-QString BuildCopyArgumentText(const LogonState &logon, std::int32_t tableId, std::int16_t method,
-                              std::int32_t taskId, const QString &calendarOrEmployee)
+QString BuildCopyArgumentText(const LogonState &logon, std::int32_t tableId, std::int16_t method, std::int32_t taskId,
+                              const QString &calendarOrEmployee)
 {
     const QStringList fields{
         logon.ConnectionStringWithoutPassword(),
@@ -28,8 +28,8 @@ QString BuildCopyArgumentText(const LogonState &logon, std::int32_t tableId, std
     return fields.join(kFieldSeparator);
 }
 
-CopyRequest MakeCopyRequest(const LogonState &logon, std::int32_t tableId, std::int16_t method,
-                            std::int32_t taskId, const QString &calendarOrEmployee)
+CopyRequest MakeCopyRequest(const LogonState &logon, std::int32_t tableId, std::int16_t method, std::int32_t taskId,
+                            const QString &calendarOrEmployee)
 {
     CopyRequest request{tableId, method, taskId, calendarOrEmployee.trimmed(), {}};
     request.argumentText = BuildCopyArgumentText(logon, tableId, method, taskId, calendarOrEmployee);

@@ -40,11 +40,11 @@ public:
 // engineer code, platform. A value holding the separator would shift every later
 // field, so it is refused with FieldSeparatorInValue; callers check their inputs
 // where they enter and this is the last line of defence.
-QString BuildCopyArgumentText(const LogonState &logon, std::int32_t tableId, std::int16_t method,
-                              std::int32_t taskId, const QString &calendarOrEmployee);
+QString BuildCopyArgumentText(const LogonState &logon, std::int32_t tableId, std::int16_t method, std::int32_t taskId,
+                              const QString &calendarOrEmployee);
 
-CopyRequest MakeCopyRequest(const LogonState &logon, std::int32_t tableId, std::int16_t method,
-                            std::int32_t taskId, const QString &calendarOrEmployee);
+CopyRequest MakeCopyRequest(const LogonState &logon, std::int32_t tableId, std::int16_t method, std::int32_t taskId,
+                            const QString &calendarOrEmployee);
 
 QStringList SplitCopyArgumentText(const QString &argumentText);
 

@@ -42,8 +42,7 @@ class CopyJobStarter
 public:
     using FailureReporter = std::function<void(const QString &description)>;
 
-    CopyJobStarter(const LogonState &logon, TaskRegistry &tasks, SerialCopyQueue &queue,
-                   DataCopyLauncher &launcher);
+    CopyJobStarter(const LogonState &logon, TaskRegistry &tasks, SerialCopyQueue &queue, DataCopyLauncher &launcher);
 
     void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
 

@@ -9,8 +9,7 @@ namespace syncserver {
 class ErpCompanyDirectory : public CompanyDirectory
 {
 public:
-    explicit ErpCompanyDirectory(QString file = erp::DirectoryServiceProvider::DefaultFile())
-        : m_file(std::move(file))
+    explicit ErpCompanyDirectory(QString file = erp::DirectoryServiceProvider::DefaultFile()) : m_file(std::move(file))
     {
     }
 

@@ -6,10 +6,10 @@
 namespace syncserver {
 
 namespace RequestTexts {
-const QString kInvalidTable = QStringLiteral(
-    "The request couldnot be carried out.\r\n Operation requested for invalid table ");
-const QString kNotLoggedOn = QStringLiteral(
-    "The request couldnot be carried out.\r\n iVTX Server Application is found to be not running");
+const QString kInvalidTable =
+    QStringLiteral("The request couldnot be carried out.\r\n Operation requested for invalid table ");
+const QString kNotLoggedOn =
+    QStringLiteral("The request couldnot be carried out.\r\n iVTX Server Application is found to be not running");
 const QString kInvalidMethod = QStringLiteral("Invalid value for Synchronization Method ");
 const QString kInvalidEmployee = QStringLiteral("Invalid value for Employee");
 const QString kInvalidCalendar = QStringLiteral("Invalid value for Calendar");

@@ -26,10 +26,7 @@ extern const QString kUpdateStatusFailed; // followed by the task id
 class SubscriptOutOfRange : public std::out_of_range
 {
 public:
-    SubscriptOutOfRange()
-        : std::out_of_range("Subscript out of range")
-    {
-    }
+    SubscriptOutOfRange() : std::out_of_range("Subscript out of range") { }
 };
 
 // The copy requests of planning boards and the status reports of data-copy runs.
@@ -42,15 +39,14 @@ public:
     ExternRequests(const LogonState &logon, TaskRegistry &tasks, CopyJobStarter &starter);
 
     std::int32_t CopyTable(std::int32_t tableId, std::int32_t method, QString &errMess);
-    std::int32_t CopySetOfTables(const std::vector<std::int32_t> &tableIds,
-                                 const std::vector<std::int32_t> &methods, QString &errMess);
-    std::int32_t CopyCalendarOfEmployee(const QString &employee, const QString &calendar,
-                                        std::int32_t method, QString &errMess);
+    std::int32_t CopySetOfTables(const std::vector<std::int32_t> &tableIds, const std::vector<std::int32_t> &methods,
+                                 QString &errMess);
+    std::int32_t CopyCalendarOfEmployee(const QString &employee, const QString &calendar, std::int32_t method,
+                                        QString &errMess);
     std::int32_t CopyCalendar(const QString &calendar, std::int32_t method, QString &errMess);
 
     int IsCopyTaskComplete(std::int32_t taskId) const;
-    bool UpdateStatusByTable(std::int32_t taskId, std::int32_t tableId, std::int32_t status,
-                             QString &errMess);
+    bool UpdateStatusByTable(std::int32_t taskId, std::int32_t tableId, std::int32_t status, QString &errMess);
     void CloseRemoteRequest(std::int32_t taskId);
     bool CleanRRCollection(QString &errMess);
 

@@ -46,8 +46,8 @@ constexpr double kMinDraggedRatio = 0.1;
 constexpr double kMaxDraggedRatio = 0.9;
 
 const QString kSettingsQuestion = QStringLiteral("Settings are changed. Do you want to save?");
-const QString kCopiesInProgress =
-    QStringLiteral("One or More Data Copy Jobs are in Progress") + QStringLiteral("\r\n") + QStringLiteral("Cannot close Application!");
+const QString kCopiesInProgress = QStringLiteral("One or More Data Copy Jobs are in Progress") + QStringLiteral("\r\n")
+                                  + QStringLiteral("Cannot close Application!");
 
 // Twips to pixels and back, rounding halves to even.
 int Pixels(int twips)
@@ -76,9 +76,8 @@ constexpr std::array<const char *, 7> kStatusNames{"Free",   "Planned", "Release
 
 } // namespace
 
-frmConsole::frmConsole(ServerConsole &console, ServerJournal &journal, const LogonState &logon,
-                       LogonPrompter &prompter, settings::RegistryKey uiKey, settings::RegistryKey logonKey,
-                       QWidget *parent)
+frmConsole::frmConsole(ServerConsole &console, ServerJournal &journal, const LogonState &logon, LogonPrompter &prompter,
+                       settings::RegistryKey uiKey, settings::RegistryKey logonKey, QWidget *parent)
     : QMainWindow(parent)
     , TreeTables(new QTreeWidget)
     , PicHolder(new QWidget)
@@ -148,8 +147,8 @@ frmConsole::frmConsole(ServerConsole &console, ServerJournal &journal, const Log
         const int usable = sizes.value(0) + sizes.value(1);
         if (usable <= 0)
             return;
-        const double ratio = std::clamp(sizes.value(0) / static_cast<double>(usable), kMinDraggedRatio,
-                                        kMaxDraggedRatio);
+        const double ratio =
+            std::clamp(sizes.value(0) / static_cast<double>(usable), kMinDraggedRatio, kMaxDraggedRatio);
         const bool clamped = std::abs(ratio * usable - sizes.value(0)) >= 1.0;
         m_paneRatio = ratio;
         if (clamped)

@@ -25,8 +25,7 @@ const QString kDefaultComponent = QStringLiteral("cn=<MyComponent>, o=<MyRoot>")
 } // namespace
 
 frmLogin::frmLogin(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , ComboPlatform(new QComboBox)
     , txtdsn(new QLineEdit)
     , Label2(new QLabel)
@@ -78,10 +77,18 @@ frmLogin::frmLogin(QWidget *parent)
     layout->addLayout(buttons);
 
     const std::pair<QWidget *, const char *> names[] = {
-        {ComboPlatform, "ComboPlatform"}, {txtdsn, "txtdsn"},           {Label2, "Label2"},
-        {txtdatabase, "txtdatabase"},     {txtUserName, "txtUserName"}, {txtPassword, "txtPassword"},
-        {ChkSavePass, "ChkSavePass"},     {ChkAutoLogin, "ChkAutoLogin"}, {txtconnection, "txtconnection"},
-        {txtlog, "txtlog"},               {cmdOK, "cmdOK"},             {cmdCancel, "cmdCancel"},
+        {ComboPlatform, "ComboPlatform"},
+        {txtdsn, "txtdsn"},
+        {Label2, "Label2"},
+        {txtdatabase, "txtdatabase"},
+        {txtUserName, "txtUserName"},
+        {txtPassword, "txtPassword"},
+        {ChkSavePass, "ChkSavePass"},
+        {ChkAutoLogin, "ChkAutoLogin"},
+        {txtconnection, "txtconnection"},
+        {txtlog, "txtlog"},
+        {cmdOK, "cmdOK"},
+        {cmdCancel, "cmdCancel"},
     };
     for (const auto &[widget, name] : names)
         widget->setObjectName(QString::fromLatin1(name));
@@ -158,7 +165,8 @@ void frmLogin::LoadSettings(const LogonSettings &stored)
 LogonSettings frmLogin::Values() const
 {
     LogonSettings values;
-    values.platform = ComboPlatform->currentText() == kSqlServer ? DatabasePlatform::SqlServer : DatabasePlatform::Oracle;
+    values.platform =
+        ComboPlatform->currentText() == kSqlServer ? DatabasePlatform::SqlServer : DatabasePlatform::Oracle;
     values.dsn = txtdsn->text();
     values.database = txtdatabase->text();
     values.userName = txtUserName->text();

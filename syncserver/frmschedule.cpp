@@ -158,7 +158,8 @@ frmSchedule::frmSchedule(const LogonState &logon, LogonPrompter &prompter, QWidg
 
     auto *times = new QGroupBox(QStringLiteral("Times"));
     auto *timesLayout = new QGridLayout(times);
-    const auto timeRow = [timesLayout](int row, const QString &caption, QWidget *value, QWidget *unit, QComboBox *method) {
+    const auto timeRow = [timesLayout](int row, const QString &caption, QWidget *value, QWidget *unit,
+                                       QComboBox *method) {
         timesLayout->addWidget(new QLabel(caption), row, 0);
         timesLayout->addWidget(value, row, 1);
         if (unit)
@@ -196,8 +197,7 @@ frmSchedule::frmSchedule(const LogonState &logon, LogonPrompter &prompter, QWidg
     connect(cmdSave, &QPushButton::clicked, this, &frmSchedule::Save);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSchedule::Cancel);
     connect(OptionEveryDay, &QRadioButton::clicked, this, [this] { SetDayBoxes(kAllDays, false); });
-    connect(OptionWeekDay, &QRadioButton::clicked, this,
-            [this] { SetDayBoxes(kMondayToFriday, false); });
+    connect(OptionWeekDay, &QRadioButton::clicked, this, [this] { SetDayBoxes(kMondayToFriday, false); });
     connect(OptionCustom, &QRadioButton::clicked, this, [this] { SetDayBoxes(DaysOfCode(m_customDayCode), true); });
     ComboSchedule->installEventFilter(this);
     txtDesc->installEventFilter(this);
@@ -397,9 +397,9 @@ bool frmSchedule::AddSchedule(const QString &code, const QString &description)
 void frmSchedule::OpenNewSchedule()
 {
     CheckChangedAndAsk();
-    frmSched dialog(m_prompter, [this](const QString &code, const QString &description) {
-        return AddSchedule(code, description);
-    }, this);
+    frmSched dialog(
+        m_prompter, [this](const QString &code, const QString &description) { return AddSchedule(code, description); },
+        this);
     dialog.exec();
 }
 

@@ -10,8 +10,8 @@ bool IsPlainIdentifier(const QString &name)
     if (name.isEmpty())
         return false;
     for (const QChar c : name) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
-            || c == u'_' || c == u'$' || c == u'#';
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+                           || c == u'$' || c == u'#';
         if (!plain)
             return false;
     }

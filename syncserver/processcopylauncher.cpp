@@ -60,9 +60,8 @@ void ProcessCopyLauncher::Launch(const CopyRequest &request)
     if (!process->waitForStarted()) {
         const QString reason = process->errorString();
         delete process;
-        throw LaunchFailed(QStringLiteral("The data-copy program %1 could not be started: %2")
-                               .arg(program, reason)
-                               .toStdString());
+        throw LaunchFailed(
+            QStringLiteral("The data-copy program %1 could not be started: %2").arg(program, reason).toStdString());
     }
 
     const QString token = m_tokens.IssueRunToken(request);
@@ -95,14 +94,14 @@ void ProcessCopyLauncher::ReleaseMarkOfDeadRun(const CopyRequest &request)
 {
     const QString code = TableCodeFromId(request.tableId);
     QString text = QStringLiteral("Data copy for table ") + code
-        + QStringLiteral(" ended without reporting; its in-use mark was released.");
+                   + QStringLiteral(" ended without reporting; its in-use mark was released.");
     try {
         if (m_releaseMark)
             m_releaseMark(code);
     } catch (const std::exception &error) {
         text = QStringLiteral("Data copy for table ") + code
-            + QStringLiteral(" ended without reporting; its in-use mark could not be released: ")
-            + QString::fromStdString(error.what());
+               + QStringLiteral(" ended without reporting; its in-use mark could not be released: ")
+               + QString::fromStdString(error.what());
     }
     if (m_alert)
         m_alert(text);

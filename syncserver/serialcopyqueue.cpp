@@ -6,8 +6,7 @@
 
 namespace syncserver {
 
-SerialCopyQueue::SerialCopyQueue(Clock clock)
-    : m_clock(std::move(clock))
+SerialCopyQueue::SerialCopyQueue(Clock clock) : m_clock(std::move(clock))
 {
 }
 

@@ -1,12 +1,12 @@
 #include "syncserver/serverapplication.h"
 
-#include "syncserver/frmalert.h"
-#include "syncserver/frmlogin.h"
-#include "syncserver/frmconsole.h"
-#include "syncserver/frmsplash.h"
-#include "syncserver/planningdatabase.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/statement.h"
+#include "syncserver/frmalert.h"
+#include "syncserver/frmconsole.h"
+#include "syncserver/frmlogin.h"
+#include "syncserver/frmsplash.h"
+#include "syncserver/planningdatabase.h"
 
 #include "platform/remote/classregistry.h"
 #include "platform/secrets/passwordstore.h"
@@ -61,8 +61,7 @@ bool MessageBoxPrompter::AskYesNo(const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
-PlanningTableUse::PlanningTableUse(const LogonState &logon)
-    : m_logon(logon)
+PlanningTableUse::PlanningTableUse(const LogonState &logon) : m_logon(logon)
 {
 }
 
@@ -97,8 +96,8 @@ ServerApplication::ServerApplication()
     m_launcher.SetAlertWriter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
     m_launcher.SetMarkReleaser([this](const QString &tableCode) {
         odbc::Connection connection = OpenPlanningDatabase(m_logon);
-        odbc::Statement release =
-            connection.prepare(QStringLiteral("UPDATE tstables SET in_use = 0 WHERE tablename = ?"), odbc::Dialect::Native);
+        odbc::Statement release = connection.prepare(
+            QStringLiteral("UPDATE tstables SET in_use = 0 WHERE tablename = ?"), odbc::Dialect::Native);
         release.bindText(1, tableCode);
         release.execute();
     });
@@ -149,9 +148,10 @@ void ServerApplication::Main()
     }
     if (!HasDisplay()) {
         // Nobody could answer a message box or the logon window.
-        throw std::runtime_error((autoLogin.error ? LogonTexts::kAutoLoginError + *autoLogin.error
-                                                  : QStringLiteral("no automatic logon is set up, and without a display "
-                                                                   "the logon window cannot be shown"))
+        throw std::runtime_error((autoLogin.error
+                                      ? LogonTexts::kAutoLoginError + *autoLogin.error
+                                      : QStringLiteral("no automatic logon is set up, and without a display "
+                                                       "the logon window cannot be shown"))
                                      .toStdString());
     }
     if (autoLogin.error)

@@ -18,8 +18,8 @@ constexpr qint32 kSubscriptOutOfRange = 9;
 constexpr qint32 kFileNotFound = 53;
 
 const QStringList kBoardMethods = {
-    QStringLiteral("CopyTable"),          QStringLiteral("CopySetOfTables"),   QStringLiteral("CopyCalendarOfEmployee"),
-    QStringLiteral("CopyCalendar"),       QStringLiteral("IsCopyTaskComplete"), QStringLiteral("CloseRemoteRequest"),
+    QStringLiteral("CopyTable"),         QStringLiteral("CopySetOfTables"),    QStringLiteral("CopyCalendarOfEmployee"),
+    QStringLiteral("CopyCalendar"),      QStringLiteral("IsCopyTaskComplete"), QStringLiteral("CloseRemoteRequest"),
     QStringLiteral("CleanRRCollection"),
 };
 const QStringList kRunRequestMethods = {QStringLiteral("UpdateStatusByTable")};
@@ -42,7 +42,7 @@ QVariant TimeValue(const remote::Variant &value)
 }
 
 // Runs a request and turns the server's own errors into automation errors.
-template <typename Call>
+template<typename Call>
 remote::Variant Served(Call call)
 {
     try {
@@ -76,8 +76,8 @@ public:
                 const QList<qint32> tables = args[0].toLongArray();
                 const QList<qint32> methods = args[1].toLongArray();
                 QString errMess = args[2].toString();
-                const std::int32_t id = requests.CopySetOfTables({tables.begin(), tables.end()},
-                                                                 {methods.begin(), methods.end()}, errMess);
+                const std::int32_t id =
+                    requests.CopySetOfTables({tables.begin(), tables.end()}, {methods.begin(), methods.end()}, errMess);
                 args[2] = errMess;
                 return remote::Variant(id);
             });
@@ -136,8 +136,7 @@ public:
 class clsMessHandler : public remote::DispatchObject
 {
 public:
-    explicit clsMessHandler(ServerJournal &journal)
-        : m_journal(journal)
+    explicit clsMessHandler(ServerJournal &journal) : m_journal(journal)
     {
         m_journal.HandlerCreated();
         addMethod(QStringLiteral("writeToMessageBox"), [&journal](remote::Args &args) {
@@ -193,8 +192,7 @@ private:
 
 } // namespace
 
-RunTokens::RunTokens(remote::Host &host)
-    : m_host(host)
+RunTokens::RunTokens(remote::Host &host) : m_host(host)
 {
 }
 
@@ -229,9 +227,9 @@ void RegisterServerClasses(remote::Host &host, ExternRequests &requests, ServerJ
                        [&requests, &runs] { return std::make_shared<clsExternRequests>(requests, runs); });
     host.registerClass(QString::fromLatin1(kMessHandlerProgId),
                        [&journal] { return std::make_shared<clsMessHandler>(journal); });
-    host.restrictTo(remote::Host::kKeyRole,
-                    MethodRefs(kExternRequestsProgId, kBoardMethods)
-                        + MethodRefs(kMessHandlerProgId, {QStringLiteral("readMessageBox"), QStringLiteral("readAlertBox")}));
+    host.restrictTo(remote::Host::kKeyRole, MethodRefs(kExternRequestsProgId, kBoardMethods)
+                                                + MethodRefs(kMessHandlerProgId, {QStringLiteral("readMessageBox"),
+                                                                                  QStringLiteral("readAlertBox")}));
 }
 
 } // namespace syncserver

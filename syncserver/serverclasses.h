@@ -44,7 +44,6 @@ private:
 // Registers clsExternRequests and clsMessHandler with the host and limits what each
 // kind of caller may use: planning boards (key-authenticated) ask for copies and
 // poll tasks; data-copy runs (token-authenticated) report statuses and write boxes.
-void RegisterServerClasses(remote::Host &host, ExternRequests &requests, ServerJournal &journal,
-                           const RunTokens &runs);
+void RegisterServerClasses(remote::Host &host, ExternRequests &requests, ServerJournal &journal, const RunTokens &runs);
 
 } // namespace syncserver

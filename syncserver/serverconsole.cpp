@@ -38,9 +38,9 @@ void ServerConsole::Close()
 void ServerConsole::FillTables()
 {
     for (const QString &name : m_settings.FillTableList(m_tables))
-        m_journal.WriteAlert(m_clock().time(),
-                             QStringLiteral("The row '%1' of tstables names no table of the console and is skipped")
-                                 .arg(name));
+        m_journal.WriteAlert(
+            m_clock().time(),
+            QStringLiteral("The row '%1' of tstables names no table of the console and is skipped").arg(name));
 }
 
 bool ServerConsole::RefreshTables(QString *error)

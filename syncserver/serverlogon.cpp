@@ -57,8 +57,8 @@ bool ServerLogon::ValidateLogonInput(const LogonSettings &values)
             return false;
         }
     }
-    for (const QString *value : {&values.dsn, &values.userName, &values.database, &values.busComponent,
-                                 &values.logDirectory}) {
+    for (const QString *value :
+         {&values.dsn, &values.userName, &values.database, &values.busComponent, &values.logDirectory}) {
         if (ContainsFieldSeparator(*value)) {
             m_prompter.Show(QStringLiteral("The DSN, Database, User Name, Component and Log Directory must not "
                                            "contain the characters {}"),
@@ -122,8 +122,7 @@ void ServerLogon::SettleDatabase(odbc::Connection &connection, const QString &da
     }
     // A data source opens one database; another one cannot be switched to here.
     if (postgres && name != current)
-        throw LogonError(
-            QStringLiteral("The data source does not open the database '%1'").arg(name).toStdString());
+        throw LogonError(QStringLiteral("The data source does not open the database '%1'").arg(name).toStdString());
     m_state.database = name;
 }
 

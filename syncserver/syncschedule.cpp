@@ -9,8 +9,8 @@ namespace syncserver {
 
 namespace {
 
-constexpr std::array<Qt::DayOfWeek, 7> kMondayFirst{Qt::Monday,   Qt::Tuesday, Qt::Wednesday, Qt::Thursday,
-                                                    Qt::Friday,   Qt::Saturday, Qt::Sunday};
+constexpr std::array<Qt::DayOfWeek, 7> kMondayFirst{Qt::Monday, Qt::Tuesday,  Qt::Wednesday, Qt::Thursday,
+                                                    Qt::Friday, Qt::Saturday, Qt::Sunday};
 
 const QString kChangedData = QStringLiteral("Changed Data");
 const QString kHours = QStringLiteral("Hours");

@@ -9,17 +9,22 @@ namespace {
 constexpr qint64 kJulianDayOfEpoch = 2415019; // 30 December 1899
 constexpr int kSecondsPerDay = 86400;
 
-bool inOleRange(int year) { return year >= 100 && year <= 9999; }
+bool inOleRange(int year)
+{
+    return year >= 100 && year <= 9999;
+}
 
 } // namespace
 
-OleDateTime::OleDateTime(double days, Status status) : m_days(days), m_status(status) {}
+OleDateTime::OleDateTime(double days, Status status) : m_days(days), m_status(status)
+{
+}
 
 OleDateTime OleDateTime::fromParts(int year, int month, int day, int hour, int minute, int second)
 {
     const QDate date(year, month, day);
-    if (!inOleRange(year) || !date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59
-        || second < 0 || second > 59)
+    if (!inOleRange(year) || !date.isValid() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
+        || second > 59)
         return invalid();
     const double dayNumber = double(date.toJulianDay() - kJulianDayOfEpoch);
     const double fraction = double(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
@@ -36,7 +41,10 @@ OleDateTime OleDateTime::fromLocal(const QDateTime &local)
     return fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
-OleDateTime OleDateTime::currentLocal() { return fromLocal(QDateTime::currentDateTime()); }
+OleDateTime OleDateTime::currentLocal()
+{
+    return fromLocal(QDateTime::currentDateTime());
+}
 
 OleDateTime::Parts OleDateTime::parts() const
 {
@@ -59,12 +67,30 @@ OleDateTime::Parts OleDateTime::parts() const
     return p;
 }
 
-int OleDateTime::year() const { return parts().year; }
-int OleDateTime::month() const { return parts().month; }
-int OleDateTime::day() const { return parts().day; }
-int OleDateTime::hour() const { return parts().hour; }
-int OleDateTime::minute() const { return parts().minute; }
-int OleDateTime::second() const { return parts().second; }
+int OleDateTime::year() const
+{
+    return parts().year;
+}
+int OleDateTime::month() const
+{
+    return parts().month;
+}
+int OleDateTime::day() const
+{
+    return parts().day;
+}
+int OleDateTime::hour() const
+{
+    return parts().hour;
+}
+int OleDateTime::minute() const
+{
+    return parts().minute;
+}
+int OleDateTime::second() const
+{
+    return parts().second;
+}
 
 QDateTime OleDateTime::toLocal() const
 {
@@ -113,7 +139,10 @@ QString OleDateTime::format(const QString &pattern) const
         case 'M': two(p.minute); break;
         case 'S': two(p.second); break;
         case '%': out += QLatin1Char('%'); break;
-        default: out += QLatin1Char('%'); out += pattern.at(i); break;
+        default:
+            out += QLatin1Char('%');
+            out += pattern.at(i);
+            break;
         }
     }
     return out;

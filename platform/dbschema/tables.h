@@ -28,11 +28,11 @@ struct Column
 {
     std::string_view name;
     Kind kind = Kind::Text;
-    int width = 0;                   // characters of a Text or FixedText column, else 0
-    bool required = false;           // NOT NULL
-    bool zeroByDefault = false;      // DEFAULT 0
+    int width = 0; // characters of a Text or FixedText column, else 0
+    bool required = false; // NOT NULL
+    bool zeroByDefault = false; // DEFAULT 0
     bool assignedByDatabase = false; // an integer key the database numbers itself
-    bool localOnly = false;          // kept by the planning side only; the ERP has no such column
+    bool localOnly = false; // kept by the planning side only; the ERP has no such column
 };
 
 enum class Section { ErpMirror, CopyControl, ChangeLogs, BoardSettings, ListFilters };

@@ -12,12 +12,9 @@ namespace {
 int priorityOf(Severity severity)
 {
     switch (severity) {
-    case Severity::Information:
-        return LOG_INFO;
-    case Severity::Warning:
-        return LOG_WARNING;
-    case Severity::Error:
-        break;
+    case Severity::Information: return LOG_INFO;
+    case Severity::Warning: return LOG_WARNING;
+    case Severity::Error: break;
     }
     return LOG_ERR;
 }

@@ -17,15 +17,23 @@ namespace gantt {
 
 namespace {
 
-bool isTimescaleIndex(qint16 index) { return index == 0; }
-bool isHeaderColumn(qint16 column) { return column >= 1 && column <= 5; }
-bool isBarColumn(qint16 column) { return column >= 0 && column <= 6; }
+bool isTimescaleIndex(qint16 index)
+{
+    return index == 0;
+}
+bool isHeaderColumn(qint16 column)
+{
+    return column >= 1 && column <= 5;
+}
+bool isBarColumn(qint16 column)
+{
+    return column >= 0 && column <= 6;
+}
 constexpr int kBorderGrip = 3;
 
 } // namespace
 
-GanttControl::GanttControl(QWidget *parent)
-    : QWidget(parent)
+GanttControl::GanttControl(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -117,7 +125,9 @@ void GanttControl::syncScrollBars()
     ensureLayout();
     m_syncingScrollBars = true;
     const GanttTime origin = m_timescale.scrollMinimum();
-    const auto minutes = [origin](GanttTime t) { return int(std::clamp<GanttTime>((t - origin) / 60, 0, INT_MAX / 2)); };
+    const auto minutes = [origin](GanttTime t) {
+        return int(std::clamp<GanttTime>((t - origin) / 60, 0, INT_MAX / 2));
+    };
     m_timeBar->setRange(0, minutes(m_timescale.scrollMaximum()));
     m_timeBar->setPageStep(std::max(1, int(m_timescale.visibleSpan() / 60)));
     m_timeBar->setSingleStep(std::max(1, int(m_timescale.minorTickLength(m_timescale.firstVisible()) / 60)));
@@ -333,10 +343,22 @@ void GanttControl::onTimeScrollAction(int action)
     GanttTime target = first;
     int kind = 4;
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: target = addUnits(first, unit, -step); kind = 0; break;
-    case QAbstractSlider::SliderSingleStepAdd: target = addUnits(first, unit, step); kind = 1; break;
-    case QAbstractSlider::SliderPageStepSub: target = addUnits(first, unit, -page); kind = 2; break;
-    case QAbstractSlider::SliderPageStepAdd: target = addUnits(first, unit, page); kind = 3; break;
+    case QAbstractSlider::SliderSingleStepSub:
+        target = addUnits(first, unit, -step);
+        kind = 0;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        target = addUnits(first, unit, step);
+        kind = 1;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        target = addUnits(first, unit, -page);
+        kind = 2;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        target = addUnits(first, unit, page);
+        kind = 3;
+        break;
     case QAbstractSlider::SliderToMinimum: target = m_timescale.scrollMinimum(); break;
     case QAbstractSlider::SliderToMaximum: target = m_timescale.scrollMaximum(); break;
     case QAbstractSlider::SliderMove:
@@ -488,10 +510,9 @@ void GanttControl::SetRowCount(qint16 count)
     rowsChanged();
 }
 
-void GanttControl::SetRow(qint16 row, const QString &text1, qint16 picture, const QString &text2,
-                          const QString &text3, const QString &text4, const QString &text5, qint16 height,
-                          ColorRef color, ColorRef textColor, const QString &fontFace, qint16 fontSize, bool bold,
-                          bool italic)
+void GanttControl::SetRow(qint16 row, const QString &text1, qint16 picture, const QString &text2, const QString &text3,
+                          const QString &text4, const QString &text5, qint16 height, ColorRef color, ColorRef textColor,
+                          const QString &fontFace, qint16 fontSize, bool bold, bool italic)
 {
     Row *r = m_model.rowForWrite(row);
     if (!r)
@@ -607,9 +628,15 @@ void GanttControl::AddBar(qint16 bar, qint16 row, const QString &start, const QS
     changed();
 }
 
-qint16 GanttControl::NextBarInRow(qint16 row, qint16 bar) const { return qint16(m_model.nextBarInRow(row, bar)); }
+qint16 GanttControl::NextBarInRow(qint16 row, qint16 bar) const
+{
+    return qint16(m_model.nextBarInRow(row, bar));
+}
 
-qint16 GanttControl::BarRow(qint16 bar) const { return m_model.isBar(bar) ? m_model.bar(bar).row : qint16(-1); }
+qint16 GanttControl::BarRow(qint16 bar) const
+{
+    return m_model.isBar(bar) ? m_model.bar(bar).row : qint16(-1);
+}
 
 void GanttControl::SetBarRow(qint16 bar, qint16 row)
 {
@@ -649,7 +676,10 @@ void GanttControl::SetBarFinish(qint16 bar, const QString &date)
     changed();
 }
 
-qint16 GanttControl::BarStyle(qint16 bar) const { return m_model.isBar(bar) ? m_model.bar(bar).style : qint16(-1); }
+qint16 GanttControl::BarStyle(qint16 bar) const
+{
+    return m_model.isBar(bar) ? m_model.bar(bar).style : qint16(-1);
+}
 
 void GanttControl::SetBarStyle(qint16 bar, qint16 style)
 {
@@ -670,7 +700,10 @@ void GanttControl::setBarKey(qint16 bar, int key, const QString &text)
         b->keys[size_t(key)] = text;
 }
 
-QString GanttControl::BarText(qint16 bar) const { return m_model.isBar(bar) ? m_model.bar(bar).text : QString(); }
+QString GanttControl::BarText(qint16 bar) const
+{
+    return m_model.isBar(bar) ? m_model.bar(bar).text : QString();
+}
 
 void GanttControl::SetBarText(qint16 bar, const QString &text)
 {
@@ -680,7 +713,10 @@ void GanttControl::SetBarText(qint16 bar, const QString &text)
     }
 }
 
-bool GanttControl::BarEnabled(qint16 bar) const { return m_model.isBar(bar) && m_model.bar(bar).enabled; }
+bool GanttControl::BarEnabled(qint16 bar) const
+{
+    return m_model.isBar(bar) && m_model.bar(bar).enabled;
+}
 
 void GanttControl::SetBarEnabled(qint16 bar, bool enabled)
 {
@@ -688,7 +724,10 @@ void GanttControl::SetBarEnabled(qint16 bar, bool enabled)
         b->enabled = enabled;
 }
 
-bool GanttControl::BarDeleted(qint16) const { return false; }
+bool GanttControl::BarDeleted(qint16) const
+{
+    return false;
+}
 
 void GanttControl::SetBarDeleted(qint16 bar, bool deleted)
 {
@@ -745,10 +784,24 @@ void GanttControl::SetBarStyle(qint16 style, const QString &caption, qint16 body
     gantt::BarStyle *s = m_model.styleForWrite(style);
     if (!s)
         return;
-    *s = gantt::BarStyle{caption, bodyHeight, bodyTop, bodyColor, bodyPattern, bodyShape, textPosition,
-                         textAlignment, text, textVisible, textColor, fontFace, fontSize, textBold, textItalic,
-                         MarkStyle{firstMarkShape, firstMarkPattern, firstMarkColor, firstMarkHeight, firstMarkTop},
-                         MarkStyle{secondMarkShape, secondMarkPattern, secondMarkColor, secondMarkHeight, secondMarkTop}};
+    *s = gantt::BarStyle{
+        caption,
+        bodyHeight,
+        bodyTop,
+        bodyColor,
+        bodyPattern,
+        bodyShape,
+        textPosition,
+        textAlignment,
+        text,
+        textVisible,
+        textColor,
+        fontFace,
+        fontSize,
+        textBold,
+        textItalic,
+        MarkStyle{firstMarkShape, firstMarkPattern, firstMarkColor, firstMarkHeight, firstMarkTop},
+        MarkStyle{secondMarkShape, secondMarkPattern, secondMarkColor, secondMarkHeight, secondMarkTop}};
     changed();
 }
 
@@ -761,21 +814,23 @@ void GanttControl::SetSelectionMarked(bool marked)
 #define VTX_GANTT_STYLE_PROPERTY(Getter, Setter, Type, member)                                                         \
     Type GanttControl::Getter(qint16 style) const                                                                      \
     {                                                                                                                  \
-        return styleValue(style, [](const gantt::BarStyle &s) { return Type(s.member); });                           \
+        return styleValue(style, [](const gantt::BarStyle &s) { return Type(s.member); });                             \
     }                                                                                                                  \
     void GanttControl::Setter(qint16 style, Type value)                                                                \
     {                                                                                                                  \
-        setStyleValue(style, [](gantt::BarStyle &s) -> decltype(s.member) & { return s.member; }, value);             \
+        setStyleValue(                                                                                                 \
+            style, [](gantt::BarStyle &s) -> decltype(s.member) & { return s.member; }, value);                        \
     }
 
 #define VTX_GANTT_STYLE_TEXT_PROPERTY(Getter, Setter, member)                                                          \
     QString GanttControl::Getter(qint16 style) const                                                                   \
     {                                                                                                                  \
-        return styleValue(style, [](const gantt::BarStyle &s) { return s.member; });                                 \
+        return styleValue(style, [](const gantt::BarStyle &s) { return s.member; });                                   \
     }                                                                                                                  \
     void GanttControl::Setter(qint16 style, const QString &value)                                                      \
     {                                                                                                                  \
-        setStyleValue(style, [](gantt::BarStyle &s) -> QString & { return s.member; }, value);                       \
+        setStyleValue(                                                                                                 \
+            style, [](gantt::BarStyle &s) -> QString & { return s.member; }, value);                                   \
     }
 
 VTX_GANTT_STYLE_TEXT_PROPERTY(StyleCaption, SetStyleCaption, caption)
@@ -836,9 +891,8 @@ QString GanttControl::DateAtPoint(int x, int)
     return DateText::format(time - ((time % 60) + 60) % 60 + ((time % 60 + 60) % 60 >= 30 ? 60 : 0));
 }
 
-void GanttControl::AddPeriod(qint16 timescale, qint16 kind, qint16 pattern, const QString &start,
-                             const QString &finish, const QString &text, qint16 textPosition, qint16 row,
-                             ColorRef color)
+void GanttControl::AddPeriod(qint16 timescale, qint16 kind, qint16 pattern, const QString &start, const QString &finish,
+                             const QString &text, qint16 textPosition, qint16 row, ColorRef color)
 {
     Period period;
     period.timescale = timescale;
@@ -1031,7 +1085,8 @@ void GanttControl::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     case Press::ColumnBorder:
-        SetHeaderColumnWidth(qint16(m_press.index), qint16(std::max(24, m_press.startSize + point.x() - m_press.point.x())));
+        SetHeaderColumnWidth(qint16(m_press.index),
+                             qint16(std::max(24, m_press.startSize + point.x() - m_press.point.x())));
         return;
     case Press::None:
         if (event->buttons() == Qt::NoButton)
@@ -1157,8 +1212,8 @@ void GanttControl::keyPressEvent(QKeyEvent *event)
         if (m_model.rowCount() == 0)
             return;
         const int step = event->key() == Qt::Key_Up ? -1 : 1;
-        const int row = std::clamp(m_scene.selectedRow < 0 ? m_topRow : m_scene.selectedRow + step, 0,
-                                   m_model.rowCount() - 1);
+        const int row =
+            std::clamp(m_scene.selectedRow < 0 ? m_topRow : m_scene.selectedRow + step, 0, m_model.rowCount() - 1);
         m_scene.selectedRow = row;
         ensureRowVisible(row);
         update();
@@ -1190,8 +1245,7 @@ void GanttControl::keyPressEvent(QKeyEvent *event)
                                     std::max(0, m_model.rowCount() - 1))));
         return;
     }
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }
 
@@ -1210,12 +1264,13 @@ void GanttControl::wheelEvent(QWheelEvent *event)
         return;
     if (timeScroll) {
         const int steps = amount > 0 ? -1 : 1;
-        scrollTime(addUnits(m_timescale.firstVisible(), m_timescale.minorUnit(), qint64(steps) * m_timescale.tickStep()),
-                   steps < 0 ? 0 : 1);
+        scrollTime(
+            addUnits(m_timescale.firstVisible(), m_timescale.minorUnit(), qint64(steps) * m_timescale.tickStep()),
+            steps < 0 ? 0 : 1);
     } else {
         const int rows = -amount / 40;
-        SetTopRow(qint16(std::clamp(m_topRow + (rows == 0 ? (amount > 0 ? -1 : 1) : rows), 0,
-                                    std::max(0, m_model.rowCount() - 1))));
+        SetTopRow(qint16(
+            std::clamp(m_topRow + (rows == 0 ? (amount > 0 ? -1 : 1) : rows), 0, std::max(0, m_model.rowCount() - 1))));
     }
     event->accept();
 }

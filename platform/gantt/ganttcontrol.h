@@ -148,9 +148,8 @@ public:
     qint16 BarCount() const { return qint16(m_model.barCount()); }
     void SetBarCount(qint16 count);
     qint16 LastBar() const { return qint16(m_model.barCount() - 1); }
-    void AddBar(qint16 bar, qint16 row, const QString &start, const QString &finish, const QString &text,
-                qint16 style, qint16 tag, const QString &key1, const QString &key2, const QString &key3,
-                const QString &key4);
+    void AddBar(qint16 bar, qint16 row, const QString &start, const QString &finish, const QString &text, qint16 style,
+                qint16 tag, const QString &key1, const QString &key2, const QString &key3, const QString &key4);
     qint16 NextBarInRow(qint16 row, qint16 bar) const;
     qint16 BarRow(qint16 bar) const;
     void SetBarRow(qint16 bar, qint16 row);
@@ -182,10 +181,9 @@ public:
     void SetBarStyle(qint16 style, const QString &caption, qint16 bodyHeight, qint16 bodyTop, ColorRef bodyColor,
                      qint16 bodyPattern, qint16 bodyShape, qint16 textPosition, qint16 textAlignment,
                      const QString &text, bool textVisible, ColorRef textColor, const QString &fontFace,
-                     qint16 fontSize, bool textBold, bool textItalic, qint16 firstMarkShape,
-                     qint16 firstMarkPattern, ColorRef firstMarkColor, qint16 firstMarkHeight, qint16 firstMarkTop,
-                     qint16 secondMarkShape, qint16 secondMarkPattern, ColorRef secondMarkColor,
-                     qint16 secondMarkHeight, qint16 secondMarkTop);
+                     qint16 fontSize, bool textBold, bool textItalic, qint16 firstMarkShape, qint16 firstMarkPattern,
+                     ColorRef firstMarkColor, qint16 firstMarkHeight, qint16 firstMarkTop, qint16 secondMarkShape,
+                     qint16 secondMarkPattern, ColorRef secondMarkColor, qint16 secondMarkHeight, qint16 secondMarkTop);
     bool SelectionMarked() const { return m_scene.selectionMarked; }
     void SetSelectionMarked(bool marked);
     QString StyleCaption(qint16 style) const;

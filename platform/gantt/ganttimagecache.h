@@ -12,10 +12,7 @@ template<typename Key>
 class ImageCache
 {
 public:
-    explicit ImageCache(qint64 budgetBytes)
-        : m_halfBudget(budgetBytes / 2)
-    {
-    }
+    explicit ImageCache(qint64 budgetBytes) : m_halfBudget(budgetBytes / 2) { }
 
     // The image of `key`, painted by `paint()` (which returns a QImage) when not cached.
     template<typename Paint>

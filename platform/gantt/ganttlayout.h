@@ -20,19 +20,19 @@ enum class HitArea { None = 0, Body = 1, StartEdge = 2, FinishEdge = 3 };
 class ChartLayout
 {
 public:
-    static constexpr int kEdgeGrip = 5;     // pixels at each end of a bar that stretch it
+    static constexpr int kEdgeGrip = 5; // pixels at each end of a bar that stretch it
     static constexpr double kMinBarWidth = 5.0;
 
     struct Metrics
     {
-        QSize size;           // area inside the scroll bars
+        QSize size; // area inside the scroll bars
         int headerHeight = 44;
         double pixelsPerPoint = 96.0 / 72.0;
         int topRow = 0;
     };
 
-    void update(const ChartModel &model, const Timescale &timescale,
-                const std::array<HeaderColumn, 5> &columns, const Metrics &metrics);
+    void update(const ChartModel &model, const Timescale &timescale, const std::array<HeaderColumn, 5> &columns,
+                const Metrics &metrics);
 
     QRect cornerRect() const { return m_corner; }
     QRect timescaleRect() const { return m_timescale; }
@@ -42,9 +42,9 @@ public:
     // Row geometry; y values are widget coordinates.
     int rowHeightPixels(int row) const;
     int rowY(int row) const;
-    int rowAtY(int y) const;            // -1 above, below or between nothing
+    int rowAtY(int y) const; // -1 above, below or between nothing
     int firstVisibleRow() const { return m_topRow; }
-    int lastVisibleRow() const;         // -1 when no row is visible
+    int lastVisibleRow() const; // -1 when no row is visible
     int rowsFittingFrom(int topRow) const;
     int totalRowsHeight() const { return m_rowTops.empty() ? 0 : m_rowTops.back(); }
     QRectF bandRect(int row) const;

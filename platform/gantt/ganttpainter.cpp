@@ -19,7 +19,10 @@ QColor blend(const QColor &a, const QColor &b, double share)
                             float(a.blueF() * share + b.blueF() * (1 - share)));
 }
 
-double luminance(const QColor &c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); }
+double luminance(const QColor &c)
+{
+    return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
+}
 
 // Dark text on light backgrounds, light text on dark ones.
 QColor inkOn(const QColor &background)
@@ -37,7 +40,6 @@ void horizontalLine(QPainter &p, int left, int right, int y, const QColor &colou
 {
     p.fillRect(QRect(left, y, right - left + 1, 1), colour);
 }
-
 
 QRectF snapped(const QRectF &r)
 {
@@ -155,7 +157,8 @@ const QImage &ChartPainter::textImage(const QString &text, const FontEntry &font
 {
     return m_texts.get(TextKey{text, font.id * 64 + int(ratio * 4), width, colour.rgba()}, [&] {
         const QString shown = width < 0 ? text : font.metrics.elidedText(text, Qt::ElideRight, width);
-        const QSize size(int(std::ceil(font.metrics.horizontalAdvance(shown))) + 2, int(std::ceil(font.metrics.height())));
+        const QSize size(int(std::ceil(font.metrics.horizontalAdvance(shown))) + 2,
+                         int(std::ceil(font.metrics.height())));
         QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
@@ -191,8 +194,8 @@ void ChartPainter::drawText(QPainter &p, const QRectF &rect, Qt::Alignment align
 
 const QImage &ChartPainter::markSprite(int shape, ColorRef color, int size, qreal pixelRatio)
 {
-    const quint64 key = (quint64(shape) << 56) | (quint64(size & 0xFFF) << 44) | (quint64(int(pixelRatio * 16) & 0xFFF) << 32)
-                        | quint64(quint32(color));
+    const quint64 key = (quint64(shape) << 56) | (quint64(size & 0xFFF) << 44)
+                        | (quint64(int(pixelRatio * 16) & 0xFFF) << 32) | quint64(quint32(color));
     return m_markSprites.get(key, [&] {
         const int extent = size + 4;
         QImage sprite(QSize(extent, extent) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
@@ -221,8 +224,9 @@ void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &
     m_pixelRatio = p.device()->devicePixelRatioF();
     const QRect schedule = layout.scheduleRect();
     const int lastRow = layout.lastVisibleRow();
-    const int rowsBottom = lastRow >= 0 ? std::min(schedule.bottom() + 1, layout.rowY(lastRow) + layout.rowHeightPixels(lastRow))
-                                        : schedule.top();
+    const int rowsBottom = lastRow >= 0
+                               ? std::min(schedule.bottom() + 1, layout.rowY(lastRow) + layout.rowHeightPixels(lastRow))
+                               : schedule.top();
     p.fillRect(QRect(schedule.left(), schedule.top(), schedule.width(), rowsBottom - schedule.top()),
                toQColor(scene.scheduleAreaColor));
     p.fillRect(QRect(schedule.left(), rowsBottom, schedule.width(), schedule.bottom() + 1 - rowsBottom),
@@ -249,7 +253,7 @@ void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &
 }
 
 void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
-                            const QFont &baseFont)
+                             const QFont &baseFont)
 {
     const int first = layout.firstVisibleRow();
     const int last = layout.lastVisibleRow();
@@ -270,12 +274,13 @@ void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLa
                 // The text sits at the period's right end, behind any bar there.
                 QColor ink = inkOn(toQColor(period.color));
                 ink.setAlpha(110);
-                drawText(p, QRectF(left, y, right - left - 5, height - 1), Qt::AlignRight | Qt::AlignVCenter, period.text,
-                         periodFont, ink);
+                drawText(p, QRectF(left, y, right - left - 5, height - 1), Qt::AlignRight | Qt::AlignVCenter,
+                         period.text, periodFont, ink);
             }
         });
         if (row == scene.selectedRow || row == scene.dropRow)
-            p.fillRect(QRect(schedule.left(), y, schedule.width(), height), QColor(11, 87, 208, row == scene.dropRow ? 40 : 22));
+            p.fillRect(QRect(schedule.left(), y, schedule.width(), height),
+                       QColor(11, 87, 208, row == scene.dropRow ? 40 : 22));
     }
 }
 
@@ -302,7 +307,8 @@ void ChartPainter::paintGrid(QPainter &p, const ChartLayout &layout, int rowsBot
     paintTicks(m_majorTicks, QColor(15, 23, 42, 48));
     const QColor rowLine(15, 23, 42, 22);
     for (int row = layout.firstVisibleRow(), last = layout.lastVisibleRow(); row >= 0 && row <= last; ++row)
-        horizontalLine(p, schedule.left(), schedule.right(), layout.rowY(row) + layout.rowHeightPixels(row) - 1, rowLine);
+        horizontalLine(p, schedule.left(), schedule.right(), layout.rowY(row) + layout.rowHeightPixels(row) - 1,
+                       rowLine);
 }
 
 void ChartPainter::paintBarsOfRows(QPainter &p, const ChartModel &model, const ChartLayout &layout,
@@ -351,9 +357,11 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
             // Keep clear of the end caps and of the marks that sit on the bar's ends.
             const int pad = style.bodyShape == BarShape::Capped ? 7 : 5;
             look.leftPad = style.firstMark.shape != MarkShape::None
-                               ? std::max(pad, int(layout.markRect(bar, style.firstMark, false).width() / 2) + 4) : pad;
+                               ? std::max(pad, int(layout.markRect(bar, style.firstMark, false).width() / 2) + 4)
+                               : pad;
             look.rightPad = style.secondMark.shape != MarkShape::None
-                                ? std::max(pad, int(layout.markRect(bar, style.secondMark, true).width() / 2) + 4) : pad;
+                                ? std::max(pad, int(layout.markRect(bar, style.secondMark, true).width() / 2) + 4)
+                                : pad;
         }
     }
     const int margin = look.selected() ? kRingMargin : 0;
@@ -393,8 +401,9 @@ void ChartPainter::paintBody(QPainter &q, const QRectF &body, const BarLook &loo
     const QColor fill = pale ? blend(colour, Qt::white, 0.28) : colour;
     const QColor edge = colour.darker(155);
     // Rounded ends shrink on narrow bars; below two pixels the bar is drawn square.
-    const double radius =
-        look.shape == BarShape::Rounded ? std::floor(std::min({body.height() / 2.0, 6.0, (body.width() - 2) / 2.0})) : 0.0;
+    const double radius = look.shape == BarShape::Rounded
+                              ? std::floor(std::min({body.height() / 2.0, 6.0, (body.width() - 2) / 2.0}))
+                              : 0.0;
     const bool rounded = radius >= 2;
     const QRectF inner = body.adjusted(0.5, 0.5, -0.5, -0.5);
     const QPen outline(edge, 1.0, dashed ? Qt::DashLine : Qt::SolidLine);
@@ -450,7 +459,8 @@ void ChartPainter::paintMark(QPainter &p, const QRectF &rect, const MarkStyle &m
     const int size = int(std::lround(std::max(7.0, rect.height())));
     const QImage &sprite = markSprite(mark.shape, mark.color, size, m_pixelRatio);
     const double extent = size + 4;
-    p.drawImage(QPointF(std::round(rect.center().x() - extent / 2.0), std::round(rect.center().y() - extent / 2.0)), sprite);
+    p.drawImage(QPointF(std::round(rect.center().x() - extent / 2.0), std::round(rect.center().y() - extent / 2.0)),
+                sprite);
 }
 
 void ChartPainter::paintGhost(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
@@ -555,7 +565,8 @@ void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const
         if (((index % qint64(labelStep)) + qint64(labelStep)) % qint64(labelStep) != 0)
             continue;
         const size_t next = i + labelStep;
-        const double right = next < m_minorTicks.size() ? layout.xOf(m_minorTicks[next]) : layout.xOf(layout.lastTime());
+        const double right =
+            next < m_minorTicks.size() ? layout.xOf(m_minorTicks[next]) : layout.xOf(layout.lastTime());
         const double width = right - left - 4;
         if (width < 10)
             continue;
@@ -582,7 +593,8 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
     const int last = layout.lastVisibleRow();
     const int rowsBottom = last >= 0 ? layout.rowY(last) + layout.rowHeightPixels(last) : area.top();
     if (rowsBottom <= area.bottom())
-        p.fillRect(QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom), toQColor(scene.rowAreaColor));
+        p.fillRect(QRect(area.left(), rowsBottom, area.width(), area.bottom() + 1 - rowsBottom),
+                   toQColor(scene.rowAreaColor));
     // Each row's header is painted once into an image and blitted until a row or column changes.
     if (m_rowImagesVersion != scene.rowsVersion || m_rowImagesWidth != area.width()) {
         m_rowImages.clear();
@@ -655,8 +667,8 @@ void ChartPainter::paintCorner(QPainter &p, const ChartLayout &layout, const std
             const int shown = int(std::min<qsizetype>(lines.size(), 2));
             double top = area.top() + (area.height() - lineHeight * shown) / 2.0;
             for (int i = 0; i < shown; ++i, top += lineHeight)
-                drawText(p, QRectF(left + 8, top, width - 14, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, lines[i], font,
-                         inkOn(background));
+                drawText(p, QRectF(left + 8, top, width - 14, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, lines[i],
+                         font, inkOn(background));
         }
         p.setPen(line);
         p.drawLine(left + width - 1, area.top() + 6, left + width - 1, area.bottom() - 6);

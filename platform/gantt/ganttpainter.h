@@ -51,9 +51,8 @@ struct ChartScene
 class ChartPainter
 {
 public:
-    void paint(QPainter &painter, const ChartModel &model, const Timescale &timescale,
-               const ChartLayout &layout, const std::array<HeaderColumn, 5> &columns,
-               const ChartScene &scene, const QFont &baseFont);
+    void paint(QPainter &painter, const ChartModel &model, const Timescale &timescale, const ChartLayout &layout,
+               const std::array<HeaderColumn, 5> &columns, const ChartScene &scene, const QFont &baseFont);
 
     void paintBar(QPainter &painter, const ChartLayout &layout, const Bar &bar, const BarStyle &style,
                   bool selectionMarked, const QFont &baseFont);

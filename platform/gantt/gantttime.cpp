@@ -75,7 +75,10 @@ QTime timeOf(GanttTime time)
     return QTime(0, 0).addSecs(int(seconds));
 }
 
-bool isTimeUnit(int code) { return code >= 0 && code <= 6; }
+bool isTimeUnit(int code)
+{
+    return code >= 0 && code <= 6;
+}
 
 GanttTime addUnits(GanttTime time, TimeUnit unit, qint64 count)
 {
@@ -216,6 +219,9 @@ GanttTime DateText::parse(const QString &text)
     return kNoTime;
 }
 
-QString DateText::pattern() { return patterns().dateTime; }
+QString DateText::pattern()
+{
+    return patterns().dateTime;
+}
 
 } // namespace gantt

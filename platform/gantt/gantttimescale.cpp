@@ -184,7 +184,10 @@ QString Timescale::expandPattern(const QString &pattern, const QDate &date, cons
         case 'H': out += QString::number(time.hour()).rightJustified(2, u'0'); break;
         case 'M': out += QString::number(time.minute()).rightJustified(2, u'0'); break;
         case '%': out += u'%'; break;
-        default: out += c; out += pattern.at(i); break;
+        default:
+            out += c;
+            out += pattern.at(i);
+            break;
         }
     }
     return out;
@@ -213,7 +216,9 @@ QString Timescale::label(GanttTime tick, TimeUnit unit, int format, const QStrin
     case TimeUnit::Weeks:
         switch (format) {
         case 0: return QString::number(weekNumber(date));
-        case 2: return expandPattern(QStringLiteral("W%W \u00b7 "), date, time) + locale.toString(date, QStringLiteral("d MMM"));
+        case 2:
+            return expandPattern(QStringLiteral("W%W \u00b7 "), date, time)
+                   + locale.toString(date, QStringLiteral("d MMM"));
         case 3: return expandPattern(QStringLiteral("Wk %W"), date, time);
         case 4: return expandPattern(QStringLiteral("Week %W, %Y"), date, time);
         default: return expandPattern(QStringLiteral("Week %W"), date, time);
@@ -226,15 +231,20 @@ QString Timescale::label(GanttTime tick, TimeUnit unit, int format, const QStrin
         case 3: return locale.toString(date, QStringLiteral("ddd d"));
         default: return locale.toString(date, QStringLiteral("dddd d MMMM yyyy"));
         }
-    case TimeUnit::Hours:
-        return format == 0 ? QString::number(time.hour()) : time.toString(QStringLiteral("HH:mm"));
+    case TimeUnit::Hours: return format == 0 ? QString::number(time.hour()) : time.toString(QStringLiteral("HH:mm"));
     case TimeUnit::Minutes: return time.toString(QStringLiteral("HH:mm"));
     }
     return {};
 }
 
-QString Timescale::majorLabel(GanttTime tick) const { return label(tick, m_majorUnit, m_majorFormat, m_majorFormatText); }
+QString Timescale::majorLabel(GanttTime tick) const
+{
+    return label(tick, m_majorUnit, m_majorFormat, m_majorFormatText);
+}
 
-QString Timescale::minorLabel(GanttTime tick) const { return label(tick, m_minorUnit, m_minorFormat, {}); }
+QString Timescale::minorLabel(GanttTime tick) const
+{
+    return label(tick, m_minorUnit, m_minorFormat, {});
+}
 
 } // namespace gantt

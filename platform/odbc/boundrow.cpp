@@ -34,7 +34,8 @@ int Binding::indexOf(std::string_view name) const
 }
 
 BoundRow::BoundRow(std::shared_ptr<const Binding> binding)
-    : m_binding(std::move(binding)), m_fields(m_binding->columns().size())
+    : m_binding(std::move(binding))
+    , m_fields(m_binding->columns().size())
 {
 }
 
@@ -99,6 +100,9 @@ void BoundRow::setFlag(std::string_view name, bool value)
     setByHand(mutableField(name), &BoundField::flag, value);
 }
 
-void BoundRow::setStatus(std::string_view name, FieldStatus status) { mutableField(name).status = status; }
+void BoundRow::setStatus(std::string_view name, FieldStatus status)
+{
+    mutableField(name).status = status;
+}
 
 } // namespace odbc

@@ -43,7 +43,9 @@ const char *backend::unsendableTextFault(const QString &text)
 }
 
 Connection::Connection() = default;
-Connection::Connection(std::shared_ptr<backend::Session> session) : m_session(std::move(session)) {}
+Connection::Connection(std::shared_ptr<backend::Session> session) : m_session(std::move(session))
+{
+}
 Connection::Connection(Connection &&) noexcept = default;
 Connection &Connection::operator=(Connection &&) noexcept = default;
 Connection::~Connection() = default;
@@ -77,7 +79,10 @@ Connection Connection::openConnectionString(const QString &connectionString)
     return connection;
 }
 
-bool Connection::isOpen() const { return m_session != nullptr; }
+bool Connection::isOpen() const
+{
+    return m_session != nullptr;
+}
 
 backend::Session &Connection::session() const
 {
@@ -86,11 +91,20 @@ backend::Session &Connection::session() const
     return *m_session;
 }
 
-Engine Connection::engine() const { return session().engine(); }
+Engine Connection::engine() const
+{
+    return session().engine();
+}
 
-AccessPath Connection::accessPath() const { return session().accessPath(); }
+AccessPath Connection::accessPath() const
+{
+    return session().accessPath();
+}
 
-void Connection::close() { m_session.reset(); }
+void Connection::close()
+{
+    m_session.reset();
+}
 
 QString Connection::engineText(const QString &sql, Dialect dialect) const
 {
@@ -107,7 +121,10 @@ qint64 Connection::execute(const QString &sql, Dialect dialect)
     return session().execute(text);
 }
 
-Recordset Connection::query(const QString &sql, Dialect dialect) { return query(sql, nullptr, dialect); }
+Recordset Connection::query(const QString &sql, Dialect dialect)
+{
+    return query(sql, nullptr, dialect);
+}
 
 Recordset Connection::query(const QString &sql, std::shared_ptr<const Binding> binding, Dialect dialect)
 {
@@ -152,9 +169,15 @@ void Connection::rollback()
     s.rollback();
 }
 
-bool Connection::inTransaction() const { return m_session && m_session->inTransaction; }
+bool Connection::inTransaction() const
+{
+    return m_session && m_session->inTransaction;
+}
 
-Transaction::Transaction(Connection &connection) : m_connection(connection) { m_connection.beginTransaction(); }
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    m_connection.beginTransaction();
+}
 
 Transaction::~Transaction()
 {

@@ -30,12 +30,11 @@ enum class Dialect { TSql, Native };
 // (psqlODBC) is reached through the unixODBC driver manager. Both paths behave alike: same
 // recordsets and statements, same dialect bridge, same rules for SQLite files, DbError with the
 // engine's text and a SQLSTATE (on the SQLite path a SQLSTATE-like code for the engine's result code,
-// the engine's extended result code as the native code). Every failure throws DbError. Statements run in autocommit mode unless
-// a transaction is open. Use a connection, its recordsets and statements from one thread at a time.
-// SQL text must be valid Unicode (no unpaired UTF-16 surrogate) without NUL characters: other text is
-// refused with DbError (SQLSTATE 22021) before anything reaches the engine.
-// SQLite files are switched to WAL journalling with a busy timeout, so that several programs can
-// share one file. The password is used for the open only and never kept.
+// the engine's extended result code as the native code). Every failure throws DbError. Statements run in autocommit
+// mode unless a transaction is open. Use a connection, its recordsets and statements from one thread at a time. SQL
+// text must be valid Unicode (no unpaired UTF-16 surrogate) without NUL characters: other text is refused with DbError
+// (SQLSTATE 22021) before anything reaches the engine. SQLite files are switched to WAL journalling with a busy
+// timeout, so that several programs can share one file. The password is used for the open only and never kept.
 class Connection
 {
 public:

@@ -70,8 +70,9 @@ void checkPlain(const QString &value, const char *what)
 {
     for (const QChar c : value) {
         if (c == u';' || c == u'=' || c == u'{' || c == u'}' || c.category() == QChar::Other_Control)
-            throw DbError(QStringLiteral("The %1 \"%2\" holds the character '%3', which a connection string cannot carry")
-                              .arg(QLatin1String(what), value, c == u'\0' ? QStringLiteral("\\0") : QString(c)));
+            throw DbError(
+                QStringLiteral("The %1 \"%2\" holds the character '%3', which a connection string cannot carry")
+                    .arg(QLatin1String(what), value, c == u'\0' ? QStringLiteral("\\0") : QString(c)));
     }
 }
 

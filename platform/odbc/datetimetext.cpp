@@ -4,8 +4,14 @@ namespace odbc {
 
 namespace {
 
-char16_t codeAt(QStringView text, qsizetype index) { return text[index].unicode(); }
-char16_t codeAt(std::string_view text, size_t index) { return char16_t(static_cast<unsigned char>(text[index])); }
+char16_t codeAt(QStringView text, qsizetype index)
+{
+    return text[index].unicode();
+}
+char16_t codeAt(std::string_view text, size_t index)
+{
+    return char16_t(static_cast<unsigned char>(text[index]));
+}
 
 // The number that text[from, from + count) spells; -1 unless they are all digits.
 template<typename Text>
@@ -41,7 +47,13 @@ std::optional<core::OleDateTime> parseCanonical(Text text)
 
 } // namespace
 
-std::optional<core::OleDateTime> parseCanonicalDateTime(QStringView text) { return parseCanonical(text); }
-std::optional<core::OleDateTime> parseCanonicalDateTime(std::string_view utf8) { return parseCanonical(utf8); }
+std::optional<core::OleDateTime> parseCanonicalDateTime(QStringView text)
+{
+    return parseCanonical(text);
+}
+std::optional<core::OleDateTime> parseCanonicalDateTime(std::string_view utf8)
+{
+    return parseCanonical(utf8);
+}
 
 } // namespace odbc

@@ -19,7 +19,10 @@ bool isSessionStatement(const QString &sql)
     return pattern.match(sql).hasMatch();
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+}
 
 // Reads a quoted run starting at `from` (the opening quote) up to its closing quote, where a doubled
 // closing quote stands for one; returns the index after it and the unquoted content.
@@ -101,7 +104,7 @@ qsizetype tryDateEscape(const QString &sql, qsizetype from, Engine engine, QStri
 class NullOrdering
 {
 public:
-    explicit NullOrdering(Engine engine) : m_active(engine == Engine::PostgreSQL) {}
+    explicit NullOrdering(Engine engine) : m_active(engine == Engine::PostgreSQL) { }
 
     void word(QStringView word, int depth)
     {

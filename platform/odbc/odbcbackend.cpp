@@ -80,21 +80,17 @@ ValueKind valueKindOf(SQLSMALLINT sqlType)
     case SQL_TINYINT:
     case SQL_SMALLINT:
     case SQL_INTEGER:
-    case SQL_BIGINT:
-        return ValueKind::Integer;
+    case SQL_BIGINT: return ValueKind::Integer;
     case SQL_REAL:
     case SQL_FLOAT:
     case SQL_DOUBLE:
     case SQL_NUMERIC:
-    case SQL_DECIMAL:
-        return ValueKind::Double;
+    case SQL_DECIMAL: return ValueKind::Double;
     case SQL_TYPE_TIMESTAMP:
     case SQL_TIMESTAMP:
     case SQL_TYPE_DATE:
-    case SQL_DATE:
-        return ValueKind::DateTime;
-    default:
-        return ValueKind::Text;
+    case SQL_DATE: return ValueKind::DateTime;
+    default: return ValueKind::Text;
     }
 }
 
@@ -235,7 +231,9 @@ class OdbcCursor final : public Cursor
 {
 public:
     OdbcCursor(std::shared_ptr<OdbcSession> session, SQLHSTMT statement, std::shared_ptr<Prepared> owner)
-        : m_session(std::move(session)), m_statement(statement), m_owner(std::move(owner))
+        : m_session(std::move(session))
+        , m_statement(statement)
+        , m_owner(std::move(owner))
     {
         if (m_owner)
             m_owner->busy = true;
@@ -404,9 +402,8 @@ void OdbcCursor::takeBoundColumns()
             c.cut = buffer.indicator == SQL_NO_TOTAL || buffer.indicator > room;
         } else {
             const SQLLEN room = SQLLEN(buffer.bytes.size() / sizeof(SQLWCHAR)) - 1;
-            const SQLLEN length = buffer.indicator == SQL_NO_TOTAL
-                                      ? room
-                                      : std::min(buffer.indicator / SQLLEN(sizeof(SQLWCHAR)), room);
+            const SQLLEN length =
+                buffer.indicator == SQL_NO_TOTAL ? room : std::min(buffer.indicator / SQLLEN(sizeof(SQLWCHAR)), room);
             c.text = QString(reinterpret_cast<const QChar *>(buffer.bytes.data()), qsizetype(length));
             c.cut = buffer.indicator == SQL_NO_TOTAL || buffer.indicator / SQLLEN(sizeof(SQLWCHAR)) > room;
         }
@@ -432,8 +429,8 @@ void OdbcCursor::fetchNarrowText(Cell &cell, SQLUSMALLINT column)
     m_utf8.clear();
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(m_statement, column, SQL_C_CHAR, m_narrowChunk.data(),
-                                        SQLLEN(m_narrowChunk.size()), &indicator);
+        const SQLRETURN rc =
+            SQLGetData(m_statement, column, SQL_C_CHAR, m_narrowChunk.data(), SQLLEN(m_narrowChunk.size()), &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))
@@ -469,7 +466,8 @@ void OdbcCursor::fetchText(Cell &cell, SQLUSMALLINT column)
             return;
         }
         const SQLLEN available = indicator == SQL_NO_TOTAL ? kTextChunkChars : indicator / SQLLEN(sizeof(SQLWCHAR));
-        cell.text.append(reinterpret_cast<const QChar *>(m_chunk.data()), qsizetype(std::min(available, kTextChunkChars)));
+        cell.text.append(reinterpret_cast<const QChar *>(m_chunk.data()),
+                         qsizetype(std::min(available, kTextChunkChars)));
         if (rc == SQL_SUCCESS || available <= kTextChunkChars)
             return;
     }
@@ -484,21 +482,15 @@ void OdbcCursor::fetchCell(int index)
     cell.null = false;
     cell.cut = false;
     switch (cell.kind) {
-    case ValueKind::Integer:
-        rc = SQLGetData(m_statement, column, SQL_C_SBIGINT, &cell.integer, 0, &indicator);
-        break;
-    case ValueKind::Double:
-        rc = SQLGetData(m_statement, column, SQL_C_DOUBLE, &cell.number, 0, &indicator);
-        break;
+    case ValueKind::Integer: rc = SQLGetData(m_statement, column, SQL_C_SBIGINT, &cell.integer, 0, &indicator); break;
+    case ValueKind::Double: rc = SQLGetData(m_statement, column, SQL_C_DOUBLE, &cell.number, 0, &indicator); break;
     case ValueKind::DateTime: {
         SQL_TIMESTAMP_STRUCT timestamp{};
         rc = SQLGetData(m_statement, column, SQL_C_TYPE_TIMESTAMP, &timestamp, sizeof timestamp, &indicator);
         cell.dateTime = dateTimeOf(timestamp);
         break;
     }
-    case ValueKind::Text:
-        fetchText(cell, column);
-        return;
+    case ValueKind::Text: fetchText(cell, column); return;
     }
     if (!SQL_SUCCEEDED(rc))
         fail("SQLGetData");
@@ -510,7 +502,8 @@ class OdbcPrepared final : public Prepared, public std::enable_shared_from_this<
 {
 public:
     OdbcPrepared(std::shared_ptr<OdbcSession> session, const QString &sql)
-        : m_session(std::move(session)), m_statement(m_session->allocateStatement())
+        : m_session(std::move(session))
+        , m_statement(m_session->allocateStatement())
     {
         SQLRETURN rc;
         if (m_session->narrow) {

@@ -269,7 +269,10 @@ bool Recordset::next()
     return true;
 }
 
-int Recordset::columnCount() const { return d->columnCount(); }
+int Recordset::columnCount() const
+{
+    return d->columnCount();
+}
 
 QString Recordset::columnName(int position) const
 {
@@ -287,12 +290,30 @@ int Recordset::position(std::string_view name) const
     return it.value();
 }
 
-Field<QString> Recordset::text(int position, int width) { return d->text(position, width); }
-Field<qint32> Recordset::integer(int position) { return d->integer(position); }
-Field<qint64> Recordset::bigInteger(int position) { return d->wideInteger(position); }
-Field<double> Recordset::number(int position) { return d->number(position); }
-Field<OleDateTime> Recordset::dateTime(int position) { return d->dateTime(position); }
-Field<bool> Recordset::flag(int position) { return d->flag(position); }
+Field<QString> Recordset::text(int position, int width)
+{
+    return d->text(position, width);
+}
+Field<qint32> Recordset::integer(int position)
+{
+    return d->integer(position);
+}
+Field<qint64> Recordset::bigInteger(int position)
+{
+    return d->wideInteger(position);
+}
+Field<double> Recordset::number(int position)
+{
+    return d->number(position);
+}
+Field<OleDateTime> Recordset::dateTime(int position)
+{
+    return d->dateTime(position);
+}
+Field<bool> Recordset::flag(int position)
+{
+    return d->flag(position);
+}
 
 const BoundRow &Recordset::row() const
 {

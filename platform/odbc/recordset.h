@@ -16,7 +16,7 @@ class Cursor;
 
 // One field of the current row as a typed read delivered it: its status and, unless the status is
 // Null, its value (a text cut to the width asked for has status Truncated).
-template <typename T>
+template<typename T>
 struct Field
 {
     FieldStatus status = FieldStatus::Null;

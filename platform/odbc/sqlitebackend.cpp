@@ -66,8 +66,7 @@ qint64 runToEnd(sqlite3 *db, sqlite3_stmt *statement)
 {
     const sqlite3_int64 before = sqlite3_total_changes64(db);
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
     if (rc != SQLITE_DONE)
         throwEngineError(db, rc);
     return sqlite3_total_changes64(db) == before ? 0 : qint64(sqlite3_changes64(db));
@@ -134,7 +133,9 @@ class SqliteCursor final : public Cursor
 public:
     // A statement without result columns runs to its end at once, as a query run through ODBC does.
     SqliteCursor(std::shared_ptr<SqliteSession> session, sqlite3_stmt *statement, std::shared_ptr<Prepared> owner)
-        : m_session(std::move(session)), m_statement(statement), m_owner(std::move(owner))
+        : m_session(std::move(session))
+        , m_statement(statement)
+        , m_owner(std::move(owner))
     {
         const int count = sqlite3_column_count(statement);
         if (count == 0)
@@ -163,7 +164,7 @@ public:
     }
 
     const std::vector<QString> &columnNames() const override { return m_names; }
-    void bindColumns(const Binding &) override {}
+    void bindColumns(const Binding &) override { }
 
     bool fetch() override
     {
@@ -245,7 +246,8 @@ class SqlitePrepared final : public Prepared, public std::enable_shared_from_thi
 {
 public:
     SqlitePrepared(std::shared_ptr<SqliteSession> session, sqlite3_stmt *statement)
-        : m_session(std::move(session)), m_statement(statement)
+        : m_session(std::move(session))
+        , m_statement(statement)
     {
     }
     ~SqlitePrepared() override { sqlite3_finalize(m_statement); }

@@ -11,7 +11,8 @@ using core::OleDateTime;
 using backend::Parameter;
 
 Statement::Statement(std::shared_ptr<backend::Prepared> prepared)
-    : m_prepared(std::move(prepared)), m_parameters(size_t(m_prepared->parameterCount()))
+    : m_prepared(std::move(prepared))
+    , m_parameters(size_t(m_prepared->parameterCount()))
 {
 }
 
@@ -19,15 +20,19 @@ Statement::Statement(Statement &&) noexcept = default;
 Statement &Statement::operator=(Statement &&) noexcept = default;
 Statement::~Statement() = default;
 
-int Statement::parameterCount() const { return int(m_parameters.size()); }
+int Statement::parameterCount() const
+{
+    return int(m_parameters.size());
+}
 
 Parameter &Statement::parameter(int position)
 {
     if (!m_prepared)
         throw DbError(QStringLiteral("The statement is not prepared"));
     if (position < 1 || position > parameterCount())
-        throw DbError(QStringLiteral("The statement has no parameter %1 (it has %2)").arg(position).arg(parameterCount()),
-                      QStringLiteral("07009"));
+        throw DbError(
+            QStringLiteral("The statement has no parameter %1 (it has %2)").arg(position).arg(parameterCount()),
+            QStringLiteral("07009"));
     return m_parameters[size_t(position - 1)];
 }
 
@@ -69,7 +74,10 @@ void Statement::bindDateTime(int position, const OleDateTime &value)
     p.dateTime = value;
 }
 
-void Statement::bindNull(int position) { parameter(position).kind = Parameter::Kind::Null; }
+void Statement::bindNull(int position)
+{
+    parameter(position).kind = Parameter::Kind::Null;
+}
 
 void Statement::clearBindings()
 {
@@ -90,7 +98,10 @@ backend::Prepared &Statement::ready()
     return *m_prepared;
 }
 
-qint64 Statement::execute() { return ready().execute(m_parameters); }
+qint64 Statement::execute()
+{
+    return ready().execute(m_parameters);
+}
 
 Recordset Statement::query(std::shared_ptr<const Binding> binding)
 {

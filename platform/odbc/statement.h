@@ -14,7 +14,7 @@ class Recordset;
 namespace backend {
 class Prepared;
 struct Parameter;
-}
+} // namespace backend
 
 // A statement prepared once (Connection::prepare) and run many times with values bound to its
 // parameters: the '?' placeholders of the SQL text, numbered 1, 2, ... in the order they appear.

@@ -48,15 +48,14 @@ QString Endpoint::toString() const
     return QStringLiteral("tcp:%1:%2").arg(shownHost).arg(port);
 }
 
-ClassRegistry::ClassRegistry(const QString &file)
-    : m_file(file)
+ClassRegistry::ClassRegistry(const QString &file) : m_file(file)
 {
 }
 
 QString ClassRegistry::defaultFile()
 {
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                             + QStringLiteral("/Velm/classes.ini");
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Velm/classes.ini");
     return settings::RegistryKey(QLatin1String(kSettingsKey)).readString(QStringLiteral("Class Registry"), fallback);
 }
 

@@ -29,7 +29,7 @@ struct ClassEntry
 {
     QString progId;
     Endpoint endpoint;
-    QString program;     // empty: nothing is started
+    QString program; // empty: nothing is started
     QStringList arguments;
     QString listenAddress; // TCP: the address the host listens on; empty means loopback
 };

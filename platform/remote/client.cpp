@@ -36,9 +36,9 @@ thread_local Pool connectionPool;
 bool isThisComputer(const QString &computer)
 {
     const QString name = computer.trimmed();
-    return name.isEmpty() || name == QLatin1String(".") || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-           || name == QLatin1String("127.0.0.1") || name == QLatin1String("::1")
-           || name.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0
+    return name.isEmpty() || name == QLatin1String(".")
+           || name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || name == QLatin1String("127.0.0.1")
+           || name == QLatin1String("::1") || name.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0
            || name.compare(QHostInfo::localHostName(), Qt::CaseInsensitive) == 0;
 }
 
@@ -120,7 +120,8 @@ bool Connection::connectTo(const Endpoint &endpoint, const ClientOptions &option
             m_refused = !m_connected && error == QAbstractSocket::ConnectionRefusedError;
             close(m_socket->errorString());
         });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { close(QStringLiteral("connection closed by the host")); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                         [this] { close(QStringLiteral("connection closed by the host")); });
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket->connectToHost(endpoint.host, endpoint.port);
     } else {
@@ -130,11 +131,13 @@ bool Connection::connectTo(const Endpoint &endpoint, const ClientOptions &option
         QObject::connect(socket, &QLocalSocket::errorOccurred, socket, [this](QLocalSocket::LocalSocketError error) {
             if (error == QLocalSocket::SocketTimeoutError)
                 return;
-            m_refused = !m_connected
-                        && (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError);
+            m_refused =
+                !m_connected
+                && (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError);
             close(m_socket->errorString());
         });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, [this] { close(QStringLiteral("connection closed by the host")); });
+        QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                         [this] { close(QStringLiteral("connection closed by the host")); });
         socket->connectToServer(endpoint.name);
     }
     QObject::connect(m_socket.get(), &QIODevice::readyRead, m_socket.get(), [this] { readMessages(); });
@@ -163,17 +166,20 @@ Connection::Handshake Connection::authenticate(const Credentials &credentials, c
     QCborMap hello;
     waitFor([&] { return !m_handshake.isEmpty() || m_closed; }, deadline, options.wait);
     if (!nextHandshake(hello))
-        return droppedOrFail(m_closed ? errors::Disconnected : errors::Timeout, QStringLiteral("the host sent no greeting"));
+        return droppedOrFail(m_closed ? errors::Disconnected : errors::Timeout,
+                             QStringLiteral("the host sent no greeting"));
     const std::optional<QByteArray> hostNonce = protocol::readHelloNonce(hello);
     if (!hostNonce)
         fail(errors::Unexpected, QStringLiteral("the host's greeting is not understood"));
 
     const QByteArray clientNonce = protocol::freshNonce();
-    send(QCborMap{{QStringLiteral("t"), QStringLiteral("auth")},
-                  {QStringLiteral("k"), credentials.tokenId.isEmpty() ? QStringLiteral("key") : QStringLiteral("token")},
-                  {QStringLiteral("id"), credentials.tokenId},
-                  {QStringLiteral("n"), clientNonce},
-                  {QStringLiteral("m"), protocol::clientProof(credentials.secret, credentials.tokenId, *hostNonce, clientNonce)}});
+    send(
+        QCborMap{{QStringLiteral("t"), QStringLiteral("auth")},
+                 {QStringLiteral("k"), credentials.tokenId.isEmpty() ? QStringLiteral("key") : QStringLiteral("token")},
+                 {QStringLiteral("id"), credentials.tokenId},
+                 {QStringLiteral("n"), clientNonce},
+                 {QStringLiteral("m"),
+                  protocol::clientProof(credentials.secret, credentials.tokenId, *hostNonce, clientNonce)}});
 
     QCborMap answer;
     waitFor([&] { return !m_handshake.isEmpty() || m_closed; }, deadline, options.wait);
@@ -186,7 +192,8 @@ Connection::Handshake Connection::authenticate(const Credentials &credentials, c
     if (type == QLatin1String("denied"))
         fail(errors::AccessDenied, QStringLiteral("the host refused the credentials"));
     const QByteArray expected = protocol::hostProof(credentials.secret, credentials.tokenId, *hostNonce, clientNonce);
-    if (type != QLatin1String("welcome") || !protocol::sameBytes(protocol::bytesOf(answer, QLatin1String("m")), expected))
+    if (type != QLatin1String("welcome")
+        || !protocol::sameBytes(protocol::bytesOf(answer, QLatin1String("m")), expected))
         fail(errors::AccessDenied, QStringLiteral("the host could not prove that it holds the credentials"));
     return Handshake::Done;
 }
@@ -295,7 +302,8 @@ QCborMap Connection::request(QCborMap message, const ClientOptions &options)
 {
     const auto keepAlive = shared_from_this(); // a nested event loop may drop the last object meanwhile
     if (m_closed)
-        transportError(errors::Disconnected, QStringLiteral("The connection to %1 is closed: %2").arg(m_endpointText, m_closeReason));
+        transportError(errors::Disconnected,
+                       QStringLiteral("The connection to %1 is closed: %2").arg(m_endpointText, m_closeReason));
     const quint32 id = m_nextRequest++;
     message.insert(QStringLiteral("id"), qint64(id));
     m_waiting.insert(id);
@@ -304,9 +312,12 @@ QCborMap Connection::request(QCborMap message, const ClientOptions &options)
     m_waiting.remove(id);
     if (!m_replies.contains(id)) {
         if (m_closed)
-            transportError(errors::Disconnected, QStringLiteral("The connection to %1 dropped: %2").arg(m_endpointText, m_closeReason));
+            transportError(errors::Disconnected,
+                           QStringLiteral("The connection to %1 dropped: %2").arg(m_endpointText, m_closeReason));
         // The reply may still come; it is then dropped with the others nobody waits for.
-        transportError(errors::Timeout, QStringLiteral("No answer from %1 within %2 ms").arg(m_endpointText).arg(options.callTimeout.count()));
+        transportError(
+            errors::Timeout,
+            QStringLiteral("No answer from %1 within %2 ms").arg(m_endpointText).arg(options.callTimeout.count()));
     }
     QCborMap reply = m_replies.take(id);
     if (protocol::textOf(reply, QLatin1String("t")) == QLatin1String("error")) {
@@ -334,10 +345,11 @@ Variant ObjectProxy::invoke(const QString &name, bool put, Args &args)
     qsizetype invalid = 0;
     if (!name.isValidUtf16() || !protocol::argsHoldValidText(args, &invalid)) {
         transportError(errors::TypeMismatch,
-                       name.isValidUtf16() ? QStringLiteral("Argument %1 of %2 is a text that is not valid Unicode; nothing was sent")
-                                                 .arg(invalid + 1)
-                                                 .arg(name)
-                                           : QStringLiteral("The method name is not valid Unicode; nothing was sent"));
+                       name.isValidUtf16()
+                           ? QStringLiteral("Argument %1 of %2 is a text that is not valid Unicode; nothing was sent")
+                                 .arg(invalid + 1)
+                                 .arg(name)
+                           : QStringLiteral("The method name is not valid Unicode; nothing was sent"));
     }
     const auto objectToId = [this](const std::shared_ptr<ObjectRef> &object) -> std::optional<quint32> {
         const auto proxy = std::dynamic_pointer_cast<ObjectProxy>(object);
@@ -369,8 +381,7 @@ Variant ObjectProxy::invoke(const QString &name, bool put, Args &args)
 
 } // namespace detail
 
-Object::Object(std::shared_ptr<detail::ObjectProxy> proxy)
-    : m_proxy(std::move(proxy))
+Object::Object(std::shared_ptr<detail::ObjectProxy> proxy) : m_proxy(std::move(proxy))
 {
 }
 
@@ -386,7 +397,8 @@ Object Object::create(const QString &progId, const QString &computer, const Clie
     const bool local = isThisComputer(computer);
     if (!local) {
         if (endpoint.kind == Endpoint::Kind::Local)
-            transportError(errors::ServerUnavailable, QStringLiteral("\"%1\" is served on its own computer only").arg(progId));
+            transportError(errors::ServerUnavailable,
+                           QStringLiteral("\"%1\" is served on its own computer only").arg(progId));
         endpoint.host = computer.trimmed();
     }
     const detail::Credentials credentials = detail::credentialsFor(options);
@@ -403,7 +415,8 @@ Object Object::create(const QString &progId, const QString &computer, const Clie
         connection = detail::Connection::open(endpoint, credentials, options);
         if (!connection) {
             if (!local || entry->program.isEmpty())
-                transportError(errors::ServerUnavailable, QStringLiteral("Nothing answers at %1").arg(endpoint.toString()));
+                transportError(errors::ServerUnavailable,
+                               QStringLiteral("Nothing answers at %1").arg(endpoint.toString()));
             if (!QProcess::startDetached(entry->program, entry->arguments))
                 transportError(errors::ServerExecFailure, QStringLiteral("Cannot start %1").arg(entry->program));
             const QDeadlineTimer deadline(options.startTimeout);
@@ -412,8 +425,8 @@ Object Object::create(const QString &progId, const QString &computer, const Clie
                 connection = detail::Connection::open(endpoint, credentials, options);
             }
             if (!connection) {
-                transportError(errors::ServerExecFailure,
-                               QStringLiteral("%1 was started but does not answer at %2").arg(entry->program, endpoint.toString()));
+                transportError(errors::ServerExecFailure, QStringLiteral("%1 was started but does not answer at %2")
+                                                              .arg(entry->program, endpoint.toString()));
             }
         }
         if (options.shareConnection)
@@ -423,7 +436,8 @@ Object Object::create(const QString &progId, const QString &computer, const Clie
         QCborMap{{QStringLiteral("t"), QStringLiteral("create")}, {QStringLiteral("c"), entry->progId}}, options);
     const auto id = protocol::idOf(reply, QLatin1String("r"));
     if (!id)
-        transportError(errors::Unexpected, QStringLiteral("The host's answer to creating \"%1\" is not understood").arg(progId));
+        transportError(errors::Unexpected,
+                       QStringLiteral("The host's answer to creating \"%1\" is not understood").arg(progId));
     return Object(std::make_shared<detail::ObjectProxy>(connection, *id, entry->progId, options));
 }
 

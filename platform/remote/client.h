@@ -30,8 +30,8 @@ struct ClientOptions
     std::chrono::milliseconds startTimeout{30000}; // a host started through the registry
     Wait wait = Wait::EventLoop;
     QString registryFile; // empty: ClassRegistry::defaultFile()
-    QString keyFile;      // empty: defaultKeyFile()
-    QString token;        // empty: processToken(), and without one the key file
+    QString keyFile; // empty: defaultKeyFile()
+    QString token; // empty: processToken(), and without one the key file
     bool shareConnection = true; // objects of one endpoint share one connection per thread
 };
 

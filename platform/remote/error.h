@@ -46,10 +46,10 @@ inline constexpr qint32 BadParamCount = qint32(0x8002000E);
 inline constexpr qint32 AccessDenied = qint32(0x80070005);
 inline constexpr qint32 InvalidClassString = qint32(0x800401F3); // ProgID not in the class registry
 inline constexpr qint32 ClassNotRegistered = qint32(0x80040154); // the host offers no such class
-inline constexpr qint32 ServerExecFailure = qint32(0x80080005);  // the host could not be started
-inline constexpr qint32 ServerUnavailable = qint32(0x800706BA);  // nothing answers at the endpoint
-inline constexpr qint32 Disconnected = qint32(0x80010108);       // the connection dropped
-inline constexpr qint32 Timeout = qint32(0x8001011F);            // no answer within the time-out
+inline constexpr qint32 ServerExecFailure = qint32(0x80080005); // the host could not be started
+inline constexpr qint32 ServerUnavailable = qint32(0x800706BA); // nothing answers at the endpoint
+inline constexpr qint32 Disconnected = qint32(0x80010108); // the connection dropped
+inline constexpr qint32 Timeout = qint32(0x8001011F); // no answer within the time-out
 inline constexpr qint32 Unexpected = qint32(0x8000FFFF);
 } // namespace errors
 

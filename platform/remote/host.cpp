@@ -121,8 +121,7 @@ void DispatchObject::addProperty(const QString &name, std::function<Variant()> g
 
 // ---- Host
 
-Host::Host(QObject *parent)
-    : Host(Options(), parent)
+Host::Host(QObject *parent) : Host(Options(), parent)
 {
 }
 
@@ -481,7 +480,8 @@ void HostConnection::readMessages()
             continue;
         }
         const QString type = protocol::textOf(message, QLatin1String("t"));
-        const bool known = type == QLatin1String("create") || type == QLatin1String("call") || type == QLatin1String("release");
+        const bool known =
+            type == QLatin1String("create") || type == QLatin1String("call") || type == QLatin1String("release");
         if (!known || ++m_queued > m_options.maxQueuedCallsPerConnection) {
             drop();
             return;
@@ -506,8 +506,8 @@ void HostConnection::authenticate(const QCborMap &message)
         role = token.role;
     }
     const bool proven = !secret.isEmpty()
-                        && protocol::sameBytes(request->proof,
-                                               protocol::clientProof(secret, request->tokenId, m_nonce, request->clientNonce));
+                        && protocol::sameBytes(request->proof, protocol::clientProof(secret, request->tokenId, m_nonce,
+                                                                                     request->clientNonce));
     if (!proven) {
         send(QCborMap{{QStringLiteral("t"), QStringLiteral("denied")}});
         flushNow(m_socket);
@@ -531,11 +531,12 @@ void HostConnection::sendError(quint32 requestId, const Error &error)
                   {QStringLiteral("id"), qint64(requestId)},
                   {QStringLiteral("num"), qint64(error.number())},
                   {QStringLiteral("src"), sendable ? error.source() : kSource},
-                  {QStringLiteral("desc"), sendable ? error.description()
-                                                    : QStringLiteral("The error's text is not valid Unicode")}});
+                  {QStringLiteral("desc"),
+                   sendable ? error.description() : QStringLiteral("The error's text is not valid Unicode")}});
 }
 
-std::optional<quint32> HostConnection::addSlot(std::shared_ptr<ServedObject> object, const QString &progId, bool counted)
+std::optional<quint32> HostConnection::addSlot(std::shared_ptr<ServedObject> object, const QString &progId,
+                                               bool counted)
 {
     if (m_objects.size() >= m_options.maxObjectsPerConnection)
         return std::nullopt;
@@ -573,12 +574,14 @@ void HostConnection::create(quint32 requestId, const QString &progId)
 {
     const auto factory = m_host->m_classes.constFind(progId.toLower());
     if (factory == m_host->m_classes.cend()) {
-        sendError(requestId, Error(errors::ClassNotRegistered, kSource, QStringLiteral("Class \"%1\" is not served here").arg(progId)));
+        sendError(requestId, Error(errors::ClassNotRegistered, kSource,
+                                   QStringLiteral("Class \"%1\" is not served here").arg(progId)));
         return;
     }
     const QString registeredId = factory->first;
     if (!m_host->mayCreate(m_role, registeredId)) {
-        sendError(requestId, Error(errors::AccessDenied, kSource, QStringLiteral("Access denied to \"%1\"").arg(registeredId)));
+        sendError(requestId,
+                  Error(errors::AccessDenied, kSource, QStringLiteral("Access denied to \"%1\"").arg(registeredId)));
         return;
     }
     QPointer<HostConnection> self(this);
@@ -592,10 +595,13 @@ void HostConnection::create(quint32 requestId, const QString &progId)
         return;
     const auto objectId = object ? addSlot(std::move(object), registeredId, true) : std::nullopt;
     if (!objectId) {
-        sendError(requestId, Error(errors::Unexpected, kSource, QStringLiteral("Cannot create \"%1\"").arg(registeredId)));
+        sendError(requestId,
+                  Error(errors::Unexpected, kSource, QStringLiteral("Cannot create \"%1\"").arg(registeredId)));
         return;
     }
-    send(QCborMap{{QStringLiteral("t"), QStringLiteral("reply")}, {QStringLiteral("id"), qint64(requestId)}, {QStringLiteral("r"), qint64(*objectId)}});
+    send(QCborMap{{QStringLiteral("t"), QStringLiteral("reply")},
+                  {QStringLiteral("id"), qint64(requestId)},
+                  {QStringLiteral("r"), qint64(*objectId)}});
 }
 
 void HostConnection::call(quint32 requestId, const QCborMap &message)
@@ -604,7 +610,8 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
     const QString method = protocol::textOf(message, QLatin1String("m"));
     const auto slot = objectId ? m_objects.constFind(*objectId) : m_objects.cend();
     if (slot == m_objects.cend()) {
-        sendError(requestId, Error(errors::Disconnected, kSource, QStringLiteral("The object is not known (released?)")));
+        sendError(requestId,
+                  Error(errors::Disconnected, kSource, QStringLiteral("The object is not known (released?)")));
         return;
     }
     const Slot target = *slot;
@@ -626,7 +633,8 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
                                                                   : ServedObject::CallKind::Method;
     QPointer<HostConnection> self(this);
     Variant result;
-    if (const auto failure = runServedCode(target.progId, [&] { result = target.object->invoke(method, kind, *args); })) {
+    if (const auto failure =
+            runServedCode(target.progId, [&] { result = target.object->invoke(method, kind, *args); })) {
         if (self)
             sendError(requestId, *failure);
         return;
@@ -641,8 +649,9 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
         return addSlot(std::move(served), target.progId, false);
     };
     if (!protocol::argsHoldValidText(Args{result}) || !protocol::argsHoldValidText(*args)) {
-        sendError(requestId, Error(errors::TypeMismatch, target.progId,
-                                   QStringLiteral("The result of %1 holds a text that is not valid Unicode").arg(method)));
+        sendError(requestId,
+                  Error(errors::TypeMismatch, target.progId,
+                        QStringLiteral("The result of %1 holds a text that is not valid Unicode").arg(method)));
         return;
     }
     const auto encodedResult = protocol::encodeValue(result, objectToId);

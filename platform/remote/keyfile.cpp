@@ -17,16 +17,16 @@ constexpr qsizetype kKeyBytes = 32;
 
 [[noreturn]] void refuse(const QString &path, const QString &why)
 {
-    throw Error(errors::AccessDenied, QStringLiteral("Remote"),
-                QStringLiteral("Key file %1 %2").arg(path, why), Error::Origin::Transport);
+    throw Error(errors::AccessDenied, QStringLiteral("Remote"), QStringLiteral("Key file %1 %2").arg(path, why),
+                Error::Origin::Transport);
 }
 
 } // namespace
 
 QString defaultKeyFile()
 {
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                             + QStringLiteral("/Velm/remote.key");
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Velm/remote.key");
     return settings::RegistryKey(QLatin1String(kSettingsKey)).readString(QStringLiteral("Key File"), fallback);
 }
 

@@ -36,8 +36,7 @@ QByteArray frame(const QCborMap &message)
     return framed + body;
 }
 
-FrameReader::FrameReader(qint64 maxFrameBytes)
-    : m_maxFrameBytes(maxFrameBytes)
+FrameReader::FrameReader(qint64 maxFrameBytes) : m_maxFrameBytes(maxFrameBytes)
 {
 }
 
@@ -89,21 +88,12 @@ std::optional<QCborValue> encodeValue(const Variant &value, const ObjectToId &ob
     QCborValue payload;
     switch (value.kind()) {
     case Variant::Kind::Empty:
-    case Variant::Kind::Null:
-        break;
+    case Variant::Kind::Null: break;
     case Variant::Kind::Short:
-    case Variant::Kind::Long:
-        payload = qint64(value.toLong());
-        break;
-    case Variant::Kind::Bool:
-        payload = value.toBool();
-        break;
-    case Variant::Kind::Double:
-        payload = value.toDouble();
-        break;
-    case Variant::Kind::Text:
-        payload = value.toString();
-        break;
+    case Variant::Kind::Long: payload = qint64(value.toLong()); break;
+    case Variant::Kind::Bool: payload = value.toBool(); break;
+    case Variant::Kind::Double: payload = value.toDouble(); break;
+    case Variant::Kind::Text: payload = value.toString(); break;
     case Variant::Kind::Date: {
         const core::OleDateTime date = value.toDateTime();
         payload = QCborArray{date.days(), qint64(date.status())};
@@ -150,10 +140,8 @@ std::optional<Variant> decodeValue(const QCborValue &value, const IdToObject &id
     constexpr qint64 longMin = std::numeric_limits<qint32>::min();
     constexpr qint64 longMax = std::numeric_limits<qint32>::max();
     switch (Variant::Kind(pair.at(0).toInteger())) {
-    case Variant::Kind::Empty:
-        return Variant();
-    case Variant::Kind::Null:
-        return Variant::null();
+    case Variant::Kind::Empty: return Variant();
+    case Variant::Kind::Null: return Variant::null();
     case Variant::Kind::Short:
         if (const auto number = longOf(payload, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()))
             return Variant(qint16(*number));

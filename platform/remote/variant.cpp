@@ -9,15 +9,33 @@ namespace remote {
 
 ObjectRef::~ObjectRef() = default;
 
-Variant::Variant(qint16 value) : m_value(value) {}
-Variant::Variant(qint32 value) : m_value(value) {}
-Variant::Variant(bool value) : m_value(value) {}
-Variant::Variant(double value) : m_value(value) {}
-Variant::Variant(const QString &value) : m_value(value) {}
-Variant::Variant(const char *utf8) : m_value(QString::fromUtf8(utf8)) {}
-Variant::Variant(const core::OleDateTime &value) : m_value(value) {}
-Variant::Variant(const QList<qint32> &value) : m_value(value) {}
-Variant::Variant(std::shared_ptr<ObjectRef> object) : m_value(std::move(object)) {}
+Variant::Variant(qint16 value) : m_value(value)
+{
+}
+Variant::Variant(qint32 value) : m_value(value)
+{
+}
+Variant::Variant(bool value) : m_value(value)
+{
+}
+Variant::Variant(double value) : m_value(value)
+{
+}
+Variant::Variant(const QString &value) : m_value(value)
+{
+}
+Variant::Variant(const char *utf8) : m_value(QString::fromUtf8(utf8))
+{
+}
+Variant::Variant(const core::OleDateTime &value) : m_value(value)
+{
+}
+Variant::Variant(const QList<qint32> &value) : m_value(value)
+{
+}
+Variant::Variant(std::shared_ptr<ObjectRef> object) : m_value(std::move(object))
+{
+}
 
 Variant Variant::null()
 {
@@ -54,18 +72,12 @@ qint32 roundToLong(double value)
 double Variant::toDouble() const
 {
     switch (kind()) {
-    case Kind::Empty:
-        return 0.0;
-    case Kind::Short:
-        return std::get<qint16>(m_value);
-    case Kind::Long:
-        return std::get<qint32>(m_value);
-    case Kind::Bool:
-        return std::get<bool>(m_value) ? -1.0 : 0.0;
-    case Kind::Double:
-        return std::get<double>(m_value);
-    case Kind::Date:
-        return std::get<core::OleDateTime>(m_value).days();
+    case Kind::Empty: return 0.0;
+    case Kind::Short: return std::get<qint16>(m_value);
+    case Kind::Long: return std::get<qint32>(m_value);
+    case Kind::Bool: return std::get<bool>(m_value) ? -1.0 : 0.0;
+    case Kind::Double: return std::get<double>(m_value);
+    case Kind::Date: return std::get<core::OleDateTime>(m_value).days();
     case Kind::Text: {
         bool ok = false;
         const double value = std::get<QString>(m_value).trimmed().toDouble(&ok);
@@ -73,8 +85,7 @@ double Variant::toDouble() const
             return value;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     mismatch("Double");
 }
@@ -82,17 +93,14 @@ double Variant::toDouble() const
 qint32 Variant::toLong() const
 {
     switch (kind()) {
-    case Kind::Short:
-        return std::get<qint16>(m_value);
-    case Kind::Long:
-        return std::get<qint32>(m_value);
+    case Kind::Short: return std::get<qint16>(m_value);
+    case Kind::Long: return std::get<qint32>(m_value);
     case Kind::Text: {
         bool ok = false;
         const qint32 value = std::get<QString>(m_value).trimmed().toInt(&ok);
         return ok ? value : roundToLong(toDouble());
     }
-    default:
-        return roundToLong(toDouble());
+    default: return roundToLong(toDouble());
     }
 }
 
@@ -121,18 +129,12 @@ bool Variant::toBool() const
 QString Variant::toString() const
 {
     switch (kind()) {
-    case Kind::Empty:
-        return QString();
-    case Kind::Short:
-        return QString::number(std::get<qint16>(m_value));
-    case Kind::Long:
-        return QString::number(std::get<qint32>(m_value));
-    case Kind::Bool:
-        return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Double:
-        return QString::number(std::get<double>(m_value), 'g', 15);
-    case Kind::Text:
-        return std::get<QString>(m_value);
+    case Kind::Empty: return QString();
+    case Kind::Short: return QString::number(std::get<qint16>(m_value));
+    case Kind::Long: return QString::number(std::get<qint32>(m_value));
+    case Kind::Bool: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Double: return QString::number(std::get<double>(m_value), 'g', 15);
+    case Kind::Text: return std::get<QString>(m_value);
     case Kind::Date: {
         // A time of day alone shows as a time, a date at midnight as a date.
         const core::OleDateTime &date = std::get<core::OleDateTime>(m_value);
@@ -145,8 +147,7 @@ QString Variant::toString() const
             return date.format(QStringLiteral("%Y-%m-%d"));
         return date.format(QStringLiteral("%Y-%m-%d %H:%M:%S"));
     }
-    default:
-        mismatch("String");
+    default: mismatch("String");
     }
 }
 

@@ -60,8 +60,8 @@ private:
     {
         friend bool operator==(NullValue, NullValue) { return true; }
     };
-    using Value = std::variant<std::monostate, NullValue, qint16, qint32, bool, double, QString,
-                               core::OleDateTime, QList<qint32>, std::shared_ptr<ObjectRef>>;
+    using Value = std::variant<std::monostate, NullValue, qint16, qint32, bool, double, QString, core::OleDateTime,
+                               QList<qint32>, std::shared_ptr<ObjectRef>>;
     [[noreturn]] void mismatch(const char *target) const;
 
     Value m_value;

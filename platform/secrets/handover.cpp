@@ -43,8 +43,8 @@ bool writeHandOverKeepingChannel(QProcess &child, const HandOver &handOver)
 {
     if (child.state() == QProcess::NotRunning)
         return false;
-    const QByteArray text = kHeader + '\n' + handOver.password.toUtf8().toBase64() + '\n'
-                            + handOver.token.toUtf8().toBase64() + '\n';
+    const QByteArray text =
+        kHeader + '\n' + handOver.password.toUtf8().toBase64() + '\n' + handOver.token.toUtf8().toBase64() + '\n';
     return child.write(text) == text.size();
 }
 

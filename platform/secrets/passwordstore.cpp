@@ -14,13 +14,12 @@ const QByteArray kHeader = QByteArrayLiteral("vtx-password 1\n");
 } // namespace
 
 PasswordStore::PasswordStore(const QString &name)
-    : m_path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Velm/")
-             + name + QStringLiteral(".password"))
+    : m_path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Velm/") + name
+             + QStringLiteral(".password"))
 {
 }
 
-PasswordStore::PasswordStore(FilePath file)
-    : m_path(file.path)
+PasswordStore::PasswordStore(FilePath file) : m_path(file.path)
 {
 }
 

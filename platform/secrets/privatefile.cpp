@@ -45,8 +45,8 @@ QByteArray writeTemporary(const QFileInfo &target, const QByteArray &content)
 {
     if (!makePrivateFolder(target.absolutePath()))
         return {};
-    const QString temporary = target.absoluteFilePath() + QStringLiteral(".%1.tmp")
-                                  .arg(QRandomGenerator::system()->generate64(), 0, 16);
+    const QString temporary =
+        target.absoluteFilePath() + QStringLiteral(".%1.tmp").arg(QRandomGenerator::system()->generate64(), 0, 16);
     const QByteArray temporaryName = QFile::encodeName(temporary);
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -91,7 +91,9 @@ std::optional<QByteArray> readPrivateFile(const QString &path, qint64 maxBytes)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return std::nullopt;
-    struct stat info {};
+    struct stat info
+    {
+    };
     QByteArray content;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
               && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 && info.st_size <= maxBytes;

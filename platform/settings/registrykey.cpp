@@ -21,14 +21,11 @@ QString groupOf(const QString &keyPath)
 
 } // namespace
 
-RegistryKey::RegistryKey(const QString &keyPath)
-    : RegistryKey(keyPath, defaultFile())
+RegistryKey::RegistryKey(const QString &keyPath) : RegistryKey(keyPath, defaultFile())
 {
 }
 
-RegistryKey::RegistryKey(const QString &keyPath, const QString &hiveFile)
-    : m_keyPath(keyPath)
-    , m_hiveFile(hiveFile)
+RegistryKey::RegistryKey(const QString &keyPath, const QString &hiveFile) : m_keyPath(keyPath), m_hiveFile(hiveFile)
 {
 }
 

@@ -14,7 +14,8 @@
 namespace copytest {
 
 ErpFixture::ErpFixture(int orders)
-    : storePath(dir.filePath(QStringLiteral("erp.db"))), directoryFile(dir.filePath(QStringLiteral("directory.ini")))
+    : storePath(dir.filePath(QStringLiteral("erp.db")))
+    , directoryFile(dir.filePath(QStringLiteral("directory.ini")))
 {
     store = std::make_unique<erp::Store>(storePath);
     erp::loadDemoData(*store, 7, erp::DemoSizes::forOrders(orders), QDate::currentDate());
@@ -48,24 +49,20 @@ namespace {
 
 QString Moment(qint64 seconds)
 {
-    return seconds == 0 ? QStringLiteral("NULL")
-                        : QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return seconds == 0
+               ? QStringLiteral("NULL")
+               : QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString StoreText(const erp::ColumnDef &column, const QVariant &value)
 {
     switch (column.type) {
-    case erp::ColumnType::Text:
-        return value.toString();
+    case erp::ColumnType::Text: return value.toString();
     case erp::ColumnType::Int:
-    case erp::ColumnType::Flag:
-        return QString::number(value.toInt());
-    case erp::ColumnType::Real:
-        return QString::number(value.toDouble(), 'f', 2);
-    case erp::ColumnType::Moment:
-        return Moment(value.toLongLong());
-    case erp::ColumnType::Day:
-        return value.toString();
+    case erp::ColumnType::Flag: return QString::number(value.toInt());
+    case erp::ColumnType::Real: return QString::number(value.toDouble(), 'f', 2);
+    case erp::ColumnType::Moment: return Moment(value.toLongLong());
+    case erp::ColumnType::Day: return value.toString();
     }
     return {};
 }
@@ -73,13 +70,10 @@ QString StoreText(const erp::ColumnDef &column, const QVariant &value)
 QString MirrorText(const erp::ColumnDef &column, odbc::Recordset &rows, int position)
 {
     switch (column.type) {
-    case erp::ColumnType::Text:
-        return rows.text(position).value;
+    case erp::ColumnType::Text: return rows.text(position).value;
     case erp::ColumnType::Int:
-    case erp::ColumnType::Flag:
-        return QString::number(rows.integer(position).value);
-    case erp::ColumnType::Real:
-        return QString::number(rows.number(position).value, 'f', 2);
+    case erp::ColumnType::Flag: return QString::number(rows.integer(position).value);
+    case erp::ColumnType::Real: return QString::number(rows.number(position).value, 'f', 2);
     case erp::ColumnType::Moment:
     case erp::ColumnType::Day: {
         const odbc::Field<core::OleDateTime> value = rows.dateTime(position);
@@ -96,7 +90,7 @@ QString MirrorText(const erp::ColumnDef &column, odbc::Recordset &rows, int posi
 } // namespace
 
 QStringList MirrorDifferences(erp::Store &store, odbc::Connection &mirror, const erp::TableDef &table,
-    const QStringList &calendars)
+                              const QStringList &calendars)
 {
     const bool lines = table.code() == QLatin1String("tcccp030");
     QStringList names;
@@ -112,8 +106,8 @@ QStringList MirrorDifferences(erp::Store &store, odbc::Connection &mirror, const
         fromStore << values.join(u'|');
     }
     QStringList fromMirror;
-    odbc::Recordset rows = mirror.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), table.code()),
-        odbc::Dialect::Native);
+    odbc::Recordset rows =
+        mirror.query(QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), table.code()), odbc::Dialect::Native);
     while (rows.next()) {
         QStringList values;
         for (int i = 0; i < int(table.columns().size()); ++i)
@@ -130,7 +124,10 @@ QStringList MirrorDifferences(erp::Store &store, odbc::Connection &mirror, const
         if (!fromStore.contains(row))
             differences << QStringLiteral("mirror only: ") + row;
     if (fromStore.size() != fromMirror.size())
-        differences << QStringLiteral("%1: %2 ERP rows, %3 mirror rows").arg(table.code()).arg(fromStore.size()).arg(fromMirror.size());
+        differences << QStringLiteral("%1: %2 ERP rows, %3 mirror rows")
+                           .arg(table.code())
+                           .arg(fromStore.size())
+                           .arg(fromMirror.size());
     return differences.mid(0, 12);
 }
 
@@ -140,7 +137,7 @@ QStringList EveryMirrorDifference(erp::Store &store, odbc::Connection &mirror)
     {
         odbc::Recordset rows = mirror.query(QStringLiteral("SELECT DISTINCT ccal FROM tsmdm140 WHERE ccal <> '' UNION "
                                                            "SELECT DISTINCT ccal FROM tsmdm100 WHERE ccal <> ''"),
-            odbc::Dialect::Native);
+                                            odbc::Dialect::Native);
         while (rows.next())
             calendars << rows.text(1).value;
     }
@@ -160,11 +157,11 @@ int InUseMark(odbc::Connection &mirror, const QString &tableCode)
 
 QStringList ChangeLog(odbc::Connection &mirror, const QString &tableCode)
 {
-    const QString keys = tableCode == QLatin1String("tssoc200") ? QStringLiteral("orno")
-        : tableCode == QLatin1String("tssoc210")                ? QStringLiteral("orno, acln")
-                                                                : QStringLiteral("orno, asln, acln");
-    odbc::Recordset rows = mirror.query(
-        QStringLiteral("SELECT %1, action FROM %2_audit").arg(keys, tableCode), odbc::Dialect::Native);
+    const QString keys = tableCode == QLatin1String("tssoc200")   ? QStringLiteral("orno")
+                         : tableCode == QLatin1String("tssoc210") ? QStringLiteral("orno, acln")
+                                                                  : QStringLiteral("orno, asln, acln");
+    odbc::Recordset rows =
+        mirror.query(QStringLiteral("SELECT %1, action FROM %2_audit").arg(keys, tableCode), odbc::Dialect::Native);
     QStringList entries;
     while (rows.next()) {
         QStringList parts;

@@ -32,7 +32,7 @@ struct ErpFixture
 // the mirror equals the store row for row). Calendar lines are compared for the given
 // calendars only (the copy fetches only the calendars in use).
 QStringList MirrorDifferences(erp::Store &store, odbc::Connection &mirror, const erp::TableDef &table,
-    const QStringList &calendars = {});
+                              const QStringList &calendars = {});
 
 // Every ERP table against its mirror (the calendar lines of the calendars in use):
 // "table: difference" texts, empty when every mirror equals its ERP table row for row.

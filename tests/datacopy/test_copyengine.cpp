@@ -191,10 +191,12 @@ TEST_P(CopyEngineTest, ChangedCopyBringsExactlyTheChangesAndTheirChangeLogRows)
     QStringList orderLog{orders[0].text("orno") + "=U", orders[2].text("orno") + "=D", "SO'NEW=I"};
     orderLog.sort();
     EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc200"), orderLog);
-    EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc206"),
-        (QStringList{QStringLiteral("%1/%2/%3=D").arg(lines[0].text("orno")).arg(lines[0].integer("asln")).arg(lines[0].integer("acln"))}));
+    EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc206"), (QStringList{QStringLiteral("%1/%2/%3=D")
+                                                                              .arg(lines[0].text("orno"))
+                                                                              .arg(lines[0].integer("asln"))
+                                                                              .arg(lines[0].integer("acln"))}));
     EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc210"),
-        (QStringList{QStringLiteral("%1/%2=U").arg(activity.text("orno")).arg(activity.integer("acln"))}));
+              (QStringList{QStringLiteral("%1/%2=U").arg(activity.text("orno")).arg(activity.integer("acln"))}));
 
     // Nothing changed since: every changed copy finds nothing. (A period includes its first
     // second, which the last copy's period ended with, so the journal moves back first.)
@@ -260,7 +262,8 @@ TEST_P(CopyEngineTest, AnErpFaultFailsTheCopyAndLeavesTheTable)
     EXPECT_EQ(events, (QStringList{"started 4", "error 4 -1", "done"}));
     EXPECT_EQ(InUse("tsmdm030"), 0) << "released after the failure";
     {
-        odbc::Recordset rows = connection().query(QStringLiteral("SELECT COUNT(*) FROM tsmdm030"), odbc::Dialect::Native);
+        odbc::Recordset rows =
+            connection().query(QStringLiteral("SELECT COUNT(*) FROM tsmdm030"), odbc::Dialect::Native);
         ASSERT_TRUE(rows.next());
         EXPECT_EQ(rows.integer(1).value, before);
     }
@@ -280,13 +283,15 @@ TEST_P(CopyEngineTest, AValueThatDoesNotFitItsColumnIsALoggedCopyError)
     {
         int tableId;
         const char *table;
-        QString edit;       // of the ERP store's first row of the table
+        QString edit; // of the ERP store's first row of the table
         QStringList logged; // in the table log
     };
     const Case cases[] = {
-        {16, "tsspc200", "dsca = '" + QString(31, u'x') + "'",
-            {"The value of tsspc200.dsca for the key '",
-                "' does not fit its column: the text holds 31 characters; the column takes 30"}},
+        {16,
+         "tsspc200",
+         "dsca = '" + QString(31, u'x') + "'",
+         {"The value of tsspc200.dsca for the key '",
+          "' does not fit its column: the text holds 31 characters; the column takes 30"}},
         {12, "tssoc200", "minu = 5000000000", {"5000000000", "a 32-bit integer"}},
         {15, "tssoc210", "asta = 'open'", {"\"open\" of column asta", "an integer"}},
     };
@@ -309,7 +314,8 @@ TEST_P(CopyEngineTest, AValueThatDoesNotFitItsColumnIsALoggedCopyError)
             const QString log = LogText(table + ".log");
             for (const QString &part : c.logged)
                 EXPECT_TRUE(log.contains(part)) << part.toStdString() << " not in " << log.toStdString();
-            EXPECT_TRUE(LogText("VTXevtLG.txt").contains("Table       : " + table)) << LogText("VTXevtLG.txt").toStdString();
+            EXPECT_TRUE(LogText("VTXevtLG.txt").contains("Table       : " + table))
+                << LogText("VTXevtLG.txt").toStdString();
             EXPECT_EQ(Count("SELECT COUNT(*) FROM " + table + " WHERE upd_flag = 0"), rows) << "the mirror as it was";
             EXPECT_EQ(InUse(table), 0);
         }
@@ -317,9 +323,11 @@ TEST_P(CopyEngineTest, AValueThatDoesNotFitItsColumnIsALoggedCopyError)
     }
 
     // Characters count, not bytes: thirty two-byte letters fit thirty characters.
-    erp.Sql("UPDATE tsspc200 SET dsca = '" + QString(30, QChar(0xE9)) + "' WHERE rowid = (SELECT MIN(rowid) FROM tsspc200)");
+    erp.Sql("UPDATE tsspc200 SET dsca = '" + QString(30, QChar(0xE9))
+            + "' WHERE rowid = (SELECT MIN(rowid) FROM tsspc200)");
     EXPECT_EQ(Run(16, 1).value(1).left(8), "complete");
-    const QStringList differences = copytest::MirrorDifferences(*erp.store, connection(), erp::table::plannedActivities());
+    const QStringList differences =
+        copytest::MirrorDifferences(*erp.store, connection(), erp::table::plannedActivities());
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 
@@ -332,7 +340,8 @@ TEST_P(CopyEngineTest, CalendarRequestsReplaceOneCalendar)
     const erp::Row engineer = erp.store->select(erp::table::engineers(), "ccal <> ''")[0];
     const QString calendar = engineer.text("ccal");
     const qint64 lines = erp.store->count(erp::table::calendarLines(), "ccal = ?", {calendar});
-    EXPECT_EQ(Run(99, 0, engineer.text("emno")), (QStringList{"started 99", QStringLiteral("complete 99 %1/0/0").arg(lines), "done"}));
+    EXPECT_EQ(Run(99, 0, engineer.text("emno")),
+              (QStringList{"started 99", QStringLiteral("complete 99 %1/0/0").arg(lines), "done"}));
     EXPECT_EQ(Run(98, 0, calendar).value(1), QStringLiteral("complete 98 %1/0/0").arg(lines)) << "replaced, not added";
     EXPECT_EQ(Run(99, 0, "NOBODY").value(1), "complete 99 0/0/0");
     odbc::Recordset hours = connection().query(

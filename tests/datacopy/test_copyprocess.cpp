@@ -192,11 +192,12 @@ TEST_P(CopyProcessTest, TheServerCopiesEveryTableInFullAndThenTheChanges)
         EXPECT_EQ(CopyAndPoll(id, 2), (QList<qint32>{2, 4})) << id;
     ExpectMirrorEqualsErp();
     EXPECT_EQ(copytest::ChangeLog(connection(), "tssoc200"),
-        (QStringList{orders[0].text("orno") + "=U", orders[2].text("orno") + "=D", "SO900001=I"}));
+              (QStringList{orders[0].text("orno") + "=U", orders[2].text("orno") + "=D", "SO900001=I"}));
 
     remote::Object handler = remote::Object::create(kMessHandler);
     const QString box = handler.call(QStringLiteral("readMessageBox")).toString();
-    EXPECT_TRUE(box.contains(QStringLiteral("Service Orders (tssoc200) : Completed - 1 inserted, 1 updated, 1 deleted")))
+    EXPECT_TRUE(
+        box.contains(QStringLiteral("Service Orders (tssoc200) : Completed - 1 inserted, 1 updated, 1 deleted")))
         << box.toStdString();
 }
 
@@ -213,11 +214,13 @@ TEST_P(CopyKillTest, ARunKilledMidCopyFailsItsTaskAndFreesItsTable)
     ASSERT_GT(task, 0);
     remote::Object handler = remote::Object::create(kMessHandler);
     ASSERT_TRUE(WaitFor([&] {
-        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("(tssoc200) : Started"));
+        return handler.call(QStringLiteral("readMessageBox"))
+            .toString()
+            .contains(QStringLiteral("(tssoc200) : Started"));
     }));
     QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"),
-        {QStringLiteral("-P"), QString::number(server.processId()), QStringLiteral("-f"), QStringLiteral("VTXDbSync")});
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(server.processId()),
+                                          QStringLiteral("-f"), QStringLiteral("VTXDbSync")});
     pgrep.waitForFinished();
     const pid_t pid = pgrep.readAll().trimmed().toInt();
     ASSERT_GT(pid, 0);

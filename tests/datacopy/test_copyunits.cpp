@@ -15,10 +15,10 @@ namespace {
 using namespace datacopy;
 
 QStringList Fields(const QString &table, const QString &method = "1", const QString &task = "7",
-    const QString &platform = "1", int count = 9)
+                   const QString &platform = "1", int count = 9)
 {
-    QStringList f{"DSN=vtx;UID=planner;", " main ", table, method, " /tmp/logs ", " cn=erp, o=velm ", task, " CAL 1 ",
-        platform, "by hand"};
+    QStringList f{"DSN=vtx;UID=planner;", " main ", table,     method,   " /tmp/logs ",
+                  " cn=erp, o=velm ",     task,     " CAL 1 ", platform, "by hand"};
     return f.mid(0, count);
 }
 
@@ -101,12 +101,8 @@ TEST(CopyHelpersTest, FilterBitsBecomeStatusRuns)
 {
     using Runs = std::vector<std::pair<int, int>>;
     const std::pair<int, Runs> cases[] = {
-        {127, {{5, 35}}},
-        {95, {{5, 23}, {35, 35}}},
-        {79, {{5, 20}, {35, 35}}},
-        {63, {{5, 25}}},
-        {0, {}},
-        {64 + 4, {{15, 15}, {35, 35}}},
+        {127, {{5, 35}}}, {95, {{5, 23}, {35, 35}}},      {79, {{5, 20}, {35, 35}}}, {63, {{5, 25}}},
+        {0, {}},          {64 + 4, {{15, 15}, {35, 35}}},
     };
     for (const auto &[flag, runs] : cases)
         EXPECT_EQ(StatusRuns(flag), runs) << flag;
@@ -143,19 +139,20 @@ TEST(CopyHelpersTest, ConversionsAndDates)
     const ClockReading now(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 900)));
     EXPECT_EQ(now.local(), QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
     EXPECT_EQ(now.utc().time(), QTime(22, 59, 59));
-    for (const std::optional<QDateTime> &none : {std::optional<QDateTime>(), std::optional(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))}) {
+    for (const std::optional<QDateTime> &none :
+         {std::optional<QDateTime>(), std::optional(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))}) {
         const erp::ErpDate start = LastCopyTimeAsErpDate(none, now);
         EXPECT_EQ(start.toLocal(), QDateTime(QDate(1970, 1, 1), QTime(23, 59, 59)));
     }
     EXPECT_EQ(LastCopyTimeAsErpDate(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), now).toLocal(),
-        QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+              QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
 }
 
 TEST(CopyHelpersTest, CalendarHorizonAndHours)
 {
     const std::pair<const char *, int> horizons[] = {
-        {"days=90\n", 90}, {"days=90.7", 90}, {"\"x=30\",y", 30}, {"days 90", 60}, {"", 60}, {"d=abc", 60},
-        {"d=99999", 60}, {"a=b=5", 60},
+        {"days=90\n", 90}, {"days=90.7", 90}, {"\"x=30\",y", 30}, {"days 90", 60},
+        {"", 60},          {"d=abc", 60},     {"d=99999", 60},    {"a=b=5", 60},
     };
     for (const auto &[text, days] : horizons)
         EXPECT_EQ(ParseCalendarHorizon(text), days) << text;
@@ -208,16 +205,19 @@ TEST(ColumnFitTest, ValuesThatDoNotFitTheirColumn)
     };
     for (const Case &c : cases)
         EXPECT_EQ(Misfit(c.column, c.value).isEmpty(), c.fits)
-            << c.column.name << " " << c.value.toString().toStdString() << ": " << Misfit(c.column, c.value).toStdString();
+            << c.column.name << " " << c.value.toString().toStdString() << ": "
+            << Misfit(c.column, c.value).toStdString();
 
-    const RowFit fit(QStringLiteral("tsspc200"), {QStringLiteral("orno"), QStringLiteral("acln"), QStringLiteral("DSCA")});
+    const RowFit fit(QStringLiteral("tsspc200"),
+                     {QStringLiteral("orno"), QStringLiteral("acln"), QStringLiteral("DSCA")});
     EXPECT_NO_THROW(fit.check({QStringLiteral("SO1"), 10, QString(30, u'x')}, 2));
     try {
         fit.check({QStringLiteral("SO1"), 10, QString(31, u'x')}, 2);
         ADD_FAILURE() << "a text longer than its column passed";
     } catch (const ValueDoesNotFit &error) {
-        EXPECT_STREQ(error.what(), "The value of tsspc200.DSCA for the key 'SO1', '10' does not fit its column: the text "
-                                   "holds 31 characters; the column takes 30");
+        EXPECT_STREQ(error.what(),
+                     "The value of tsspc200.DSCA for the key 'SO1', '10' does not fit its column: the text "
+                     "holds 31 characters; the column takes 30");
     }
     EXPECT_THROW(RowFit(QStringLiteral("tsspc200"), {QStringLiteral("nosuch")}), std::logic_error);
 }
@@ -228,7 +228,7 @@ TEST(ServerReportsTest, TextsNameDescriptionAndCode)
     EXPECT_EQ(StartedText(99), "Calendars (tcccp030) : Started");
     EXPECT_EQ(CompletedText(4, 3, 0, 12), "Service Types (tsmdm030) : Completed - 3 inserted, 0 updated, 12 deleted");
     EXPECT_EQ(AlertText(12, -1, "DataCopy Failed"),
-        "Data copy for table tssoc200 failed.\r\nError is -1 DataCopy Failed\r\n" + QString(54, '-'));
+              "Data copy for table tssoc200 failed.\r\nError is -1 DataCopy Failed\r\n" + QString(54, '-'));
 }
 
 } // namespace

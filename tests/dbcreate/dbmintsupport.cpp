@@ -18,7 +18,10 @@ bool WriteFile(const QString &path, const QByteArray &content)
 QString UniqueName(const QString &stem)
 {
     static QAtomicInt counter;
-    return QStringLiteral("%1%2_%3").arg(stem).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    return QStringLiteral("%1%2_%3")
+        .arg(stem)
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter.fetchAndAddRelaxed(1));
 }
 
 QMap<QString, QString> IniSection(const QString &iniPath, const QString &section)
@@ -54,9 +57,10 @@ namespace dbmint_test {
 
 int CountTables(odbc::Connection &connection)
 {
-    const QString sql = connection.engine() == odbc::Engine::SQLite
-        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
-        : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'public'");
+    const QString sql =
+        connection.engine() == odbc::Engine::SQLite
+            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'public'");
     odbc::Recordset count = connection.query(sql, odbc::Dialect::Native);
     return count.next() ? count.integer(1).value : -1;
 }

@@ -20,11 +20,7 @@ using vtxtest::QuotedIdentifier;
 class DropDatabaseAtEnd
 {
 public:
-    DropDatabaseAtEnd(const Cluster &cluster, QString name)
-        : m_cluster(cluster)
-        , m_name(std::move(name))
-    {
-    }
+    DropDatabaseAtEnd(const Cluster &cluster, QString name) : m_cluster(cluster), m_name(std::move(name)) { }
     ~DropDatabaseAtEnd() { m_cluster.dropDatabase(m_name); }
     DropDatabaseAtEnd(const DropDatabaseAtEnd &) = delete;
     DropDatabaseAtEnd &operator=(const DropDatabaseAtEnd &) = delete;
@@ -52,11 +48,11 @@ int CountTables(odbc::Connection &connection);
 } // namespace dbmint_test
 
 // Gets the test cluster into `var`, or skips the test (fails when the run demands PostgreSQL).
-#define DBMINT_CLUSTER_OR_SKIP(var)                                                                    \
-    const auto var##Found = ::dbmint_test::Cluster::fromEnvironment();                                 \
-    if (!var##Found) {                                                                                 \
-        if (::vtxtest::postgresRequired())                                                             \
-            FAIL() << "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";              \
-        GTEST_SKIP() << "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";            \
-    }                                                                                                  \
+#define DBMINT_CLUSTER_OR_SKIP(var)                                                                                    \
+    const auto var##Found = ::dbmint_test::Cluster::fromEnvironment();                                                 \
+    if (!var##Found) {                                                                                                 \
+        if (::vtxtest::postgresRequired())                                                                             \
+            FAIL() << "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";                              \
+        GTEST_SKIP() << "no PostgreSQL test cluster (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)";                            \
+    }                                                                                                                  \
     const ::dbmint_test::Cluster &var = *var##Found

@@ -55,13 +55,25 @@ OdbcSandbox::OdbcSandbox()
         qputenv(name, variables.value(QString::fromLatin1(name)).toLocal8Bit());
 }
 
-QString OdbcSandbox::systemIni() const { return m_root.filePath(QStringLiteral("system/odbc.ini")); }
+QString OdbcSandbox::systemIni() const
+{
+    return m_root.filePath(QStringLiteral("system/odbc.ini"));
+}
 
-QString OdbcSandbox::userIni() const { return m_root.filePath(QStringLiteral("home/.odbc.ini")); }
+QString OdbcSandbox::userIni() const
+{
+    return m_root.filePath(QStringLiteral("home/.odbc.ini"));
+}
 
-QString OdbcSandbox::home() const { return m_root.filePath(QStringLiteral("home")); }
+QString OdbcSandbox::home() const
+{
+    return m_root.filePath(QStringLiteral("home"));
+}
 
-QString OdbcSandbox::registryFile() const { return m_root.filePath(QStringLiteral("home/.config/Velm/registry.ini")); }
+QString OdbcSandbox::registryFile() const
+{
+    return m_root.filePath(QStringLiteral("home/.config/Velm/registry.ini"));
+}
 
 QProcessEnvironment OdbcSandbox::environment() const
 {
@@ -73,7 +85,10 @@ QProcessEnvironment OdbcSandbox::environment() const
     return variables;
 }
 
-void OdbcSandbox::removeSystemIni() { QFile::remove(systemIni()); }
+void OdbcSandbox::removeSystemIni()
+{
+    QFile::remove(systemIni());
+}
 
 void OdbcSandbox::restoreSystemIni()
 {

@@ -148,9 +148,9 @@ TEST_F(PostgresProgram, CreatesLoadsRegistersAndOpensADatabaseWithABlankAndQuote
     const QString dsn = UniqueName("pg");
     const QString script = vtxtest::TestDatabase::planningScriptPath(odbc::Engine::PostgreSQL);
 
-    const Outcome run = RunSilently(QStringLiteral(" %1 , %2 , - , %3 , %4 , %5 ")
-                                        .arg(cluster.serverName(), role, database, script, dsn),
-                                    rolePassword + "\n");
+    const Outcome run = RunSilently(
+        QStringLiteral(" %1 , %2 , - , %3 , %4 , %5 ").arg(cluster.serverName(), role, database, script, dsn),
+        rolePassword + "\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, QStringLiteral("Dbmint: Database '%1' created on the Server '%2'\n\n"
                                          "Tables inserted into the database '%1'\n\n"
@@ -193,10 +193,10 @@ TEST_F(PostgresProgram, ThePasswordReachesPsqlOnlyThroughAPrivateFile)
     QDir().mkpath(tools + "/15/bin");
     const QString standIn = tools + "/15/bin/psql";
     ASSERT_TRUE(WriteFile(standIn, QStringLiteral("#!/bin/sh\n"
-                                 "{ for a in \"$@\"; do echo \"arg:$a\"; done\n"
-                                 "  env | sed 's/^/env:/'\n"
-                                 "  echo \"mode:$(stat -c %a \"$PGPASSFILE\")\"\n"
-                                 "  sed 's/^/pass:/' \"$PGPASSFILE\"; } > '%1'\n")
+                                                  "{ for a in \"$@\"; do echo \"arg:$a\"; done\n"
+                                                  "  env | sed 's/^/env:/'\n"
+                                                  "  echo \"mode:$(stat -c %a \"$PGPASSFILE\")\"\n"
+                                                  "  sed 's/^/pass:/' \"$PGPASSFILE\"; } > '%1'\n")
                                        .arg(record)
                                        .toUtf8()));
     ASSERT_TRUE(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -260,9 +260,8 @@ TEST_F(Program, CreatesLoadsRegistersAndOpensASqliteFileWithTheShippedScript)
     const QString file = QStringLiteral("plan 'O\"Brien.db");
     const QString dsn = UniqueName("lite");
     // Run from a folder without the script: "sqlite.sql" is the one beside the tool.
-    const Outcome run =
-        RunSilently(QStringLiteral("%1,,,%2,sqlite.sql,%3").arg(folder.path(), file, dsn), {},
-                    OdbcSandbox::instance().environment(), folder.path());
+    const Outcome run = RunSilently(QStringLiteral("%1,,,%2,sqlite.sql,%3").arg(folder.path(), file, dsn), {},
+                                    OdbcSandbox::instance().environment(), folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, QStringLiteral("Dbmint: Database '%1' created on the Server '%2'\n\n"
                                          "Tables inserted into the database '%1'\n\n"
@@ -326,12 +325,18 @@ TEST_F(Program, RefusedCommandLinesDoNothing)
         QString message;
     };
     const Case cases[] = {
-        {"a tenth field", QStringLiteral("%1,,,p.db,sqlite.sql,%2,7,8,9,10").arg(folder.path(), dsn), {},
+        {"a tenth field",
+         QStringLiteral("%1,,,p.db,sqlite.sql,%2,7,8,9,10").arg(folder.path(), dsn),
+         {},
          "Dbmint: the command line holds more than nine fields. Nothing was done.\n"},
-        {"a password on the command line", QStringLiteral("%1,,hunter2,p.db,sqlite.sql,%2").arg(folder.path(), dsn), {},
+        {"a password on the command line",
+         QStringLiteral("%1,,hunter2,p.db,sqlite.sql,%2").arg(folder.path(), dsn),
+         {},
          "Dbmint: Field 3 of the command line never holds the password: leave it empty, or give '-' and pass the "
          "password as one line on standard input. Nothing was done.\n"},
-        {"no password line", QStringLiteral("%1,,-,p.db,sqlite.sql,%2").arg(folder.path(), dsn), {},
+        {"no password line",
+         QStringLiteral("%1,,-,p.db,sqlite.sql,%2").arg(folder.path(), dsn),
+         {},
          "Dbmint: No password arrived on standard input.\n"},
     };
     for (const Case &each : cases) {

@@ -36,7 +36,8 @@ TEST(CommandLine, IsCutAtEveryCommaAndTrimmed)
         {"srv,sa,-,VTX,/opt/vtx/sql/postgresql.sql,VTXDB",
          {"srv", "sa", "-", "VTX", "/opt/vtx/sql/postgresql.sql", "VTXDB", false}},
         // blanks around fields go; blanks inside stay
-        {"  srv , sa ,, Planning Db , /tmp/my script.sql , DSN ", {"srv", "sa", "", "Planning Db", "/tmp/my script.sql", "DSN", false}},
+        {"  srv , sa ,, Planning Db , /tmp/my script.sql , DSN ",
+         {"srv", "sa", "", "Planning Db", "/tmp/my script.sql", "DSN", false}},
         // five fields: no data-source name
         {"srv,sa,,VTX,script.sql", {"srv", "sa", "", "VTX", "script.sql", "", false}},
         // an empty first field: the window opens, whatever the others hold
@@ -165,7 +166,8 @@ TEST_F(Files, ScriptPathsLoseTheirQuotesAndFallBackToTheShippedScripts)
     const QString shipped = root.filePath("tool/sql");
     EXPECT_EQ(ResolveScriptPath("/abs/x.sql", work, shipped), "/abs/x.sql");
     EXPECT_EQ(ResolveScriptPath("\"/abs/my x.sql\"", work, shipped), "/abs/my x.sql");
-    EXPECT_EQ(ResolveScriptPath("\"/abs/x.sql", work, shipped), work + "/\"/abs/x.sql") << "one quote is part of the name";
+    EXPECT_EQ(ResolveScriptPath("\"/abs/x.sql", work, shipped), work + "/\"/abs/x.sql")
+        << "one quote is part of the name";
     EXPECT_EQ(ResolveScriptPath("local.sql", work, shipped), work + "/local.sql") << "the current folder comes first";
     EXPECT_EQ(ResolveScriptPath("sqlite.sql", work, shipped), shipped + "/sqlite.sql");
     EXPECT_EQ(ResolveScriptPath("missing.sql", work, shipped), work + "/missing.sql");
@@ -235,8 +237,8 @@ TEST(DataSource, ValuesNameTheDriverAsOdbcinstDoesAndNoPassword)
 
 TEST(DataSource, NamesTheIniFileCannotHoldAreRefused)
 {
-    for (const QString &name : {QStringLiteral("a]b"), QStringLiteral("[x"), QStringLiteral("a=b"), QStringLiteral("a;b"),
-                                QStringLiteral("line\nbreak"), QString(33, 'n')}) {
+    for (const QString &name : {QStringLiteral("a]b"), QStringLiteral("[x"), QStringLiteral("a=b"),
+                                QStringLiteral("a;b"), QStringLiteral("line\nbreak"), QString(33, 'n')}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_THROW(DataSourceValues("/srv/vtx", "", "p.db", name), DbCreateError);
     }

@@ -34,7 +34,8 @@ protected:
 
     bool Run(const DbCreateRequest &request)
     {
-        return clsDbCreate(boxes, {"", qEnvironmentVariable("PATH"), QFileInfo(vtxtest::TestDatabase::planningScriptPath(odbc::Engine::SQLite)).path()})
+        return clsDbCreate(boxes, {"", qEnvironmentVariable("PATH"),
+                                   QFileInfo(vtxtest::TestDatabase::planningScriptPath(odbc::Engine::SQLite)).path()})
             .DbmintAndDSN(request);
     }
 
@@ -131,10 +132,9 @@ TEST_F(Work, AnExistingDatabaseGetsItsTablesOnlyWhenTheUserSaysYes)
     EXPECT_TRUE(Run(SqliteRequest("  PLANNING.DB ", dsn)));
     ASSERT_EQ(boxes.questions.size(), 1);
     EXPECT_EQ(boxes.questions[0].title, "Database Creation");
-    EXPECT_EQ(boxes.questions[0].text,
-              QStringLiteral("Database '  PLANNING.DB ' already exists on Server '%1'\n\n"
-                             "Do you still want to Create Tables in this Database?")
-                  .arg(folder.path()));
+    EXPECT_EQ(boxes.questions[0].text, QStringLiteral("Database '  PLANNING.DB ' already exists on Server '%1'\n\n"
+                                                      "Do you still want to Create Tables in this Database?")
+                                           .arg(folder.path()));
     EXPECT_EQ(boxes.texts(), QStringList{"'" + dsn + "' added to the System DSN list"});
     EXPECT_EQ(IniSection(OdbcSandbox::instance().systemIni(), dsn).value("Database"), folder.filePath("Planning.db"))
         << "the data source names the file that is there";
@@ -164,9 +164,11 @@ TEST_F(Work, FailuresNameTheStepThatFailed)
     const Case cases[] = {
         {"missing folder", missingFolder,
          QStringLiteral("Database Creation Failed The folder '%1' does not exist.").arg(folder.filePath("not there"))},
-        {"bad file name", badName, "Database Creation Failed The database name '../p.db' is not the name of a file in a folder."},
-        {"bad server", badServer, "Database Creation Failed The server name 'host name' is neither a PostgreSQL server "
-                                  "(host or host:port) nor the folder of SQLite files (a path holding '/')."},
+        {"bad file name", badName,
+         "Database Creation Failed The database name '../p.db' is not the name of a file in a folder."},
+        {"bad server", badServer,
+         "Database Creation Failed The server name 'host name' is neither a PostgreSQL server "
+         "(host or host:port) nor the folder of SQLite files (a path holding '/')."},
         {"missing script", missingScript,
          QStringLiteral("Databse Created, but Table insertion failed Could not read the SQL script file '%1'")
              .arg(folder.filePath("missing.sql"))},
@@ -195,7 +197,8 @@ TEST_F(Work, ADataSourceThatCannotBeWrittenFailsAloneAndLeavesOdbcIniAsItWas)
     DbCreateRequest lineBreak = SqliteRequest("p\nDriver=evil.so", UniqueName("evil"));
     lineBreak.CreateDb = false;
     EXPECT_FALSE(Run(lineBreak));
-    EXPECT_EQ(boxes.texts(), QStringList{"System DSN Creation Failed. The value of 'Database' holds a control character."});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"System DSN Creation Failed. The value of 'Database' holds a control character."});
     EXPECT_EQ(SystemIni(), before);
 }
 

@@ -19,12 +19,11 @@ using vtxtest::TestDatabase;
 namespace {
 
 const QStringList kEveryTable{
-    "filterconditions", "filters",        "tcccp001",       "tcccp030",       "tccom130",       "tscfg200",
-    "tscfg220",         "tsclm020",       "tsclm024",       "tsfullsyncs",    "tsmdm000",       "tsmdm030",
-    "tsmdm100",         "tsmdm105",       "tsmdm130",       "tsmdm135",       "tsmdm140",       "tsparameters",
-    "tssoc200",         "tssoc200_audit", "tssoc205",       "tssoc206",       "tssoc206_audit", "tssoc210",
-    "tssoc210_audit",   "tsspc200",       "tssyncschedule", "tstables",       "tsvtx001",       "tsvtx002",
-    "tsvtx003"};
+    "filterconditions", "filters",        "tcccp001",    "tcccp030",       "tccom130", "tscfg200",       "tscfg220",
+    "tsclm020",         "tsclm024",       "tsfullsyncs", "tsmdm000",       "tsmdm030", "tsmdm100",       "tsmdm105",
+    "tsmdm130",         "tsmdm135",       "tsmdm140",    "tsparameters",   "tssoc200", "tssoc200_audit", "tssoc205",
+    "tssoc206",         "tssoc206_audit", "tssoc210",    "tssoc210_audit", "tsspc200", "tssyncschedule", "tstables",
+    "tsvtx001",         "tsvtx002",       "tsvtx003"};
 
 // Column names in table order, per table name.
 using Catalogue = std::map<QString, QStringList>;
@@ -42,10 +41,10 @@ QStringList column(TestDatabase &db, const QString &sql)
 Catalogue catalogue(TestDatabase &db)
 {
     const QString sql = db.engine() == Engine::SQLite
-        ? "SELECT m.name, p.name FROM sqlite_schema m, pragma_table_info(m.name) p "
-          "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"
-        : "SELECT table_name, column_name FROM information_schema.columns "
-          "WHERE table_schema = 'public' ORDER BY table_name, ordinal_position";
+                            ? "SELECT m.name, p.name FROM sqlite_schema m, pragma_table_info(m.name) p "
+                              "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"
+                            : "SELECT table_name, column_name FROM information_schema.columns "
+                              "WHERE table_schema = 'public' ORDER BY table_name, ordinal_position";
     odbc::Recordset rs = db.connection().query(sql, Dialect::Native);
     Catalogue tables;
     while (rs.next())
@@ -53,10 +52,10 @@ Catalogue catalogue(TestDatabase &db)
     return tables;
 }
 
-QStringList tableNames(const Catalogue& catalogue)
+QStringList tableNames(const Catalogue &catalogue)
 {
     QStringList names;
-    for (const auto& [name, columns] : catalogue)
+    for (const auto &[name, columns] : catalogue)
         names.append(name);
     return names;
 }
@@ -71,7 +70,7 @@ protected:
         ASSERT_EQ(output.trimmed(), "") << "the script reported problems";
     }
 
-    void expectRuns(const QString& sql)
+    void expectRuns(const QString &sql)
     {
         try {
             connection().execute(sql, Dialect::Native);
@@ -80,7 +79,7 @@ protected:
         }
     }
 
-    void expectRefused(const QString& sql)
+    void expectRefused(const QString &sql)
     {
         EXPECT_THROW(connection().execute(sql, Dialect::Native), odbc::DbError) << sql.toStdString();
     }
@@ -126,7 +125,7 @@ TEST_P(TableScript, KeepsTheColumnOrderOfTablesReadByPosition)
         {"tssoc210_audit", "orno acln time action"},
         {"tssoc200_audit", "orno time action"},
     };
-    for (const auto& [table, columns] : expected) {
+    for (const auto &[table, columns] : expected) {
         ASSERT_TRUE(tables.count(table)) << table.toStdString();
         EXPECT_EQ(tables.at(table).join(' '), columns) << table.toStdString();
     }
@@ -164,8 +163,7 @@ TEST_P(TableScript, ChangeLogsHoldOneRowPerKey)
     // belongs to at the moment.
     expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 10, " + t + ", 'I')");
     expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 2, 10, " + t + ", 'I')");
-    expectRefused(
-        "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 20, " + t + ", 'U')");
+    expectRefused("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 20, " + t + ", 'U')");
 
     EXPECT_EQ(column(*db, "SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"2"});
 }
@@ -188,7 +186,7 @@ TEST_P(TableScript, RowsWrittenWithoutUpdFlagStartUnmarked)
     loadScript();
     // The planning board adds assignment lines naming only the columns it knows.
     expectRuns("INSERT INTO tssoc206 (orno,asln,acln,emno,pstm,pftm) "
-                    "VALUES ('SO1', 1, 10, 'E1', '2024-03-05 08:00:00', '2024-03-05 10:00:00')");
+               "VALUES ('SO1', 1, 10, 'E1', '2024-03-05 08:00:00', '2024-03-05 10:00:00')");
     EXPECT_EQ(column(*db, "SELECT upd_flag FROM tssoc206"), QStringList{"0"});
     // A second line with the same number in that order is the same line.
     expectRefused("INSERT INTO tssoc206 (orno,asln,acln,emno) VALUES ('SO1', 1, 20, 'E2')");
@@ -201,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, TableScript, vtxtest::bothEngines(), vtxtest::
 TEST(TableScripts, CheckedInScriptsAreTheGeneratedOnes)
 {
     for (const auto &[engine, generated] : {std::pair{Engine::SQLite, dbcreate::ScriptEngine::Sqlite},
-                                           std::pair{Engine::PostgreSQL, dbcreate::ScriptEngine::Postgres}}) {
+                                            std::pair{Engine::PostgreSQL, dbcreate::ScriptEngine::Postgres}}) {
         QFile file(TestDatabase::planningScriptPath(engine));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         EXPECT_TRUE(file.readAll().toStdString() == dbcreate::TableScript(generated))
@@ -219,7 +217,7 @@ TEST(TableScripts, BothEnginesEndWithTheSameTablesAndColumns)
     const Catalogue fromSqlite = catalogue(*sqlite);
     const Catalogue fromPostgres = catalogue(*postgres);
     EXPECT_EQ(tableNames(fromSqlite), tableNames(fromPostgres));
-    for (const auto& [table, columns] : fromSqlite) {
+    for (const auto &[table, columns] : fromSqlite) {
         const auto other = fromPostgres.find(table);
         if (other != fromPostgres.end()) {
             EXPECT_EQ(columns.join(' ').toStdString(), other->second.join(' ').toStdString()) << table.toStdString();
@@ -227,4 +225,4 @@ TEST(TableScripts, BothEnginesEndWithTheSameTablesAndColumns)
     }
 }
 
-}  // namespace
+} // namespace

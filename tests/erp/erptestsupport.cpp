@@ -15,18 +15,27 @@ qint64 localTime(int year, int month, int day, int hour, int minute)
     return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch();
 }
 
-TempStore::TempStore() : store(std::make_unique<erp::Store>(dir.filePath(QStringLiteral("erp.db")))) {}
+TempStore::TempStore() : store(std::make_unique<erp::Store>(dir.filePath(QStringLiteral("erp.db"))))
+{
+}
 
 void seedFixture(erp::Store &s)
 {
     Row p(table::serviceParameters());
-    p.set("comp", kCompany).set("fdow", 2).set("wset", 2).set("plnm", 10).set("untd", "h").set("lrtu", "hour").set("mxit", 48.5);
+    p.set("comp", kCompany)
+        .set("fdow", 2)
+        .set("wset", 2)
+        .set("plnm", 10)
+        .set("untd", "h")
+        .set("lrtu", "hour")
+        .set("mxit", 48.5);
     s.insert(p);
 
     Row centre(table::serviceCenters());
     centre.set("cwoc", "AMS").set("dsca", "Amsterdam").set("ccal", "CALAMS");
     s.insert(centre);
-    for (auto [emno, name, cal] : {std::tuple{"E001", "Anna Bakker", "CAL1"}, std::tuple{"E002", "Bram de Vries", ""}}) {
+    for (auto [emno, name, cal] :
+         {std::tuple{"E001", "Anna Bakker", "CAL1"}, std::tuple{"E002", "Bram de Vries", ""}}) {
         Row e(table::engineers());
         e.set("emno", emno).set("dsca", name).set("cwoc", "AMS").set("ccal", cal).set("csar", "A01").set("mpod", 2.0);
         s.insert(e);
@@ -41,7 +50,12 @@ void seedFixture(erp::Store &s)
 
     auto order = [&](const char *orno, int osta, const char *emno, qint64 start, qint64 finish) {
         Row o(table::orders());
-        o.set("orno", orno).set("ccfg", "CFG1").set("osta", osta).set("cwoc", "AMS").set("csar", "A01").set("emno", emno);
+        o.set("orno", orno)
+            .set("ccfg", "CFG1")
+            .set("osta", osta)
+            .set("cwoc", "AMS")
+            .set("csar", "A01")
+            .set("emno", emno);
         o.set("ordu", 3.5).set("tvdu", 0.5).set("pstm", start).set("pftm", finish);
         o.set("estm", localTime(2030, 1, 1, 0)).set("lftm", localTime(2030, 1, 31, 23, 59));
         s.insert(o);
@@ -56,7 +70,12 @@ void seedFixture(erp::Store &s)
     };
     auto line = [&](const char *orno, int asln, int acln, const char *emno, qint64 start, qint64 finish) {
         Row l(table::assignments());
-        l.set("orno", orno).set("asln", asln).set("acln", acln).set("emno", emno).set("pstm", start).set("pftm", finish);
+        l.set("orno", orno)
+            .set("asln", asln)
+            .set("acln", acln)
+            .set("emno", emno)
+            .set("pstm", start)
+            .set("pftm", finish);
         s.insert(l);
     };
     const qint64 t8 = localTime(2030, 1, 8, 8), t10 = localTime(2030, 1, 8, 10), t12 = localTime(2030, 1, 8, 12);
@@ -81,7 +100,12 @@ void seedFixture(erp::Store &s)
     for (int day = 7; day <= 11; ++day) {
         Row c(table::calendarLines());
         const QString date = QDate(2030, 1, day).toString(Qt::ISODate);
-        c.set("ccal", "CAL1").set("ract", "WORK").set("stdt", date).set("sttm", 800).set("endt", date).set("entm", 1600);
+        c.set("ccal", "CAL1")
+            .set("ract", "WORK")
+            .set("stdt", date)
+            .set("sttm", 800)
+            .set("endt", date)
+            .set("entm", 1600);
         s.insert(c);
     }
 }

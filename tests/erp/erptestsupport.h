@@ -45,8 +45,8 @@ public:
     erp::SessionOutcome open(const erp::SessionRequest &request) override;
 
     std::vector<erp::SessionRequest> opened;
-    std::optional<erp::Row> change;   // handed back as the user's change when set
-    int delayMs = 0;                  // how long the window stays open
+    std::optional<erp::Row> change; // handed back as the user's change when set
+    int delayMs = 0; // how long the window stays open
 };
 
 } // namespace erptest

@@ -62,7 +62,9 @@ TEST(LocalTimeTexts, GiveTheTextsOfQtLocalTime)
     for (const char *zone : zones) {
         SCOPED_TRACE(zone);
         inZone(zone, [] {
-            const auto offsetAt = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).offsetFromUtc(); };
+            const auto offsetAt = [](qint64 t) {
+                return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).offsetFromUtc();
+            };
             std::vector<qint64> moments;
             // Every hour of two years, and every minute around each change of offset among them.
             const qint64 start = QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();

@@ -73,14 +73,15 @@ protected:
 TEST_F(BusinessObjectsTest, EveryProgIdOfTheCopyCreatesItsComponent)
 {
     const ComponentFactory factory(directory);
-    for (const char *stem : {"Kv7qGENtsmdmGeneralServiceParameters.GeneralServiceParameters",
-             "ResponseTimes.ResponseTimes", "PriorityTimeScale.PriorityTimeScale", "ServiceTypes.ServiceTypes",
-             "ServiceCenters.ServiceCenters", "ServiceAreas.ServiceAreas", "Skills.Skills",
-             "SkillsByEmployee.SkillsByEmployee", "ServiceEmployees.ServiceEmployees", "Addresses.Addresses",
-             "AvailabilityType.AvailabilityType", "Configurations.Configurations", "ServiceObjects.ServiceObjects",
-             "ServiceOrders.ServiceOrders", "ServiceOrderEngineers.ServiceOrderEngineers",
-             "Kv7qVTXtssocServiceExecutionAssignments.ServiceExecutionAssignments",
-             "ServiceOrderActivities.ServiceOrderActivities", "PlannedActivities.PlannedActivities"}) {
+    for (const char *stem :
+         {"Kv7qGENtsmdmGeneralServiceParameters.GeneralServiceParameters", "ResponseTimes.ResponseTimes",
+          "PriorityTimeScale.PriorityTimeScale", "ServiceTypes.ServiceTypes", "ServiceCenters.ServiceCenters",
+          "ServiceAreas.ServiceAreas", "Skills.Skills", "SkillsByEmployee.SkillsByEmployee",
+          "ServiceEmployees.ServiceEmployees", "Addresses.Addresses", "AvailabilityType.AvailabilityType",
+          "Configurations.Configurations", "ServiceObjects.ServiceObjects", "ServiceOrders.ServiceOrders",
+          "ServiceOrderEngineers.ServiceOrderEngineers",
+          "Kv7qVTXtssocServiceExecutionAssignments.ServiceExecutionAssignments",
+          "ServiceOrderActivities.ServiceOrderActivities", "PlannedActivities.PlannedActivities"}) {
         SCOPED_TRACE(stem);
         EXPECT_NE(factory.createManager(QLatin1String(stem) + QLatin1String("Manager")), nullptr);
         EXPECT_NE(factory.createBusinessObject(QLatin1String(stem)), nullptr);
@@ -104,7 +105,7 @@ TEST_F(BusinessObjectsTest, FaultsAreErrorsNeverEmptyAnswers)
     EXPECT_THROW(ComponentFactory(directory + QStringLiteral(".missing"))
                      .createManager(QStringLiteral("ServiceOrders.ServiceOrdersManager"))
                      ->Initialize(kBus),
-        ErpError);
+                 ErpError);
 
     manager->Initialize(kBus);
     EXPECT_THROW(manager->call(QStringLiteral("listServiceOrders"), {""}), ErpError) << "one bound short";
@@ -128,7 +129,7 @@ TEST_F(BusinessObjectsTest, ListRangesFilterAsGiven)
     };
     const Case cases[] = {
         {"", High(3), {"A", "MNT", "ZZZ", "zz", QString::fromUtf8("\xc3\xa9t")}}, // 127 tops every code
-        {"B", "ZZZ", {"MNT", "ZZZ"}},                                           // both ends included
+        {"B", "ZZZ", {"MNT", "ZZZ"}}, // both ends included
         {"MNT", "MNT", {"MNT"}},
         {"N", "M", {}},
     };
@@ -145,15 +146,17 @@ TEST_F(BusinessObjectsTest, ListRangesFilterAsGiven)
     const std::pair<std::pair<int, int>, QStringList> statusCases[] = {
         {{5, 35}, {"SO1", "SO2", "SO3"}}, {{5, 5}, {"SO2"}}, {{10, 15}, {"SO1", "SO3"}}, {{20, 35}, {}}};
     for (const auto &[statuses, expected] : statusCases) {
-        auto list = orders->call(QStringLiteral("listServiceOrdersWithStatus"), {"", High(9), statuses.first, statuses.second});
-        EXPECT_EQ(Keys(*list, QStringLiteral("getServiceOrder")), expected) << statuses.first << ".." << statuses.second;
+        auto list =
+            orders->call(QStringLiteral("listServiceOrdersWithStatus"), {"", High(9), statuses.first, statuses.second});
+        EXPECT_EQ(Keys(*list, QStringLiteral("getServiceOrder")), expected)
+            << statuses.first << ".." << statuses.second;
     }
     auto one = orders->call(QStringLiteral("listServiceOrders"), {"SO3", "SO3"});
     ASSERT_TRUE(one->hasMoreElements());
     const ErpObjectPtr so3 = one->nextElement();
     EXPECT_EQ(so3->get(QStringLiteral("getOrderStatus")).toInt(), 15);
     EXPECT_EQ(so3->get(QStringLiteral("getPlannedStartTime")).value<ErpDate>().toLocal(),
-        QDateTime(QDate(2030, 1, 8), QTime(8, 0)));
+              QDateTime(QDate(2030, 1, 8), QTime(8, 0)));
     EXPECT_EQ(so3->get(QStringLiteral("getExecutionStartTime")).value<ErpDate>().getYear(), 0) << "no date";
     EXPECT_THROW(so3->get(QStringLiteral("getNothing")), ErpError);
     // A getter resolved once answers as its name does; resolved in another entity, it is
@@ -170,13 +173,15 @@ TEST_F(BusinessObjectsTest, ListRangesFilterAsGiven)
 
     auto numbers = Initialized(QStringLiteral("ServiceObjects.ServiceObjectsManager"));
     EXPECT_EQ(Keys(*numbers->List({"", High(8), "", High(50), 0, 9999}), QStringLiteral("getServiceObject")),
-        QStringList{"OBJ1"});
-    EXPECT_TRUE(Keys(*numbers->List({"", High(8), "", High(50), 2, 9999}), QStringLiteral("getServiceObject")).isEmpty());
+              QStringList{"OBJ1"});
+    EXPECT_TRUE(
+        Keys(*numbers->List({"", High(8), "", High(50), 2, 9999}), QStringLiteral("getServiceObject")).isEmpty());
 }
 
 TEST_F(BusinessObjectsTest, ShowGivesTheSingleRecordOrNothing)
 {
-    auto parameters = Initialized(QStringLiteral("Kv7qGENtsmdmGeneralServiceParameters.GeneralServiceParametersManager"));
+    auto parameters =
+        Initialized(QStringLiteral("Kv7qGENtsmdmGeneralServiceParameters.GeneralServiceParametersManager"));
     EXPECT_EQ(parameters->Show(), nullptr);
     Row general(table::generalParameters());
     general.set("skla", "1").set("sklb", "2");
@@ -192,17 +197,17 @@ TEST_F(BusinessObjectsTest, AuditReaderAnswersTheJournalOfThePeriod)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     Row order = *fixture.store->find(table::orders(), {"SO1"});
     order.set("osta", 15);
-    fixture.store->update(order);                                     // SO1 updated
+    fixture.store->update(order); // SO1 updated
     order.set("orno", "SO4");
-    fixture.store->insert(order);                                     // SO4 inserted
-    fixture.store->remove(table::orders(), {"SO2"});                  // SO2 deleted
+    fixture.store->insert(order); // SO4 inserted
+    fixture.store->remove(table::orders(), {"SO2"}); // SO2 deleted
     order.set("orno", "SO5");
     fixture.store->insert(order);
     order.set("ityn", 1);
-    fixture.store->update(order);                                     // SO5 inserted, then updated
+    fixture.store->update(order); // SO5 inserted, then updated
     order.set("orno", "SO6");
     fixture.store->insert(order);
-    fixture.store->remove(table::orders(), {"SO6"});                  // SO6 came and went
+    fixture.store->remove(table::orders(), {"SO6"}); // SO6 came and went
 
     const ComponentFactory factory(directory);
     auto manager = Initialized(QStringLiteral("ServiceOrders.ServiceOrdersManager"));
@@ -219,7 +224,8 @@ TEST_F(BusinessObjectsTest, AuditReaderAnswersTheJournalOfThePeriod)
         criteria.addParameter(key);
         criteria.addoutputfield(QStringLiteral("osta"));
         AuditReader reader;
-        reader.Initialize(*manager, *factory.createBusinessObject(QStringLiteral("ServiceOrders.ServiceOrders")), criteria);
+        reader.Initialize(*manager, *factory.createBusinessObject(QStringLiteral("ServiceOrders.ServiceOrders")),
+                          criteria);
         QStringList seen;
         RecordStatus status;
         while (reader.hasMoreElements()) {
@@ -228,7 +234,8 @@ TEST_F(BusinessObjectsTest, AuditReaderAnswersTheJournalOfThePeriod)
             const QString kind = status.isDeleted(*element) ? "D" : status.isInserted(*element) ? "I" : "U";
             seen << current->get(QStringLiteral("getServiceOrder")).toString() + u'=' + kind;
             if (status.isDeleted(*element))
-                EXPECT_THROW(current->get(QStringLiteral("getOrderStatus")), ErpError) << "only the key of a deleted record";
+                EXPECT_THROW(current->get(QStringLiteral("getOrderStatus")), ErpError)
+                    << "only the key of a deleted record";
             else
                 EXPECT_EQ(current->get(QStringLiteral("getOrderStatus")).toInt(), 15);
         }
@@ -241,7 +248,8 @@ TEST_F(BusinessObjectsTest, AuditReaderAnswersTheJournalOfThePeriod)
 
     AuditReader unrelated;
     AuditCriteria criteria;
-    EXPECT_THROW(unrelated.Initialize(*manager, *factory.createBusinessObject(QStringLiteral("Skills.Skills")), criteria),
+    EXPECT_THROW(
+        unrelated.Initialize(*manager, *factory.createBusinessObject(QStringLiteral("Skills.Skills")), criteria),
         ErpError);
 }
 
@@ -255,8 +263,9 @@ TEST_F(BusinessObjectsTest, CalendarLinesComeInBatchesContinuedByCallId)
         QString complete = QStringLiteral("N");
         int calls = 0;
         for (;;) {
-            auto batch = calendars->ListUTCActualCalendarForVTX(QStringLiteral("CAL1"), QStringLiteral("CAL1"), QString(),
-                QStringLiteral("ZZZZZZ"), from, QStringLiteral("2038-01-01"), 0, 2400, batchSize, callId, complete);
+            auto batch = calendars->ListUTCActualCalendarForVTX(
+                QStringLiteral("CAL1"), QStringLiteral("CAL1"), QString(), QStringLiteral("ZZZZZZ"), from,
+                QStringLiteral("2038-01-01"), 0, 2400, batchSize, callId, complete);
             ++calls;
             const CalendarLines &lines = batch->getUTCActualCalendarForVTXWrapper();
             for (qint16 i = 0; i < lines.sizeActualCalendar(); ++i)
@@ -278,11 +287,13 @@ TEST_F(BusinessObjectsTest, CalendarLinesComeInBatchesContinuedByCallId)
     EXPECT_EQ(late.size(), all.size() - 3) << "from-date filters";
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    auto changed = calendars->ListChangedCalendarCodes(QStringLiteral("A"), QStringLiteral("Z"),
-        ErpDate::fromEpochSeconds(now - 60), ErpDate::fromEpochSeconds(now + 60));
+    auto changed =
+        calendars->ListChangedCalendarCodes(QStringLiteral("A"), QStringLiteral("Z"),
+                                            ErpDate::fromEpochSeconds(now - 60), ErpDate::fromEpochSeconds(now + 60));
     EXPECT_EQ(Keys(*changed, QStringLiteral("getCalendarCode")), QStringList{"CAL1"});
-    changed = calendars->ListChangedCalendarCodes(QStringLiteral("D"), QStringLiteral("Z"),
-        ErpDate::fromEpochSeconds(now - 60), ErpDate::fromEpochSeconds(now + 60));
+    changed =
+        calendars->ListChangedCalendarCodes(QStringLiteral("D"), QStringLiteral("Z"),
+                                            ErpDate::fromEpochSeconds(now - 60), ErpDate::fromEpochSeconds(now + 60));
     EXPECT_FALSE(changed->hasMoreElements());
 }
 

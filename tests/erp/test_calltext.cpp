@@ -7,7 +7,8 @@ using erp::CallTextParser;
 
 TEST(CallTextParser, SplitsNameAndArgumentsAsWritten)
 {
-    const QString text = QStringLiteral("tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E1\",\"E\"\"2\",-7,1.5e3,0, \"   \")");
+    const QString text =
+        QStringLiteral("tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E1\",\"E\"\"2\",-7,1.5e3,0, \"   \")");
     const auto call = CallTextParser::parse(text);
     ASSERT_TRUE(call);
     EXPECT_EQ(call->prefix, "tsintdll400021");
@@ -38,22 +39,22 @@ TEST(CallTextParser, AcceptsDottedNamesEmptyTextsAndNoArguments)
 TEST(CallTextParser, RefusesMalformedTexts)
 {
     const char *cases[] = {
-        "",                                    // nothing
-        "rescheduleorder(1)",                  // no library prefix
-        "lib.(1)",                             // no function
-        "lib.f",                               // no parentheses
-        "lib.f(1",                             // not closed
-        "lib.f(1,)",                           // empty argument
-        "lib.f(,1)",                           // empty argument
-        "lib.f(\"abc)",                        // text not closed
-        "lib.f(\"a\"b\")",                     // single quote inside text
-        "lib.f(12ab)",                         // not a number
-        "lib.f(1.)",                           // point without digits
-        "lib.f(1e)",                           // exponent without digits
-        "lib.f(1) x",                          // text after the call
-        "lib.f(1)(2)",                         // a second list
-        "lib.f(abc)",                          // bare word
-        "lib.f('a')",                          // wrong quotes
+        "", // nothing
+        "rescheduleorder(1)", // no library prefix
+        "lib.(1)", // no function
+        "lib.f", // no parentheses
+        "lib.f(1", // not closed
+        "lib.f(1,)", // empty argument
+        "lib.f(,1)", // empty argument
+        "lib.f(\"abc)", // text not closed
+        "lib.f(\"a\"b\")", // single quote inside text
+        "lib.f(12ab)", // not a number
+        "lib.f(1.)", // point without digits
+        "lib.f(1e)", // exponent without digits
+        "lib.f(1) x", // text after the call
+        "lib.f(1)(2)", // a second list
+        "lib.f(abc)", // bare word
+        "lib.f('a')", // wrong quotes
     };
     for (const char *text : cases)
         EXPECT_FALSE(CallTextParser::parse(QString::fromLatin1(text))) << text;
@@ -61,8 +62,8 @@ TEST(CallTextParser, RefusesMalformedTexts)
 
 TEST(CallTextParser, RefusesControlCharactersAndInvalidUnicodeAnywhere)
 {
-    const QChar refused[] = {QChar(0), QChar(1), QChar(2), QChar(3), QChar(u'\n'), QChar(u'\r'), QChar(0x1b),
-                             QChar(0x7f), QChar(0x85), QChar(0xd800), QChar(0xdfff)};
+    const QChar refused[] = {QChar(0),    QChar(1),    QChar(2),    QChar(3),      QChar(u'\n'), QChar(u'\r'),
+                             QChar(0x1b), QChar(0x7f), QChar(0x85), QChar(0xd800), QChar(0xdfff)};
     for (QChar c : refused) {
         for (const QString &text : {QStringLiteral("lib.f(\"a") + c + QStringLiteral("b\")"),
                                     QStringLiteral("lib.f(1)") + c, c + QStringLiteral("lib.f(1)")}) {
@@ -86,6 +87,7 @@ TEST(CallTextParser, FillArgumentsReplacesOnlyTheNamedArguments)
     const QString text = QStringLiteral("lib.f(500, \"   \",7,\"  \")");
     const auto call = CallTextParser::parse(text);
     ASSERT_TRUE(call);
-    const QString filled = erp::fillArguments(text, *call, {{1, erp::quoteArgument("a\"b")}, {3, QStringLiteral("12")}});
+    const QString filled =
+        erp::fillArguments(text, *call, {{1, erp::quoteArgument("a\"b")}, {3, QStringLiteral("12")}});
     EXPECT_EQ(filled, "lib.f(500, \"a\"\"b\",7,12)");
 }

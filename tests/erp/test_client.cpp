@@ -24,7 +24,10 @@ namespace table = erp::table;
 
 namespace {
 
-QString blanks(int n) { return QStringLiteral("\"") + QString(n - 1, u' ') + u'"'; }
+QString blanks(int n)
+{
+    return QStringLiteral("\"") + QString(n - 1, u' ') + u'"';
+}
 
 // One VelmClient process on a private local socket, with the classes registered in a
 // private class registry.
@@ -32,8 +35,9 @@ class ClientProcess
 {
 public:
     ClientProcess(const QString &folder, const QString &store, const QStringList &extra = {})
-        : m_socket(QStringLiteral("vtx-erp-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12)),
-          m_registry(folder + u'/' + m_socket + QStringLiteral(".ini")), m_keyFile(folder + QStringLiteral("/remote.key"))
+        : m_socket(QStringLiteral("vtx-erp-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12))
+        , m_registry(folder + u'/' + m_socket + QStringLiteral(".ini"))
+        , m_keyFile(folder + QStringLiteral("/remote.key"))
     {
         remote::loadOrCreateKey(m_keyFile);
         for (const char *progId : {"Velm.Application", "Velm.Configuration"}) {
@@ -44,9 +48,9 @@ public:
         }
         m_process.setProgram(qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/erp/VelmClient"));
         m_process.setArguments(QStringList{QStringLiteral("--store"), store, QStringLiteral("--listen"),
-                                   QStringLiteral("local:") + m_socket, QStringLiteral("--keyfile"), m_keyFile,
-                                   QStringLiteral("--test-mode")}
-            + extra);
+                                           QStringLiteral("local:") + m_socket, QStringLiteral("--keyfile"), m_keyFile,
+                                           QStringLiteral("--test-mode")}
+                               + extra);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         QElapsedTimer timer;
@@ -83,7 +87,7 @@ struct Reply
 {
     qint32 status;
     QString returnValue;
-    QStringList tokens;   // the arguments of the returned call text, the company being 0
+    QStringList tokens; // the arguments of the returned call text, the company being 0
 };
 
 class ClientTest : public ::testing::Test
@@ -132,30 +136,40 @@ TEST_F(ClientTest, ReadersAnswerAtTheirTokenPositions)
     {
         QString text;
         int token;
-        const erp_records::RecordLayout *layout;   // the record layout of the output, if any
-        QString expected;                          // the whole output, or its first field
+        const erp_records::RecordLayout *layout; // the record layout of the output, if any
+        QString expected; // the whole output, or its first field
     };
     const Case cases[] = {
-        {"tsintdll400021.Get.Full.Order.Details(500,\"SO1\", " + blanks(100) + ")", 2, &erp_records::ServiceOrderLayout(), "CFG1"},
-        {"tsintdll400021.Get.Full.Activity.Details(500,\"SO1\", 1,1," + blanks(400) + ")", 4, &erp_records::ActivityLayout(), "SO1"},
-        {"tsintdll400021.Get.All.Activities.Details(500,\"SO1\", " + blanks(1000) + ")", 2, &erp_records::ActivityTimesLayout(), "1"},
-        {"tsintdll400021.Get.All.Assignments.Details(500,\"SO1\", " + blanks(1000) + ")", 2, &erp_records::ActivityAssignmentLayout(), "1"},
-        {"tsintdll400021.get.all.engineer.details(500,\"SO1\", " + blanks(600) + ")", 2, &erp_records::AssignmentLayout(), "SO1"},
+        {"tsintdll400021.Get.Full.Order.Details(500,\"SO1\", " + blanks(100) + ")", 2,
+         &erp_records::ServiceOrderLayout(), "CFG1"},
+        {"tsintdll400021.Get.Full.Activity.Details(500,\"SO1\", 1,1," + blanks(400) + ")", 4,
+         &erp_records::ActivityLayout(), "SO1"},
+        {"tsintdll400021.Get.All.Activities.Details(500,\"SO1\", " + blanks(1000) + ")", 2,
+         &erp_records::ActivityTimesLayout(), "1"},
+        {"tsintdll400021.Get.All.Assignments.Details(500,\"SO1\", " + blanks(1000) + ")", 2,
+         &erp_records::ActivityAssignmentLayout(), "1"},
+        {"tsintdll400021.get.all.engineer.details(500,\"SO1\", " + blanks(600) + ")", 2,
+         &erp_records::AssignmentLayout(), "SO1"},
         {"tsintdll400021.get.firstday.week(500,0,0)", 1, nullptr, "2"},
         {"tsintdll400021.get.parameter.data(500," + blanks(100) + ")", 1, nullptr, "h"},
         {"tsintdll400021.get.labor.rate.time.unit(500," + blanks(10) + ")", 1, nullptr, "hour"},
-        {QStringLiteral("tsintdll400021.Get.Actual.Capacity(500,\"E001\",%1,%2,%3)").arg(from).arg(to).arg(blanks(600)), 4,
-            &erp_records::CapacityLineLayout(), "WORK"},
-        {QStringLiteral("tsintdll400021.Get.Actual.CapacityPerWeek(500,\"E001\",%1,%2,\"WORK\",%3)").arg(from).arg(to).arg(blanks(1000)),
-            5, nullptr, "40"},
-        {QStringLiteral("tsintdll400021.Get.Actual.Weeks(500,%1,%2,%3)").arg(from).arg(to - 1).arg(blanks(1000)), 3, nullptr, "2"},
-        {QStringLiteral("tsintdll400021.Get.Start.Of.First.Week(500,2,2030,%1,%1)").arg(blanks(15)), 3, nullptr, QString::number(from)},
+        {QStringLiteral("tsintdll400021.Get.Actual.Capacity(500,\"E001\",%1,%2,%3)").arg(from).arg(to).arg(blanks(600)),
+         4, &erp_records::CapacityLineLayout(), "WORK"},
+        {QStringLiteral("tsintdll400021.Get.Actual.CapacityPerWeek(500,\"E001\",%1,%2,\"WORK\",%3)")
+             .arg(from)
+             .arg(to)
+             .arg(blanks(1000)),
+         5, nullptr, "40"},
+        {QStringLiteral("tsintdll400021.Get.Actual.Weeks(500,%1,%2,%3)").arg(from).arg(to - 1).arg(blanks(1000)), 3,
+         nullptr, "2"},
+        {QStringLiteral("tsintdll400021.Get.Start.Of.First.Week(500,2,2030,%1,%1)").arg(blanks(15)), 3, nullptr,
+         QString::number(from)},
         {QStringLiteral("tsintdll400021.Get.Week.Numbers(%1,0,0)").arg(from + 3600), 2, nullptr, "2030"},
         {"tsintdll400021.get.activity.progress(500,\"SO1\",1,0,0)", 3, nullptr, "2"},
         {"tsintdll400021.get.efficiency.factor.for.service.order(500,\"SO1\",0,0)", 3, nullptr, "1"},
         {"tsintdll400021.get.overtime.actual.time(500,\"E001\",2030,2,0.1,0.1,0.1)", 6, nullptr, "2"},
         {"tsintdll400021.show.planned.activity.details(500,\"CFG1\",\"PM1\",1, " + blanks(400) + ")", 4,
-            &erp_records::PlannedActivityLayout(), "CFG1"},
+         &erp_records::PlannedActivityLayout(), "CFG1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -186,7 +200,9 @@ TEST_F(ClientTest, PlanningWritesChangeTheStoreAndItsJournal)
     const qint64 journalBefore = qint64(store.journal().size());
 
     Reply r = run(QStringLiteral("tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E002\",%1,%2,0, %3, %4)")
-                      .arg(start).arg(finish).arg(blanks(400), blanks(132)));
+                      .arg(start)
+                      .arg(finish)
+                      .arg(blanks(400), blanks(132)));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.returnValue, "0");
     auto order = store.find(table::orders(), {"SO1"});
@@ -212,11 +228,13 @@ TEST_F(ClientTest, PlanningWritesChangeTheStoreAndItsJournal)
     qint64 orderUpdates = 0;
     for (const auto &e : journal)
         orderUpdates += e.key == QStringList{"SO1"} && e.action == u'U';
-    EXPECT_EQ(orderUpdates, 4);   // reschedule, interrupt, its removal, release
-    EXPECT_GT(qint64(store.journal().size()), journalBefore + 4);   // lines and engineers too
+    EXPECT_EQ(orderUpdates, 4); // reschedule, interrupt, its removal, release
+    EXPECT_GT(qint64(store.journal().size()), journalBefore + 4); // lines and engineers too
 
     r = run(QStringLiteral("tsintdll400021.rescheduleactivity(500,\"SO2\", 1,0,5,\"\",\"E001\",%1,%2, %3, %4)")
-                .arg(start).arg(finish).arg(blanks(400), blanks(132)));
+                .arg(start)
+                .arg(finish)
+                .arg(blanks(400), blanks(132)));
     EXPECT_EQ(r.returnValue, "0");
     const auto activity = erp_records::SplitRecord(erp_records::ActivityLayout(), r.tokens[9]);
     EXPECT_EQ(activity["asg_emno"], "E001");
@@ -254,13 +272,15 @@ TEST_F(ClientTest, CallTimeoutIsReadAndWritten)
 
 TEST_F(ClientTest, ASessionPastTheTimeOutReturnsMinusTen)
 {
-    ClientProcess slow(data->dir.path(), data->store->path(), {QStringLiteral("--session-delay"), QStringLiteral("3000")});
+    ClientProcess slow(data->dir.path(), data->store->path(),
+                       {QStringLiteral("--session-delay"), QStringLiteral("3000")});
     ASSERT_TRUE(slow.ready());
     remote::Object app = slow.create(QStringLiteral("Velm.Application"));
     app.put(QStringLiteral("CallTimeout"), remote::Variant(qint32(200)));
-    const qint32 status = app.call(QStringLiteral("RunFunction"),
-        {QStringLiteral("otsintdll400021"), "tsintdll400021.show.order.details(500,\"SO2\", " + blanks(200) + ")"})
-                              .toLong();
+    const qint32 status =
+        app.call(QStringLiteral("RunFunction"), {QStringLiteral("otsintdll400021"),
+                                                 "tsintdll400021.show.order.details(500,\"SO2\", " + blanks(200) + ")"})
+            .toLong();
     EXPECT_EQ(status, -10);
     EXPECT_EQ(app.get(QStringLiteral("ReturnValue")).toString(), "-1");
 }
@@ -281,12 +301,13 @@ TEST_F(ClientTest, ConfigurationObjectLoadsValidatesAndSaves)
 
     remote::Object config = client->create(QStringLiteral("Velm.Configuration"));
     EXPECT_FALSE(config.call(QStringLiteral("LoadConfigFile"), {bad}).toBool());
-    EXPECT_FALSE(config.call(QStringLiteral("LoadConfigFile"), {data->dir.filePath(QStringLiteral("missing.rzc"))}).toBool());
+    EXPECT_FALSE(
+        config.call(QStringLiteral("LoadConfigFile"), {data->dir.filePath(QStringLiteral("missing.rzc"))}).toBool());
     EXPECT_EQ(config.get(QStringLiteral("Host")).toString(), "");
     ASSERT_TRUE(config.call(QStringLiteral("LoadConfigFile"), {good}).toBool());
     EXPECT_EQ(config.get(QStringLiteral("ApplicationProgId")).toString(), "Velm.Application");
     EXPECT_EQ(config.get(QStringLiteral("Host")).toString(), "planserver");
-    EXPECT_FALSE(config.call(QStringLiteral("EditConfig")).toBool());   // test mode: the editor is cancelled
+    EXPECT_FALSE(config.call(QStringLiteral("EditConfig")).toBool()); // test mode: the editor is cancelled
     ASSERT_TRUE(config.call(QStringLiteral("SaveConfigFile"), {copy}).toBool());
     remote::Object again = client->create(QStringLiteral("Velm.Configuration"));
     ASSERT_TRUE(again.call(QStringLiteral("LoadConfigFile"), {copy}).toBool());
@@ -295,7 +316,7 @@ TEST_F(ClientTest, ConfigurationObjectLoadsValidatesAndSaves)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);   // the remote calls wait in an event loop
+    QCoreApplication app(argc, argv); // the remote calls wait in an event loop
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
@@ -313,7 +334,8 @@ TEST(ClientStart, WhatKeepsTheClientFromStartingIsSaid)
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
     const QString taken = QStringLiteral("tcp:127.0.0.1:%1").arg(other.serverPort());
-    const QString freeSocket = QStringLiteral("local:vtx-erp-start-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString freeSocket =
+        QStringLiteral("local:vtx-erp-start-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
 
     struct Case
     {
@@ -328,8 +350,9 @@ TEST(ClientStart, WhatKeepsTheClientFromStartingIsSaid)
         {{"--keyfile", privateKey, "--listen", freeSocket}, "no store"},
     };
     for (const Case &c : cases) {
-        const vtxtest::ProgramRun run = vtxtest::RunProgram(QStringLiteral("erp/VelmClient"), c.arguments + QStringList{"--test-mode"},
-                                                            QProcessEnvironment::systemEnvironment());
+        const vtxtest::ProgramRun run =
+            vtxtest::RunProgram(QStringLiteral("erp/VelmClient"), c.arguments + QStringList{"--test-mode"},
+                                QProcessEnvironment::systemEnvironment());
         ASSERT_TRUE(run.finished) << c.why.toStdString() << ": the client kept running";
         EXPECT_FALSE(run.crashed) << run.standardError.toStdString();
         EXPECT_NE(run.exitCode, 0) << c.why.toStdString();

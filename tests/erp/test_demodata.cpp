@@ -43,12 +43,10 @@ std::string misfit(const erp::ColumnDef &column, const dbschema::Column &describ
         if (value.typeId() != QMetaType::QString)
             return "not a text";
         return value.toString().size() > described.width ? "longer than " + std::to_string(described.width) : "";
-    case erp::ColumnType::Day:
-        return QDate::fromString(value.toString(), Qt::ISODate).isValid() ? "" : "not a day";
+    case erp::ColumnType::Day: return QDate::fromString(value.toString(), Qt::ISODate).isValid() ? "" : "not a day";
     case erp::ColumnType::Int:
     case erp::ColumnType::Flag:
-    case erp::ColumnType::Moment:
-        return isWholeNumber(value) ? "" : "not a whole number";
+    case erp::ColumnType::Moment: return isWholeNumber(value) ? "" : "not a whole number";
     case erp::ColumnType::Real:
         return isWholeNumber(value) || value.typeId() == QMetaType::Double ? "" : "not a number";
     }
@@ -67,8 +65,7 @@ TEST(DemoData, EveryValueFitsItsMirrorColumn)
         ASSERT_NE(mirror, nullptr) << row.table().code().toStdString();
         for (int i = 0; i < int(row.table().columns().size()); ++i) {
             const erp::ColumnDef &column = row.table().columns()[i];
-            const std::string problem =
-                misfit(column, mirror->column(column.name.toStdString()), row.at(i));
+            const std::string problem = misfit(column, mirror->column(column.name.toStdString()), row.at(i));
             if (!problem.empty())
                 misfits.insert(row.table().code().toStdString() + '.' + column.name.toStdString() + ": " + problem
                                + " (" + row.at(i).toString().toStdString() + ')');
@@ -89,7 +86,7 @@ TEST(DemoData, LoadedDataIsConsistentAndCoversEveryOrderStatus)
     erp::Store &s = *temp.store;
     const qint64 rows = erp::loadDemoData(s, 42, erp::DemoSizes::forOrders(400), kToday);
     EXPECT_EQ(s.count(table::orders()), 400);
-    EXPECT_EQ(qint64(s.journal().size()), rows - 1);   // every business row journalled as an insert
+    EXPECT_EQ(qint64(s.journal().size()), rows - 1); // every business row journalled as an insert
 
     std::set<int> statuses;
     int freeOrders = 0, plannedAhead = 0;

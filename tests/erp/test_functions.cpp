@@ -29,7 +29,10 @@ protected:
     TestSessions sessions;
 };
 
-QString blanks(int n) { return QStringLiteral("\"") + QString(n - 1, u' ') + u'"'; }
+QString blanks(int n)
+{
+    return QStringLiteral("\"") + QString(n - 1, u' ') + u'"';
+}
 
 } // namespace
 
@@ -44,12 +47,12 @@ TEST_F(FunctionsTest, OrderDetailsComeBackInTheOrderRecordLayout)
     EXPECT_EQ(f["ccfg"], "CFG1");
     EXPECT_EQ(f["osta"], "10");
     EXPECT_EQ(f["emno"], "E001");
-    EXPECT_EQ(f["ityn"], "2");   // no: the ERP's 2
+    EXPECT_EQ(f["ityn"], "2"); // no: the ERP's 2
     EXPECT_EQ(f["ordu"], "3.5");
     EXPECT_EQ(f["pstm"], QString::number(localTime(2030, 1, 8, 8)));
     EXPECT_EQ(f["lftm"], QString::number(localTime(2030, 1, 31, 23, 59)));
     EXPECT_EQ(f["ract"], "0");
-    EXPECT_EQ(f["crit"], " ");   // no interruption reason: one blank, never an empty field
+    EXPECT_EQ(f["crit"], " "); // no interruption reason: one blank, never an empty field
 }
 
 // Flags have two values only: one round per flag with that flag alone yes shows each one
@@ -66,7 +69,8 @@ TEST_F(FunctionsTest, EachOrderFlagComesBackInItsOwnField)
         ASSERT_EQ(r.status, 0);
         const auto f = erp_records::SplitRecord(erp_records::ServiceOrderLayout(), token(r, 2));
         for (const QString &flag : flags)
-            EXPECT_EQ(f[flag], flag == yes ? "1" : "2") << flag.toStdString() << " with " << yes.toStdString() << " set";
+            EXPECT_EQ(f[flag], flag == yes ? "1" : "2")
+                << flag.toStdString() << " with " << yes.toStdString() << " set";
     }
 }
 
@@ -82,7 +86,7 @@ TEST_F(FunctionsTest, ActivityDetailsCarryFortyThreeFieldsWithTheAssignmentLine)
     EXPECT_EQ(f["asta"], "10");
     EXPECT_EQ(f["asln"], "2");
     EXPECT_EQ(f["asg_emno"], "E001");
-    EXPECT_EQ(f["preferred_engineer_name"], "Bram de Vries");   // first preferred engineer of the configuration
+    EXPECT_EQ(f["preferred_engineer_name"], "Bram de Vries"); // first preferred engineer of the configuration
     EXPECT_EQ(f["order_ccfg"], "CFG1");
     EXPECT_EQ(f["obj_dsca"], "Heat pump HP-200");
     EXPECT_EQ(f["cfg_dsca"], "Polder Techniek - site 1");
@@ -95,8 +99,9 @@ TEST_F(FunctionsTest, ListsOfAnOrderAreRecordsSeparatedByCharacterOne)
     QStringList records = token(r, 2).split(QChar(1));
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[1].split(QChar(2)),
-        QStringList({"2", QString::number(localTime(2030, 1, 1, 0)), QString::number(localTime(2030, 1, 8, 10)),
-            QString::number(localTime(2030, 1, 8, 12)), QString::number(localTime(2030, 1, 31, 23, 59)), "10", "2"}));
+              QStringList({"2", QString::number(localTime(2030, 1, 1, 0)), QString::number(localTime(2030, 1, 8, 10)),
+                           QString::number(localTime(2030, 1, 8, 12)), QString::number(localTime(2030, 1, 31, 23, 59)),
+                           "10", "2"}));
 
     r = call("tsintdll400021.Get.All.Assignments.Details(500,\"SO1\", " + blanks(1000) + ")");
     records = token(r, 2).split(QChar(1));
@@ -127,7 +132,8 @@ TEST_F(FunctionsTest, ParameterReadersAnswerFromTheServiceParameters)
 TEST_F(FunctionsTest, CapacityAndWeekFigures)
 {
     const qint64 from = localTime(2030, 1, 7, 0), to = localTime(2030, 1, 14, 0);
-    auto r = call(QStringLiteral("tsintdll400021.Get.Actual.Capacity(500,\"E001\",%1,%2,%3)").arg(from).arg(to).arg(blanks(600)));
+    auto r = call(
+        QStringLiteral("tsintdll400021.Get.Actual.Capacity(500,\"E001\",%1,%2,%3)").arg(from).arg(to).arg(blanks(600)));
     EXPECT_EQ(token(r, 4), QStringLiteral("WORK") + QChar(2) + "40");
 
     r = call(QStringLiteral("tsintdll400021.Get.Week.Numbers(%1,0,0)").arg(localTime(2030, 1, 8, 12)));
@@ -143,7 +149,7 @@ TEST_F(FunctionsTest, CapacityAndWeekFigures)
     EXPECT_EQ(token(r, 6), "2");
 
     r = call("tsintdll400021.get.efficiency.factor.for.service.activity(500,\"SO2\",1,0,0)");
-    EXPECT_EQ(token(r, 3), "2");   // nine hours: two people
+    EXPECT_EQ(token(r, 3), "2"); // nine hours: two people
     EXPECT_EQ(token(r, 4), "0");
 }
 
@@ -151,22 +157,24 @@ TEST_F(FunctionsTest, CumulativeOrderDurationEvaluatesTheSelectionWithoutSql)
 {
     const QString selection = " and tssoc200.cwoc in ('AMS','RTM')";
     const QString skills = " and (   ( skla in ('ELEC') )  or ( sklb in ('ELEC') )  or ( sklc in ('ELEC') ) )";
-    const QString text = QStringLiteral("tsintdll400021.Get.Cumulative.Order.Duration.ByWeek(500,\"%1\",\"%2\",%3,1,%4,%5,%6,%6)")
-                             .arg(selection, skills)
-                             .arg(selection.size())
-                             .arg(localTime(2030, 1, 7, 0))
-                             .arg(localTime(2030, 1, 14, 0))
-                             .arg(blanks(20));
+    const QString text =
+        QStringLiteral("tsintdll400021.Get.Cumulative.Order.Duration.ByWeek(500,\"%1\",\"%2\",%3,1,%4,%5,%6,%6)")
+            .arg(selection, skills)
+            .arg(selection.size())
+            .arg(localTime(2030, 1, 7, 0))
+            .arg(localTime(2030, 1, 14, 0))
+            .arg(blanks(20));
     const auto r = call(text);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(token(r, 7), "3.5");
     EXPECT_EQ(token(r, 8), "0.5");
 
     const QString injected = " and 1=1; DROP TABLE tssoc200";
-    const auto refused = call(QStringLiteral("tsintdll400021.Get.Cumulative.Order.Duration.ByWeek(500,\"%1\",\"\",%2,1,0,1,%3,%3)")
-                                  .arg(injected)
-                                  .arg(injected.size())
-                                  .arg(blanks(20)));
+    const auto refused =
+        call(QStringLiteral("tsintdll400021.Get.Cumulative.Order.Duration.ByWeek(500,\"%1\",\"\",%2,1,0,1,%3,%3)")
+                 .arg(injected)
+                 .arg(injected.size())
+                 .arg(blanks(20)));
     EXPECT_EQ(refused.returnValue, "1");
     EXPECT_EQ(temp.store->count(table::orders()), 3);
 }
@@ -175,8 +183,11 @@ TEST_F(FunctionsTest, RescheduleOrderMovesItToTheNewEngineerAndTimes)
 {
     const qint64 start = localTime(2030, 1, 9, 9), finish = localTime(2030, 1, 9, 13);
     const qint64 before = qint64(temp.store->journal().size());
-    const auto r = call(QStringLiteral("tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E002\",%1,%2,0, %3, %4)")
-                            .arg(start).arg(finish).arg(blanks(400), blanks(132)));
+    const auto r =
+        call(QStringLiteral("tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E002\",%1,%2,0, %3, %4)")
+                 .arg(start)
+                 .arg(finish)
+                 .arg(blanks(400), blanks(132)));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.returnValue, "0");
     const erp::Row o = order("SO1");
@@ -189,7 +200,7 @@ TEST_F(FunctionsTest, RescheduleOrderMovesItToTheNewEngineerAndTimes)
     for (const erp::Row &line : temp.store->select(table::assignments(), "orno = ?", {"SO1"}))
         EXPECT_EQ(line.text("emno"), "E002");
     const auto lineOne = temp.store->find(table::assignments(), {"SO1", 1});
-    EXPECT_EQ(lineOne->moment("pstm"), start);   // shifted with the order by one day and an hour
+    EXPECT_EQ(lineOne->moment("pstm"), start); // shifted with the order by one day and an hour
 
     const auto journal = temp.store->journal();
     ASSERT_GT(qint64(journal.size()), before);
@@ -207,9 +218,15 @@ TEST_F(FunctionsTest, PlanningWritesRefuseWhatTheyCannotDo)
         QString returnValue;
     };
     const Case cases[] = {
-        {"tsintdll400021.rescheduleorder(500,\"NOPE\",10, \"E001\",\"E002\",1,2,0, " + blanks(400) + ", " + blanks(132) + ")", "1"},
-        {"tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E999\",1,2,0, " + blanks(400) + ", " + blanks(132) + ")", "3"},
-        {"tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E002\",5,2,0, " + blanks(400) + ", " + blanks(132) + ")", "4"},
+        {"tsintdll400021.rescheduleorder(500,\"NOPE\",10, \"E001\",\"E002\",1,2,0, " + blanks(400) + ", " + blanks(132)
+             + ")",
+         "1"},
+        {"tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E999\",1,2,0, " + blanks(400) + ", " + blanks(132)
+             + ")",
+         "3"},
+        {"tsintdll400021.rescheduleorder(500,\"SO1\",10, \"E001\",\"E002\",5,2,0, " + blanks(400) + ", " + blanks(132)
+             + ")",
+         "4"},
         {"tsintdll400021.releaseorder(500,\"SO2\",5, \"\",1,2," + blanks(400) + ", " + blanks(132) + ")", "2"},
         {"tsintdll400021.interruptorder(500,\"NOPE\",10,1)", "-1"},
         {"tsintdll400021.interruptorder(500,\"SO1\",10,7)", "-1"},
@@ -240,7 +257,7 @@ TEST_F(FunctionsTest, InterruptReleaseAndUnassignChangeTheOrder)
     EXPECT_EQ(temp.store->find(table::activities(), {"SO1", 1})->integer("asta"), 15);
 
     r = call("tsintdll400021.Remove.allengineers(500,\"SO1\")");
-    EXPECT_EQ(r.returnValue, "2");   // released: engineers stay
+    EXPECT_EQ(r.returnValue, "2"); // released: engineers stay
 
     r = call("tsintdll400021.setappointment(500,\"SO2\",0,5,1)");
     EXPECT_EQ(r.returnValue, "0");
@@ -251,7 +268,9 @@ TEST_F(FunctionsTest, ActivityPlanningWritesAssignmentLines)
 {
     const qint64 start = localTime(2030, 1, 10, 8), finish = localTime(2030, 1, 10, 17);
     auto r = call(QStringLiteral("tsintdll400021.rescheduleactivity(500,\"SO2\", 1,0,5,\"\",\"E002\",%1,%2, %3, %4)")
-                      .arg(start).arg(finish).arg(blanks(400), blanks(132)));
+                      .arg(start)
+                      .arg(finish)
+                      .arg(blanks(400), blanks(132)));
     ASSERT_EQ(r.returnValue, "0");
     QStringList f = recordFields(token(r, 9), true);
     ASSERT_EQ(f.size(), 43);
@@ -267,7 +286,9 @@ TEST_F(FunctionsTest, ActivityPlanningWritesAssignmentLines)
     EXPECT_EQ(temp.store->find(table::activities(), {"SO2", 1})->integer("asta"), 5);
 
     r = call(QStringLiteral("tsintdll400021.rescheduleplannedactivitywithduration(500,\"CFG1\",\"PM1\", 1,5,%1,%2, %3)")
-                 .arg(start).arg(finish).arg(blanks(400)));
+                 .arg(start)
+                 .arg(finish)
+                 .arg(blanks(400)));
     EXPECT_EQ(r.returnValue, "0");
     const auto plan = erp_records::SplitRecord(erp_records::PlannedActivityLayout(), token(r, 7));
     ASSERT_EQ(plan.size(), 22);
@@ -287,7 +308,8 @@ TEST_F(FunctionsTest, MalformedOrUnknownCallsFailWithoutChanges)
     };
     const Case cases[] = {
         {erp::kPlanningLibrary, "tsintdll400021.interruptorder(500,\"SO1\",10,1", erp::CallMalformed},
-        {erp::kPlanningLibrary, "tsintdll400021.interruptorder(500,\"S" + QString(QChar(1)) + "O1\",10,1)", erp::CallMalformed},
+        {erp::kPlanningLibrary, "tsintdll400021.interruptorder(500,\"S" + QString(QChar(1)) + "O1\",10,1)",
+         erp::CallMalformed},
         {erp::kPlanningLibrary, "tsintdll400021.nosuchfunction(500)", erp::CallUnknownFunction},
         {erp::kPlanningLibrary, "otherlib.interruptorder(500,\"SO1\",10,1)", erp::CallUnknownFunction},
         {"otssocdll2705", "tsintdll400021.interruptorder(500,\"SO1\",10,1)", erp::CallUnknownFunction},
@@ -322,7 +344,8 @@ TEST_F(FunctionsTest, NumbersOutsideTheRangeOfTheirArgumentFailTheCall)
     const Case cases[] = {
         // week and year are 32-bit integers: neither wraps nor saturates
         {"tsintdll400021.Get.Start.Of.First.Week(500,4294969326,2030," + out + "," + out + ")", erp::CallBadArguments},
-        {"tsintdll400021.Get.Start.Of.First.Week(500,2,12345678901234567890," + out + "," + out + ")", erp::CallBadArguments},
+        {"tsintdll400021.Get.Start.Of.First.Week(500,2,12345678901234567890," + out + "," + out + ")",
+         erp::CallBadArguments},
         {"tsintdll400021.Get.Start.Of.First.Week(500,2,-2147483649," + out + "," + out + ")", erp::CallBadArguments},
         {"tsintdll400021.Get.Start.Of.First.Week(500,2147483647,2030," + out + "," + out + ")", erp::CallDone},
         {"tsintdll400021.Get.Start.Of.First.Week(500,2,2030," + out + "," + out + ")", erp::CallDone},
@@ -379,7 +402,7 @@ TEST_F(FunctionsTest, DetailSessionsReturnTheEditedRecord)
 
     sessions.change.reset();
     r = call("tsintdll400021.show.GSRP(500,\"SO2\", " + blanks(200) + ")");
-    EXPECT_EQ(token(r, 2).trimmed(), "");   // nothing changed: the output stays blank
+    EXPECT_EQ(token(r, 2).trimmed(), ""); // nothing changed: the output stays blank
 
     r = call("tsintdll400021.show.engineer.details(500,\"E001\")");
     EXPECT_EQ(r.returnValue, "0");

@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
         }
         remote::Args foreign{taskId + 1000, tableId, qint32(4), QString()};
         limits += requests.call(QStringLiteral("UpdateStatusByTable"), foreign).toBool() ? "foreign-allowed\n"
-                                                                                          : "foreign-denied\n";
+                                                                                         : "foreign-denied\n";
         WriteFile(stem + QStringLiteral(".limits"), limits);
         WriteFile(stem + QStringLiteral(".started"), QByteArray());
 

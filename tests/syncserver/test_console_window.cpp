@@ -24,16 +24,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimeEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -125,7 +125,8 @@ protected:
 
     QTreeWidgetItem *Node(const QString &text)
     {
-        const QList<QTreeWidgetItem *> found = window->TreeTables->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem *> found =
+            window->TreeTables->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(found.size(), 1) << text.toStdString();
         return found.value(0);
     }
@@ -425,7 +426,8 @@ TEST_F(ConsoleWindow, CopyButtonsStartCopiesAndQueuedTablesShowBold)
     EXPECT_EQ(launcher.launched[0].taskId, -1);
 
     // With Serial Sync on, the copy waits in the queue and its table shows bold.
-    queue.SetWaitingChanged([&](std::int32_t tableId, bool waiting) { console.HandleBoldingOfVtxTree(tableId, waiting); });
+    queue.SetWaitingChanged(
+        [&](std::int32_t tableId, bool waiting) { console.HandleBoldingOfVtxTree(tableId, waiting); });
     console.mSerial->trigger();
     EXPECT_EQ(console.StatusPanes[4]->text(), "Serial Sync : ON");
     console.cmdFullTable->click();
@@ -777,4 +779,3 @@ TEST_F(ScheduleEditor, TheConsoleShowsTheEditorAndRefreshesOnItsEvents)
 }
 
 } // namespace
-

@@ -46,34 +46,42 @@ TEST_P(ArgumentTextOfEachCaller, NineFieldsWithoutThePassword)
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, ArgumentTextOfEachCaller,
-    ::testing::Values(
-        CallerCase{"CopyTable", DatabasePlatform::SqlServer,
-                   [](ExternRequests &r, CopyJobStarter &) { QString e; r.CopyTable(12, 2, e); },
-                   kHead + "12{}2" + kLogAndBus + "1{}{}1"},
-        CallerCase{"CopySetOfTables", DatabasePlatform::Oracle,
-                   [](ExternRequests &r, CopyJobStarter &) { QString e; r.CopySetOfTables({15}, {1}, e); },
-                   kHead + "15{}1" + kLogAndBus + "1{}{}2"},
-        CallerCase{"CopyCalendarOfEmployeeEngineer", DatabasePlatform::SqlServer,
-                   [](ExternRequests &r, CopyJobStarter &) {
-                       QString e;
-                       r.CopyCalendarOfEmployee(QStringLiteral(" E100 "), QString(), 1, e);
-                   },
-                   kHead + "99{}1" + kLogAndBus + "1{}E100{}1"},
-        CallerCase{"CopyCalendarOfEmployeeCalendar", DatabasePlatform::SqlServer,
-                   [](ExternRequests &r, CopyJobStarter &) {
-                       QString e;
-                       r.CopyCalendarOfEmployee(QStringLiteral("E100"), QStringLiteral(" CAL 1 "), 2, e);
-                   },
-                   kHead + "98{}2" + kLogAndBus + "1{}CAL 1{}1"},
-        CallerCase{"CopyCalendar", DatabasePlatform::Oracle,
-                   [](ExternRequests &r, CopyJobStarter &) { QString e; r.CopyCalendar(QStringLiteral("CAL1"), 1, e); },
-                   kHead + "98{}1" + kLogAndBus + "1{}CAL1{}2"},
-        CallerCase{"ConsoleFullTableSync", DatabasePlatform::SqlServer,
-                   [](ExternRequests &, CopyJobStarter &s) { s.StartCopyJob(9, 1, -1, QString()); },
-                   kHead + "9{}1" + kLogAndBus + "-1{}{}1"},
-        CallerCase{"ConsoleChangedDataSync", DatabasePlatform::SqlServer,
-                   [](ExternRequests &, CopyJobStarter &s) { s.StartCopyJob(19, 2, -1, QString()); },
-                   kHead + "19{}2" + kLogAndBus + "-1{}{}1"}),
+    ::testing::Values(CallerCase{"CopyTable", DatabasePlatform::SqlServer,
+                                 [](ExternRequests &r, CopyJobStarter &) {
+                                     QString e;
+                                     r.CopyTable(12, 2, e);
+                                 },
+                                 kHead + "12{}2" + kLogAndBus + "1{}{}1"},
+                      CallerCase{"CopySetOfTables", DatabasePlatform::Oracle,
+                                 [](ExternRequests &r, CopyJobStarter &) {
+                                     QString e;
+                                     r.CopySetOfTables({15}, {1}, e);
+                                 },
+                                 kHead + "15{}1" + kLogAndBus + "1{}{}2"},
+                      CallerCase{"CopyCalendarOfEmployeeEngineer", DatabasePlatform::SqlServer,
+                                 [](ExternRequests &r, CopyJobStarter &) {
+                                     QString e;
+                                     r.CopyCalendarOfEmployee(QStringLiteral(" E100 "), QString(), 1, e);
+                                 },
+                                 kHead + "99{}1" + kLogAndBus + "1{}E100{}1"},
+                      CallerCase{"CopyCalendarOfEmployeeCalendar", DatabasePlatform::SqlServer,
+                                 [](ExternRequests &r, CopyJobStarter &) {
+                                     QString e;
+                                     r.CopyCalendarOfEmployee(QStringLiteral("E100"), QStringLiteral(" CAL 1 "), 2, e);
+                                 },
+                                 kHead + "98{}2" + kLogAndBus + "1{}CAL 1{}1"},
+                      CallerCase{"CopyCalendar", DatabasePlatform::Oracle,
+                                 [](ExternRequests &r, CopyJobStarter &) {
+                                     QString e;
+                                     r.CopyCalendar(QStringLiteral("CAL1"), 1, e);
+                                 },
+                                 kHead + "98{}1" + kLogAndBus + "1{}CAL1{}2"},
+                      CallerCase{"ConsoleFullTableSync", DatabasePlatform::SqlServer,
+                                 [](ExternRequests &, CopyJobStarter &s) { s.StartCopyJob(9, 1, -1, QString()); },
+                                 kHead + "9{}1" + kLogAndBus + "-1{}{}1"},
+                      CallerCase{"ConsoleChangedDataSync", DatabasePlatform::SqlServer,
+                                 [](ExternRequests &, CopyJobStarter &s) { s.StartCopyJob(19, 2, -1, QString()); },
+                                 kHead + "19{}2" + kLogAndBus + "-1{}{}1"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CopyArgumentText, AValueHoldingTheSeparatorIsNeverWritten)

@@ -36,14 +36,10 @@ protected:
     std::int32_t Run(const RefusalCase &c)
     {
         switch (c.call) {
-        case Call::Table:
-            return requests.CopyTable(c.tableId, c.method, errMess);
-        case Call::Set:
-            return requests.CopySetOfTables({12, c.tableId}, {2, c.method}, errMess);
-        case Call::EmployeeCalendar:
-            return requests.CopyCalendarOfEmployee(c.employee, c.calendar, c.method, errMess);
-        case Call::Calendar:
-            return requests.CopyCalendar(c.calendar, c.method, errMess);
+        case Call::Table: return requests.CopyTable(c.tableId, c.method, errMess);
+        case Call::Set: return requests.CopySetOfTables({12, c.tableId}, {2, c.method}, errMess);
+        case Call::EmployeeCalendar: return requests.CopyCalendarOfEmployee(c.employee, c.calendar, c.method, errMess);
+        case Call::Calendar: return requests.CopyCalendar(c.calendar, c.method, errMess);
         }
         return -1;
     }
@@ -76,20 +72,37 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SetSecondPairTable", Call::Set, false, 20, 3, {}, {}, RequestTexts::kInvalidTable},
         RefusalCase{"SetSecondPairMethod", Call::Set, false, 15, 3, {}, {}, RequestTexts::kInvalidMethod},
         RefusalCase{"SetNotLoggedOn", Call::Set, false, 15, 1, {}, {}, RequestTexts::kNotLoggedOn},
-        RefusalCase{"EmployeeEmptyWithCalendar", Call::EmployeeCalendar, false, 0, 3, {}, kC,
+        RefusalCase{
+            "EmployeeEmptyWithCalendar", Call::EmployeeCalendar, false, 0, 3, {}, kC, RequestTexts::kInvalidEmployee},
+        RefusalCase{"EmployeeBlank",
+                    Call::EmployeeCalendar,
+                    true,
+                    0,
+                    1,
+                    QStringLiteral("   "),
+                    {},
                     RequestTexts::kInvalidEmployee},
-        RefusalCase{"EmployeeBlank", Call::EmployeeCalendar, true, 0, 1, QStringLiteral("   "), {},
-                    RequestTexts::kInvalidEmployee},
-        RefusalCase{"EmployeeWithSeparator", Call::EmployeeCalendar, true, 0, 1, QStringLiteral("E1{}7"), {},
+        RefusalCase{"EmployeeWithSeparator",
+                    Call::EmployeeCalendar,
+                    true,
+                    0,
+                    1,
+                    QStringLiteral("E1{}7"),
+                    {},
                     RequestTexts::kInvalidEmployee},
         RefusalCase{"CalendarWithSeparator", Call::EmployeeCalendar, true, 0, 1, kE, QStringLiteral("{}"),
                     RequestTexts::kInvalidCalendar},
         RefusalCase{"EmployeeMethod", Call::EmployeeCalendar, false, 0, 3, kE, {}, RequestTexts::kInvalidMethod},
-        RefusalCase{"EmployeeNotLoggedOn", Call::EmployeeCalendar, false, 0, 1, kE, kC,
-                    RequestTexts::kNotLoggedOn},
-        RefusalCase{"CalendarBlank", Call::Calendar, false, 0, 3, {}, QStringLiteral(" "),
-                    RequestTexts::kInvalidCalendar},
-        RefusalCase{"CalendarSeparator", Call::Calendar, true, 0, 1, {}, QStringLiteral("A{}B"),
+        RefusalCase{"EmployeeNotLoggedOn", Call::EmployeeCalendar, false, 0, 1, kE, kC, RequestTexts::kNotLoggedOn},
+        RefusalCase{
+            "CalendarBlank", Call::Calendar, false, 0, 3, {}, QStringLiteral(" "), RequestTexts::kInvalidCalendar},
+        RefusalCase{"CalendarSeparator",
+                    Call::Calendar,
+                    true,
+                    0,
+                    1,
+                    {},
+                    QStringLiteral("A{}B"),
                     RequestTexts::kInvalidCalendar},
         RefusalCase{"CalendarMethod", Call::Calendar, false, 0, 3, {}, kC, RequestTexts::kInvalidMethod},
         RefusalCase{"CalendarNotLoggedOn", Call::Calendar, false, 0, 2, {}, kC, RequestTexts::kNotLoggedOn}),
@@ -134,7 +147,8 @@ TEST_F(RequestsFixture, AcceptedRequestsRegisterTasksAndStartEveryTableInOrder)
 
 TEST_F(RequestsFixture, EmployeeCalendarUsesTheTrimmedEngineerWhenTheCalendarIsBlank)
 {
-    const std::int32_t id = requests.CopyCalendarOfEmployee(QStringLiteral("  E100 "), QStringLiteral("   "), 1, errMess);
+    const std::int32_t id =
+        requests.CopyCalendarOfEmployee(QStringLiteral("  E100 "), QStringLiteral("   "), 1, errMess);
     ASSERT_EQ(id, 1);
     const std::vector<StatusByTable> expected{{99, Requested}};
     EXPECT_EQ(*tasks.Find(id), expected);

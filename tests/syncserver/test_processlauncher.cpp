@@ -32,10 +32,7 @@ public:
 class Launcher : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        vtxtest::EnsureApplication<QCoreApplication>("test_processlauncher");
-    }
+    static void SetUpTestSuite() { vtxtest::EnsureApplication<QCoreApplication>("test_processlauncher"); }
 
     void UseProgram(const QString &program) { qputenv("VTX_DATACOPY_PROGRAM", program.toUtf8()); }
     void TearDown() override { qunsetenv("VTX_DATACOPY_PROGRAM"); }

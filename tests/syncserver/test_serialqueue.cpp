@@ -90,7 +90,7 @@ TEST_F(SerialCopying, OldestFirstAndNothingDueInTheCurrentSecond)
 
 TEST_F(SerialCopying, TiesGoToTheLowerSlotAndOneRunPerTick)
 {
-    starter.StartCopyJob(1, 2, -1, QString());  // slot 20
+    starter.StartCopyJob(1, 2, -1, QString()); // slot 20
     starter.StartCopyJob(15, 1, -1, QString()); // slot 15
     clock.Advance(1);
     EXPECT_TRUE(starter.QueueMonitorTick(probe));

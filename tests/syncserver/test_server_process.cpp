@@ -78,9 +78,9 @@ protected:
         planning = vtxtest::TestDatabase::create(odbc::Engine::SQLite).release();
         planning->loadPlanningScript();
         if (scheduled) {
-            planning->connection().execute(
-                QStringLiteral("INSERT INTO tssyncschedule (csch, dsca, rtyp, sttm, smet, rint, rinu, rmet, entm, emet) "
-                               "VALUES ('MINUTE', 'Every minute', 1, '00:00:00', 0, 1, 1, 1, '23:59:59', 0)"));
+            planning->connection().execute(QStringLiteral(
+                "INSERT INTO tssyncschedule (csch, dsca, rtyp, sttm, smet, rint, rinu, rmet, entm, emet) "
+                "VALUES ('MINUTE', 'Every minute', 1, '00:00:00', 0, 1, 1, 1, '23:59:59', 0)"));
             planning->connection().execute(
                 QStringLiteral("INSERT INTO tstables (tablename, reqd, filterflag, csch, in_use) "
                                "VALUES ('tssoc200', 1, 127, 'MINUTE', 0)"));
@@ -118,9 +118,10 @@ protected:
         logon.writeString(QStringLiteral("Bus Comp"), kBusComponent);
         logon.writeString(QStringLiteral("Log Directory"), logDirectory);
         secrets::PasswordStore(QString::fromLatin1(syncserver::kPasswordStoreName)).write(kPassword);
-        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey)).writeInt(QStringLiteral("Table Queue Timer"),
-                                                                                serialSync ? 1 : 0);
-        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey)).writeInt(QStringLiteral("Timer"), scheduled ? 1 : 0);
+        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey))
+            .writeInt(QStringLiteral("Table Queue Timer"), serialSync ? 1 : 0);
+        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey))
+            .writeInt(QStringLiteral("Timer"), scheduled ? 1 : 0);
 
         const remote::Endpoint endpoint = *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(FreePort()));
         remote::ClassRegistry registry;
@@ -133,7 +134,8 @@ protected:
         server = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("ODBCINI"), odbcIni);
-        environment.insert(QStringLiteral("VTX_DATACOPY_PROGRAM"), binary + QStringLiteral("/tests/syncserver/standin_vtxdbsync"));
+        environment.insert(QStringLiteral("VTX_DATACOPY_PROGRAM"),
+                           binary + QStringLiteral("/tests/syncserver/standin_vtxdbsync"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         server->setProcessEnvironment(environment);
         server->setWorkingDirectory(startDirectory);
@@ -315,7 +317,9 @@ protected:
     {
         planning->connection().execute(QStringLiteral("DELETE FROM tstables WHERE tablename = '%1'").arg(table));
         planning->connection().execute(
-            QStringLiteral("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('%1', 1, %2)").arg(table).arg(inUse));
+            QStringLiteral("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('%1', 1, %2)")
+                .arg(table)
+                .arg(inUse));
     }
 };
 
@@ -324,7 +328,9 @@ TEST_F(SerialServerProcess, QueuedCopiesWaitWhileATableIsInUse)
     // The console clears every in-use mark when it starts: mark the table after that.
     remote::Object handler = Create(kMessHandler);
     ASSERT_TRUE(WaitFor([&] {
-        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("Serial Sync is turned ON"));
+        return handler.call(QStringLiteral("readMessageBox"))
+            .toString()
+            .contains(QStringLiteral("Serial Sync is turned ON"));
     }));
     MarkInUse(QStringLiteral("tsmdm000"), 1);
     remote::Object requests = Create(kExternRequests);
@@ -358,7 +364,9 @@ TEST_F(ScheduledServerProcess, TheMonitorStartsADueCopyByItself)
 {
     remote::Object handler = Create(kMessHandler);
     ASSERT_TRUE(WaitFor([&] {
-        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("Auto Sync is turned ON"));
+        return handler.call(QStringLiteral("readMessageBox"))
+            .toString()
+            .contains(QStringLiteral("Auto Sync is turned ON"));
     }));
     const qint32 noTask = -1; // copies of the monitor belong to no task
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(RunFile(noTask, 12, QStringLiteral(".started"))); }, 100000))
@@ -368,9 +376,10 @@ TEST_F(ScheduledServerProcess, TheMonitorStartsADueCopyByItself)
     EXPECT_EQ(fields[3], "1") << "the first sync of the day copies the whole table";
     Tell(noTask, 12, "complete");
     EXPECT_TRUE(WaitFor([&] {
-        return handler.call(QStringLiteral("readMessageBox")).toString().contains(QStringLiteral("Service Orders (tssoc200) : Completed"));
+        return handler.call(QStringLiteral("readMessageBox"))
+            .toString()
+            .contains(QStringLiteral("Service Orders (tssoc200) : Completed"));
     }));
 }
 
 } // namespace
-

@@ -37,8 +37,11 @@ protected:
     {
         remote::ClassRegistry registry(velmFolder() + QStringLiteral("/classes.ini"));
         for (const char *progId : {"VTXServer21.clsExternRequests", "VTXServer21.clsMessHandler"})
-            registry.add({QLatin1String(progId), *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(port)),
-                          QString(), {}, QString()});
+            registry.add({QLatin1String(progId),
+                          *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(port)),
+                          QString(),
+                          {},
+                          QString()});
     }
 
     void ExpectRefusal(const vtxtest::ProgramRun &run, const QString &why)
@@ -46,7 +49,8 @@ protected:
         ASSERT_TRUE(run.finished) << "the server kept running";
         EXPECT_FALSE(run.crashed) << run.standardError.toStdString();
         EXPECT_NE(run.exitCode, 0);
-        EXPECT_TRUE(run.standardError.contains(QStringLiteral("VTXServer21 cannot start: "))) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(QStringLiteral("VTXServer21 cannot start: ")))
+            << run.standardError.toStdString();
         EXPECT_TRUE(run.standardError.contains(why)) << run.standardError.toStdString();
         EXPECT_FALSE(run.standardError.contains(QStringLiteral("terminate"))) << run.standardError.toStdString();
     }

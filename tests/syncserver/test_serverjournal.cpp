@@ -51,10 +51,10 @@ TEST_F(Boxes, OverflowMovesTheBoxPast3200CharactersIntoTheLog)
 
     box.Write(QStringLiteral("v"), QStringLiteral("b"));
     const QString history = QStringLiteral("(09:00:00) Message Box History Written to Log File: ") + dir.path()
-        + QStringLiteral("/MessageBoxLog.txt\r\n");
+                            + QStringLiteral("/MessageBoxLog.txt\r\n");
     EXPECT_EQ(box.Text(), QStringLiteral("(v) b\r\n") + history);
-    const QString expectedLog = QStringLiteral("\"") + QString(46, QLatin1Char('=')) + "\"\r\n\"2026-03-02 09:00:00\"\r\n\""
-        + overflowing + "\"\r\n";
+    const QString expectedLog = QStringLiteral("\"") + QString(46, QLatin1Char('='))
+                                + "\"\r\n\"2026-03-02 09:00:00\"\r\n\"" + overflowing + "\"\r\n";
     EXPECT_EQ(ReadLog(QStringLiteral("MessageBoxLog.txt")), expectedLog);
 
     box.Clean();
@@ -66,7 +66,8 @@ TEST_F(Boxes, LoggingAnEmptyBoxAppendsAnEmptyRecord)
 {
     journal.AlertBox().WriteToLog();
     journal.AlertBox().WriteToLog();
-    const QString record = QStringLiteral("\"") + QString(46, QLatin1Char('=')) + "\"\r\n\"2026-03-02 09:00:00\"\r\n\"\"\r\n";
+    const QString record =
+        QStringLiteral("\"") + QString(46, QLatin1Char('=')) + "\"\r\n\"2026-03-02 09:00:00\"\r\n\"\"\r\n";
     EXPECT_EQ(ReadLog(QStringLiteral("AlertBoxLog.txt")), record + record);
 }
 
@@ -87,7 +88,8 @@ TEST_F(Boxes, AnUnwritableLogIsSkippedAndTheBoxStillStartsAgain)
     ConsoleBox &box = journal.AlertBox();
     box.Write(QStringLiteral("t"), QString(3300, QLatin1Char('y')));
     box.Write(QStringLiteral("u"), QStringLiteral("next"));
-    EXPECT_TRUE(box.Text().startsWith(QStringLiteral("(u) next\r\n(09:00:00) Alert Box History Written to Log File: ")));
+    EXPECT_TRUE(
+        box.Text().startsWith(QStringLiteral("(u) next\r\n(09:00:00) Alert Box History Written to Log File: ")));
 }
 
 TEST_F(Boxes, AlertsAskForTheAlertWindow)

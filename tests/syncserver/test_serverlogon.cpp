@@ -125,8 +125,7 @@ TEST_F(LogonValidation, ALogDirectoryWithoutParentFailsAfterYes)
 {
     EXPECT_FALSE(logon.ValidateLogonInput(ValidInput(dir.filePath(QStringLiteral("no/parent")))));
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].first,
-              "Error in Log Directory Name.\r\nEnsure that a fully valid pathname is entered");
+    EXPECT_EQ(prompter.shown[0].first, "Error in Log Directory Name.\r\nEnsure that a fully valid pathname is entered");
     EXPECT_EQ(prompter.shown[0].second, LogonPrompter::Icon::Exclamation);
 }
 
@@ -329,10 +328,7 @@ TEST_F(LogonValues, ASavedPasswordLivesInTheStoreAndNeverInTheRegistry)
 class LoginWindow : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        vtxtest::EnsureApplication<QApplication>("test_serverlogon");
-    }
+    static void SetUpTestSuite() { vtxtest::EnsureApplication<QApplication>("test_serverlogon"); }
 };
 
 TEST_F(LoginWindow, AFirstStartShowsTheDefaults)

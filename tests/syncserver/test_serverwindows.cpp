@@ -24,10 +24,7 @@ namespace {
 class ServerWindows : public ::testing::Test, protected CopyStartingParts
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        vtxtest::EnsureApplication<QApplication>("test_serverwindows");
-    }
+    static void SetUpTestSuite() { vtxtest::EnsureApplication<QApplication>("test_serverwindows"); }
 
     ServerWindows() { logon.logDirectory = dir.path(); }
 
@@ -70,7 +67,8 @@ TEST_F(ServerWindows, TheDirectoryFileNamesTheStoreThatAnswersTheCompany)
     ErpCompanyDirectory directory(file);
     EXPECT_EQ(directory.CompanyNumber(QStringLiteral(" cn=erp, o=velm ")), 812);
     EXPECT_THROW(directory.CompanyNumber(QStringLiteral("cn=other, o=velm")), std::runtime_error);
-    EXPECT_THROW(ErpCompanyDirectory(dir.filePath(QStringLiteral("missing.ini"))).CompanyNumber(QStringLiteral("cn=erp, o=velm")),
+    EXPECT_THROW(ErpCompanyDirectory(dir.filePath(QStringLiteral("missing.ini")))
+                     .CompanyNumber(QStringLiteral("cn=erp, o=velm")),
                  std::runtime_error);
 }
 

@@ -51,21 +51,19 @@ TEST_P(TaskPolls, CombinedStatus)
     EXPECT_EQ(tasks.GetTaskStatus(id), c.poll);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Combinations, TaskPolls,
-    ::testing::Values(PollCase{"AllRequested", {Requested, Requested}, 2},
-                      PollCase{"StartedAfterFailed", {failed, Started}, 2},
-                      PollCase{"RequestedAfterCompleted", {Completed, Requested}, 2},
-                      PollCase{"Completed", {Completed}, 4},
-                      PollCase{"CompletedAndRedundant", {Completed, Redundant}, 4},
-                      PollCase{"AllRedundant", {Redundant, Redundant}, 12},
-                      PollCase{"FailedAndRedundant", {Redundant, failed}, 28},
-                      PollCase{"FailedAndCompleted", {failed, Completed}, 20},
-                      PollCase{"FailedCompletedRedundant", {Completed, failed, Redundant}, 28},
-                      PollCase{"AllZero", {0, 0}, 0},
-                      PollCase{"UnknownValuesOnly", {3, 5}, 0},
-                      PollCase{"UnknownBesideCompleted", {7, Completed}, 4}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Combinations, TaskPolls,
+                         ::testing::Values(PollCase{"AllRequested", {Requested, Requested}, 2},
+                                           PollCase{"StartedAfterFailed", {failed, Started}, 2},
+                                           PollCase{"RequestedAfterCompleted", {Completed, Requested}, 2},
+                                           PollCase{"Completed", {Completed}, 4},
+                                           PollCase{"CompletedAndRedundant", {Completed, Redundant}, 4},
+                                           PollCase{"AllRedundant", {Redundant, Redundant}, 12},
+                                           PollCase{"FailedAndRedundant", {Redundant, failed}, 28},
+                                           PollCase{"FailedAndCompleted", {failed, Completed}, 20},
+                                           PollCase{"FailedCompletedRedundant", {Completed, failed, Redundant}, 28},
+                                           PollCase{"AllZero", {0, 0}, 0}, PollCase{"UnknownValuesOnly", {3, 5}, 0},
+                                           PollCase{"UnknownBesideCompleted", {7, Completed}, 4}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TaskRegistry, UnknownTaskPolls999)
 {

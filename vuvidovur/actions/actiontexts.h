@@ -31,7 +31,10 @@ inline constexpr int LocalWriteFailed = 59701;
 inline constexpr int TransferRefused = 59702;
 } // namespace text
 
-inline QString Text(int id) { return resources::LoadResourceString(id); }
+inline QString Text(int id)
+{
+    return resources::LoadResourceString(id);
+}
 
 } // namespace vuvidovur::actions
 

@@ -49,8 +49,7 @@ ActionResult PlanningActions::AssignFromQueue(const Selection &row, const QStrin
     return {};
 }
 
-ActionResult PlanningActions::AssignOrder(const Selection &row, const QString &engineer,
-                                          const core::OleDateTime &start)
+ActionResult PlanningActions::AssignOrder(const Selection &row, const QString &engineer, const core::OleDateTime &start)
 {
     ServiceOrderRec queued = row.order;
     if (!m_doc.m_queueOrders.Find(queued))
@@ -71,9 +70,9 @@ ActionResult PlanningActions::AssignOrder(const Selection &row, const QString &e
     }
 
     QString orderData, message;
-    const QString status = m_doc.m_erp.RescheduleOrder(order, Engineer(order.emno), Engineer(engineer),
-                                                       OleDateToTime(order.pstm), OleDateToTime(order.pftm), 0,
-                                                       orderData, message);
+    const QString status =
+        m_doc.m_erp.RescheduleOrder(order, Engineer(order.emno), Engineer(engineer), OleDateToTime(order.pstm),
+                                    OleDateToTime(order.pftm), 0, orderData, message);
     if (!Accepted(status, {0}))
         return Refused(text::OrderNotSaved);
     order.Parse(orderData);
@@ -87,8 +86,8 @@ ActionResult PlanningActions::AssignOrder(const Selection &row, const QString &e
     qint32 recommended = 0, assigned = 0;
     m_doc.m_erp.GetEfficiencyFactorForServiceOrder(order, recommended, assigned);
     if (recommended > assigned && recommended > 1)
-        m_ui.Tell(FillDesignText(Text(text::OrderStaffing), {order.orno, QString::number(recommended),
-                                                              QString::number(assigned)}),
+        m_ui.Tell(FillDesignText(Text(text::OrderStaffing),
+                                 {order.orno, QString::number(recommended), QString::number(assigned)}),
                   ActionUi::Information);
     return result;
 }
@@ -108,9 +107,9 @@ ActionResult PlanningActions::AssignActivity(const Selection &row, const QString
     QString activityData, message;
     EmployeeRec current;
     current.emno = kNoEngineer;
-    const QString status = m_doc.m_erp.RescheduleActivity(activity, current, Engineer(engineer),
-                                                          OleDateToTime(activity.pstm), OleDateToTime(activity.pftm),
-                                                          activityData, message);
+    const QString status =
+        m_doc.m_erp.RescheduleActivity(activity, current, Engineer(engineer), OleDateToTime(activity.pstm),
+                                       OleDateToTime(activity.pftm), activityData, message);
     if (!Accepted(status, {0, 10}))
         return Refused(text::ActivityNotSaved);
     activity.Parse(activityData);
@@ -125,10 +124,10 @@ ActionResult PlanningActions::AssignActivity(const Selection &row, const QString
     qint32 recommended = 0, assigned = 0;
     m_doc.m_erp.GetEfficiencyFactorForServiceActivity(activity, recommended, assigned);
     if (recommended > assigned)
-        m_ui.Tell(FillDesignText(Text(text::ActivityStaffing),
-                                 {activity.orno, QString::number(activity.acln), QString::number(recommended),
-                                  QString::number(assigned)}),
-                  ActionUi::Information);
+        m_ui.Tell(
+            FillDesignText(Text(text::ActivityStaffing), {activity.orno, QString::number(activity.acln),
+                                                          QString::number(recommended), QString::number(assigned)}),
+            ActionUi::Information);
     return result;
 }
 
@@ -139,25 +138,16 @@ bool PlanningActions::RowRuleHolds(const BarMove &move)
 {
     const auto sameObject = [&] {
         return move.keptRow.value(0) == move.currentRow.value(0) && move.keptRow.value(1) == move.currentRow.value(1)
-            && TextToInt(move.keptRow.value(2)) == TextToInt(move.currentRow.value(2));
+               && TextToInt(move.keptRow.value(2)) == TextToInt(move.currentRow.value(2));
     };
     const bool sameConfiguration = move.keptRow.value(0) == move.currentRow.value(0);
     int refusal = 0;
     switch (move.viewType) {
-    case board::kViewOrdersByConfiguration:
-        refusal = sameConfiguration ? 0 : text::OrderBetweenConfigurations;
-        break;
-    case board::kViewPlansByConfiguration:
-        refusal = sameConfiguration ? 0 : text::PlanBetweenConfigurations;
-        break;
-    case board::kViewActivitiesByObject:
-        refusal = sameObject() ? 0 : text::ActivityBetweenObjects;
-        break;
-    case board::kViewPlansByObject:
-        refusal = sameObject() ? 0 : text::PlanBetweenObjects;
-        break;
-    default:
-        break;
+    case board::kViewOrdersByConfiguration: refusal = sameConfiguration ? 0 : text::OrderBetweenConfigurations; break;
+    case board::kViewPlansByConfiguration: refusal = sameConfiguration ? 0 : text::PlanBetweenConfigurations; break;
+    case board::kViewActivitiesByObject: refusal = sameObject() ? 0 : text::ActivityBetweenObjects; break;
+    case board::kViewPlansByObject: refusal = sameObject() ? 0 : text::PlanBetweenObjects; break;
+    default: break;
     }
     if (refusal)
         m_ui.Tell(Text(refusal), ActionUi::Warning);
@@ -176,17 +166,13 @@ ActionResult PlanningActions::MoveBar(const BarMove &move)
     }
     switch (move.viewType) {
     case board::kViewOrdersByEngineer:
-    case board::kViewOrdersByConfiguration:
-        return MoveOrder(move);
+    case board::kViewOrdersByConfiguration: return MoveOrder(move);
     case board::kViewActivitiesByEngineer:
     case board::kViewActivitiesByObject:
-    case board::kViewActivitiesByOrder:
-        return MoveActivity(move);
+    case board::kViewActivitiesByOrder: return MoveActivity(move);
     case board::kViewPlansByConfiguration:
-    case board::kViewPlansByObject:
-        return MovePlan(move);
-    default:
-        return {};
+    case board::kViewPlansByObject: return MovePlan(move);
+    default: return {};
     }
 }
 
@@ -236,13 +222,12 @@ ActionResult PlanningActions::MoveActivity(const BarMove &move)
     const bool ofLines = board::ShowsAssignmentLines(move.viewType);
     QString activityData, message;
     const QString status =
-        ofLines ? m_doc.m_erp.RescheduleActivity(activity, Engineer(move.keptRow.value(0)),
-                                                 Engineer(move.currentRow.value(0)),
-                                                 OleDateToTime(activity.assignmentPstm),
-                                                 OleDateToTime(activity.assignmentPftm), activityData, message)
-                : m_doc.m_erp.RescheduleActivity(activity, EmployeeRec(), EmployeeRec(),
-                                                 OleDateToTime(activity.pstm), OleDateToTime(activity.pftm),
-                                                 activityData, message);
+        ofLines
+            ? m_doc.m_erp.RescheduleActivity(activity, Engineer(move.keptRow.value(0)),
+                                             Engineer(move.currentRow.value(0)), OleDateToTime(activity.assignmentPstm),
+                                             OleDateToTime(activity.assignmentPftm), activityData, message)
+            : m_doc.m_erp.RescheduleActivity(activity, EmployeeRec(), EmployeeRec(), OleDateToTime(activity.pstm),
+                                             OleDateToTime(activity.pftm), activityData, message);
     if (!Accepted(status, ofLines ? std::initializer_list<long>{0, 10} : std::initializer_list<long>{0}))
         return Refused(text::OrderNotSaved);
 

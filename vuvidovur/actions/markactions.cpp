@@ -58,8 +58,7 @@ ActionResult PlanningActions::Appointment(const Selection &selection, bool set)
         order.Parse(m_doc.m_erp.GetFullOrderDetails(order));
         Written(WriteOrder(order, asRead), order.orno);
         list.Replace(order.orno, order);
-        return {Outcome::Done,
-                {{onChart ? BoardChange::OrderRedrawn : BoardChange::OrderRowRewritten, order, {}, {}}}};
+        return {Outcome::Done, {{onChart ? BoardChange::OrderRedrawn : BoardChange::OrderRowRewritten, order, {}, {}}}};
     }
     if (ShowsActivities(selection.viewType)) {
         CActivityList &list = onChart ? m_doc.m_ganttActivities : m_doc.m_queueActivities;
@@ -205,9 +204,8 @@ ActionResult PlanningActions::ReleaseActivity(const Selection &bar)
         // The order was released with it: the order, its lines and its activities change.
         ok = m_doc.RefreshOrderFromErp(order);
         ok = m_doc.SaveOrderAssignmentsFromErp(order) && ok;
-        m_doc.RefreshActivityListFromErp(order, board::ShowsAssignmentLines(bar.viewType)
-                                                    ? CVuvidovurDoc::RefreshQueueToo
-                                                    : 0);
+        m_doc.RefreshActivityListFromErp(
+            order, board::ShowsAssignmentLines(bar.viewType) ? CVuvidovurDoc::RefreshQueueToo : 0);
         CActivityList ofOrder;
         m_doc.m_ganttActivities.CollectOrderActivities(activity, ofOrder);
         ActivityRec shown;

@@ -22,10 +22,10 @@ struct Selection
     Source source = Chart;
     // The record of the bar as the chart's readers give it (with the bar's times), or of the
     // queue row: its key (orno; orno and acln for an activity) is enough.
-    records::ServiceOrderRec order;      // view types 0 and 1
-    records::ActivityRec activity;       // view types 2, 3 and 6 (with the bar's assignment line)
-    records::PlannedActivityRec plan;    // view types 4 and 5
-    QString rowEngineer;        // the chart's bar: the engineer code of its row (0, 2 and 6)
+    records::ServiceOrderRec order; // view types 0 and 1
+    records::ActivityRec activity; // view types 2, 3 and 6 (with the bar's assignment line)
+    records::PlannedActivityRec plan; // view types 4 and 5
+    QString rowEngineer; // the chart's bar: the engineer code of its row (0, 2 and 6)
 };
 
 // A bar the dispatcher dragged to another time or row, or stretched.
@@ -43,7 +43,7 @@ struct BarMove
     // The bar's times before and after the gesture.
     core::OleDateTime keptStart, keptFinish, start, finish;
     bool showsActualTimes = false; // the bar is drawn at the work's actual times
-    bool stretched = false;        // an end of a planned activity's bar was stretched
+    bool stretched = false; // an end of a planned activity's bar was stretched
     // The overlap the chart found on the current row (empty when none).
     QString overlapText;
 };

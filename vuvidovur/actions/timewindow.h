@@ -13,7 +13,7 @@ namespace vuvidovur::actions {
 // a comparison only while it is valid; the start is checked before the finish.
 enum class TimeWindow {
     Inside = 0,
-    StartsTooEarly = 1,  // planned start earlier than the earliest start
+    StartsTooEarly = 1, // planned start earlier than the earliest start
     FinishesTooLate = 2, // planned finish later than the latest finish
 };
 

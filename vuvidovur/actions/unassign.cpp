@@ -16,7 +16,10 @@ constexpr qint32 kFree = 5, kPlanned = 10, kReleased = 15;
 // Results of the ERP's removal of an activity's engineer.
 constexpr long kNoEngineerLeft = 0, kOrderUnassigned = 10, kOtherEngineersStay = 20;
 
-bool MayLeaveTheChart(qint32 status) { return status == kFree || status == kPlanned || status == kReleased; }
+bool MayLeaveTheChart(qint32 status)
+{
+    return status == kFree || status == kPlanned || status == kReleased;
+}
 
 } // namespace
 

@@ -9,9 +9,15 @@ using namespace records;
 
 namespace {
 
-bool IsZero(const core::OleDateTime &date) { return date.days() == 0.0; }
+bool IsZero(const core::OleDateTime &date)
+{
+    return date.days() == 0.0;
+}
 
-QString Hundredths(double value) { return QString::asprintf("%.2f", value); }
+QString Hundredths(double value)
+{
+    return QString::asprintf("%.2f", value);
+}
 
 } // namespace
 
@@ -19,8 +25,8 @@ QString ChartTimeText(const core::OleDateTime &time)
 {
     if (!time.isValid())
         return {};
-    return gantt::DateText::format(
-        gantt::toGanttTime(QDate(time.year(), time.month(), time.day()), QTime(time.hour(), time.minute(), time.second())));
+    return gantt::DateText::format(gantt::toGanttTime(QDate(time.year(), time.month(), time.day()),
+                                                      QTime(time.hour(), time.minute(), time.second())));
 }
 
 core::OleDateTime ChartTimeFromText(const QString &text)
@@ -65,7 +71,8 @@ bool OrderShowsActualTimes(const ServiceOrderRec &order, int viewType, bool show
 
 bool ActivityShowsActualTimes(const ActivityRec &activity, int viewType, bool showPlannedProgress)
 {
-    return ShowsAssignmentLines(viewType) && activity.assignmentAstm.isValid() && activity.assignmentAftm.isValid() && !showPlannedProgress;
+    return ShowsAssignmentLines(viewType) && activity.assignmentAstm.isValid() && activity.assignmentAftm.isValid()
+           && !showPlannedProgress;
 }
 
 std::optional<BarTimes> OrderBarTimes(const ServiceOrderRec &order, int viewType, bool showPlannedProgress)

@@ -1,7 +1,7 @@
 #include "vuvidovur/board/barlooks.h"
 
-#include "vuvidovur/records/codedlist.h"
 #include "vuvidovur/board/viewtypes.h"
+#include "vuvidovur/records/codedlist.h"
 
 #include <cmath>
 
@@ -23,7 +23,10 @@ constexpr qint32 kPlannedFree = 5;
 constexpr qint32 kPlannedReleased = 10;
 constexpr qint32 kPlannedFinal = 15;
 
-bool IsColor(qint32 value) { return value >= 0 && value <= kColorWhite; }
+bool IsColor(qint32 value)
+{
+    return value >= 0 && value <= kColorWhite;
+}
 
 void TakeColor(BarLook &look, qint32 candidate)
 {
@@ -74,7 +77,10 @@ qint32 PriorityColor(const PriorityDates &dates, const LookContext &context)
     }
 }
 
-ColorProcedure Procedure(const UserSettingsRec &settings) { return static_cast<ColorProcedure>(settings.crla); }
+ColorProcedure Procedure(const UserSettingsRec &settings)
+{
+    return static_cast<ColorProcedure>(settings.crla);
+}
 
 // Blocked work wins over appointments, appointments over emergencies.
 void SetSymbols(BarLook &look, bool blocked, bool appointment, bool emergency, const UserSettingsRec &s)
@@ -99,7 +105,10 @@ double HoursAfter(const core::OleDateTime &later, const core::OleDateTime &earli
 }
 
 // An assignment-line time counts when its date value is not zero.
-bool IsSet(const core::OleDateTime &time) { return time.isValid() && time.days() != 0.0; }
+bool IsSet(const core::OleDateTime &time)
+{
+    return time.isValid() && time.days() != 0.0;
+}
 
 } // namespace
 
@@ -171,8 +180,8 @@ BarLook ActivityLook(const ActivityRec &activity, const LookContext &context)
             look.color = s.cjtm;
     }
     if (Procedure(s) == ColorProcedure::Priority && IsOpenStatus(activity.asta)) {
-        TakeColor(look, PriorityColor({activity.assignmentPstm, activity.assignmentPftm, activity.estm,
-                                       activity.lftm, activity.appo != 0},
+        TakeColor(look, PriorityColor({activity.assignmentPstm, activity.assignmentPftm, activity.estm, activity.lftm,
+                                       activity.appo != 0},
                                       context));
     } else if (Procedure(s) == ColorProcedure::ServiceType) {
         TakeColor(look, ServiceTypeColor(activity.cstp, s));

@@ -36,7 +36,10 @@ ObjectRec ObjectOf(const QString &ccfg, const QString &crob, qint32 oseq)
     return object;
 }
 
-QString ObjectGroup(const QString &crob, qint32 oseq) { return crob + u'\x01' + QString::number(oseq); }
+QString ObjectGroup(const QString &crob, qint32 oseq)
+{
+    return crob + u'\x01' + QString::number(oseq);
+}
 
 } // namespace
 
@@ -54,7 +57,7 @@ void CPlanningGantt::Fill(int viewType, LoadProgress &progress)
     }
 }
 
-template <typename List, typename Load, typename Adder, typename TimesOf>
+template<typename List, typename Load, typename Adder, typename TimesOf>
 void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar,
                                     TimesOf timesOf)
 {
@@ -102,7 +105,9 @@ void CPlanningGantt::FillOrdersByEngineer(LoadProgress &progress)
     const bool planned = m_source.ShowPlannedProgress();
     FillByEngineer<CServiceOrderList>(
         progress, kLoadingOrders,
-        [this](const EmployeeRec &engineer, CServiceOrderList &out) { m_source.AssignedOrdersOfEngineer(engineer, out); },
+        [this](const EmployeeRec &engineer, CServiceOrderList &out) {
+            m_source.AssignedOrdersOfEngineer(engineer, out);
+        },
         [this](const ServiceOrderRec &order) { return AddOrderBar(order); },
         [&](const ServiceOrderRec &order) { return OrderBarTimes(order, viewType, planned); });
 }
@@ -113,12 +118,14 @@ void CPlanningGantt::FillActivitiesByEngineer(LoadProgress &progress)
     const bool planned = m_source.ShowPlannedProgress();
     FillByEngineer<CActivityList>(
         progress, kLoadingActivities,
-        [this](const EmployeeRec &engineer, CActivityList &out) { m_source.AssignedActivitiesOfEngineer(engineer, out); },
+        [this](const EmployeeRec &engineer, CActivityList &out) {
+            m_source.AssignedActivitiesOfEngineer(engineer, out);
+        },
         [this](const ActivityRec &activity) { return AddActivityBar(activity); },
         [&](const ActivityRec &activity) { return ActivityBarTimes(activity, viewType, planned); });
 }
 
-template <typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
+template<typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
 void CPlanningGantt::FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, Adder addBar, TimesOf timesOf)
 {
     CSpanLevelList spans;

@@ -59,7 +59,9 @@ void CPlanningGantt::FlashStep()
     for (const qint16 bar : m_flashingBars.Bars()) {
         const qint16 style = BarStyle(bar);
         if (bar == m_nSelectedBar)
-            SetBodyPattern(style, BodyPattern(style) == gantt::BarPattern::SelectionMarkFlash ? gantt::BarPattern::SelectionMark : gantt::BarPattern::SelectionMarkFlash);
+            SetBodyPattern(style, BodyPattern(style) == gantt::BarPattern::SelectionMarkFlash
+                                      ? gantt::BarPattern::SelectionMark
+                                      : gantt::BarPattern::SelectionMarkFlash);
         else
             SetBodyPattern(style, m_nFlashPhase);
     }

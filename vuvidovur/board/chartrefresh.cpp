@@ -8,7 +8,10 @@ using namespace records;
 
 namespace {
 
-int WholeNumber(const QString &text) { return text.trimmed().toInt(); }
+int WholeNumber(const QString &text)
+{
+    return text.trimmed().toInt();
+}
 
 } // namespace
 
@@ -138,7 +141,8 @@ void CPlanningGantt::MergeChangedActivities(const CActivityList &activities, int
         object.ccfg = activity.ccfg;
         object.crob = activity.crob;
         object.oseq = activity.oseq;
-        m_nCurrentRow = viewType == kViewActivitiesByObject ? FindObjectRow(object) : FindRowByKey(activity.assignmentEmno);
+        m_nCurrentRow =
+            viewType == kViewActivitiesByObject ? FindObjectRow(object) : FindRowByKey(activity.assignmentEmno);
         if (m_nCurrentRow < 0)
             continue;
         AddActivityBar(activity);

@@ -22,7 +22,10 @@ namespace {
 constexpr int kWindowDaysBefore = 14;
 constexpr int kWindowDaysAfter = 28;
 
-core::OleDateTime Midnight(const QDate &day) { return core::OleDateTime::fromParts(day.year(), day.month(), day.day()); }
+core::OleDateTime Midnight(const QDate &day)
+{
+    return core::OleDateTime::fromParts(day.year(), day.month(), day.day());
+}
 
 // Planned activities lie weeks ahead: their views show the month, the others the week.
 board::TimescaleCode TimescaleOf(int viewType)
@@ -49,7 +52,7 @@ void ShowFirstRowWithABar(board::CPlanningGantt &chart)
 class NoProgress : public board::LoadProgress
 {
 public:
-    void Start(int, const QString &) override {}
+    void Start(int, const QString &) override { }
     bool Step(const QString &) override { return true; }
 };
 
@@ -63,9 +66,7 @@ void LoadView(CVuvidovurDoc &document, board::BoardState &state, int viewType)
     case board::kViewActivitiesByObject: document.LoadActivitiesByObjects(); break;
     case board::kViewPlansByConfiguration: document.LoadPlansByConfiguration(); break;
     case board::kViewPlansByObject: document.LoadPlansByObjects(); break;
-    case board::kViewActivitiesByOrder:
-        document.LoadActivitiesByEngineer({viewType, state.activitiesOrder});
-        break;
+    case board::kViewActivitiesByOrder: document.LoadActivitiesByEngineer({viewType, state.activitiesOrder}); break;
     }
 }
 
@@ -115,8 +116,10 @@ int main(int argc, char **argv)
         document.m_currentConfiguration = *document.m_configurations.begin();
 
     // The demo shows holidays apart from working time.
-    settings.cavb = QStringLiteral("\x01" "HOLI" "\x02") + QString::number(SettingsColor(250, 200, 200))
-                    + QStringLiteral("\x01");
+    settings.cavb = QStringLiteral("\x01"
+                                   "HOLI"
+                                   "\x02")
+                    + QString::number(SettingsColor(250, 200, 200)) + QStringLiteral("\x01");
     // The object views show the objects of the configuration with the first planned activity.
     document.LoadPlansByConfiguration();
     const QString shownConfiguration =

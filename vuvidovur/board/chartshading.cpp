@@ -1,7 +1,7 @@
 // Calendar shading: each engineer row shows the periods of its calendar over the non-available
 // schedule area, loaded only for the ranges of the date window that have been shown.
-#include "vuvidovur/records/codedlist.h"
 #include "vuvidovur/board/planninggantt.h"
+#include "vuvidovur/records/codedlist.h"
 
 #include <QHash>
 #include <QStringList>

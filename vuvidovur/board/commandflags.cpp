@@ -11,7 +11,10 @@ namespace {
 constexpr qint32 kStatusReleased = 15;
 constexpr int kLeftButton = 1;
 
-bool IsSet(const core::OleDateTime &date) { return date.isValid(); }
+bool IsSet(const core::OleDateTime &date)
+{
+    return date.isValid();
+}
 
 void ApplyOrderStatus(CommandFlags &f, const ServiceOrderRec &order, int planningMethod)
 {

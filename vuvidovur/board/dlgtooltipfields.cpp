@@ -64,7 +64,8 @@ void CDlgToolTipFields::CheckStoredFields()
 {
     for (int index = 0; index < kListCount; ++index) {
         QListWidget &list = *m_lists[size_t(index)];
-        for (const int field : ToolTipFieldIndexes(ToolTipFieldList(m_document.m_settings, kLists[size_t(index)].viewType))) {
+        for (const int field :
+             ToolTipFieldIndexes(ToolTipFieldList(m_document.m_settings, kLists[size_t(index)].viewType))) {
             if (QListWidgetItem *item = list.item(field))
                 item->setCheckState(Qt::Checked);
         }

@@ -7,29 +7,60 @@ namespace vuvidovur::board {
 using namespace records;
 
 DocumentChartSource::DocumentChartSource(CVuvidovurDoc &document, QString fontFace)
-    : m_document(document), m_fontFace(std::move(fontFace))
+    : m_document(document)
+    , m_fontFace(std::move(fontFace))
 {
 }
 
-const UserSettingsRec &DocumentChartSource::Settings() const { return m_document.m_settings; }
+const UserSettingsRec &DocumentChartSource::Settings() const
+{
+    return m_document.m_settings;
+}
 
-const CPriorityTimeScaleList &DocumentChartSource::PriorityScales() const { return m_document.m_priorityTimeScales; }
+const CPriorityTimeScaleList &DocumentChartSource::PriorityScales() const
+{
+    return m_document.m_priorityTimeScales;
+}
 
-core::OleDateTime DocumentChartSource::Now() const { return core::OleDateTime::currentLocal(); }
+core::OleDateTime DocumentChartSource::Now() const
+{
+    return core::OleDateTime::currentLocal();
+}
 
-int DocumentChartSource::PlanningMethod() const { return m_document.m_nPlanningMethod; }
+int DocumentChartSource::PlanningMethod() const
+{
+    return m_document.m_nPlanningMethod;
+}
 
-CEmployeeList &DocumentChartSource::Engineers() { return m_document.m_engineers; }
+CEmployeeList &DocumentChartSource::Engineers()
+{
+    return m_document.m_engineers;
+}
 
-CConfigurationList &DocumentChartSource::Configurations() { return m_document.m_configurations; }
+CConfigurationList &DocumentChartSource::Configurations()
+{
+    return m_document.m_configurations;
+}
 
-CObjectList &DocumentChartSource::Objects() { return m_document.m_objects; }
+CObjectList &DocumentChartSource::Objects()
+{
+    return m_document.m_objects;
+}
 
-CServiceOrderList &DocumentChartSource::ChartOrders() { return m_document.m_ganttOrders; }
+CServiceOrderList &DocumentChartSource::ChartOrders()
+{
+    return m_document.m_ganttOrders;
+}
 
-CActivityList &DocumentChartSource::ChartActivities() { return m_document.m_ganttActivities; }
+CActivityList &DocumentChartSource::ChartActivities()
+{
+    return m_document.m_ganttActivities;
+}
 
-CPlannedActivityList &DocumentChartSource::ChartPlannedActivities() { return m_document.m_plannedActivities; }
+CPlannedActivityList &DocumentChartSource::ChartPlannedActivities()
+{
+    return m_document.m_plannedActivities;
+}
 
 void DocumentChartSource::AssignedOrdersOfEngineer(const EmployeeRec &engineer, CServiceOrderList &out)
 {
@@ -48,9 +79,15 @@ void DocumentChartSource::CalendarLines(const QString &calendar, const core::Ole
     m_document.m_db.LoadCalendarLines(calendar, m_document.m_settings, out, from, to);
 }
 
-CAuditList &DocumentChartSource::ChangedOrderRows() { return m_document.m_changedOrders; }
+CAuditList &DocumentChartSource::ChangedOrderRows()
+{
+    return m_document.m_changedOrders;
+}
 
-CAuditList &DocumentChartSource::ChangedActivityRows() { return m_document.m_changedActivities; }
+CAuditList &DocumentChartSource::ChangedActivityRows()
+{
+    return m_document.m_changedActivities;
+}
 
 QString DocumentChartSource::ConfigurationDescription(const QString &ccfg)
 {
@@ -89,7 +126,10 @@ QString DocumentChartSource::OrderEngineerName(const QString &orno)
     return name;
 }
 
-bool DocumentChartSource::LoadAssignedOrder(ServiceOrderRec &order) { return m_document.m_db.LoadAssignedOrder(order) != 0; }
+bool DocumentChartSource::LoadAssignedOrder(ServiceOrderRec &order)
+{
+    return m_document.m_db.LoadAssignedOrder(order) != 0;
+}
 
 QString DocumentChartSource::PreferredEngineerForActivity(const ActivityRec &activity)
 {

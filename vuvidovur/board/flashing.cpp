@@ -27,7 +27,10 @@ bool CallsForAttention(qint32 status, const core::OleDateTime &start, const core
     }
 }
 
-bool BarSet::Contains(qint16 bar) const { return std::find(m_bars.begin(), m_bars.end(), bar) != m_bars.end(); }
+bool BarSet::Contains(qint16 bar) const
+{
+    return std::find(m_bars.begin(), m_bars.end(), bar) != m_bars.end();
+}
 
 void BarSet::Add(qint16 bar)
 {
@@ -35,7 +38,10 @@ void BarSet::Add(qint16 bar)
         m_bars.push_back(bar);
 }
 
-void BarSet::Remove(qint16 bar) { std::erase(m_bars, bar); }
+void BarSet::Remove(qint16 bar)
+{
+    std::erase(m_bars, bar);
+}
 
 void BarSet::BarDeleted(qint16 bar)
 {

@@ -32,7 +32,10 @@ QString Trimmed(const QString &text)
     return text.left(end);
 }
 
-int WholeNumber(const QString &text) { return text.trimmed().toInt(); }
+int WholeNumber(const QString &text)
+{
+    return text.trimmed().toInt();
+}
 
 // A description's place in the per-load cache: its kind and the keys it was read by.
 QString DescriptionKey(QChar kind, std::initializer_list<QString> keys)
@@ -199,7 +202,8 @@ qint16 CPlanningGantt::FindObjectRow(const ObjectRec &object) const
     const QString ccfg = Trimmed(object.ccfg);
     const QString crob = Trimmed(object.crob);
     for (qint16 row = 0; row < m_nRowCount; ++row) {
-        if (Trimmed(RowCell2(row)) == ccfg && Trimmed(RowCell3(row)) == crob && WholeNumber(RowCell4(row)) == object.oseq)
+        if (Trimmed(RowCell2(row)) == ccfg && Trimmed(RowCell3(row)) == crob
+            && WholeNumber(RowCell4(row)) == object.oseq)
             return row;
     }
     return -1;
@@ -230,8 +234,8 @@ void CPlanningGantt::GetRowObject(qint16 row, ObjectRec &object) const
 
 LookContext CPlanningGantt::Looks() const
 {
-    return {m_source.Settings(), m_source.PriorityScales(), m_source.Now(), m_source.ViewType(),
-            m_source.ShowPlannedProgress(), m_source.ActivitiesOrder()};
+    return {m_source.Settings(), m_source.PriorityScales(),      m_source.Now(),
+            m_source.ViewType(), m_source.ShowPlannedProgress(), m_source.ActivitiesOrder()};
 }
 
 DescriptionLookup CPlanningGantt::Descriptions()
@@ -437,7 +441,7 @@ void CPlanningGantt::GetPlannedActivityFromBar(qint16 bar, PlannedActivityRec &p
     plannedActivity.pfct = times.finish;
 }
 
-template <typename Matches>
+template<typename Matches>
 qint16 CPlanningGantt::FirstBarOnRow(qint16 row, const QString &orno, Matches matches) const
 {
     const QString wanted = Trimmed(orno);
@@ -476,9 +480,15 @@ const std::vector<qint16> &CPlanningGantt::CollectOtherBars(qint16 bar, bool sam
     return m_foundBars;
 }
 
-const std::vector<qint16> &CPlanningGantt::FindOtherBarsOfOrder(qint16 bar) { return CollectOtherBars(bar, false); }
+const std::vector<qint16> &CPlanningGantt::FindOtherBarsOfOrder(qint16 bar)
+{
+    return CollectOtherBars(bar, false);
+}
 
-const std::vector<qint16> &CPlanningGantt::FindOtherBarsOfActivity(qint16 bar) { return CollectOtherBars(bar, true); }
+const std::vector<qint16> &CPlanningGantt::FindOtherBarsOfActivity(qint16 bar)
+{
+    return CollectOtherBars(bar, true);
+}
 
 bool CPlanningGantt::CheckOverlap(qint16 bar, QString &text) const
 {
@@ -496,7 +506,7 @@ bool CPlanningGantt::CheckOverlap(qint16 bar, QString &text) const
     return false;
 }
 
-template <typename Matches>
+template<typename Matches>
 const std::vector<qint16> &CPlanningGantt::CollectBars(Matches matches)
 {
     m_foundBars.clear();
@@ -545,8 +555,8 @@ qint16 CPlanningGantt::FindAssignmentBar(const ActivityRec &activity) const
     const QString orno = Trimmed(activity.orno);
     const qint16 count = BarCount();
     for (qint16 bar = 0; bar < count; ++bar) {
-        if (Trimmed(BarKey1(bar)) == orno && WholeNumber(BarKey2(bar)) == activity.acln &&
-            WholeNumber(BarKey4(bar)) == activity.asln)
+        if (Trimmed(BarKey1(bar)) == orno && WholeNumber(BarKey2(bar)) == activity.acln
+            && WholeNumber(BarKey4(bar)) == activity.asln)
             return bar;
     }
     return -1;
@@ -577,7 +587,8 @@ bool CPlanningGantt::IsActivityOnRow(qint16 row, const ActivityRec &activity)
 void CPlanningGantt::MarkSelectedStyle(qint16 previousStyle, qint16 newStyle)
 {
     SetSelectionMarked(true);
-    if (previousStyle >= 1 && previousStyle < StyleCount() && BodyPattern(previousStyle) == gantt::BarPattern::SelectionMark)
+    if (previousStyle >= 1 && previousStyle < StyleCount()
+        && BodyPattern(previousStyle) == gantt::BarPattern::SelectionMark)
         SetBodyPattern(previousStyle, gantt::BarPattern::Plain);
     SetBodyPattern(newStyle, gantt::BarPattern::SelectionMark);
     SetRedraw(true);

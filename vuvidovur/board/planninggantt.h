@@ -192,17 +192,16 @@ private:
     BarTimes ReadBarTimes(qint16 bar) const;
     const std::vector<qint16> &CollectOtherBars(qint16 bar, bool sameActivity);
     // The first bar of the row whose order number (trailing blanks cut) is `orno` and that `matches`.
-    template <typename Matches>
+    template<typename Matches>
     qint16 FirstBarOnRow(qint16 row, const QString &orno, Matches matches) const;
-    template <typename Matches>
+    template<typename Matches>
     const std::vector<qint16> &CollectBars(Matches matches);
     // Walks the bar list of a configuration or object view: each record goes on the row
     // `rowOf` gives, and the spans of each group of records with the same `groupOf` are stacked.
-    template <typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
+    template<typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
     void FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, Adder addBar, TimesOf timesOf);
-    template <typename List, typename Load, typename Adder, typename TimesOf>
-    void FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar,
-                        TimesOf timesOf);
+    template<typename List, typename Load, typename Adder, typename TimesOf>
+    void FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar, TimesOf timesOf);
     void EndFill();
     void SetBarTimes(qint16 bar, const BarTimes &times);
 

@@ -6,7 +6,10 @@ using namespace records;
 
 namespace {
 
-core::OleDateTime Plus(const core::OleDateTime &date, double days) { return core::OleDateTime(date.days() + days); }
+core::OleDateTime Plus(const core::OleDateTime &date, double days)
+{
+    return core::OleDateTime(date.days() + days);
+}
 
 } // namespace
 

@@ -30,14 +30,15 @@ private:
 // shading steps of `days` days: `days` on both sides when the kept first visible date lies on
 // an end of the window, else half a step before and one and a half after.
 records::IntervalRec ViewShadeRange(const core::OleDateTime &keptFirstVisible, const core::OleDateTime &first, int days,
-                           const records::IntervalRec &window);
+                                    const records::IntervalRec &window);
 
 // The scroll kinds of the chart's RangeMoved.
 enum class ScrollKind : int { TickEarlier = 0, TickLater = 1, PageEarlier = 2, PageLater = 3, Jump = 4 };
 
 // The range to shade after the chart scrolled to the new first date `newFirst` with `width`
 // days visible; nothing when what comes into view is painted already or lies outside the window.
-std::optional<records::IntervalRec> ScrollShadeRange(const core::OleDateTime &newFirst, double width, int kind, int days,
-                                            const records::IntervalRec &window, const PaintedRanges &painted);
+std::optional<records::IntervalRec> ScrollShadeRange(const core::OleDateTime &newFirst, double width, int kind,
+                                                     int days, const records::IntervalRec &window,
+                                                     const PaintedRanges &painted);
 
 } // namespace vuvidovur::board

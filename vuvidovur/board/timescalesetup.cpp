@@ -9,7 +9,10 @@ const char *const kWeekMajorText = "Week %W - %y";
 constexpr int kTicksBeforeDoubleStep = 12;
 constexpr int kGridMinutes[] = {1, 5, 10, 15, 20, 30}; // by settings grid code
 
-bool IsGridCode(int gridCode) { return gridCode >= 0 && gridCode < static_cast<int>(std::size(kGridMinutes)); }
+bool IsGridCode(int gridCode)
+{
+    return gridCode >= 0 && gridCode < static_cast<int>(std::size(kGridMinutes));
+}
 
 TimescaleSetup TodaySetup(const QDate &today, const TodayHours &hours)
 {
@@ -40,25 +43,46 @@ TimescaleSetup TimescaleFor(int code, const QDate &today, const TodayHours &hour
     case TimescaleCode::Today: return TodaySetup(today, hours);
     case TimescaleCode::Week: {
         const int sundayBased = today.dayOfWeek() % 7; // Sunday 0 .. Saturday 6
-        return {QDateTime(today.addDays(-sundayBased), midnight), 7, 1, ScaleUnit::Weeks, kWeekMajorFormat,
-                QString::fromLatin1(kWeekMajorText), ScaleUnit::Days, 3};
+        return {QDateTime(today.addDays(-sundayBased), midnight),
+                7,
+                1,
+                ScaleUnit::Weeks,
+                kWeekMajorFormat,
+                QString::fromLatin1(kWeekMajorText),
+                ScaleUnit::Days,
+                3};
     }
     case TimescaleCode::Month:
-        return {QDateTime(QDate(today.year(), today.month(), 1), midnight), 5, 1, ScaleUnit::Months, 1, {},
-                ScaleUnit::Weeks, 2};
+        return {QDateTime(QDate(today.year(), today.month(), 1), midnight),
+                5,
+                1,
+                ScaleUnit::Months,
+                1,
+                {},
+                ScaleUnit::Weeks,
+                2};
     case TimescaleCode::Quarter:
-        return {QDateTime(QDate(today.year(), (today.month() - 1) / 3 * 3 + 1, 1), midnight), 3, 1,
-                ScaleUnit::Quarters, 1, {}, ScaleUnit::Months, 1};
+        return {QDateTime(QDate(today.year(), (today.month() - 1) / 3 * 3 + 1, 1), midnight),
+                3,
+                1,
+                ScaleUnit::Quarters,
+                1,
+                {},
+                ScaleUnit::Months,
+                1};
     case TimescaleCode::Year:
         return {QDateTime(QDate(today.year(), 1, 1), midnight), 4, 1, ScaleUnit::Years, 0, {}, ScaleUnit::Quarters, 0};
     case TimescaleCode::Custom:
-        return {custom.firstDate, custom.tickCount, custom.tickStep, custom.majorUnit, custom.majorFormat, {},
+        return {custom.firstDate, custom.tickCount,  custom.tickStep, custom.majorUnit, custom.majorFormat, {},
                 custom.minorUnit, custom.minorFormat};
     }
     return {QDateTime(today, midnight), 12, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 2};
 }
 
-int TimeGridMinutes(int gridCode) { return IsGridCode(gridCode) ? kGridMinutes[gridCode] : 1; }
+int TimeGridMinutes(int gridCode)
+{
+    return IsGridCode(gridCode) ? kGridMinutes[gridCode] : 1;
+}
 
 std::optional<QString> GridIntervalText(int gridCode)
 {

@@ -93,8 +93,8 @@ void CWndToolTip::paintEvent(QPaintEvent *)
     painter.setPen(kTextColor);
     int y = kTextTop;
     for (const QString &line : m_lines) {
-        painter.drawText(QRect(kTextLeft, y, width() - kTextLeft, m_geometry.fontHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         line);
+        painter.drawText(QRect(kTextLeft, y, width() - kTextLeft, m_geometry.fontHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
         y += m_geometry.fontHeight - 1;
     }
 }

@@ -12,17 +12,29 @@ using namespace records;
 
 namespace {
 
-template <typename Rec>
+template<typename Rec>
 struct Field
 {
     const char *label;
     std::function<QString(const Rec &)> value;
 };
 
-QString Text(const QString &text) { return text; }
-QString Number(qint32 value) { return IntToText(value); }
-QString Hours(double value) { return DoubleToText(value); }
-QString Date(const core::OleDateTime &date) { return FormatDateTimeDefault(date); }
+QString Text(const QString &text)
+{
+    return text;
+}
+QString Number(qint32 value)
+{
+    return IntToText(value);
+}
+QString Hours(double value)
+{
+    return DoubleToText(value);
+}
+QString Date(const core::OleDateTime &date)
+{
+    return FormatDateTimeDefault(date);
+}
 
 using O = ServiceOrderRec;
 using A = ActivityRec;
@@ -172,7 +184,7 @@ const std::vector<Field<P>> &PlannedActivityFields()
     return fields;
 }
 
-template <typename Rec>
+template<typename Rec>
 QString LineText(const std::vector<Field<Rec>> &fields, int index, const Rec &record)
 {
     if (index < 0 || index >= int(fields.size()))
@@ -181,7 +193,7 @@ QString LineText(const std::vector<Field<Rec>> &fields, int index, const Rec &re
     return QString::fromLatin1(field.label) + QStringLiteral(" : ") + field.value(record);
 }
 
-template <typename Rec>
+template<typename Rec>
 QStringList Labels(const std::vector<Field<Rec>> &fields)
 {
     QStringList labels;
@@ -226,7 +238,10 @@ static QString UserSettingsRec::*FieldListMember(int viewType)
     }
 }
 
-QString &ToolTipFieldList(UserSettingsRec &settings, int viewType) { return settings.*FieldListMember(viewType); }
+QString &ToolTipFieldList(UserSettingsRec &settings, int viewType)
+{
+    return settings.*FieldListMember(viewType);
+}
 
 const QString &ToolTipFieldList(const UserSettingsRec &settings, int viewType)
 {
@@ -250,7 +265,10 @@ QString ToolTipFieldListText(std::vector<int> indexes)
     return text;
 }
 
-QString OrderToolTipText(int index, const ServiceOrderRec &order) { return LineText(OrderFields(), index, order); }
+QString OrderToolTipText(int index, const ServiceOrderRec &order)
+{
+    return LineText(OrderFields(), index, order);
+}
 
 QString ActivityToolTipText(int index, const ActivityRec &activity, ToolTipTable table)
 {

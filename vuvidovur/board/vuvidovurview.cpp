@@ -17,13 +17,16 @@ namespace {
 
 constexpr int kToolTipDelayMs = 500;
 
-bool ShowsEngineerRows(int viewType) { return viewType == kViewOrdersByEngineer || ShowsAssignmentLines(viewType); }
+bool ShowsEngineerRows(int viewType)
+{
+    return viewType == kViewOrdersByEngineer || ShowsAssignmentLines(viewType);
+}
 
 // The view's own progress window: modal to the main window while the engineer rows load.
 class ProgressWindow : public LoadProgress
 {
 public:
-    explicit ProgressWindow(QWidget *owner) : m_dialog(owner) {}
+    explicit ProgressWindow(QWidget *owner) : m_dialog(owner) { }
 
     void Start(int steps, const QString &text) override
     {
@@ -53,11 +56,18 @@ CVuvidovurView::CVuvidovurView(QWidget *parent, CVuvidovurDoc *document)
 {
 }
 
-CVuvidovurView::CVuvidovurView(QWidget *parent, ChartSource *source) : CVuvidovurView(parent, source, nullptr) {}
+CVuvidovurView::CVuvidovurView(QWidget *parent, ChartSource *source) : CVuvidovurView(parent, source, nullptr)
+{
+}
 
 CVuvidovurView::CVuvidovurView(QWidget *parent, ChartSource *source, std::unique_ptr<ChartSource> owned)
-    : QWidget(parent), m_ownedSource(std::move(owned)), m_source(source ? *source : *m_ownedSource),
-      m_gantt(m_source, this), m_toolTip(new CWndToolTip(this)), m_tipTimer(new QTimer(this)), m_selTime(0.0)
+    : QWidget(parent)
+    , m_ownedSource(std::move(owned))
+    , m_source(source ? *source : *m_ownedSource)
+    , m_gantt(m_source, this)
+    , m_toolTip(new CWndToolTip(this))
+    , m_tipTimer(new QTimer(this))
+    , m_selTime(0.0)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,9 +97,15 @@ void CVuvidovurView::ResetSelection()
     m_flags = {};
 }
 
-int CVuvidovurView::TimeGridMinutes() const { return board::TimeGridMinutes(m_source.Settings().grid); }
+int CVuvidovurView::TimeGridMinutes() const
+{
+    return board::TimeGridMinutes(m_source.Settings().grid);
+}
 
-void CVuvidovurView::SetColumns() { m_gantt.SetColumns(State().viewType); }
+void CVuvidovurView::SetColumns()
+{
+    m_gantt.SetColumns(State().viewType);
+}
 
 void CVuvidovurView::Fill()
 {
@@ -98,7 +114,10 @@ void CVuvidovurView::Fill()
     m_gantt.Fill(State().viewType, *progress);
 }
 
-void CVuvidovurView::SetTimescale(int code) { SetTimescale(code, QDate::currentDate()); }
+void CVuvidovurView::SetTimescale(int code)
+{
+    SetTimescale(code, QDate::currentDate());
+}
 
 void CVuvidovurView::SetTimescale(int code, const QDate &today)
 {
@@ -254,8 +273,8 @@ qint16 CVuvidovurView::FindBarByKeys(const QStringList &keys) const
             switch (keys.size()) {
             case 1: return QStringList{all[0]};
             default:
-                return ShowsAssignmentLines(m_source.State().viewType) ||
-                               m_source.State().viewType == kViewActivitiesByObject
+                return ShowsAssignmentLines(m_source.State().viewType)
+                               || m_source.State().viewType == kViewActivitiesByObject
                            ? QStringList{all[0], all[1], all[3]}
                            : QStringList{all[0], all[1], all[2]};
             }
@@ -315,9 +334,9 @@ QStringList CVuvidovurView::ToolTipLines(qint16 bar)
     case ToolTipTable::Orders: {
         ServiceOrderRec order;
         m_gantt.GetOrderFromBar(bar, order);
-        const bool incomplete = (order.nama.isEmpty() && order.csco.isEmpty() && order.csqu.isEmpty() &&
-                                 order.stbp.isEmpty()) ||
-                                order.preferredEngineerName.isEmpty() || order.configurationDescription.isEmpty();
+        const bool incomplete =
+            (order.nama.isEmpty() && order.csco.isEmpty() && order.csqu.isEmpty() && order.stbp.isEmpty())
+            || order.preferredEngineerName.isEmpty() || order.configurationDescription.isEmpty();
         if (incomplete && m_source.LoadAssignedOrder(order))
             m_source.ChartOrders().Replace(order.orno, order);
         if (!order.ordt.isValid()) {

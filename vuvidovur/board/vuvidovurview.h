@@ -80,7 +80,8 @@ public:
 
     // Get Latest Data: the bars of the records the change log names go, the current rows of
     // the changed records come back; the selection follows its record by its keys.
-    void ApplyLatestData(const records::CServiceOrderList &changedOrders, const records::CActivityList &changedActivities);
+    void ApplyLatestData(const records::CServiceOrderList &changedOrders,
+                         const records::CActivityList &changedActivities);
     // "View Planned Progress": switches State().showPlannedProgress and redraws the bars.
     void OnViewPlannedProgress();
 

@@ -158,10 +158,9 @@ const BindingPtr &OrderJoined()
 const BindingPtr &OrderNamedColumns()
 {
     static const BindingPtr binding = [] {
-        Columns<26> order = Bound(db::tssoc200, {"orno", "ccfg", "ordt", "osta", "cwoc", "csar", "emno", "blyn",
-                                                 "emer", "ityn", "crit", "ordu", "tvdu", "pstm", "pftm", "estm",
-                                                 "lftm", "otim", "appo", "rsrp", "ract", "tstm", "astm", "aftm",
-                                                 "stna", "lcad"});
+        Columns<26> order = Bound(db::tssoc200, {"orno", "ccfg", "ordt", "osta", "cwoc", "csar", "emno", "blyn", "emer",
+                                                 "ityn", "crit", "ordu", "tvdu", "pstm", "pftm", "estm", "lftm", "otim",
+                                                 "appo", "rsrp", "ract", "tstm", "astm", "aftm", "stna", "lcad"});
         order[24] = Narrowed(order[24], kSoldToNameBuffer);
         return Make(order, Bound(db::tccom130, {"nama", "name", "pstc"}));
     }();
@@ -196,8 +195,7 @@ const BindingPtr &ActivityAssigned()
     static const BindingPtr binding =
         Make(ActivityColumns(), ObjectRowTail(-35),
              Columns<11>{Bind(db::tssoc206, "asln", -12), Bind(db::tssoc206, "emno", -10, joined::kAssignmentEngineer),
-                         Bind(db::tssoc206, "dltm", -9), Bind(db::tssoc206, "actm", -8),
-                         Bind(db::tssoc206, "rjtm", -7),
+                         Bind(db::tssoc206, "dltm", -9), Bind(db::tssoc206, "actm", -8), Bind(db::tssoc206, "rjtm", -7),
                          Bind(db::tssoc206, "pstm", -6, joined::kAssignmentPlannedStart),
                          Bind(db::tssoc206, "pftm", -5, joined::kAssignmentPlannedFinish),
                          Bind(db::tssoc206, "astm", -4, joined::kAssignmentExecutionStart),
@@ -230,11 +228,10 @@ const BindingPtr &EngineerWithCentreCalendar()
 
 const BindingPtr &PlannedActivity()
 {
-    static const BindingPtr binding =
-        Make(Bound(db::tsspc200, {"ccfg", "crac", "aseq", "dsca", "cagr", "cstp", "cwoc", "crob", "oseq", "esct",
-                                  "psct", "pfct", "lfct", "adur", "trtm", "skla", "sklb", "sklc", "appo", "stat",
-                                  "orno", "acln"}),
-             Columns<1>{Bind(db::tssoc210, "asta", -1)});
+    static const BindingPtr binding = Make(
+        Bound(db::tsspc200, {"ccfg", "crac", "aseq", "dsca", "cagr", "cstp", "cwoc", "crob", "oseq", "esct", "psct",
+                             "pfct", "lfct", "adur", "trtm", "skla", "sklb", "sklc", "appo", "stat", "orno", "acln"}),
+        Columns<1>{Bind(db::tssoc210, "asta", -1)});
     return binding;
 }
 
@@ -276,9 +273,8 @@ const BindingPtr &AvailabilityType()
 
 const BindingPtr &Configuration()
 {
-    static const BindingPtr binding = Make(Bound(db::tscfg220, {"ccfg", "dsca", "cadr", "cwoc", "csar", "teca",
-                                                                "tecb", "cusc", "czon", "dist", "trti", "ccal",
-                                                                "ofbp"}));
+    static const BindingPtr binding = Make(Bound(db::tscfg220, {"ccfg", "dsca", "cadr", "cwoc", "csar", "teca", "tecb",
+                                                                "cusc", "czon", "dist", "trti", "ccal", "ofbp"}));
     return binding;
 }
 

@@ -68,7 +68,8 @@ void CVuvidovurDb::ReadChangeLog(const QString &table, const QString &since, CAu
 int CVuvidovurDb::GetOrderAuditList(CAuditList &list, const core::OleDateTime &since)
 {
     return Guarded(QStringLiteral("GetOrderAuditList"), [&] {
-        ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::Orders), changelogsql::UtcText(since), list);
+        ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::Orders), changelogsql::UtcText(since),
+                      list);
         return 1;
     });
 }

@@ -18,12 +18,9 @@ namespace {
 QStringList UniqueKey(ChangeLogTable table)
 {
     switch (table) {
-    case ChangeLogTable::Orders:
-        return {QStringLiteral("orno")};
-    case ChangeLogTable::Activities:
-        return {QStringLiteral("orno"), QStringLiteral("acln")};
-    case ChangeLogTable::AssignmentLines:
-        return {QStringLiteral("orno"), QStringLiteral("asln")};
+    case ChangeLogTable::Orders: return {QStringLiteral("orno")};
+    case ChangeLogTable::Activities: return {QStringLiteral("orno"), QStringLiteral("acln")};
+    case ChangeLogTable::AssignmentLines: return {QStringLiteral("orno"), QStringLiteral("asln")};
     }
     return {};
 }
@@ -71,20 +68,16 @@ ColumnValues AllColumns(const SqlDialect &dialect, const ChangeLogKey &key, QCha
 QString TableName(ChangeLogTable table)
 {
     switch (table) {
-    case ChangeLogTable::Orders:
-        return QStringLiteral("tssoc200_audit");
-    case ChangeLogTable::Activities:
-        return QStringLiteral("tssoc210_audit");
-    case ChangeLogTable::AssignmentLines:
-        return QStringLiteral("tssoc206_audit");
+    case ChangeLogTable::Orders: return QStringLiteral("tssoc200_audit");
+    case ChangeLogTable::Activities: return QStringLiteral("tssoc210_audit");
+    case ChangeLogTable::AssignmentLines: return QStringLiteral("tssoc206_audit");
     }
     return {};
 }
 
 QString UtcText(const core::OleDateTime &local)
 {
-    return QDateTime::fromSecsSinceEpoch(OleDateToTime(local), Qt::UTC)
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromSecsSinceEpoch(OleDateToTime(local), Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString CurrentChangeTime()
@@ -114,8 +107,8 @@ QString Upsert(const SqlDialect &dialect, const ChangeLogKey &key, QChar action,
         selected << value.literal + QStringLiteral(" AS ") + value.column;
         fromSource << QStringLiteral("s.") + value.column;
     }
-    return QStringLiteral("MERGE INTO ") + table + QStringLiteral(" USING (SELECT ") + selected.join(QStringLiteral(", "))
-           + QStringLiteral(" FROM dual) s ON (")
+    return QStringLiteral("MERGE INTO ") + table + QStringLiteral(" USING (SELECT ")
+           + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM dual) s ON (")
            + Pairs(unique, table + QLatin1Char('.'), QStringLiteral("s."), QStringLiteral(" AND "))
            + QStringLiteral(") WHEN MATCHED THEN UPDATE SET ")
            + Pairs(replaced, {}, QStringLiteral("s."), QStringLiteral(", "))

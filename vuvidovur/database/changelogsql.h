@@ -23,7 +23,10 @@ struct ChangeLogKey
     qint32 asln = 0;
 
     static ChangeLogKey Order(const QString &orno) { return {ChangeLogTable::Orders, orno, 0, 0}; }
-    static ChangeLogKey Activity(const QString &orno, qint32 acln) { return {ChangeLogTable::Activities, orno, acln, 0}; }
+    static ChangeLogKey Activity(const QString &orno, qint32 acln)
+    {
+        return {ChangeLogTable::Activities, orno, acln, 0};
+    }
     static ChangeLogKey AssignmentLine(const QString &orno, qint32 asln, qint32 acln)
     {
         return {ChangeLogTable::AssignmentLines, orno, acln, asln};

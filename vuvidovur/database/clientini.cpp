@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 
 namespace vuvidovur::database {
 
@@ -64,9 +64,9 @@ QString *ValueOfKey(ClientIniValues &values, const QString &key)
 
 QString ClientIniValueText(const QString &value)
 {
-    const bool plain = !value.startsWith(u'#') && !value.startsWith(u'"')
-                       && std::none_of(value.begin(), value.end(),
-                                       [](QChar c) { return IsSeparator(c) || c == u'"' || c < u' '; });
+    const bool plain =
+        !value.startsWith(u'#') && !value.startsWith(u'"')
+        && std::none_of(value.begin(), value.end(), [](QChar c) { return IsSeparator(c) || c == u'"' || c < u' '; });
     if (plain)
         return value;
     QString quoted = value;

@@ -17,7 +17,9 @@ namespace vuvidovur::database {
 struct ColumnValue
 {
     ColumnValue(QString column, QString literal, std::optional<QString> text = std::nullopt)
-        : column(std::move(column)), literal(std::move(literal)), text(std::move(text))
+        : column(std::move(column))
+        , literal(std::move(literal))
+        , text(std::move(text))
     {
     }
 
@@ -32,7 +34,7 @@ class ColumnValues
 {
 public:
     ColumnValues() = default;
-    ColumnValues(std::initializer_list<ColumnValue> values) : m_values(values) {}
+    ColumnValues(std::initializer_list<ColumnValue> values) : m_values(values) { }
 
     void Add(const QString &column, const QString &literal) { m_values.emplace_back(column, literal); }
     // A text column: the dialect's literal of `text`, which the width check will measure.
@@ -40,7 +42,10 @@ public:
     {
         m_values.emplace_back(column, dialect.text(text), text);
     }
-    void Append(const ColumnValues &other) { m_values.insert(m_values.end(), other.m_values.begin(), other.m_values.end()); }
+    void Append(const ColumnValues &other)
+    {
+        m_values.insert(m_values.end(), other.m_values.begin(), other.m_values.end());
+    }
 
     const std::vector<ColumnValue> &Values() const { return m_values; }
     int Count() const { return int(m_values.size()); }

@@ -1,8 +1,8 @@
 // The per-row completion of order and activity fields (the rows of type 2 statements), with
 // its address cache. Every statement here is plain SQL with quoted, quote-doubled values.
 
-#include "vuvidovur/database/vuvidovurdb.h"
 #include "vuvidovur/database/fieldreads.h"
+#include "vuvidovur/database/vuvidovurdb.h"
 #include "vuvidovur/records/activity.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/serviceorder.h"
@@ -38,8 +38,8 @@ int CVuvidovurDb::GetAddressDetails(const QString &code, KeyTextRec &address)
         return 0;
     return Guarded(QStringLiteral("GetAddressDetails"), [&] {
         address.key = code;
-        odbc::Recordset recordset =
-            Query(QStringLiteral("SELECT tccom130.* FROM tccom130 WHERE tccom130.cadr = ") + Quoted(code), SqlKind::Plain);
+        odbc::Recordset recordset = Query(
+            QStringLiteral("SELECT tccom130.* FROM tccom130 WHERE tccom130.cadr = ") + Quoted(code), SqlKind::Plain);
         if (recordset.next()) {
             const char *columns[] = {"nama", "namc", "hono", "name", "pstc"};
             for (int i = 0; i < 5; ++i)
@@ -83,10 +83,10 @@ CVuvidovurDb::EngineerNames CVuvidovurDb::ConfigurationEngineers(const QString &
 {
     QString codes[3];
     if (!configuration.isEmpty()) {
-        odbc::Recordset recordset =
-            Query(QStringLiteral("SELECT tscfg220.teca, tscfg220.tecb, tscfg220.tecr FROM tscfg220 WHERE tscfg220.ccfg = ")
-                      + Quoted(configuration),
-                  SqlKind::Plain);
+        odbc::Recordset recordset = Query(
+            QStringLiteral("SELECT tscfg220.teca, tscfg220.tecb, tscfg220.tecr FROM tscfg220 WHERE tscfg220.ccfg = ")
+                + Quoted(configuration),
+            SqlKind::Plain);
         if (recordset.next()) {
             for (int i = 0; i < 3; ++i)
                 codes[i] = TrimTrailingBlanks(fieldreads::RequiredText(recordset, i + 1));
@@ -137,13 +137,13 @@ int CVuvidovurDb::GetRemainingOrderFields(ServiceOrderRec &order, int mode)
         order.responsibleEngineerName = names.responsible;
 
         order.objectEngineerName.clear();
-        odbc::Recordset firstActivity =
-            Query(QStringLiteral("SELECT tssoc210.ccfg, tssoc210.crob, tssoc210.oseq FROM tssoc210 WHERE tssoc210.orno = ")
-                      + Quoted(order.orno)
-                      + QStringLiteral(" AND tssoc210.acln = (SELECT MIN(tssoc210.acln) FROM tssoc210 WHERE "
-                                       "tssoc210.orno = ")
-                      + Quoted(order.orno) + QLatin1Char(')'),
-                  SqlKind::Plain);
+        odbc::Recordset firstActivity = Query(
+            QStringLiteral("SELECT tssoc210.ccfg, tssoc210.crob, tssoc210.oseq FROM tssoc210 WHERE tssoc210.orno = ")
+                + Quoted(order.orno)
+                + QStringLiteral(" AND tssoc210.acln = (SELECT MIN(tssoc210.acln) FROM tssoc210 WHERE "
+                                 "tssoc210.orno = ")
+                + Quoted(order.orno) + QLatin1Char(')'),
+            SqlKind::Plain);
         if (firstActivity.next()) {
             const QString configuration = fieldreads::RequiredText(firstActivity, 1);
             const QString object = fieldreads::RequiredText(firstActivity, 2);

@@ -10,7 +10,9 @@
 
 namespace vuvidovur::database {
 
-ErrorLog::ErrorLog(QString folder) : m_folder(std::move(folder)) {}
+ErrorLog::ErrorLog(QString folder) : m_folder(std::move(folder))
+{
+}
 
 QString ErrorLog::filePath() const
 {
@@ -27,7 +29,8 @@ void ErrorLog::Append(const QString &tag, const QString &text) const
     // One error, one line: a driver text that spans lines is joined with blanks.
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
     const QString oneLine = text.trimmed().replace(lineBreaks, QStringLiteral(" "));
-    file.write(eventlog::loggable(stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + oneLine + QLatin1Char('\n')).toUtf8());
+    file.write(eventlog::loggable(stamp + QLatin1Char(' ') + tag + QStringLiteral(": ") + oneLine + QLatin1Char('\n'))
+                   .toUtf8());
 }
 
 } // namespace vuvidovur::database

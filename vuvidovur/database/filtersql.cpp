@@ -43,16 +43,16 @@ QString Conditions(qint32 cflt)
 
 const std::shared_ptr<const odbc::Binding> &ConditionBinding()
 {
-    static const auto binding = std::make_shared<const odbc::Binding>(
-        odbc::Binding{{"seqn", 1, K::Integer, 0}, {"cfld", 2, K::Integer, 0}, {"oper", 3, K::Integer, 0},
-                      {"valu", 4, K::Text, 29}});
+    static const auto binding = std::make_shared<const odbc::Binding>(odbc::Binding{
+        {"seqn", 1, K::Integer, 0}, {"cfld", 2, K::Integer, 0}, {"oper", 3, K::Integer, 0}, {"valu", 4, K::Text, 29}});
     return binding;
 }
 
 QString FilterId(const SqlDialect &dialect, const QString &code, int viewType, const QString &name)
 {
-    return QStringLiteral("SELECT cflt FROM Filters WHERE fltr = ") + dialect.text(name) + QStringLiteral(" AND seco = ")
-           + dialect.text(code) + QStringLiteral(" AND tviw = ") + SqlDialect::integer(viewType);
+    return QStringLiteral("SELECT cflt FROM Filters WHERE fltr = ") + dialect.text(name)
+           + QStringLiteral(" AND seco = ") + dialect.text(code) + QStringLiteral(" AND tviw = ")
+           + SqlDialect::integer(viewType);
 }
 
 QString InsertFilter(const SqlDialect &dialect, const QString &code, int viewType, const QString &name)

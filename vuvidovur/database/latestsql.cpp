@@ -40,9 +40,11 @@ QStringList WindowBounds(const SqlDialect &dialect, const UserSettingsRec &setti
 {
     QStringList bounds;
     if (!IsOpenWindowEnd(settings.pbst))
-        bounds << Bound(dialect, startColumn, QStringLiteral(" >= "), dialect.day(settings.pbst) + QStringLiteral(" 00:00:00"));
+        bounds << Bound(dialect, startColumn, QStringLiteral(" >= "),
+                        dialect.day(settings.pbst) + QStringLiteral(" 00:00:00"));
     if (!IsOpenWindowEnd(settings.pbet))
-        bounds << Bound(dialect, endColumn, QStringLiteral(" <= "), dialect.day(settings.pbet) + QStringLiteral(" 23:59:59"));
+        bounds << Bound(dialect, endColumn, QStringLiteral(" <= "),
+                        dialect.day(settings.pbet) + QStringLiteral(" 23:59:59"));
     return bounds;
 }
 
@@ -127,22 +129,21 @@ QString LatestOrders(const SqlDialect &dialect, const UserSettingsRec &settings,
         return {};
     QString sql;
     if (dialect.isSqlServer()) {
-        sql = QStringLiteral(
-            " SELECT tssoc200.*, tccom130.*,ISNULL(x.dsca,''),ISNULL(y.dsca,''),ISNULL(z.dsca,''),"
-            " ISNULL(tsmdm140.dsca,''), ISNULL(tscfg220.dsca,'')"
-            " FROM tssoc200 LEFT JOIN tccom130 ON tccom130.cadr = tssoc200.lcad"
-            " LEFT OUTER JOIN tscfg220 ON tssoc200.ccfg = tscfg220.ccfg "
-            " LEFT OUTER JOIN tsmdm140 x ON tscfg220.teca = x.emno "
-            " LEFT OUTER JOIN tsmdm140 y ON tscfg220.tecb = y.emno "
-            " LEFT OUTER JOIN tsmdm140 z ON tscfg220.tecr = z.emno "
-            " LEFT OUTER JOIN tssoc210 ON "
-            " (tssoc210.orno = tssoc200.orno AND tssoc210.acln = (SELECT MIN(tssoc210.acln) FROM "
-            "tssoc210 WHERE tssoc210.orno = tssoc200.orno)) "
-            " LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob ="
-            " tscfg200.crob AND tssoc210.oseq = tscfg200.oseq)"
-            " LEFT OUTER JOIN tsmdm140 ON tscfg200.emno = tsmdm140.emno"
-            " INNER JOIN tssoc200_audit ON tssoc200_audit.orno = tssoc200.orno "
-            " WHERE ");
+        sql = QStringLiteral(" SELECT tssoc200.*, tccom130.*,ISNULL(x.dsca,''),ISNULL(y.dsca,''),ISNULL(z.dsca,''),"
+                             " ISNULL(tsmdm140.dsca,''), ISNULL(tscfg220.dsca,'')"
+                             " FROM tssoc200 LEFT JOIN tccom130 ON tccom130.cadr = tssoc200.lcad"
+                             " LEFT OUTER JOIN tscfg220 ON tssoc200.ccfg = tscfg220.ccfg "
+                             " LEFT OUTER JOIN tsmdm140 x ON tscfg220.teca = x.emno "
+                             " LEFT OUTER JOIN tsmdm140 y ON tscfg220.tecb = y.emno "
+                             " LEFT OUTER JOIN tsmdm140 z ON tscfg220.tecr = z.emno "
+                             " LEFT OUTER JOIN tssoc210 ON "
+                             " (tssoc210.orno = tssoc200.orno AND tssoc210.acln = (SELECT MIN(tssoc210.acln) FROM "
+                             "tssoc210 WHERE tssoc210.orno = tssoc200.orno)) "
+                             " LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob ="
+                             " tscfg200.crob AND tssoc210.oseq = tscfg200.oseq)"
+                             " LEFT OUTER JOIN tsmdm140 ON tscfg200.emno = tsmdm140.emno"
+                             " INNER JOIN tssoc200_audit ON tssoc200_audit.orno = tssoc200.orno "
+                             " WHERE ");
     } else {
         sql = QStringLiteral(" SELECT tssoc200.* FROM tssoc200, tssoc200_audit"
                              " WHERE tssoc200.orno = tssoc200_audit.orno AND ");
@@ -167,19 +168,21 @@ QString LatestActivities(const SqlDialect &dialect, const UserSettingsRec &setti
                              " tssoc200.ccfg, tscfg220.cadr, tscfg200.cdel, a.nama, a.namc, a.hono, a.name, a.pstc,"
                              " b.nama,b.namc,b.hono,b.name,b.pstc, c.nama, c.namc, c.hono, c.name, c.pstc, ")
               + kAssignmentLineColumns
-              + QStringLiteral(" FROM tssoc210"
-                               " LEFT OUTER JOIN tssoc206 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = tssoc210.acln) "
-                               " LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno "
-                               " LEFT OUTER JOIN tscfg220 ON tssoc210.ccfg = tscfg220.ccfg "
-                               " LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob = tscfg200.crob"
-                               " AND tssoc210.oseq = tscfg200.oseq) "
-                               " LEFT OUTER JOIN tccom130 a ON a.cadr = tscfg200.cdel "
-                               " LEFT OUTER JOIN tccom130 b ON b.cadr = tscfg220.cadr "
-                               " LEFT OUTER JOIN tccom130 c ON c.cadr = tssoc200.lcad ");
+              + QStringLiteral(
+                  " FROM tssoc210"
+                  " LEFT OUTER JOIN tssoc206 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = tssoc210.acln) "
+                  " LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno "
+                  " LEFT OUTER JOIN tscfg220 ON tssoc210.ccfg = tscfg220.ccfg "
+                  " LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob = tscfg200.crob"
+                  " AND tssoc210.oseq = tscfg200.oseq) "
+                  " LEFT OUTER JOIN tccom130 a ON a.cadr = tscfg200.cdel "
+                  " LEFT OUTER JOIN tccom130 b ON b.cadr = tscfg220.cadr "
+                  " LEFT OUTER JOIN tccom130 c ON c.cadr = tssoc200.lcad ");
     } else {
-        sql = QStringLiteral(" SELECT DISTINCT tssoc210.* FROM tssoc210"
-                             " LEFT OUTER JOIN tssoc206 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = tssoc210.acln) "
-                             " LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ");
+        sql = QStringLiteral(
+            " SELECT DISTINCT tssoc210.* FROM tssoc210"
+            " LEFT OUTER JOIN tssoc206 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = tssoc210.acln) "
+            " LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ");
     }
     sql += QStringLiteral(" LEFT OUTER JOIN tssoc210_audit ON (tssoc210_audit.orno = tssoc210.orno "
                           " AND tssoc210_audit.acln = tssoc210.acln) "

@@ -164,8 +164,7 @@ int CVuvidovurDb::GetConfigurationDesc(const QString &configuration, QString &de
 int CVuvidovurDb::GetActivitySpecificEngineer(const ActivityRec &activity, QString &name)
 {
     return Guarded(QStringLiteral("GetActivitySpecificEngineer"), [&] {
-        odbc::Recordset recordset =
-            Query(lookupsql::ActivitySpecificEngineer(m_dialect, activity.orno, activity.acln));
+        odbc::Recordset recordset = Query(lookupsql::ActivitySpecificEngineer(m_dialect, activity.orno, activity.acln));
         fieldreads::RequireRow(recordset);
         name = fieldreads::RequiredText(recordset, 1);
         return 1;

@@ -36,8 +36,7 @@ QString PreferredEngineersOfOrder(const SqlDialect &dialect, const QString &orde
 QString PreferredEngineersOfActivity(const SqlDialect &dialect, const QString &order, qint32 line)
 {
     return QStringLiteral("SELECT ") + kFourNames
-           + QStringLiteral("FROM tssoc210 LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ")
-           + kEngineerJoins
+           + QStringLiteral("FROM tssoc210 LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ") + kEngineerJoins
            + QStringLiteral("LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob = "
                             "tscfg200.crob AND tssoc210.oseq = tscfg200.oseq) "
                             "LEFT OUTER JOIN tsmdm140 ON tscfg200.emno = tsmdm140.emno "

@@ -11,9 +11,8 @@ using namespace records;
 
 using core::OleDateTime;
 
-int CVuvidovurDb::LoadServiceActivitiesByObjects(const UserSettingsRec &settings,
-                                                 const ConfigurationRec &configuration, CActivityList &list,
-                                                 const OleDateTime &from, const OleDateTime &to)
+int CVuvidovurDb::LoadServiceActivitiesByObjects(const UserSettingsRec &settings, const ConfigurationRec &configuration,
+                                                 CActivityList &list, const OleDateTime &from, const OleDateTime &to)
 {
     return Guarded(QStringLiteral("LoadServiceActivitiesByObjects"), [&] {
         const QString sql = ordersql::ServiceActivitiesByObjects(m_dialect, settings, configuration.ccfg, from, to);
@@ -38,9 +37,10 @@ int CVuvidovurDb::LoadServiceActivitiesByObjects(const UserSettingsRec &settings
 int CVuvidovurDb::LoadSPCPlansByObjects(const UserSettingsRec &settings, const ConfigurationRec &configuration,
                                         CPlannedActivityList &list, const OleDateTime &from, const OleDateTime &to)
 {
-    return LoadRecords<PlannedActivityRec>(QStringLiteral("LoadSPCPlansByObjects"),
-                                           plansql::SpcPlansByObjects(m_dialect, settings, configuration.ccfg, from, to),
-                                           bindings::PlannedActivity(), list);
+    return LoadRecords<PlannedActivityRec>(
+        QStringLiteral("LoadSPCPlansByObjects"),
+        plansql::SpcPlansByObjects(m_dialect, settings, configuration.ccfg, from, to), bindings::PlannedActivity(),
+        list);
 }
 
 } // namespace vuvidovur::database

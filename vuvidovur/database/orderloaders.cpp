@@ -43,28 +43,26 @@ int CVuvidovurDb::LoadServiceOrdersByConfiguration(int, const UserSettingsRec &s
 }
 
 int CVuvidovurDb::LaodServiceActivities(int, const UserSettingsRec &settings, CActivityList &list,
-                                        const OleDateTime &from, const OleDateTime &to,
-                                        const ActivityViewScope &scope)
+                                        const OleDateTime &from, const OleDateTime &to, const ActivityViewScope &scope)
 {
     return Guarded(QStringLiteral("LaodServiceActivities"), [&] {
         const QString sql = ordersql::ServiceActivities(m_dialect, settings, from, to, scope);
         if (sql.isEmpty())
             return 1;
         const bool joined = m_dialect.isSqlServer();
-        ReadRows(sql, joined ? bindings::ActivityJoined() : bindings::ActivityPlain(),
-                 [&](const odbc::BoundRow &row) {
-                     ActivityRec activity;
-                     if (joined) {
-                         activity.FillFromJoinedBinding(row);
-                         list.Add(std::move(activity));
-                         return;
-                     }
-                     activity.FillFromBinding(row);
-                     GetRemainingActyFields(activity, PartialCompletion);
-                     ActivityRec listed = activity;
-                     if (!list.Find(listed))
-                         list.Add(std::move(activity));
-                 });
+        ReadRows(sql, joined ? bindings::ActivityJoined() : bindings::ActivityPlain(), [&](const odbc::BoundRow &row) {
+            ActivityRec activity;
+            if (joined) {
+                activity.FillFromJoinedBinding(row);
+                list.Add(std::move(activity));
+                return;
+            }
+            activity.FillFromBinding(row);
+            GetRemainingActyFields(activity, PartialCompletion);
+            ActivityRec listed = activity;
+            if (!list.Find(listed))
+                list.Add(std::move(activity));
+        });
         return 1;
     });
 }

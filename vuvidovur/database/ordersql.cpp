@@ -52,11 +52,11 @@ QString QueueWindow(const QString &column, const OleDateTime &from, const OleDat
 {
     QStringList conditions;
     if (!IsOpenWindowEnd(from))
-        conditions << QLatin1Char('(') + column + QStringLiteral(" IS NULL OR ") + bound(QStringLiteral(" >= "), from, true)
-                          + QLatin1Char(')');
+        conditions << QLatin1Char('(') + column + QStringLiteral(" IS NULL OR ")
+                          + bound(QStringLiteral(" >= "), from, true) + QLatin1Char(')');
     if (!IsOpenWindowEnd(to))
-        conditions << QLatin1Char('(') + column + QStringLiteral(" IS NULL OR ") + bound(QStringLiteral(" <= "), to, false)
-                          + QLatin1Char(')');
+        conditions << QLatin1Char('(') + column + QStringLiteral(" IS NULL OR ")
+                          + bound(QStringLiteral(" <= "), to, false) + QLatin1Char(')');
     return sqlparts::AndGroup(conditions);
 }
 
@@ -70,8 +70,8 @@ QString OrderQueueWindow(const SqlDialect &dialect, const OleDateTime &from, con
                            if (dialect.isSqlServer())
                                return QStringLiteral("tssoc200.pstm") + comparison + dialect.datePrefix()
                                       + QStringLiteral(" '") + day + QLatin1Char('\'') + dialect.dateSuffix();
-                           return dialect.datePrefix() + QStringLiteral(" tssoc200.pstm, 'yyyy-mm-dd')")
-                                  + comparison + QLatin1Char('\'') + day + QLatin1Char('\'');
+                           return dialect.datePrefix() + QStringLiteral(" tssoc200.pstm, 'yyyy-mm-dd')") + comparison
+                                  + QLatin1Char('\'') + day + QLatin1Char('\'');
                        });
 }
 
@@ -80,8 +80,8 @@ QString ActivityQueueWindow(const SqlDialect &dialect, const OleDateTime &from, 
 {
     return QueueWindow(QStringLiteral("tssoc210.pstm"), from, to,
                        [&](const QString &comparison, const OleDateTime &value, bool start) {
-                           const QString text = dialect.day(value)
-                                                + (start ? QStringLiteral(" 00:00:00") : QStringLiteral(" 23:59:59"));
+                           const QString text =
+                               dialect.day(value) + (start ? QStringLiteral(" 00:00:00") : QStringLiteral(" 23:59:59"));
                            if (dialect.isSqlServer())
                                return QStringLiteral("tssoc210.pstm") + comparison + dialect.dateTimePrefix()
                                       + QLatin1Char('\'') + text + QLatin1Char('\'') + dialect.dateSuffix();
@@ -169,8 +169,9 @@ QString ServiceOrders(const SqlDialect &dialect, const UserSettingsRec &settings
         sql += sqlparts::StatusGroup(statuses, conditionWritten ? QStringLiteral(" AND") : QString());
     }
     sql += OrderQueueWindow(dialect, from, to);
-    sql += dialect.isSqlServer() ? QStringLiteral(" AND (tssoc200.pstm IS NULL OR tssoc200.ityn = 1 OR tssoc200.emno = '')")
-                                 : QStringLiteral(" AND (tssoc200.pstm IS NULL OR tssoc200.ityn = 1 OR tssoc200.emno = ' ' )");
+    sql += dialect.isSqlServer()
+               ? QStringLiteral(" AND (tssoc200.pstm IS NULL OR tssoc200.ityn = 1 OR tssoc200.emno = '')")
+               : QStringLiteral(" AND (tssoc200.pstm IS NULL OR tssoc200.ityn = 1 OR tssoc200.emno = ' ' )");
     sql += QStringLiteral(" ORDER BY tssoc200.pstm ");
     return sql;
 }
@@ -216,10 +217,9 @@ QString ServiceActivitiesByObjects(const SqlDialect &dialect, const UserSettings
     const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc210.asta"));
     if (statuses.isEmpty())
         return {};
-    QString sql = dialect.isSqlServer()
-                      ? JoinedObjectSelect() + QStringLiteral("FROM tssoc210 ") + JoinedObjectJoins()
-                            + QStringLiteral("WHERE 1 = 1")
-                      : kPlainActivitySelect;
+    QString sql = dialect.isSqlServer() ? JoinedObjectSelect() + QStringLiteral("FROM tssoc210 ") + JoinedObjectJoins()
+                                              + QStringLiteral("WHERE 1 = 1")
+                                        : kPlainActivitySelect;
     sql += QStringLiteral(" AND tssoc210.ccfg = ") + dialect.text(configuration);
     sql += OrderCentreAndArea(settings);
     sql += sqlparts::StatusGroup(statuses);
@@ -247,12 +247,13 @@ QString AssignedServiceOrders(const SqlDialect &dialect, const QString &engineer
         sql += QStringLiteral("tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200 LEFT OUTER JOIN tccom130 ON "
                               "tssoc200.lcad = tccom130.cadr WHERE ");
     } else {
-        sql += QStringLiteral("tssoc200.tvdu, TO_CHAR(tssoc200.pstm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.pftm")
-               + suffix + QStringLiteral(", TO_CHAR(tssoc200.estm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.lftm")
-               + suffix + QStringLiteral(", tssoc200.otim, ");
+        sql += QStringLiteral("tssoc200.tvdu, TO_CHAR(tssoc200.pstm") + suffix
+               + QStringLiteral(", TO_CHAR(tssoc200.pftm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.estm") + suffix
+               + QStringLiteral(", TO_CHAR(tssoc200.lftm") + suffix + QStringLiteral(", tssoc200.otim, ");
         sql += QStringLiteral("tssoc200.appo, tssoc200.rsrp, tssoc200.ract, ");
         sql += QStringLiteral("TO_CHAR(tssoc200.tstm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.astm") + suffix
-               + QStringLiteral(", TO_CHAR(tssoc200.aftm") + suffix + QStringLiteral(", tssoc200.stna, tssoc200.lcad, ");
+               + QStringLiteral(", TO_CHAR(tssoc200.aftm") + suffix
+               + QStringLiteral(", tssoc200.stna, tssoc200.lcad, ");
         sql += QStringLiteral("tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200, tccom130 "
                               "WHERE tssoc200.lcad = tccom130.cadr(+) AND ");
     }
@@ -287,8 +288,9 @@ QString AssignedServiceActivities(const SqlDialect &dialect, const QString &engi
               + QStringLiteral(" WHERE 1 = 1") + QStringLiteral(" AND tssoc206.emno = ") + dialect.text(engineer)
               + QStringLiteral(" AND tssoc200.orno = tssoc206.orno ") + QStringLiteral(" AND tssoc200.ityn = 0 ");
     } else {
-        sql = QStringLiteral(" SELECT tssoc210.*") + QStringLiteral(" FROM tssoc210, tssoc200, tssoc206 WHERE "
-                                                                   "tssoc210.orno = tssoc200.orno ")
+        sql = QStringLiteral(" SELECT tssoc210.*")
+              + QStringLiteral(" FROM tssoc210, tssoc200, tssoc206 WHERE "
+                               "tssoc210.orno = tssoc200.orno ")
               + QStringLiteral(" AND tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln ")
               + QStringLiteral(" AND tssoc206.emno = ") + dialect.text(engineer)
               + QStringLiteral(" AND tssoc200.ityn = 0 ");

@@ -24,8 +24,8 @@ struct ActivityViewScope
 namespace ordersql {
 
 // The unassigned queue of service orders.
-QString ServiceOrders(const SqlDialect &dialect, const records::UserSettingsRec &settings, const core::OleDateTime &from,
-                      const core::OleDateTime &to);
+QString ServiceOrders(const SqlDialect &dialect, const records::UserSettingsRec &settings,
+                      const core::OleDateTime &from, const core::OleDateTime &to);
 // Planned orders in the window, by configuration (named columns with the location address).
 QString ServiceOrdersByConfiguration(const SqlDialect &dialect, const records::UserSettingsRec &settings,
                                      const core::OleDateTime &from, const core::OleDateTime &to);

@@ -212,8 +212,8 @@ int CVuvidovurDb::GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, co
         if (ExecuteWrite(writesql::AssignmentEngineerUpdate(m_dialect, orno, asln, acln, emno)) > 0) {
             WriteChangeLog(key, kUpdated, changeTime);
         } else {
-            ExecuteWrite(writesql::AssignmentEngineerInsert(m_dialect, orno, asln, acln, emno, activity.pstm,
-                                                            activity.pftm));
+            ExecuteWrite(
+                writesql::AssignmentEngineerInsert(m_dialect, orno, asln, acln, emno, activity.pstm, activity.pftm));
             WriteChangeLog(key, kInserted, changeTime);
         }
         return 1;

@@ -35,12 +35,12 @@ using Columns = std::vector<ColumnMember<Rec>>;
 const Columns<ServiceOrderRec> &OrderColumns()
 {
     using R = ServiceOrderRec;
-    static const Columns<R> columns{
-        {"ccfg", &R::ccfg}, {"osta", &R::osta}, {"cwoc", &R::cwoc}, {"csar", &R::csar}, {"emno", &R::emno},
-        {"blyn", &R::blyn}, {"ityn", &R::ityn}, {"crit", &R::crit}, {"emer", &R::emer}, {"ordu", &R::ordu},
-        {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"estm", &R::estm}, {"lftm", &R::lftm},
-        {"otim", &R::otim}, {"appo", &R::appo}, {"rsrp", &R::rsrp}, {"ract", &R::ract}, {"tstm", &R::tstm},
-        {"astm", &R::astm}, {"aftm", &R::aftm}};
+    static const Columns<R> columns{{"ccfg", &R::ccfg}, {"osta", &R::osta}, {"cwoc", &R::cwoc}, {"csar", &R::csar},
+                                    {"emno", &R::emno}, {"blyn", &R::blyn}, {"ityn", &R::ityn}, {"crit", &R::crit},
+                                    {"emer", &R::emer}, {"ordu", &R::ordu}, {"tvdu", &R::tvdu}, {"pstm", &R::pstm},
+                                    {"pftm", &R::pftm}, {"estm", &R::estm}, {"lftm", &R::lftm}, {"otim", &R::otim},
+                                    {"appo", &R::appo}, {"rsrp", &R::rsrp}, {"ract", &R::ract}, {"tstm", &R::tstm},
+                                    {"astm", &R::astm}, {"aftm", &R::aftm}};
     return columns;
 }
 
@@ -48,13 +48,13 @@ const Columns<ServiceOrderRec> &OrderColumns()
 const Columns<ActivityRec> &ActivityColumns()
 {
     using R = ActivityRec;
-    static const Columns<R> columns{
-        {"asta", &R::asta}, {"dsca", &R::dsca}, {"crac", &R::crac}, {"cstp", &R::cstp}, {"cagr", &R::cagr},
-        {"ccfg", &R::ccfg}, {"crob", &R::crob}, {"oseq", &R::oseq}, {"ccll", &R::ccll}, {"crtc", &R::crtc},
-        {"prpr", &R::prpr}, {"cupr", &R::cupr}, {"obpr", &R::obpr}, {"cprl", &R::cprl}, {"cstn", &R::cstn},
-        {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc}, {"acdu", &R::acdu}, {"appo", &R::appo},
-        {"estm", &R::estm}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"lftm", &R::lftm}, {"astm", &R::astm},
-        {"aftm", &R::aftm}};
+    static const Columns<R> columns{{"asta", &R::asta}, {"dsca", &R::dsca}, {"crac", &R::crac}, {"cstp", &R::cstp},
+                                    {"cagr", &R::cagr}, {"ccfg", &R::ccfg}, {"crob", &R::crob}, {"oseq", &R::oseq},
+                                    {"ccll", &R::ccll}, {"crtc", &R::crtc}, {"prpr", &R::prpr}, {"cupr", &R::cupr},
+                                    {"obpr", &R::obpr}, {"cprl", &R::cprl}, {"cstn", &R::cstn}, {"skla", &R::skla},
+                                    {"sklb", &R::sklb}, {"sklc", &R::sklc}, {"acdu", &R::acdu}, {"appo", &R::appo},
+                                    {"estm", &R::estm}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"lftm", &R::lftm},
+                                    {"astm", &R::astm}, {"aftm", &R::aftm}};
     return columns;
 }
 
@@ -62,11 +62,11 @@ const Columns<ActivityRec> &ActivityColumns()
 const Columns<PlannedActivityRec> &PlanColumns()
 {
     using R = PlannedActivityRec;
-    static const Columns<R> columns{
-        {"dsca", &R::dsca}, {"cagr", &R::cagr}, {"cstp", &R::cstp}, {"cwoc", &R::cwoc}, {"crob", &R::crob},
-        {"oseq", &R::oseq}, {"esct", &R::esct}, {"psct", &R::psct}, {"pfct", &R::pfct}, {"lfct", &R::lfct},
-        {"adur", &R::adur}, {"trtm", &R::trtm}, {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc},
-        {"orno", &R::orno}, {"acln", &R::acln}, {"stat", &R::stat}, {"appo", &R::appo}};
+    static const Columns<R> columns{{"dsca", &R::dsca}, {"cagr", &R::cagr}, {"cstp", &R::cstp}, {"cwoc", &R::cwoc},
+                                    {"crob", &R::crob}, {"oseq", &R::oseq}, {"esct", &R::esct}, {"psct", &R::psct},
+                                    {"pfct", &R::pfct}, {"lfct", &R::lfct}, {"adur", &R::adur}, {"trtm", &R::trtm},
+                                    {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc}, {"orno", &R::orno},
+                                    {"acln", &R::acln}, {"stat", &R::stat}, {"appo", &R::appo}};
     return columns;
 }
 
@@ -77,11 +77,26 @@ bool IsPlannedTime(const char *column)
 }
 
 // The literal of a value by the literal rules; a flag is 1 or 0.
-QString Literal(const SqlDialect &d, const QString &value) { return d.text(value); }
-QString Literal(const SqlDialect &, qint32 value) { return SqlDialect::integer(value); }
-QString Literal(const SqlDialect &, double value) { return SqlDialect::number(value); }
-QString Literal(const SqlDialect &, quint8 flag) { return BoolToSqlText(flag); }
-QString Literal(const SqlDialect &d, const core::OleDateTime &value) { return d.dateTime(value); }
+QString Literal(const SqlDialect &d, const QString &value)
+{
+    return d.text(value);
+}
+QString Literal(const SqlDialect &, qint32 value)
+{
+    return SqlDialect::integer(value);
+}
+QString Literal(const SqlDialect &, double value)
+{
+    return SqlDialect::number(value);
+}
+QString Literal(const SqlDialect &, quint8 flag)
+{
+    return BoolToSqlText(flag);
+}
+QString Literal(const SqlDialect &d, const core::OleDateTime &value)
+{
+    return d.dateTime(value);
+}
 
 template<typename Rec>
 void AddMember(ColumnValues &values, const SqlDialect &d, const Rec &record, const ColumnMember<Rec> &column)
@@ -136,9 +151,9 @@ QString ChangeCondition(const SqlDialect &d, const QString &table, const ColumnV
     for (const ColumnMember<Rec> &column : changed)
         std::visit(
             [&](auto member) {
-                condition += QStringLiteral(" AND ")
-                             + StillAsRead(d, table + QLatin1Char('.') + QString::fromLatin1(column.column),
-                                           asRead.*member);
+                condition +=
+                    QStringLiteral(" AND ")
+                    + StillAsRead(d, table + QLatin1Char('.') + QString::fromLatin1(column.column), asRead.*member);
             },
             column.member);
     return condition;
@@ -158,8 +173,8 @@ QString Update(const QString &table, const ColumnValues &set, const ColumnValues
 }
 
 template<typename Rec>
-QString Change(const SqlDialect &d, const QString &table, const ColumnValues &key, const Rec &record,
-               const Rec &asRead, const Columns<Rec> &all)
+QString Change(const SqlDialect &d, const QString &table, const ColumnValues &key, const Rec &record, const Rec &asRead,
+               const Columns<Rec> &all)
 {
     const Columns<Rec> changed = ChangedColumns(d, record, asRead, all);
     if (changed.empty())
@@ -201,10 +216,14 @@ ColumnValues PlanKey(const SqlDialect &d, const PlannedActivityRec &plan)
 // The line's own times after its engineer, in column order.
 ColumnValues LineTimes(const SqlDialect &d, const ActivityRec &line)
 {
-    return {{QStringLiteral("dltm"), d.dateTime(line.dltm)},           {QStringLiteral("actm"), d.dateTime(line.actm)},
-            {QStringLiteral("rjtm"), d.dateTime(line.rjtm)},           {QStringLiteral("pstm"), d.dateTime(line.assignmentPstm)},
-            {QStringLiteral("pftm"), d.dateTime(line.assignmentPftm)}, {QStringLiteral("astm"), d.dateTime(line.assignmentAstm)},
-            {QStringLiteral("aftm"), d.dateTime(line.assignmentAftm)}, {QStringLiteral("jctm"), d.dateTime(line.jctm)},
+    return {{QStringLiteral("dltm"), d.dateTime(line.dltm)},
+            {QStringLiteral("actm"), d.dateTime(line.actm)},
+            {QStringLiteral("rjtm"), d.dateTime(line.rjtm)},
+            {QStringLiteral("pstm"), d.dateTime(line.assignmentPstm)},
+            {QStringLiteral("pftm"), d.dateTime(line.assignmentPftm)},
+            {QStringLiteral("astm"), d.dateTime(line.assignmentAstm)},
+            {QStringLiteral("aftm"), d.dateTime(line.assignmentAftm)},
+            {QStringLiteral("jctm"), d.dateTime(line.jctm)},
             {QStringLiteral("ltct"), d.dateTime(line.ltct)}};
 }
 
@@ -235,8 +254,8 @@ QString StillAsRead(const SqlDialect &, const QString &column, double value)
     // Engines need not turn a 17-digit literal into exactly the double they handed out.
     const double tolerance = std::max(std::fabs(value), 1.0) * 1e-12;
     const auto text = [](double bound) { return QString::number(bound, 'g', 17); };
-    const QString between = QStringLiteral(" BETWEEN ") + text(value - tolerance) + QStringLiteral(" AND ")
-                            + text(value + tolerance);
+    const QString between =
+        QStringLiteral(" BETWEEN ") + text(value - tolerance) + QStringLiteral(" AND ") + text(value + tolerance);
     return value == 0.0 ? NullOr(column, between) : column + between;
 }
 
@@ -252,8 +271,8 @@ QString StillAsRead(const SqlDialect &d, const QString &column, const core::OleD
     if (!value.isValid())
         return column + QStringLiteral(" IS NULL");
     const core::OleDateTime nextSecond(value.days() + 1.0 / 86400.0);
-    return QStringLiteral("(") + column + QStringLiteral(" >= ") + d.dateTime(value) + QStringLiteral(" AND ")
-           + column + QStringLiteral(" < ") + d.dateTime(nextSecond) + QLatin1Char(')');
+    return QStringLiteral("(") + column + QStringLiteral(" >= ") + d.dateTime(value) + QStringLiteral(" AND ") + column
+           + QStringLiteral(" < ") + d.dateTime(nextSecond) + QLatin1Char(')');
 }
 
 QString OrderUpdate(const SqlDialect &d, const ServiceOrderRec &o)
@@ -268,7 +287,8 @@ QString InterruptUpdate(const SqlDialect &d, const QString &orno, int interrupte
 
 QString OrderRow(const SqlDialect &d, const QString &orno)
 {
-    return QStringLiteral("SELECT tssoc200.orno FROM tssoc200 WHERE ") + OrderKey(d, orno).Conditions(QStringLiteral("tssoc200."));
+    return QStringLiteral("SELECT tssoc200.orno FROM tssoc200 WHERE ")
+           + OrderKey(d, orno).Conditions(QStringLiteral("tssoc200."));
 }
 
 QString ActivityUpdate(const SqlDialect &d, const ActivityRec &a)
@@ -307,7 +327,8 @@ bool PlannedTimesChanged(const SqlDialect &d, const ActivityRec &activity, const
 
 QString PlannedActivityRow(const SqlDialect &d, const PlannedActivityRec &plan)
 {
-    return QStringLiteral("SELECT tsspc200.* FROM tsspc200 WHERE ") + PlanKey(d, plan).Conditions(QStringLiteral("tsspc200."));
+    return QStringLiteral("SELECT tsspc200.* FROM tsspc200 WHERE ")
+           + PlanKey(d, plan).Conditions(QStringLiteral("tsspc200."));
 }
 
 QString PlannedActivityUpdate(const SqlDialect &d, const PlannedActivityRec &p)
@@ -317,7 +338,8 @@ QString PlannedActivityUpdate(const SqlDialect &d, const PlannedActivityRec &p)
 
 QString AssignmentLineNumber(const SqlDialect &d, const QString &orno, qint32 acln)
 {
-    return QStringLiteral("SELECT tssoc206.asln FROM tssoc206 WHERE ") + ActivityKey(d, orno, acln).Conditions(kLineQualifier);
+    return QStringLiteral("SELECT tssoc206.asln FROM tssoc206 WHERE ")
+           + ActivityKey(d, orno, acln).Conditions(kLineQualifier);
 }
 
 QString AssignmentTimesUpdate(const SqlDialect &d, const ActivityRec &a)
@@ -359,7 +381,8 @@ QString AssignmentEngineerUpdate(const SqlDialect &d, const QString &orno, qint3
     ColumnValues set;
     set.AddText(QStringLiteral("emno"), d, emno);
     set.Add(QStringLiteral("acln"), SqlDialect::integer(acln));
-    return Update(kLines, set, {{QStringLiteral("orno"), d.text(orno)}, {QStringLiteral("asln"), SqlDialect::integer(asln)}});
+    return Update(kLines, set,
+                  {{QStringLiteral("orno"), d.text(orno)}, {QStringLiteral("asln"), SqlDialect::integer(asln)}});
 }
 
 QString AssignmentEngineerInsert(const SqlDialect &d, const QString &orno, qint32 asln, qint32 acln,

@@ -56,8 +56,8 @@ QString PlanSelect(const SqlDialect &dialect)
 QString PlanWindowEnd(const SqlDialect &dialect, const QString &comparison, const QString &text)
 {
     if (dialect.isSqlServer())
-        return QStringLiteral(" AND tsspc200.psct") + comparison + dialect.dateTimePrefix() + QStringLiteral(" '") + text
-               + QLatin1Char('\'') + dialect.dateSuffix();
+        return QStringLiteral(" AND tsspc200.psct") + comparison + dialect.dateTimePrefix() + QStringLiteral(" '")
+               + text + QLatin1Char('\'') + dialect.dateSuffix();
     return QStringLiteral(" AND ") + dialect.datePrefix() + QStringLiteral("tsspc200.psct") + dialect.dateSuffix()
            + comparison + QLatin1Char('\'') + text + QLatin1Char('\'');
 }
@@ -110,11 +110,12 @@ QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const 
         const QString start = day(from);
         const QString end = day(to);
         sql += QStringLiteral(" AND ");
-        sql += QStringLiteral(" ((tcccp030.ustm >= ") + start + QStringLiteral(" AND ") + QStringLiteral(" tcccp030.ustm <= ")
-               + end + QStringLiteral(") OR (") + QStringLiteral("tcccp030.uftm >= ") + start + QStringLiteral(" AND ")
+        sql += QStringLiteral(" ((tcccp030.ustm >= ") + start + QStringLiteral(" AND ")
+               + QStringLiteral(" tcccp030.ustm <= ") + end + QStringLiteral(") OR (")
+               + QStringLiteral("tcccp030.uftm >= ") + start + QStringLiteral(" AND ")
                + QStringLiteral("tcccp030.uftm <= ") + end + QStringLiteral(") OR ")
-               + QStringLiteral(" ( tcccp030.ustm < ") + start + QStringLiteral(" AND ") + QStringLiteral("tcccp030.uftm > ")
-               + end + QStringLiteral("))");
+               + QStringLiteral(" ( tcccp030.ustm < ") + start + QStringLiteral(" AND ")
+               + QStringLiteral("tcccp030.uftm > ") + end + QStringLiteral("))");
     }
     sql += sqlparts::InCondition(QStringLiteral("tcccp030.ract"), sqlparts::Availability(settings));
     sql += QStringLiteral(" ORDER BY tcccp030.ccal, tcccp030.ract, tcccp030.ustm  ");

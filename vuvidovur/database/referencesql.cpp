@@ -124,10 +124,12 @@ QString ServiceEmployees(const SqlDialect &dialect, const UserSettingsRec &setti
                               "tsmdm100.ccal = tcccp030.ccal and tsmdm140.ccal = '' )) and tcccp030.ract in ")
                + MakeSqlInList(availability);
         if (dialect.dbType() == SqlDialect::Oracle) {
-            sql += QStringLiteral(" AND ") + dialect.datePrefix() + QStringLiteral("tcccp030.stdt") + dialect.dateSuffix()
-                   + QStringLiteral(" <= '") + end + QStringLiteral(" 23:59:59") + QLatin1Char('\'');
-            sql += QStringLiteral(" AND ") + dialect.datePrefix() + QStringLiteral("tcccp030.endt") + dialect.dateSuffix()
-                   + QStringLiteral(" >= '") + start + QStringLiteral(" 00:00:00") + QLatin1Char('\'');
+            sql += QStringLiteral(" AND ") + dialect.datePrefix() + QStringLiteral("tcccp030.stdt")
+                   + dialect.dateSuffix() + QStringLiteral(" <= '") + end + QStringLiteral(" 23:59:59")
+                   + QLatin1Char('\'');
+            sql += QStringLiteral(" AND ") + dialect.datePrefix() + QStringLiteral("tcccp030.endt")
+                   + dialect.dateSuffix() + QStringLiteral(" >= '") + start + QStringLiteral(" 00:00:00")
+                   + QLatin1Char('\'');
         } else {
             sql += QStringLiteral(" AND tcccp030.stdt <= ") + dialect.dateTimePrefix() + QStringLiteral(" '") + end
                    + QStringLiteral(" 23:59:59") + QLatin1Char('\'') + dialect.dateSuffix();

@@ -27,7 +27,8 @@ odbc::FieldStatus Copy(const odbc::Field<T> &field, T &buffer)
 } // namespace
 
 RowReader::RowReader(odbc::Recordset &recordset, std::shared_ptr<const odbc::Binding> binding)
-    : m_recordset(recordset), m_row(std::move(binding))
+    : m_recordset(recordset)
+    , m_row(std::move(binding))
 {
     const int count = m_recordset.columnCount();
     for (const odbc::BoundColumn &column : m_row.binding().columns()) {
@@ -37,7 +38,8 @@ RowReader::RowReader(odbc::Recordset &recordset, std::shared_ptr<const odbc::Bin
         else if (position < 0)
             position = count + 1 + position;
         if (position < 1 || position > count)
-            throw odbc::DbError(QStringLiteral("Column %1 is outside the result").arg(QString::fromStdString(column.name)));
+            throw odbc::DbError(
+                QStringLiteral("Column %1 is outside the result").arg(QString::fromStdString(column.name)));
         m_positions.push_back(position);
     }
 }
@@ -57,21 +59,11 @@ void RowReader::copyColumn(int index)
     const int position = m_positions[index];
     odbc::BoundField &field = m_row.fieldAt(index);
     switch (column.kind) {
-    case odbc::FieldKind::Text:
-        field.status = Copy(m_recordset.text(position, column.width), field.text);
-        break;
-    case odbc::FieldKind::Integer:
-        field.status = Copy(m_recordset.integer(position), field.integer);
-        break;
-    case odbc::FieldKind::Double:
-        field.status = Copy(m_recordset.number(position), field.number);
-        break;
-    case odbc::FieldKind::DateTime:
-        field.status = Copy(m_recordset.dateTime(position), field.date);
-        break;
-    case odbc::FieldKind::Flag:
-        field.status = Copy(m_recordset.flag(position), field.flag);
-        break;
+    case odbc::FieldKind::Text: field.status = Copy(m_recordset.text(position, column.width), field.text); break;
+    case odbc::FieldKind::Integer: field.status = Copy(m_recordset.integer(position), field.integer); break;
+    case odbc::FieldKind::Double: field.status = Copy(m_recordset.number(position), field.number); break;
+    case odbc::FieldKind::DateTime: field.status = Copy(m_recordset.dateTime(position), field.date); break;
+    case odbc::FieldKind::Flag: field.status = Copy(m_recordset.flag(position), field.flag); break;
     }
 }
 

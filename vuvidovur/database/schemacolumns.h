@@ -16,7 +16,6 @@ odbc::FieldKind BoundKind(dbschema::Kind kind);
 
 // The column `column` of `table` at `ordinal` (0: by name), bound under `name` (empty: the
 // column's own name). A column the table does not have is a programming error (std::logic_error).
-odbc::BoundColumn Bind(const dbschema::Table &table, std::string_view column, int ordinal = 0,
-                       std::string name = {});
+odbc::BoundColumn Bind(const dbschema::Table &table, std::string_view column, int ordinal = 0, std::string name = {});
 
 } // namespace vuvidovur::database::schemacolumns

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vuvidovur::database {
@@ -37,8 +37,8 @@ const dbschema::Table &Layout(int table)
 // Texts stored as a single blank when empty; an update also drops their trailing blanks.
 bool KeptAsBlank(std::string_view column)
 {
-    static const std::set<std::string_view> columns{"dsca", "scse", "sase",  "skse",    "avse",             "cavb",
-                                               "cfse", "cpts", "csrp", "txapath", "txaenginemachine", "rzpa"};
+    static const std::set<std::string_view> columns{
+        "dsca", "scse", "sase", "skse", "avse", "cavb", "cfse", "cpts", "csrp", "txapath", "txaenginemachine", "rzpa"};
     return columns.count(column) > 0;
 }
 
@@ -71,17 +71,12 @@ QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, cons
 {
     switch (column.kind) {
     case Kind::Text:
-    case Kind::FixedText:
-        break;
+    case Kind::FixedText: break;
     case Kind::SmallInt:
-    case Kind::Integer:
-        return IntToText(Member<qint32>(settings, column.name));
-    case Kind::Flag:
-        return BoolToSqlText(Member<quint8>(settings, column.name));
-    case Kind::Double:
-        return SqlDialect::number(Member<double>(settings, column.name));
-    case Kind::DateTime:
-        return dialect.dateTime(Member<core::OleDateTime>(settings, column.name));
+    case Kind::Integer: return IntToText(Member<qint32>(settings, column.name));
+    case Kind::Flag: return BoolToSqlText(Member<quint8>(settings, column.name));
+    case Kind::Double: return SqlDialect::number(Member<double>(settings, column.name));
+    case Kind::DateTime: return dialect.dateTime(Member<core::OleDateTime>(settings, column.name));
     case Kind::Date: {
         const QString day = Member<core::OleDateTime>(settings, column.name).format(QStringLiteral("%Y-%m-%d"));
         if (dialect.isSqlServer())
@@ -100,8 +95,7 @@ QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, cons
 
 // The columns of one table with the record's values; throws odbc::DbError when a text is longer
 // than its column.
-ColumnValues Values(const SqlDialect &dialect, const UserSettingsRec &settings, int table, TextForm form,
-                    bool withKey)
+ColumnValues Values(const SqlDialect &dialect, const UserSettingsRec &settings, int table, TextForm form, bool withKey)
 {
     ColumnValues values;
     for (const Column &column : Layout(table).columns) {

@@ -38,8 +38,7 @@ QString SqlDialect::dateTime(const core::OleDateTime &value) const
 {
     if (!value.isValid())
         return QStringLiteral("NULL");
-    return m_dateTimePrefix + QStringLiteral(" '") + value.format(m_dateTimeFormat) + QLatin1Char('\'')
-           + m_dateSuffix;
+    return m_dateTimePrefix + QStringLiteral(" '") + value.format(m_dateTimeFormat) + QLatin1Char('\'') + m_dateSuffix;
 }
 
 QString SqlDialect::integer(qint32 value)

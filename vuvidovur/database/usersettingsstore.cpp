@@ -26,8 +26,9 @@ QStringList ForEachTable(Build &&build)
 int CVuvidovurDb::LoadSettingCodeList(QStringList &codes)
 {
     return Guarded(QStringLiteral("LoadSettingCodeList"), [&] {
-        ReadRows(settingssql::CodeList(), settingssql::CodeListBinding(),
-                 [&](const odbc::BoundRow &row) { codes << row.text("seco"); }, SqlKind::Plain);
+        ReadRows(
+            settingssql::CodeList(), settingssql::CodeListBinding(),
+            [&](const odbc::BoundRow &row) { codes << row.text("seco"); }, SqlKind::Plain);
         return 1;
     });
 }

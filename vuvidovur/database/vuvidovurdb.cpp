@@ -14,7 +14,9 @@ const QString kNoOracleEngine =
 
 } // namespace
 
-CVuvidovurDb::CVuvidovurDb(ErrorLog errorLog) : m_errorLog(std::move(errorLog)) {}
+CVuvidovurDb::CVuvidovurDb(ErrorLog errorLog) : m_errorLog(std::move(errorLog))
+{
+}
 
 bool CVuvidovurDb::OpenCommunication(const QString &login, const QString &password, const QString &dsn,
                                      const QString &database)

@@ -54,8 +54,7 @@ public:
 
     // Opens the data source with login and password (never logged or kept). A ';', '=' or brace
     // in the DSN or login is refused by the connection layer; the password cannot add attributes.
-    bool OpenCommunication(const QString &login, const QString &password, const QString &dsn,
-                           const QString &database);
+    bool OpenCommunication(const QString &login, const QString &password, const QString &dsn, const QString &database);
     // Takes an already open connection (DSN-less connections of tools and tests).
     void AttachConnection(odbc::Connection connection);
     odbc::Connection &Connection() { return m_connection; }
@@ -161,8 +160,8 @@ public:
 
     // What became of a change the dispatcher made on an order or activity as read earlier.
     enum class ChangeResult {
-        Failed = 0,           // a database error (logged), or the row no longer exists
-        Applied = 1,          // written with its change-log row, or nothing differed from the read
+        Failed = 0, // a database error (logged), or the row no longer exists
+        Applied = 1, // written with its change-log row, or nothing differed from the read
         ChangedSinceRead = 2, // another writer changed a field of this change since it was read:
                               // nothing written; read the record again and redo the change
     };

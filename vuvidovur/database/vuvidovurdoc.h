@@ -148,8 +148,7 @@ public:
     // --- Colours (Windows colour values; -1 when none is set) ---
     int ServiceTypeColor(const QString &code) const;
     int OrderPriorityColor(const core::OleDateTime &date, double &bound) const;
-    int ActivityPriorityColor(const core::OleDateTime &date, const core::OleDateTime &reference,
-                              double &bound) const;
+    int ActivityPriorityColor(const core::OleDateTime &date, const core::OleDateTime &reference, double &bound) const;
 
     // --- ERP refresh into the planning database ---
     // Each is true when every write it made succeeded (a failed write is logged by m_db).
@@ -193,7 +192,7 @@ public:
     core::OleDateTime m_customTimescaleStart;
 
     ClientIniValues m_connection; // login, DSN, database, setting, platform
-    QString m_strPassword;        // in memory only
+    QString m_strPassword; // in memory only
     qint32 m_nPlanningMethod = 0;
     int m_bReloadEngineers = 1;
     int m_bEngineersUseRefreshWindow = 0;
@@ -226,7 +225,8 @@ private:
     void ReadErpParameters();
     void LoadEngineers();
     // Writes the times an ERP activity record gave the activity as the board showed it.
-    void WriteErpTimes(const records::ActivityRec &refreshed, const records::ActivityRec &asShown, const QString &record);
+    void WriteErpTimes(const records::ActivityRec &refreshed, const records::ActivityRec &asShown,
+                       const QString &record);
 
     QString m_iniFileName;
     bool m_started = false;

@@ -69,7 +69,7 @@ QString CellText(const QTableWidget &grid, int row, int column)
 class FilterCellDelegate : public QStyledItemDelegate
 {
 public:
-    explicit FilterCellDelegate(CDlgFilter &dialog) : QStyledItemDelegate(&dialog), m_dialog(dialog) {}
+    explicit FilterCellDelegate(CDlgFilter &dialog) : QStyledItemDelegate(&dialog), m_dialog(dialog) { }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -208,8 +208,8 @@ void CDlgFilter::LoadConditionsIntoGrid()
         if (row >= ConditionRows)
             break;
         const bool activities = m_nKind == FilterKindActivities;
-        const auto attribute = activities ? GetActivityFilterAttribute(condition.cfld)
-                                          : GetOrderFilterAttribute(condition.cfld);
+        const auto attribute =
+            activities ? GetActivityFilterAttribute(condition.cfld) : GetOrderFilterAttribute(condition.cfld);
         if (attribute) {
             m_grid->setItem(row, AttributeColumn, new QTableWidgetItem(attribute->name));
             m_grid->setItem(row, ConditionColumn,
@@ -299,8 +299,7 @@ bool CDlgFilter::StoreFilter()
         // The store checks names on insert only; a rename must not make two filters alike.
         const bool taken = name.trimmed() != m_filter.fltr.trimmed()
                            && db.AnotherFilterWithSameNameExists(code, m_nKind, name.trimmed());
-        const int result = taken ? CVuvidovurDb::FilterNameTaken
-                                 : db.InsertUpdateFilter(code, m_nKind, renamed, false);
+        const int result = taken ? CVuvidovurDb::FilterNameTaken : db.InsertUpdateFilter(code, m_nKind, renamed, false);
         if (result == CVuvidovurDb::FilterNameTaken) {
             m_showMessage(LoadResourceString(kNameTaken));
             return false;

@@ -37,10 +37,10 @@ public:
     // The kind of the filter follows the view type (see filters::GetFilterKind).
     CDlgFilter(vuvidovur::database::CVuvidovurDoc &document, int viewType, MessageFunction showMessage);
 
-    int m_nMode = NewFilter;          // set by the opener before exec()
-    vuvidovur::records::FilterRec m_filter;      // the name (new) or the whole filter (change)
-    vuvidovur::filters::FilterKind m_nKind;      // of the view the dialog was opened from
-    int m_bApply = 0;                 // 1 when closed through Apply
+    int m_nMode = NewFilter; // set by the opener before exec()
+    vuvidovur::records::FilterRec m_filter; // the name (new) or the whole filter (change)
+    vuvidovur::filters::FilterKind m_nKind; // of the view the dialog was opened from
+    int m_bApply = 0; // 1 when closed through Apply
     vuvidovur::records::CFilterConditionList m_conditions; // read from the grid at OK
 
     // Reads the grid rows into m_conditions: -1 when every row up to the first without an

@@ -24,14 +24,10 @@ const QString kNotDeletedText =
 int ModeTextId(int mode)
 {
     switch (mode) {
-    case CDlgFilterSelect::EditFilter:
-        return 59514; // "Edit..."
-    case CDlgFilterSelect::RemoveFilter:
-        return 59515; // "Remove"
-    case CDlgFilterSelect::ApplyFilter:
-        return 59513; // "Apply"
-    default:
-        return 0;
+    case CDlgFilterSelect::EditFilter: return 59514; // "Edit..."
+    case CDlgFilterSelect::RemoveFilter: return 59515; // "Remove"
+    case CDlgFilterSelect::ApplyFilter: return 59513; // "Apply"
+    default: return 0;
     }
 }
 

@@ -16,7 +16,6 @@ using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 using namespace vuvidovur::resources;
 
-
 namespace {
 
 constexpr int kIdLabel = 59302;
@@ -72,9 +71,8 @@ CDlgUserSettingsId::CDlgUserSettingsId(CVuvidovurDoc &document, MessageFunction 
     codes.sort(Qt::CaseInsensitive);
     m_idBox->addItems(codes);
     const QString &current = m_document.m_settings.seco;
-    const auto chosen = std::find_if(codes.begin(), codes.end(), [&](const QString &code) {
-        return code.startsWith(current, Qt::CaseInsensitive);
-    });
+    const auto chosen = std::find_if(
+        codes.begin(), codes.end(), [&](const QString &code) { return code.startsWith(current, Qt::CaseInsensitive); });
     m_idBox->setCurrentIndex(chosen == codes.end() ? -1 : int(chosen - codes.begin()));
     ArrangeControls();
 }

@@ -52,91 +52,170 @@ AttributeDef<Rec> Def(int nameId, ValueKind kind, auto read, int secondNameId = 
 
 // Position = attribute code.
 const std::vector<OrderDef> kOrderAttributes = {
-    Def<O>(59145, ValueKind::Code, +[](const O &o) -> const QString & { return o.orno; }),
-    Def<O>(59146, ValueKind::Code, +[](const O &o) -> const QString & { return o.ccfg; }),
-    Def<O>(59150, ValueKind::Text, +[](const O &o) -> const QString & { return o.nama; }),
-    Def<O>(59147, ValueKind::Text, +[](const O &o) -> const QString & { return o.namc; }),
-    Def<O>(59149, ValueKind::Text, +[](const O &o) -> const QString & { return o.hono; }),
-    Def<O>(59148, ValueKind::Text, +[](const O &o) -> const QString & { return o.name; }),
-    Def<O>(59151, ValueKind::Code, +[](const O &o) -> const QString & { return o.pstc; }),
-    Def<O>(59152, ValueKind::Code, +[](const O &o) -> const QString & { return o.cprj; }),
-    Def<O>(59153, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.ordt; }),
-    Def<O>(59154, ValueKind::Integer, +[](const O &o) { return qint64(o.osta); }),
-    Def<O>(59155, ValueKind::Code, +[](const O &o) -> const QString & { return o.cwoc; }),
-    Def<O>(59156, ValueKind::Code, +[](const O &o) -> const QString & { return o.csar; }),
-    Def<O>(59157, ValueKind::Code, +[](const O &o) -> const QString & { return o.emno; }),
-    Def<O>(59158, ValueKind::Text, +[](const O &o) { return o.blyn != 0; }),
-    Def<O>(59160, ValueKind::Text, +[](const O &o) { return o.ityn != 0; }),
-    Def<O>(59431, ValueKind::Code, +[](const O &o) -> const QString & { return o.crit; }),
-    Def<O>(59159, ValueKind::Text, +[](const O &o) { return o.emer != 0; }),
-    Def<O>(59161, ValueKind::Real, +[](const O &o) { return o.ordu; }),
-    Def<O>(59162, ValueKind::Real, +[](const O &o) { return o.tvdu; }),
-    Def<O>(59163, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.pstm; }),
-    Def<O>(59164, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.pftm; }),
-    Def<O>(59165, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.estm; }),
-    Def<O>(59166, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.lftm; }),
-    Def<O>(59167, ValueKind::Text, +[](const O &o) { return o.otim != 0; }),
-    Def<O>(59168, ValueKind::Text, +[](const O &o) { return o.appo != 0; }),
-    Def<O>(59169, ValueKind::Text, +[](const O &o) { return o.rsrp != 0; }),
-    Def<O>(59170, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.ract; }),
-    Def<O>(59171, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.tstm; }),
-    Def<O>(59172, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.astm; }),
-    Def<O>(59173, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.aftm; }),
-    Def<O>(59174, ValueKind::Code, +[](const O &o) -> const QString & { return o.csco; }),
-    Def<O>(59175, ValueKind::Code, +[](const O &o) -> const QString & { return o.csqu; }),
-    Def<O>(59176, ValueKind::Code, +[](const O &o) -> const QString & { return o.stbp; }),
-    Def<O>(59177, ValueKind::Text, +[](const O &o) -> const QString & { return o.stna; }),
-    Def<O>(59497, ValueKind::Text, +[](const O &o) -> const QString & { return o.preferredEngineerName; }),
-    Def<O>(59502, ValueKind::Text, +[](const O &o) -> const QString & { return o.configurationDescription; }),
+    Def<O>(
+        59145, ValueKind::Code, +[](const O &o) -> const QString & { return o.orno; }),
+    Def<O>(
+        59146, ValueKind::Code, +[](const O &o) -> const QString & { return o.ccfg; }),
+    Def<O>(
+        59150, ValueKind::Text, +[](const O &o) -> const QString & { return o.nama; }),
+    Def<O>(
+        59147, ValueKind::Text, +[](const O &o) -> const QString & { return o.namc; }),
+    Def<O>(
+        59149, ValueKind::Text, +[](const O &o) -> const QString & { return o.hono; }),
+    Def<O>(
+        59148, ValueKind::Text, +[](const O &o) -> const QString & { return o.name; }),
+    Def<O>(
+        59151, ValueKind::Code, +[](const O &o) -> const QString & { return o.pstc; }),
+    Def<O>(
+        59152, ValueKind::Code, +[](const O &o) -> const QString & { return o.cprj; }),
+    Def<O>(
+        59153, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.ordt; }),
+    Def<O>(
+        59154, ValueKind::Integer, +[](const O &o) { return qint64(o.osta); }),
+    Def<O>(
+        59155, ValueKind::Code, +[](const O &o) -> const QString & { return o.cwoc; }),
+    Def<O>(
+        59156, ValueKind::Code, +[](const O &o) -> const QString & { return o.csar; }),
+    Def<O>(
+        59157, ValueKind::Code, +[](const O &o) -> const QString & { return o.emno; }),
+    Def<O>(
+        59158, ValueKind::Text, +[](const O &o) { return o.blyn != 0; }),
+    Def<O>(
+        59160, ValueKind::Text, +[](const O &o) { return o.ityn != 0; }),
+    Def<O>(
+        59431, ValueKind::Code, +[](const O &o) -> const QString & { return o.crit; }),
+    Def<O>(
+        59159, ValueKind::Text, +[](const O &o) { return o.emer != 0; }),
+    Def<O>(
+        59161, ValueKind::Real, +[](const O &o) { return o.ordu; }),
+    Def<O>(
+        59162, ValueKind::Real, +[](const O &o) { return o.tvdu; }),
+    Def<O>(
+        59163, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.pstm; }),
+    Def<O>(
+        59164, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.pftm; }),
+    Def<O>(
+        59165, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.estm; }),
+    Def<O>(
+        59166, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.lftm; }),
+    Def<O>(
+        59167, ValueKind::Text, +[](const O &o) { return o.otim != 0; }),
+    Def<O>(
+        59168, ValueKind::Text, +[](const O &o) { return o.appo != 0; }),
+    Def<O>(
+        59169, ValueKind::Text, +[](const O &o) { return o.rsrp != 0; }),
+    Def<O>(
+        59170, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.ract; }),
+    Def<O>(
+        59171, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.tstm; }),
+    Def<O>(
+        59172, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.astm; }),
+    Def<O>(
+        59173, ValueKind::DateTime, +[](const O &o) -> const core::OleDateTime & { return o.aftm; }),
+    Def<O>(
+        59174, ValueKind::Code, +[](const O &o) -> const QString & { return o.csco; }),
+    Def<O>(
+        59175, ValueKind::Code, +[](const O &o) -> const QString & { return o.csqu; }),
+    Def<O>(
+        59176, ValueKind::Code, +[](const O &o) -> const QString & { return o.stbp; }),
+    Def<O>(
+        59177, ValueKind::Text, +[](const O &o) -> const QString & { return o.stna; }),
+    Def<O>(
+        59497, ValueKind::Text, +[](const O &o) -> const QString & { return o.preferredEngineerName; }),
+    Def<O>(
+        59502, ValueKind::Text, +[](const O &o) -> const QString & { return o.configurationDescription; }),
 };
 
 // The address columns of an activity row show its effective address; filters test the same.
 const std::vector<ActivityDef> kActivityAttributes = {
-    Def<A>(59178, ValueKind::Code, +[](const A &a) -> const QString & { return a.orno; }),
-    Def<A>(59179, ValueKind::Integer, +[](const A &a) { return qint64(a.acln); }),
-    Def<A>(59181, ValueKind::Text, +[](const A &a) -> const QString & { return a.dsca; }),
-    Def<A>(59180, ValueKind::Integer, +[](const A &a) { return qint64(a.asta); }),
-    Def<A>(59182, ValueKind::Code, +[](const A &a) -> const QString & { return a.crac; }),
-    Def<A>(59183, ValueKind::Code, +[](const A &a) -> const QString & { return a.cstp; }),
-    Def<A>(59184, ValueKind::Code, +[](const A &a) -> const QString & { return a.cagr; }),
-    Def<A>(59185, ValueKind::Code, +[](const A &a) -> const QString & { return a.ccfg; }),
-    Def<A>(59186, ValueKind::Code, +[](const A &a) -> const QString & { return a.crob; }),
-    Def<A>(59187, ValueKind::Integer, +[](const A &a) { return qint64(a.oseq); }),
-    Def<A>(59188, ValueKind::Code, +[](const A &a) -> const QString & { return a.ccll; }),
-    Def<A>(59189, ValueKind::Code, +[](const A &a) -> const QString & { return a.crtc; }),
-    Def<A>(59190, ValueKind::Integer, +[](const A &a) { return qint64(a.prpr); }),
-    Def<A>(59191, ValueKind::Integer, +[](const A &a) { return qint64(a.cupr); }),
-    Def<A>(59192, ValueKind::Integer, +[](const A &a) { return qint64(a.obpr); }),
-    Def<A>(59193, ValueKind::Code, +[](const A &a) -> const QString & { return a.cprl; }),
-    Def<A>(59194, ValueKind::Code, +[](const A &a) -> const QString & { return a.cstn; }),
-    Def<A>(59195, ValueKind::Text, +[](const A &a) -> const QString & { return a.skla; }),
-    Def<A>(59196, ValueKind::Text, +[](const A &a) -> const QString & { return a.sklb; }),
-    Def<A>(59197, ValueKind::Text, +[](const A &a) -> const QString & { return a.sklc; }),
-    Def<A>(59198, ValueKind::Real, +[](const A &a) { return a.acdu; }),
-    Def<A>(59199, ValueKind::Text, +[](const A &a) { return a.appo != 0; }),
-    Def<A>(59200, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.pstm; }),
-    Def<A>(59201, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.pftm; }),
-    Def<A>(59202, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.estm; }),
-    Def<A>(59203, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.lftm; }),
-    Def<A>(59204, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.astm; }),
-    Def<A>(59205, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.aftm; }),
-    Def<A>(59186, ValueKind::Code, +[](const A &a) -> const QString & { return a.effectiveAddress.nama; }, 59150),
-    Def<A>(59177, ValueKind::Text, +[](const A &a) -> const QString & { return a.orderStna; }),
-    Def<A>(59498, ValueKind::Text, +[](const A &a) -> const QString & { return a.preferredEngineerName; }),
-    Def<A>(59502, ValueKind::Text, +[](const A &a) -> const QString & { return a.configurationDescription; }),
-    Def<A>(59503, ValueKind::Text, +[](const A &a) -> const QString & { return a.objectDescription; }),
-    Def<A>(59147, ValueKind::Text, +[](const A &a) -> const QString & { return a.effectiveAddress.namc; }),
-    Def<A>(59149, ValueKind::Text, +[](const A &a) -> const QString & { return a.effectiveAddress.hono; }),
-    Def<A>(59148, ValueKind::Text, +[](const A &a) -> const QString & { return a.effectiveAddress.name; }),
-    Def<A>(59151, ValueKind::Code, +[](const A &a) -> const QString & { return a.effectiveAddress.pstc; }),
+    Def<A>(
+        59178, ValueKind::Code, +[](const A &a) -> const QString & { return a.orno; }),
+    Def<A>(
+        59179, ValueKind::Integer, +[](const A &a) { return qint64(a.acln); }),
+    Def<A>(
+        59181, ValueKind::Text, +[](const A &a) -> const QString & { return a.dsca; }),
+    Def<A>(
+        59180, ValueKind::Integer, +[](const A &a) { return qint64(a.asta); }),
+    Def<A>(
+        59182, ValueKind::Code, +[](const A &a) -> const QString & { return a.crac; }),
+    Def<A>(
+        59183, ValueKind::Code, +[](const A &a) -> const QString & { return a.cstp; }),
+    Def<A>(
+        59184, ValueKind::Code, +[](const A &a) -> const QString & { return a.cagr; }),
+    Def<A>(
+        59185, ValueKind::Code, +[](const A &a) -> const QString & { return a.ccfg; }),
+    Def<A>(
+        59186, ValueKind::Code, +[](const A &a) -> const QString & { return a.crob; }),
+    Def<A>(
+        59187, ValueKind::Integer, +[](const A &a) { return qint64(a.oseq); }),
+    Def<A>(
+        59188, ValueKind::Code, +[](const A &a) -> const QString & { return a.ccll; }),
+    Def<A>(
+        59189, ValueKind::Code, +[](const A &a) -> const QString & { return a.crtc; }),
+    Def<A>(
+        59190, ValueKind::Integer, +[](const A &a) { return qint64(a.prpr); }),
+    Def<A>(
+        59191, ValueKind::Integer, +[](const A &a) { return qint64(a.cupr); }),
+    Def<A>(
+        59192, ValueKind::Integer, +[](const A &a) { return qint64(a.obpr); }),
+    Def<A>(
+        59193, ValueKind::Code, +[](const A &a) -> const QString & { return a.cprl; }),
+    Def<A>(
+        59194, ValueKind::Code, +[](const A &a) -> const QString & { return a.cstn; }),
+    Def<A>(
+        59195, ValueKind::Text, +[](const A &a) -> const QString & { return a.skla; }),
+    Def<A>(
+        59196, ValueKind::Text, +[](const A &a) -> const QString & { return a.sklb; }),
+    Def<A>(
+        59197, ValueKind::Text, +[](const A &a) -> const QString & { return a.sklc; }),
+    Def<A>(
+        59198, ValueKind::Real, +[](const A &a) { return a.acdu; }),
+    Def<A>(
+        59199, ValueKind::Text, +[](const A &a) { return a.appo != 0; }),
+    Def<A>(
+        59200, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.pstm; }),
+    Def<A>(
+        59201, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.pftm; }),
+    Def<A>(
+        59202, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.estm; }),
+    Def<A>(
+        59203, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.lftm; }),
+    Def<A>(
+        59204, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.astm; }),
+    Def<A>(
+        59205, ValueKind::DateTime, +[](const A &a) -> const core::OleDateTime & { return a.aftm; }),
+    Def<A>(
+        59186, ValueKind::Code, +[](const A &a) -> const QString & { return a.effectiveAddress.nama; }, 59150),
+    Def<A>(
+        59177, ValueKind::Text, +[](const A &a) -> const QString & { return a.orderStna; }),
+    Def<A>(
+        59498, ValueKind::Text, +[](const A &a) -> const QString & { return a.preferredEngineerName; }),
+    Def<A>(
+        59502, ValueKind::Text, +[](const A &a) -> const QString & { return a.configurationDescription; }),
+    Def<A>(
+        59503, ValueKind::Text, +[](const A &a) -> const QString & { return a.objectDescription; }),
+    Def<A>(
+        59147, ValueKind::Text, +[](const A &a) -> const QString & { return a.effectiveAddress.namc; }),
+    Def<A>(
+        59149, ValueKind::Text, +[](const A &a) -> const QString & { return a.effectiveAddress.hono; }),
+    Def<A>(
+        59148, ValueKind::Text, +[](const A &a) -> const QString & { return a.effectiveAddress.name; }),
+    Def<A>(
+        59151, ValueKind::Code, +[](const A &a) -> const QString & { return a.effectiveAddress.pstc; }),
 };
 
 template<typename Rec>
 const std::vector<AttributeDef<Rec>> &AttributesOf();
 template<>
-const std::vector<OrderDef> &AttributesOf<O>() { return kOrderAttributes; }
+const std::vector<OrderDef> &AttributesOf<O>()
+{
+    return kOrderAttributes;
+}
 template<>
-const std::vector<ActivityDef> &AttributesOf<A>() { return kActivityAttributes; }
+const std::vector<ActivityDef> &AttributesOf<A>()
+{
+    return kActivityAttributes;
+}
 
 template<typename Rec>
 const AttributeDef<Rec> *DefAt(int code)
@@ -188,20 +267,23 @@ FilterKind GetFilterKind(int viewType)
 {
     switch (viewType) {
     case 0:
-    case 1:
-        return FilterKindOrders;
+    case 1: return FilterKindOrders;
     case 2:
     case 3:
-    case 6:
-        return FilterKindActivities;
-    default:
-        return FilterKindNone;
+    case 6: return FilterKindActivities;
+    default: return FilterKindNone;
     }
 }
 
-std::optional<FilterAttribute> GetOrderFilterAttribute(int code) { return AttributeAt<O>(code); }
+std::optional<FilterAttribute> GetOrderFilterAttribute(int code)
+{
+    return AttributeAt<O>(code);
+}
 
-std::optional<FilterAttribute> GetActivityFilterAttribute(int code) { return AttributeAt<A>(code); }
+std::optional<FilterAttribute> GetActivityFilterAttribute(int code)
+{
+    return AttributeAt<A>(code);
+}
 
 std::vector<FilterAttribute> FilterAttributes(FilterKind kind)
 {
@@ -222,25 +304,28 @@ int StatusAttributeOf(FilterKind kind)
     return kind == FilterKindActivities ? ActivityStatusAttribute : OrderStatusAttribute;
 }
 
-std::optional<FilterValue> GetOrderFilterValue(int code, const ServiceOrderRec &order) { return ValueAt(code, order); }
+std::optional<FilterValue> GetOrderFilterValue(int code, const ServiceOrderRec &order)
+{
+    return ValueAt(code, order);
+}
 
 std::optional<FilterValue> GetActivityFilterValue(int code, const ActivityRec &activity)
 {
     return ValueAt(code, activity);
 }
 
-bool IsStatusName(const QString &text) { return StatusFromText(text) != 0; }
+bool IsStatusName(const QString &text)
+{
+    return StatusFromText(text) != 0;
+}
 
 int FilterProblem::MessageId() const
 {
     switch (problem) {
-    case ConditionProblem::UnreadableDate:
-        return 59517; // "Date / Time is not valid."
-    case ConditionProblem::UnknownStatus:
-        return 59567; // "The value of Status is invalid. ..."
+    case ConditionProblem::UnreadableDate: return 59517; // "Date / Time is not valid."
+    case ConditionProblem::UnknownStatus: return 59567; // "The value of Status is invalid. ..."
     case ConditionProblem::UnknownAttribute:
-    case ConditionProblem::UnknownOperator:
-        break;
+    case ConditionProblem::UnknownOperator: break;
     }
     return 59510; // "Condition is not correct."
 }
@@ -292,18 +377,10 @@ bool CompiledFilter<Rec>::Passes(const Rec &record) const
         const auto &read = step.attribute->read;
         bool holds = false;
         switch (read.index()) {
-        case 0:
-            holds = step.test.Holds(std::get<typename Def::IntegerReader>(read)(record));
-            break;
-        case 1:
-            holds = step.test.Holds(std::get<typename Def::RealReader>(read)(record));
-            break;
-        case 2:
-            holds = step.test.Holds(MomentOf(std::get<typename Def::DateReader>(read)(record)));
-            break;
-        case 3:
-            holds = step.test.Holds(QStringView(std::get<typename Def::TextReader>(read)(record)));
-            break;
+        case 0: holds = step.test.Holds(std::get<typename Def::IntegerReader>(read)(record)); break;
+        case 1: holds = step.test.Holds(std::get<typename Def::RealReader>(read)(record)); break;
+        case 2: holds = step.test.Holds(MomentOf(std::get<typename Def::DateReader>(read)(record))); break;
+        case 3: holds = step.test.Holds(QStringView(std::get<typename Def::TextReader>(read)(record))); break;
         case 4:
             holds = step.test.Holds(QStringView(std::get<typename Def::FlagReader>(read)(record) ? m_yes : m_no));
             break;

@@ -60,13 +60,10 @@ std::span<const OperatorEntry> OperatorsOf(ValueKind kind)
 {
     switch (kind) {
     case ValueKind::Integer:
-    case ValueKind::Real:
-        return kNumberOperators;
-    case ValueKind::DateTime:
-        return kDateOperators;
+    case ValueKind::Real: return kNumberOperators;
+    case ValueKind::DateTime: return kDateOperators;
     case ValueKind::Text:
-    case ValueKind::Code:
-        return kTextOperators;
+    case ValueKind::Code: return kTextOperators;
     }
     return {};
 }
@@ -88,7 +85,10 @@ QStringView TrimBlanks(QStringView text)
     return text;
 }
 
-int TwoDigitYear(int year) { return year < 30 ? 2000 + year : 1900 + year; }
+int TwoDigitYear(int year)
+{
+    return year < 30 ? 2000 + year : 1900 + year;
+}
 
 std::optional<core::OleDateTime> DateFromParts(int year, int month, int day, int hour, int minute, int second)
 {
@@ -104,7 +104,10 @@ std::optional<Comparison> ComparisonOf(ValueKind kind, int op)
     return entry ? std::optional(entry->comparison) : std::nullopt;
 }
 
-int OperatorCount(ValueKind kind) { return int(OperatorsOf(kind).size()); }
+int OperatorCount(ValueKind kind)
+{
+    return int(OperatorsOf(kind).size());
+}
 
 QString GetFilterOperatorName(ValueKind kind, int op)
 {
@@ -112,7 +115,10 @@ QString GetFilterOperatorName(ValueKind kind, int op)
     return entry ? resources::LoadResourceString(entry->nameId) : QString();
 }
 
-bool IsDateSet(const core::OleDateTime &value) { return value.isValid() && value.days() != 0.0; }
+bool IsDateSet(const core::OleDateTime &value)
+{
+    return value.isValid() && value.days() != 0.0;
+}
 
 std::optional<FilterMoment> MomentOf(const core::OleDateTime &value)
 {
@@ -223,20 +229,13 @@ template<typename T>
 bool ConditionTest::Compare(const T &record, const T &condition) const
 {
     switch (m_comparison) {
-    case Comparison::Equal:
-        return record == condition;
-    case Comparison::NotEqual:
-        return record != condition;
-    case Comparison::LessOrEqual:
-        return record <= condition;
-    case Comparison::GreaterOrEqual:
-        return record >= condition;
-    case Comparison::Greater:
-        return record > condition;
-    case Comparison::Less:
-        return record < condition;
-    default:
-        return false;
+    case Comparison::Equal: return record == condition;
+    case Comparison::NotEqual: return record != condition;
+    case Comparison::LessOrEqual: return record <= condition;
+    case Comparison::GreaterOrEqual: return record >= condition;
+    case Comparison::Greater: return record > condition;
+    case Comparison::Less: return record < condition;
+    default: return false;
     }
 }
 
@@ -282,12 +281,9 @@ bool ConditionTest::Holds(QStringView text) const
                                        [record](const QString &item) { return record == item; });
         return m_comparison == Comparison::In ? found : !found;
     }
-    case Comparison::Contains:
-        return record.contains(m_text);
-    case Comparison::NotContains:
-        return !record.contains(m_text);
-    default:
-        return Compare(record.compare(m_text), 0);
+    case Comparison::Contains: return record.contains(m_text);
+    case Comparison::NotContains: return !record.contains(m_text);
+    default: return Compare(record.compare(m_text), 0);
     }
 }
 
@@ -297,10 +293,8 @@ bool CompareFilterValue(const QString &recordText, const QString &conditionText,
     if (!test)
         return false;
     switch (kind) {
-    case ValueKind::Integer:
-        return test->Holds(qint64(records::TextToInt(recordText)));
-    case ValueKind::Real:
-        return test->Holds(records::TextToDouble(recordText));
+    case ValueKind::Integer: return test->Holds(qint64(records::TextToInt(recordText)));
+    case ValueKind::Real: return test->Holds(records::TextToDouble(recordText));
     case ValueKind::DateTime: {
         if (TrimBlanks(recordText).isEmpty())
             return true;
@@ -308,8 +302,7 @@ bool CompareFilterValue(const QString &recordText, const QString &conditionText,
         return date && test->Holds(MomentOf(*date));
     }
     case ValueKind::Text:
-    case ValueKind::Code:
-        return test->Holds(QStringView(recordText));
+    case ValueKind::Code: return test->Holds(QStringView(recordText));
     }
     return false;
 }

@@ -17,8 +17,7 @@ QString quoted(QString text)
 
 } // namespace
 
-ErpCallText::ErpCallText(const char *functionLiteral)
-    : m_text(kErpCallPrefix + QLatin1StringView(functionLiteral))
+ErpCallText::ErpCallText(const char *functionLiteral) : m_text(kErpCallPrefix + QLatin1StringView(functionLiteral))
 {
 }
 

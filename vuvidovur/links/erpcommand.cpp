@@ -10,13 +10,11 @@ namespace vuvidovur::links {
 
 using namespace records;
 
-CErpCommand::CErpCommand()
-    : CErpCommand(std::make_unique<RemoteErpConnector>())
+CErpCommand::CErpCommand() : CErpCommand(std::make_unique<RemoteErpConnector>())
 {
 }
 
-CErpCommand::CErpCommand(std::unique_ptr<ErpConnector> connector)
-    : CErpSession(std::move(connector))
+CErpCommand::CErpCommand(std::unique_ptr<ErpConnector> connector) : CErpSession(std::move(connector))
 {
 }
 

@@ -110,9 +110,9 @@ public:
     QString RescheduleActivity(records::ActivityRec activity, records::EmployeeRec from, records::EmployeeRec to,
                                records::EpochSeconds start, records::EpochSeconds finish, QString &activityData,
                                QString &message);
-    QString RescheduleActivityWithCopy(records::ActivityRec activity, records::EmployeeRec from, records::EmployeeRec to,
-                                       records::EpochSeconds start, records::EpochSeconds finish, QString &activityData,
-                                       QString &message);
+    QString RescheduleActivityWithCopy(records::ActivityRec activity, records::EmployeeRec from,
+                                       records::EmployeeRec to, records::EpochSeconds start,
+                                       records::EpochSeconds finish, QString &activityData, QString &message);
     QString ReleaseActivity(records::ActivityRec activity, records::EmployeeRec engineer, records::EpochSeconds start,
                             records::EpochSeconds finish, QString &activityData, QString &message);
     QString RemoveEngineerForActivity(records::ActivityRec activity, const QString &engineer, QString &reply);
@@ -143,8 +143,8 @@ public:
     // --- Capacity, overtime and progress figures ---
     QString GetActualCapacity(records::EmployeeRec engineer, records::EpochSeconds from, records::EpochSeconds to,
                               QString &capacity);
-    QString GetActualCapacityPerWeek(records::EmployeeRec engineer, records::EpochSeconds from, records::EpochSeconds to,
-                                     const QString &code, QString &capacity);
+    QString GetActualCapacityPerWeek(records::EmployeeRec engineer, records::EpochSeconds from,
+                                     records::EpochSeconds to, const QString &code, QString &capacity);
     QString GetActualWeeks(records::EpochSeconds from, records::EpochSeconds to, QString &weeks);
     QString GetStartOfFirstWeek(records::EpochSeconds from, records::EpochSeconds to, qint32 &first, qint32 &second);
     QString GetWeekNumbers(records::EpochSeconds date, qint32 &first, qint32 &second);

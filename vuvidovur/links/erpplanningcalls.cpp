@@ -59,8 +59,8 @@ QString CErpCommand::RescheduleOrderForCopy(ServiceOrderRec order, qint32 copyFl
     return Result();
 }
 
-QString CErpCommand::ReleaseOrder(ServiceOrderRec order, EmployeeRec engineer, EpochSeconds start,
-                                  EpochSeconds finish, QString &orderData, QString &message)
+QString CErpCommand::ReleaseOrder(ServiceOrderRec order, EmployeeRec engineer, EpochSeconds start, EpochSeconds finish,
+                                  QString &orderData, QString &message)
 {
     Send(Call(".releaseorder(")
              .Text(order.orno)
@@ -190,8 +190,8 @@ QString CErpCommand::ReschedulePlannedActivityWithDuration(PlannedActivityRec pl
     return SendPlanReschedule(".rescheduleplannedactivitywithduration(", plan, start, finish, planData);
 }
 
-QString CErpCommand::SendPlanReschedule(const char *functionLiteral, const PlannedActivityRec &plan,
-                                        EpochSeconds start, EpochSeconds finish, QString &planData)
+QString CErpCommand::SendPlanReschedule(const char *functionLiteral, const PlannedActivityRec &plan, EpochSeconds start,
+                                        EpochSeconds finish, QString &planData)
 {
     Send(Call(functionLiteral)
              .Text(plan.ccfg)
@@ -431,8 +431,7 @@ QString CErpCommand::GetActivityProgress(ActivityRec activity, double &first, do
 
 // --- Engineer efficiency ---
 
-QString CErpCommand::GetEfficiencyFactorForServiceOrder(ServiceOrderRec order, qint32 &recommended,
-                                                        qint32 &assigned)
+QString CErpCommand::GetEfficiencyFactorForServiceOrder(ServiceOrderRec order, qint32 &recommended, qint32 &assigned)
 {
     Send(Call(".get.efficiency.factor.for.service.order(").Text(order.orno).Int(kNumberPlace).Int(kNumberPlace));
     enum { kRecommended = 2, kAssigned = 3 };
@@ -441,8 +440,7 @@ QString CErpCommand::GetEfficiencyFactorForServiceOrder(ServiceOrderRec order, q
     return Result();
 }
 
-QString CErpCommand::GetEfficiencyFactorForServiceActivity(ActivityRec activity, qint32 &recommended,
-                                                           qint32 &assigned)
+QString CErpCommand::GetEfficiencyFactorForServiceActivity(ActivityRec activity, qint32 &recommended, qint32 &assigned)
 {
     Send(Call(".get.efficiency.factor.for.service.activity(")
              .Text(activity.orno)

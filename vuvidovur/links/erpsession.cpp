@@ -6,8 +6,7 @@ namespace {
 const QString kDefaultProgId = QStringLiteral("Velm.Application");
 }
 
-CErpSession::CErpSession(std::unique_ptr<ErpConnector> connector)
-    : m_connector(std::move(connector))
+CErpSession::CErpSession(std::unique_ptr<ErpConnector> connector) : m_connector(std::move(connector))
 {
 }
 
@@ -25,11 +24,21 @@ QString CErpSession::DefaultLibrary() const
     return QStringLiteral("otssocdll2705");
 }
 
-void CErpSession::OnRetry(int) {}
-void CErpSession::OnCallDone(const QString &, const QString &) {}
-void CErpSession::OnCallFailed(const QString &, const QString &, qint32) {}
-void CErpSession::OnCallTimedOut(const QString &, const QString &, qint32) {}
-void CErpSession::OnConnectionLost() {}
+void CErpSession::OnRetry(int)
+{
+}
+void CErpSession::OnCallDone(const QString &, const QString &)
+{
+}
+void CErpSession::OnCallFailed(const QString &, const QString &, qint32)
+{
+}
+void CErpSession::OnCallTimedOut(const QString &, const QString &, qint32)
+{
+}
+void CErpSession::OnConnectionLost()
+{
+}
 
 int CErpSession::Connect(const QString &progId)
 {

@@ -12,11 +12,11 @@ namespace vuvidovur::links {
 // One ERP call: what to run, and what came back.
 struct ErpRequestRec
 {
-    QString library;     // empty: the session's default library
+    QString library; // empty: the session's default library
     QString callText;
     qint32 timeout = -1; // milliseconds; negative leaves CallTimeout untouched
     qint32 retryLimit = 1;
-    qint32 status = 0;   // RunFunction's result
+    qint32 status = 0; // RunFunction's result
     QString returnValue;
     QString returnText;
     qint32 callStatus = 0;

@@ -18,7 +18,11 @@ QString CErpCommand::ShowOrderDetails(ServiceOrderRec order, QString &orderData)
 
 QString CErpCommand::ShowActivityDetails(ActivityRec activity, QString &activityData)
 {
-    Send(Call(".show.activity.details(").Text(activity.orno).Int(activity.acln).Int(activity.asln).Output(kRecordBlanks));
+    Send(Call(".show.activity.details(")
+             .Text(activity.orno)
+             .Int(activity.acln)
+             .Int(activity.asln)
+             .Output(kRecordBlanks));
     enum { kActivityData = 4 };
     ReadText(kActivityData, activityData);
     return Result();

@@ -23,9 +23,17 @@ struct LanguageCode
 
 // Languages whose code does not depend on the country.
 constexpr LanguageCode kLanguageCodes[] = {
-    {QLocale::Dutch, "10"},   {QLocale::German, "30"},  {QLocale::Spanish, "50"},  {QLocale::Italian, "60"},
-    {QLocale::Danish, "70"},  {QLocale::NorwegianBokmal, "80"}, {QLocale::NorwegianNynorsk, "80"},
-    {QLocale::Swedish, "90"}, {QLocale::Finnish, "f0"}, {QLocale::Japanese, "j0"}, {QLocale::Korean, "k0"},
+    {QLocale::Dutch, "10"},
+    {QLocale::German, "30"},
+    {QLocale::Spanish, "50"},
+    {QLocale::Italian, "60"},
+    {QLocale::Danish, "70"},
+    {QLocale::NorwegianBokmal, "80"},
+    {QLocale::NorwegianNynorsk, "80"},
+    {QLocale::Swedish, "90"},
+    {QLocale::Finnish, "f0"},
+    {QLocale::Japanese, "j0"},
+    {QLocale::Korean, "k0"},
 };
 
 QString Unescape(QStringView text, bool &ok)
@@ -55,21 +63,17 @@ QString Unescape(QStringView text, bool &ok)
 QString GetLanguageCode(const QLocale &locale)
 {
     switch (locale.language()) {
-    case QLocale::French:
-        return locale.territory() == QLocale::Canada ? kEnglish : QStringLiteral("40");
+    case QLocale::French: return locale.territory() == QLocale::Canada ? kEnglish : QStringLiteral("40");
     case QLocale::Chinese:
         switch (locale.territory()) {
         case QLocale::Taiwan:
         case QLocale::HongKong:
-        case QLocale::Macao:
-            return QStringLiteral("n0");
-        default:
-            return QStringLiteral("o0");
+        case QLocale::Macao: return QStringLiteral("n0");
+        default: return QStringLiteral("o0");
         }
     case QLocale::Portuguese:
         return locale.territory() == QLocale::Brazil ? QStringLiteral("p0") : QStringLiteral("P1");
-    default:
-        break;
+    default: break;
     }
     for (const LanguageCode &entry : kLanguageCodes)
         if (entry.language == locale.language())

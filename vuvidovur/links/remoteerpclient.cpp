@@ -21,10 +21,7 @@ constexpr unsigned long kDyingClientPause = 200; // milliseconds
 class RemoteErpApplication : public ErpApplication
 {
 public:
-    explicit RemoteErpApplication(remote::Object object)
-        : m_object(std::move(object))
-    {
-    }
+    explicit RemoteErpApplication(remote::Object object) : m_object(std::move(object)) { }
 
     qint32 CallTimeout() override
     {
@@ -67,7 +64,7 @@ public:
 private:
     // A failure of the call itself becomes ErpAutomationFailure; an error the client
     // raised passes unchanged.
-    template <typename Call>
+    template<typename Call>
     auto guarded(Call call) -> decltype(call())
     {
         try {

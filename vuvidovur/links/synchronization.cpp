@@ -76,11 +76,8 @@ const QString &WaitForCopyTasks(SyncUi &ui, remote::Object &requests, std::vecto
             if (!ui.AskWaitLonger(waitLongerText))
                 return SynchronizationWorker::TimeoutText();
             continue;
-        case TasksState::Failed:
-            ui.ShowMessage(kCopyErrorsText, kWarning);
-            return SynchronizationWorker::FailedText();
-        case TasksState::Done:
-            return SynchronizationWorker::DoneText();
+        case TasksState::Failed: ui.ShowMessage(kCopyErrorsText, kWarning); return SynchronizationWorker::FailedText();
+        case TasksState::Done: return SynchronizationWorker::DoneText();
         case TasksState::NotCompleted:
             ui.ShowMessage(notCompletedText, kWarning);
             return SynchronizationWorker::FailedText();
@@ -118,12 +115,16 @@ TasksState ReadTaskStatuses(std::span<const int> statuses)
 }
 
 SynchronizationWorker::SynchronizationWorker(SyncUi &ui, SyncTables tables, QString serverNameFile)
-    : m_ui(ui), m_tables(tables), m_serverNameFile(std::move(serverNameFile))
+    : m_ui(ui)
+    , m_tables(tables)
+    , m_serverNameFile(std::move(serverNameFile))
 {
 }
 
 SynchronizationWorker::SynchronizationWorker(SyncUi &ui, QString engineer, QString serverNameFile)
-    : m_ui(ui), m_engineer(std::move(engineer)), m_serverNameFile(std::move(serverNameFile))
+    : m_ui(ui)
+    , m_engineer(std::move(engineer))
+    , m_serverNameFile(std::move(serverNameFile))
 {
 }
 

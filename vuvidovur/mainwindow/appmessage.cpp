@@ -21,8 +21,8 @@ namespace appmessage {
 
 void Configure(QMessageBox &box, const QString &text, int severity, QMessageBox::StandardButtons buttons)
 {
-    static const QMessageBox::Icon kIcons[] = {QMessageBox::Critical, QMessageBox::Warning,
-                                               QMessageBox::Information, QMessageBox::Question};
+    static const QMessageBox::Icon kIcons[] = {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information,
+                                               QMessageBox::Question};
     box.setWindowTitle(vuvidovur::resources::LoadResourceString(kApplicationTitle));
     box.setText(WithoutTrailingBlanks(text));
     box.setStandardButtons(buttons);

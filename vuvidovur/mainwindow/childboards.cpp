@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QProcess>
 
-ChildBoards::ChildBoards(QString program, QObject *parent) : QObject(parent), m_program(std::move(program)) {}
+ChildBoards::ChildBoards(QString program, QObject *parent) : QObject(parent), m_program(std::move(program))
+{
+}
 
 ChildBoards::~ChildBoards() = default;
 

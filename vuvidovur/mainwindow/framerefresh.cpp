@@ -33,14 +33,11 @@ int ChangeLogOf(int viewType)
 {
     switch (viewType) {
     case CMainFrame::OrdersByEngineer:
-    case CMainFrame::OrdersByConfiguration:
-        return kOrderLog;
+    case CMainFrame::OrdersByConfiguration: return kOrderLog;
     case CMainFrame::ActivitiesByEngineer:
     case CMainFrame::ActivitiesByObjects:
-    case CMainFrame::ActivitiesByOrder:
-        return kActivityLog;
-    default:
-        return 0;
+    case CMainFrame::ActivitiesByOrder: return kActivityLog;
+    default: return 0;
     }
 }
 
@@ -161,7 +158,8 @@ void CMainFrame::RefreshQueueActivities(const CAuditList &changes, const core::O
     if (!m_document.m_engineers.IsEmpty())
         m_document.m_db.GetLatestActivities(changed, m_document.m_settings, since, ShownEngineers());
     for (ActivityRec activity : changed) {
-        if (!TrimTrailingBlanks(activity.assignmentEmno).isEmpty() && !m_document.m_db.GetInterruptionFromOrder(activity.orno))
+        if (!TrimTrailingBlanks(activity.assignmentEmno).isEmpty()
+            && !m_document.m_db.GetInterruptionFromOrder(activity.orno))
             continue;
         if (!m_document.m_queueActivities.Find(activity))
             m_document.m_queueActivities.Add(activity);

@@ -5,7 +5,8 @@
 #include <QThread>
 
 FrameSyncUi::FrameSyncUi(std::function<void(const QString &)> setStatusText, QObject *parent)
-    : QObject(parent), m_setStatusText(std::move(setStatusText))
+    : QObject(parent)
+    , m_setStatusText(std::move(setStatusText))
 {
 }
 
@@ -37,8 +38,8 @@ bool FrameSyncUi::AskWaitLonger(int stringId)
 {
     bool yes = false;
     OnUiThread([stringId, &yes] {
-        yes = ShowAppMessageId(stringId, appmessage::Information, QMessageBox::Yes | QMessageBox::No)
-              == QMessageBox::Yes;
+        yes =
+            ShowAppMessageId(stringId, appmessage::Information, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     });
     return yes;
 }
@@ -47,5 +48,6 @@ void FrameSyncUi::SetStatusText(const QString &text)
 {
     if (m_detached)
         return;
-    QMetaObject::invokeMethod(this, [this, text] { m_setStatusText(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { m_setStatusText(text); }, Qt::QueuedConnection);
 }

@@ -16,7 +16,6 @@ using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 using namespace vuvidovur::resources;
 
-
 using namespace queuelayouts;
 
 namespace {
@@ -39,15 +38,13 @@ int CompareCells(const QTableWidgetItem *a, const QTableWidgetItem *b, SortKind 
     switch (kind) {
     case SortKind::Integer:
         return compareNumbers(double(left.trimmed().toLongLong()), double(right.trimmed().toLongLong()));
-    case SortKind::Double:
-        return compareNumbers(left.trimmed().toDouble(), right.trimmed().toDouble());
+    case SortKind::Double: return compareNumbers(left.trimmed().toDouble(), right.trimmed().toDouble());
     case SortKind::Date:
     case SortKind::NoCase:
         if (a && b && a->data(kSortValueRole).isValid() && b->data(kSortValueRole).isValid())
             return compareNumbers(a->data(kSortValueRole).toDouble(), b->data(kSortValueRole).toDouble());
         break;
-    default:
-        break;
+    default: break;
     }
     return QString::localeAwareCompare(left, right);
 }
@@ -86,7 +83,7 @@ QString CListCtrlView::ColourHeading() const
 {
     const int procedure = m_document.m_settings.crla;
     return procedure >= ByStatus && procedure <= ByServiceType ? LoadResourceString(kColourHeadings[procedure])
-                                                                : QString();
+                                                               : QString();
 }
 
 QString CListCtrlView::DurationUnit() const
@@ -179,8 +176,7 @@ void CListCtrlView::InsertOrderItem(int row, const ServiceOrderRec &order)
 
 void CListCtrlView::InsertActivityItem(int row, const ActivityRec &activity)
 {
-    const int colour =
-        m_document.m_settings.crla == ByServiceType ? m_document.ServiceTypeColor(activity.cstp) : -1;
+    const int colour = m_document.m_settings.crla == ByServiceType ? m_document.ServiceTypeColor(activity.cstp) : -1;
     InsertItem(row, activity, ActivityColumns(), colour);
 }
 

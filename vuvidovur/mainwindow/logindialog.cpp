@@ -10,7 +10,6 @@
 
 using namespace vuvidovur::resources;
 
-
 namespace {
 
 constexpr int kSchemaLabel = 59602;

@@ -1,7 +1,7 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/links/languages.h"
-#include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/childboards.h"
+#include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/parentchannel.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
@@ -20,7 +20,6 @@
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
-
 
 namespace {
 

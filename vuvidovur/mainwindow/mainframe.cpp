@@ -5,9 +5,9 @@
 
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/dialogs/dlgsynchronize.h"
 #include "vuvidovur/links/languages.h"
 #include "vuvidovur/mainwindow/appmessage.h"
-#include "vuvidovur/dialogs/dlgsynchronize.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/framesyncui.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
@@ -16,15 +16,12 @@
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
-#include <QMessageBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,13 +29,14 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
+#include <algorithm>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 using namespace vuvidovur::resources;
 using vuvidovur::actions::BusyScope;
-
 
 namespace {
 
@@ -69,24 +67,25 @@ constexpr MenuCommand kViewCommands[CMainFrame::ViewTypeCount] = {
 
 // The timescale commands by timescale code.
 constexpr MenuCommand kTimescaleCommands[CMainFrame::TimescaleCount] = {
-    {32794, "&Today", Qt::CTRL | Qt::Key_D},
-    {32795, "Current &Week", Qt::CTRL | Qt::Key_W},
-    {32796, "Current &Month", Qt::CTRL | Qt::Key_M},
-    {32797, "Current &Quarter", Qt::CTRL | Qt::Key_Q},
-    {32798, "Current &Year", Qt::CTRL | Qt::Key_Y},
-    {32799, "C&ustom Timescale...", Qt::CTRL | Qt::Key_U},
+    {32794, "&Today", Qt::CTRL | Qt::Key_D},         {32795, "Current &Week", Qt::CTRL | Qt::Key_W},
+    {32796, "Current &Month", Qt::CTRL | Qt::Key_M}, {32797, "Current &Quarter", Qt::CTRL | Qt::Key_Q},
+    {32798, "Current &Year", Qt::CTRL | Qt::Key_Y},  {32799, "C&ustom Timescale...", Qt::CTRL | Qt::Key_U},
 };
 
 // The planning actions of the Edit and Start menus, by action code.
 constexpr int kEditActions[] = {ActionDispatch::Cut, ActionDispatch::Copy, ActionDispatch::Paste};
-constexpr int kPlanningActions[] = {ActionDispatch::Appointment,        ActionDispatch::RemoveAppointment,
-                                    ActionDispatch::Interrupt,          ActionDispatch::RemoveInterruption,
-                                    ActionDispatch::Release,            ActionDispatch::Transfer,
+constexpr int kPlanningActions[] = {ActionDispatch::Appointment, ActionDispatch::RemoveAppointment,
+                                    ActionDispatch::Interrupt,   ActionDispatch::RemoveInterruption,
+                                    ActionDispatch::Release,     ActionDispatch::Transfer,
                                     ActionDispatch::Unassign};
-constexpr int kStartActions[] = {ActionDispatch::ServiceOrders,         ActionDispatch::ServiceOrderActivities,
-                                 ActionDispatch::OrderDetails,          ActionDispatch::ActivityDetails,
-                                 ActionDispatch::Engineers,             ActionDispatch::MaterialRequirementLines,
-                                 ActionDispatch::LaborRequirementLines, ActionDispatch::OtherRequirementLines,
+constexpr int kStartActions[] = {ActionDispatch::ServiceOrders,
+                                 ActionDispatch::ServiceOrderActivities,
+                                 ActionDispatch::OrderDetails,
+                                 ActionDispatch::ActivityDetails,
+                                 ActionDispatch::Engineers,
+                                 ActionDispatch::MaterialRequirementLines,
+                                 ActionDispatch::LaborRequirementLines,
+                                 ActionDispatch::OtherRequirementLines,
                                  ActionDispatch::OrderProgress};
 
 } // namespace
@@ -168,8 +167,8 @@ void CMainFrame::OnNewView(int viewType)
     const ClientIniValues &connection = m_document.m_connection;
     const UserSettingsRec &settings = m_document.m_settings;
     m_children->Open(CSchedCommandLineInfo::BuildArguments(connection.login, connection.dsn, connection.database,
-                                                           !m_document.m_strPassword.isEmpty(), viewType,
-                                                           settings.seco, settings.rzpa, connection.platform),
+                                                           !m_document.m_strPassword.isEmpty(), viewType, settings.seco,
+                                                           settings.rzpa, connection.platform),
                      m_document.m_strPassword);
 }
 
@@ -310,10 +309,10 @@ void CMainFrame::CreateStatusPanes()
     statusBar()->addWidget(m_panes[0], 1);
     statusBar()->addPermanentWidget(m_panes[1]);
     statusBar()->addPermanentWidget(m_panes[2]);
-    m_panes[1]->setText(QStringLiteral("%1 %2  ,  %3 %4")
-                            .arg(LoadResourceString(kHostText), m_document.m_strErpHost,
-                                 LoadResourceString(kCompanyText))
-                            .arg(m_document.m_nCompany));
+    m_panes[1]->setText(
+        QStringLiteral("%1 %2  ,  %3 %4")
+            .arg(LoadResourceString(kHostText), m_document.m_strErpHost, LoadResourceString(kCompanyText))
+            .arg(m_document.m_nCompany));
 }
 
 QString CMainFrame::StatusPaneText(int pane) const
@@ -383,25 +382,13 @@ void CMainFrame::LoadView(int viewType)
     m_viewActions[viewType]->setChecked(true);
     ShowRowsFor(viewType);
     switch (viewType) {
-    case OrdersByEngineer:
-        m_document.LoadOrdersByEngineer();
-        break;
-    case OrdersByConfiguration:
-        m_document.LoadOrdersByConfiguration();
-        break;
+    case OrdersByEngineer: m_document.LoadOrdersByEngineer(); break;
+    case OrdersByConfiguration: m_document.LoadOrdersByConfiguration(); break;
     case ActivitiesByEngineer:
-    case ActivitiesByOrder:
-        m_document.LoadActivitiesByEngineer({viewType, m_strActivityViewOrder});
-        break;
-    case ActivitiesByObjects:
-        m_document.LoadActivitiesByObjects();
-        break;
-    case PlansByConfiguration:
-        m_document.LoadPlansByConfiguration();
-        break;
-    case PlansByObjects:
-        m_document.LoadPlansByObjects();
-        break;
+    case ActivitiesByOrder: m_document.LoadActivitiesByEngineer({viewType, m_strActivityViewOrder}); break;
+    case ActivitiesByObjects: m_document.LoadActivitiesByObjects(); break;
+    case PlansByConfiguration: m_document.LoadPlansByConfiguration(); break;
+    case PlansByObjects: m_document.LoadPlansByObjects(); break;
     }
     m_pVuvidovurView->ResetSelection();
     vuvidovur::board::BoardState &chart = m_pVuvidovurView->State();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vuvidovur/mainwindow/actiondispatch.h"
-#include "vuvidovur/links/synchronization.h"
 #include "platform/core/oledatetime.h"
+#include "vuvidovur/links/synchronization.h"
+#include "vuvidovur/mainwindow/actiondispatch.h"
 #include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/serviceorder.h"
 

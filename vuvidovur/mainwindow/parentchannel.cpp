@@ -12,7 +12,9 @@ constexpr qsizetype kLongestLine = 64;
 } // namespace
 
 ParentChannel::ParentChannel(int fd, QObject *parent)
-    : QObject(parent), m_fd(fd), m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
+    : QObject(parent)
+    , m_fd(fd)
+    , m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
 {
     connect(m_notifier, &QSocketNotifier::activated, this, &ParentChannel::ReadAvailable);
 }

@@ -70,16 +70,10 @@ std::optional<Selection> PlanningCommands::CurrentSelection() const
     CPlanningGantt &gantt = view.Gantt();
     switch (selection.viewType) {
     case CMainFrame::OrdersByEngineer:
-    case CMainFrame::OrdersByConfiguration:
-        gantt.GetOrderFromBar(bar, selection.order);
-        break;
+    case CMainFrame::OrdersByConfiguration: gantt.GetOrderFromBar(bar, selection.order); break;
     case CMainFrame::PlansByConfiguration:
-    case CMainFrame::PlansByObjects:
-        gantt.GetPlannedActivityFromBar(bar, selection.plan);
-        break;
-    default:
-        gantt.GetActivityFromBar(bar, selection.activity);
-        break;
+    case CMainFrame::PlansByObjects: gantt.GetPlannedActivityFromBar(bar, selection.plan); break;
+    default: gantt.GetActivityFromBar(bar, selection.activity); break;
     }
     EmployeeRec engineer;
     gantt.GetRowColumns(gantt.BarRow(bar), engineer);

@@ -119,7 +119,9 @@ void CDlgProgress::reject()
     m_cancelled = true;
 }
 
-CProgressHolder::CProgressHolder() : m_dialog(std::make_unique<CDlgProgress>()) {}
+CProgressHolder::CProgressHolder() : m_dialog(std::make_unique<CDlgProgress>())
+{
+}
 
 CProgressHolder::~CProgressHolder() = default;
 

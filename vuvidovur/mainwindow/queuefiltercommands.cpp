@@ -24,9 +24,8 @@ const QString kConditionsNotReadText =
 
 } // namespace
 
-CQueueFilterCommands::CQueueFilterCommands(CVuvidovurDoc &document, CListCtrlView &list,
-                                           std::function<int()> viewType, std::function<void()> reloadAllData,
-                                           MessageFunction showMessage)
+CQueueFilterCommands::CQueueFilterCommands(CVuvidovurDoc &document, CListCtrlView &list, std::function<int()> viewType,
+                                           std::function<void()> reloadAllData, MessageFunction showMessage)
     : QObject(&list)
     , m_document(document)
     , m_list(list)
@@ -36,7 +35,10 @@ CQueueFilterCommands::CQueueFilterCommands(CVuvidovurDoc &document, CListCtrlVie
 {
 }
 
-int CQueueFilterCommands::Kind() const { return GetFilterKind(m_viewType()); }
+int CQueueFilterCommands::Kind() const
+{
+    return GetFilterKind(m_viewType());
+}
 
 void CQueueFilterCommands::ReloadFilters()
 {
@@ -67,8 +69,8 @@ void CQueueFilterCommands::FillFilterMenu(QMenu &menu)
     int position = 0;
     for (const FilterRec &filter : m_document.m_filters) {
         const int id = FirstFilterCommand + position;
-        QAction *item = menu.addAction(QStringLiteral("&%1 %2").arg(position + 1).arg(filter.fltr),
-                                       this, [this, id] { OnCascadingFilter(id); });
+        QAction *item = menu.addAction(QStringLiteral("&%1 %2").arg(position + 1).arg(filter.fltr), this,
+                                       [this, id] { OnCascadingFilter(id); });
         item->setStatusTip(LoadResourceString(id));
         item->setCheckable(true);
         item->setChecked(position == m_document.m_nActiveFilter);
@@ -140,15 +142,16 @@ void CQueueFilterCommands::OnCascadingFilter(int id)
     m_document.m_nActiveFilter = position;
     switch (Kind()) {
     case FilterKindOrders:
-        ApplyFilter<ServiceOrderRec>(position, m_document.m_queueOrders,
-                                     [this](int row, const ServiceOrderRec &order) { m_list.InsertOrderItem(row, order); });
+        ApplyFilter<ServiceOrderRec>(position, m_document.m_queueOrders, [this](int row, const ServiceOrderRec &order) {
+            m_list.InsertOrderItem(row, order);
+        });
         break;
     case FilterKindActivities:
-        ApplyFilter<ActivityRec>(position, m_document.m_queueActivities,
-                                 [this](int row, const ActivityRec &activity) { m_list.InsertActivityItem(row, activity); });
+        ApplyFilter<ActivityRec>(position, m_document.m_queueActivities, [this](int row, const ActivityRec &activity) {
+            m_list.InsertActivityItem(row, activity);
+        });
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -158,15 +161,18 @@ void CQueueFilterCommands::ReapplyActiveFilter()
         OnCascadingFilter(FirstFilterCommand + m_document.m_nActiveFilter);
 }
 
-void CQueueFilterCommands::OnRefresh() { m_reloadAllData(); }
+void CQueueFilterCommands::OnRefresh()
+{
+    m_reloadAllData();
+}
 
 template<typename Rec, typename List, typename Insert>
 void CQueueFilterCommands::ApplyFilter(int position, const List &records, Insert insert)
 {
     FilterRec filter;
     CFilterConditionList conditions;
-    const bool read = m_document.m_filters.GetAt(position, filter)
-                      && m_document.m_db.LoadFilterConditions(filter, conditions);
+    const bool read =
+        m_document.m_filters.GetAt(position, filter) && m_document.m_db.LoadFilterConditions(filter, conditions);
     m_list.List().setRowCount(0);
     if (!read) {
         m_showMessage(kConditionsNotReadText);

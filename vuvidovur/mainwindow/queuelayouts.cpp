@@ -29,7 +29,11 @@ Column<Rec> Text(int id, int width, SortKind sort, QString Rec::*member)
 template<typename Rec>
 Column<Rec> Date(int id, core::OleDateTime Rec::*member)
 {
-    return {{id}, 130, SortKind::Date, [member](const Rec &r) { return FormatDateTimeDefault(r.*member); }, false,
+    return {{id},
+            130,
+            SortKind::Date,
+            [member](const Rec &r) { return FormatDateTimeDefault(r.*member); },
+            false,
             [member](const Rec &r) {
                 const core::OleDateTime &date = r.*member;
                 return date.isValid() ? date.days() : -std::numeric_limits<double>::infinity();

@@ -32,7 +32,7 @@ struct Column
     int width;
     SortKind sort;
     std::function<QString(const Rec &)> text; // empty for the colour and flash columns
-    bool yesNo = false;                        // a yes/no cell, which carries its image
+    bool yesNo = false; // a yes/no cell, which carries its image
     // What a sort compares where the text does not tell it: the day count of a date, the
     // status code of a status; empty: the cell's text.
     std::function<double(const Rec &)> sortValue = {};

@@ -9,7 +9,6 @@ using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 
-
 bool StartupDialogs::AskLogin(ClientIniValues &values, QString &password)
 {
     m_login.SetValues(values.login, values.dsn, values.database, values.platform);
@@ -38,6 +37,5 @@ QString StartupDialogs::ChooseErpConfigFile(const QString &filter)
 {
     // The design's filter text is "description|pattern|"; Qt takes "description".
     const QString description = filter.section(u'|', 0, 0);
-    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), description, nullptr,
-                                        QFileDialog::ReadOnly);
+    return QFileDialog::getOpenFileName(nullptr, QString(), QString(), description, nullptr, QFileDialog::ReadOnly);
 }

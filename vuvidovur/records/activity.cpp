@@ -17,13 +17,12 @@ using R = ActivityRec;
 void fillActivityColumns(R &activity, const odbc::BoundRow &row)
 {
     FillMembers<R>(activity, row,
-                   {{"orno", &R::orno}, {"acln", &R::acln}, {"asta", &R::asta}, {"dsca", &R::dsca},
-                    {"crac", &R::crac}, {"cstp", &R::cstp}, {"cagr", &R::cagr}, {"ccfg", &R::ccfg},
-                    {"crob", &R::crob}, {"oseq", &R::oseq}, {"ccll", &R::ccll}, {"crtc", &R::crtc},
-                    {"prpr", &R::prpr}, {"cupr", &R::cupr}, {"obpr", &R::obpr}, {"cprl", &R::cprl},
-                    {"cstn", &R::cstn}, {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc},
-                    {"acdu", &R::acdu}, {"appo", &R::appo}, {"pstm", &R::pstm}, {"pftm", &R::pftm},
-                    {"estm", &R::estm}, {"lftm", &R::lftm}, {"astm", &R::astm}, {"aftm", &R::aftm}});
+                   {{"orno", &R::orno}, {"acln", &R::acln}, {"asta", &R::asta}, {"dsca", &R::dsca}, {"crac", &R::crac},
+                    {"cstp", &R::cstp}, {"cagr", &R::cagr}, {"ccfg", &R::ccfg}, {"crob", &R::crob}, {"oseq", &R::oseq},
+                    {"ccll", &R::ccll}, {"crtc", &R::crtc}, {"prpr", &R::prpr}, {"cupr", &R::cupr}, {"obpr", &R::obpr},
+                    {"cprl", &R::cprl}, {"cstn", &R::cstn}, {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc},
+                    {"acdu", &R::acdu}, {"appo", &R::appo}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"estm", &R::estm},
+                    {"lftm", &R::lftm}, {"astm", &R::astm}, {"aftm", &R::aftm}});
 }
 
 void fillOrderFields(R &activity, const odbc::BoundRow &row)
@@ -113,7 +112,10 @@ void ActivityRec::ParseAssignment(const QString &text)
                      &R::assignmentPftm, &R::assignmentAstm, &R::assignmentAftm, &R::jctm, &R::ltct});
 }
 
-void ActivityRec::FillFromBinding(const odbc::BoundRow &row) { fillActivityColumns(*this, row); }
+void ActivityRec::FillFromBinding(const odbc::BoundRow &row)
+{
+    fillActivityColumns(*this, row);
+}
 
 void ActivityRec::FillFromJoinedBinding(const odbc::BoundRow &row)
 {
@@ -132,8 +134,8 @@ void ActivityRec::FillFromJoinedBinding(const odbc::BoundRow &row)
 
     asln = 0;
     assignmentEmno.clear();
-    for (core::OleDateTime *date : {&dltm, &actm, &rjtm, &assignmentPstm, &assignmentPftm, &assignmentAstm,
-                                    &assignmentAftm, &jctm})
+    for (core::OleDateTime *date :
+         {&dltm, &actm, &rjtm, &assignmentPstm, &assignmentPftm, &assignmentAstm, &assignmentAftm, &jctm})
         *date = core::OleDateTime::null();
 }
 

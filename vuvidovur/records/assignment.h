@@ -12,7 +12,7 @@ struct AssignmentRec
     QString orno;
     qint32 asln = 0; // assignment line number
     qint32 acln = 0; // activity line
-    QString emno;    // engineer
+    QString emno; // engineer
 
     // Fields orno, asln, emno, acln; a blank text changes nothing.
     void Parse(const QString &text);

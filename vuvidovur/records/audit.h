@@ -9,7 +9,7 @@ namespace vuvidovur::records {
 // One change-log row of tssoc200_audit, tssoc210_audit or tssoc206_audit.
 struct AuditRec
 {
-    QString action;  // "U", "I" or "D"
+    QString action; // "U", "I" or "D"
     qint32 asln = 0; // 0 when the row names no assignment line
     qint32 acln = 0; // 0 when the row names no activity
     QString orno;

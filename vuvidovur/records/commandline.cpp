@@ -16,9 +16,8 @@ QString Marked(const QString &value)
 void CSchedCommandLineInfo::ParseParam(const QString &param)
 {
     const QString value = param == EmptyMarker ? QString() : param;
-    QString *const texts[ParameterCount] = {&m_strLogin,       &m_strDsn,        &m_strDatabase,
-                                            &m_strPassword,    nullptr,          &m_strSettingCode,
-                                            &m_strErpConfigPath, &m_strPlatform};
+    QString *const texts[ParameterCount] = {&m_strLogin, &m_strDsn,         &m_strDatabase,      &m_strPassword,
+                                            nullptr,     &m_strSettingCode, &m_strErpConfigPath, &m_strPlatform};
     if (m_nParamCount == 4)
         m_nView = TextToInt(value);
     else if (m_nParamCount < ParameterCount)
@@ -36,9 +35,9 @@ QStringList CSchedCommandLineInfo::BuildArguments(const QString &login, const QS
                                                   bool withPassword, int view, const QString &settingCode,
                                                   const QString &erpConfigPath, const QString &platform)
 {
-    return {Marked(login),       Marked(dsn),           Marked(database),
-            withPassword ? PasswordOnStdin : EmptyMarker, QString::number(view), Marked(settingCode),
-            Marked(erpConfigPath), Marked(platform)};
+    return {
+        Marked(login),         Marked(dsn),         Marked(database),      withPassword ? PasswordOnStdin : EmptyMarker,
+        QString::number(view), Marked(settingCode), Marked(erpConfigPath), Marked(platform)};
 }
 
 } // namespace vuvidovur::records

@@ -28,7 +28,7 @@ struct StatusString
 
 // Order and activity statuses in the order in which a text is matched against them.
 constexpr std::array<StatusString, 7> kOrderStatusStrings{{
-    {5, 59276},  // Free
+    {5, 59276}, // Free
     {10, 59277}, // Planned
     {15, 59278}, // Released
     {20, 59280}, // Completed
@@ -38,12 +38,12 @@ constexpr std::array<StatusString, 7> kOrderStatusStrings{{
 }};
 
 constexpr std::array<StatusString, 3> kPlanStatusStrings{{
-    {5, 59276},  // Free
+    {5, 59276}, // Free
     {10, 59278}, // Released
     {15, 59287}, // Final
 }};
 
-template <size_t N>
+template<size_t N>
 QString statusTextFrom(const std::array<StatusString, N> &table, int status)
 {
     for (const StatusString &entry : table)
@@ -85,8 +85,8 @@ core::OleDateTime TimeToOleDate(EpochSeconds seconds)
     std::tm fields{};
     if (!localtime_r(&instant, &fields))
         return core::OleDateTime::invalid();
-    return core::OleDateTime::fromParts(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                                        fields.tm_hour, fields.tm_min, fields.tm_sec);
+    return core::OleDateTime::fromParts(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                                        fields.tm_min, fields.tm_sec);
 }
 
 core::OleDateTime ParseDateTimeText(const QString &text)
@@ -137,7 +137,10 @@ qint32 TextToInt(const QString &text)
     return qint32(qBound(kMin, TextToEpochSeconds(text), kMax));
 }
 
-qint32 TextToLong(const QString &text) { return TextToInt(text); }
+qint32 TextToLong(const QString &text)
+{
+    return TextToInt(text);
+}
 
 double TextToDouble(const QString &text)
 {
@@ -156,21 +159,45 @@ double TextToDouble(const QString &text)
     return negative ? -value : value;
 }
 
-QString IntToText(qint32 value) { return QString::number(value); }
+QString IntToText(qint32 value)
+{
+    return QString::number(value);
+}
 
-QString LongToText(qint32 value) { return QString::number(value); }
+QString LongToText(qint32 value)
+{
+    return QString::number(value);
+}
 
-QString BoolToSqlText(quint8 flag) { return flag == 1 || flag == 255 ? QStringLiteral("1") : QStringLiteral("0"); }
+QString BoolToSqlText(quint8 flag)
+{
+    return flag == 1 || flag == 255 ? QStringLiteral("1") : QStringLiteral("0");
+}
 
-QString DoubleToText(double value) { return FloatToText(value); }
+QString DoubleToText(double value)
+{
+    return FloatToText(value);
+}
 
-QString FloatToText(double value) { return QString::asprintf("%.2f", value); }
+QString FloatToText(double value)
+{
+    return QString::asprintf("%.2f", value);
+}
 
-QString YesNoText(int value) { return LoadResourceString(value != 0 ? kStringYes : kStringNo); }
+QString YesNoText(int value)
+{
+    return LoadResourceString(value != 0 ? kStringYes : kStringNo);
+}
 
-QString StatusText(int status) { return statusTextFrom(kOrderStatusStrings, status); }
+QString StatusText(int status)
+{
+    return statusTextFrom(kOrderStatusStrings, status);
+}
 
-QString PlanStatusText(int status) { return statusTextFrom(kPlanStatusStrings, status); }
+QString PlanStatusText(int status)
+{
+    return statusTextFrom(kPlanStatusStrings, status);
+}
 
 int StatusFromText(const QString &text)
 {

@@ -13,13 +13,17 @@ using R = EmployeeRec;
 void EmployeeRec::FillFromBinding(const odbc::BoundRow &row)
 {
     FillMembers<R>(*this, row,
-                   {{"emno", &R::emno}, {"dsca", &R::dsca}, {"cwoc", &R::cwoc}, {"csar", &R::csar},
-                    {"frmn", &R::frmn}, {"mpod", &R::mpod}, {"ccal", &R::ccal}});
-    const bool joinedServiceCenter = row.binding().columns().end()
-                                     != std::find_if(row.binding().columns().begin(), row.binding().columns().end(),
-                                                     [](const odbc::BoundColumn &c) {
-                                                         return c.name == joined::kServiceCenterCalendar;
-                                                     });
+                   {{"emno", &R::emno},
+                    {"dsca", &R::dsca},
+                    {"cwoc", &R::cwoc},
+                    {"csar", &R::csar},
+                    {"frmn", &R::frmn},
+                    {"mpod", &R::mpod},
+                    {"ccal", &R::ccal}});
+    const bool joinedServiceCenter =
+        row.binding().columns().end()
+        != std::find_if(row.binding().columns().begin(), row.binding().columns().end(),
+                        [](const odbc::BoundColumn &c) { return c.name == joined::kServiceCenterCalendar; });
     serviceCenterCalendar = joinedServiceCenter ? row.text(joined::kServiceCenterCalendar) : QString();
 }
 

@@ -14,9 +14,9 @@ struct EmployeeRec
     QString dsca; // name
     QString cwoc;
     QString csar;
-    QString frmn;     // foreman
+    QString frmn; // foreman
     double mpod = 0.0; // maximum overtime per day
-    QString ccal;     // the engineer's own calendar; empty when he has none
+    QString ccal; // the engineer's own calendar; empty when he has none
     QString serviceCenterCalendar; // tsmdm100.ccal of his service centre
 
     // A tsmdm140 row; the service-centre calendar comes from the column "scen_ccal" when

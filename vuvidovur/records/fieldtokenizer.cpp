@@ -8,7 +8,10 @@ void CFieldTokenizer::SetText(const QString &text)
     m_position = 0;
 }
 
-void CFieldTokenizer::SetDelimiters(const QString &delimiters) { m_delimiters = delimiters; }
+void CFieldTokenizer::SetDelimiters(const QString &delimiters)
+{
+    m_delimiters = delimiters;
+}
 
 CFieldTokenizer &CFieldTokenizer::AddDelimiter(QChar delimiter)
 {
@@ -27,8 +30,14 @@ QString CFieldTokenizer::NextToken()
     return m_text.mid(start, m_position - start);
 }
 
-QString CFieldTokenizer::ErpDelimiters() { return QStringLiteral("\x01\x02"); }
+QString CFieldTokenizer::ErpDelimiters()
+{
+    return QStringLiteral("\x01\x02");
+}
 
-QString CFieldTokenizer::ErpRecordDelimiter() { return QStringLiteral("\x01"); }
+QString CFieldTokenizer::ErpRecordDelimiter()
+{
+    return QStringLiteral("\x01");
+}
 
 } // namespace vuvidovur::records

@@ -12,8 +12,8 @@ namespace vuvidovur::records {
 struct FilterRec
 {
     qint32 reserved = 0; // no fill sets it
-    qint32 cflt = 0;     // filter id
-    QString fltr;        // filter name
+    qint32 cflt = 0; // filter id
+    QString fltr; // filter name
 
     void FillFromBinding(const odbc::BoundRow &row);
 };
@@ -26,7 +26,7 @@ struct FilterConditionRec
     qint32 seqn = 0; // position of the condition in its filter
     qint32 cfld = 0; // the list field tested
     qint32 oper = 0; // the comparison
-    QString valu;    // the value compared with
+    QString valu; // the value compared with
 
     void FillFromBinding(const odbc::BoundRow &row);
 };

@@ -8,9 +8,15 @@ using core::OleDateTime;
 
 namespace {
 
-bool notAfter(const OleDateTime &a, const OleDateTime &b) { return !(b < a); }
+bool notAfter(const OleDateTime &a, const OleDateTime &b)
+{
+    return !(b < a);
+}
 
-OleDateTime addDays(const OleDateTime &date, int days) { return OleDateTime(date.days() + days); }
+OleDateTime addDays(const OleDateTime &date, int days)
+{
+    return OleDateTime(date.days() + days);
+}
 
 } // namespace
 

@@ -36,8 +36,7 @@ bool ComputeDateWindow(const core::OleDateTime &date, int mode, int daysBefore, 
 // Fills out with the parts of [start, end], brought into the window, that the covered
 // list (in start order) does not cover.
 void ClipIntervalIntoList(core::OleDateTime start, core::OleDateTime end, const CIntervalList &covered,
-                          CIntervalList &out, const core::OleDateTime &windowStart,
-                          const core::OleDateTime &windowEnd);
+                          CIntervalList &out, const core::OleDateTime &windowStart, const core::OleDateTime &windowEnd);
 
 // False when one interval of the list contains the whole of [start, end].
 bool IsIntervalFree(const core::OleDateTime &start, const core::OleDateTime &end, const CIntervalList &list);

@@ -10,7 +10,7 @@ namespace joined {
 
 // Descriptions and engineer names (tsmdm140.dsca) looked up for an order or activity.
 inline constexpr char kConfigurationDescription[] = "cfg_dsca"; // tscfg220.dsca
-inline constexpr char kObjectDescription[] = "obj_dsca";        // tscfg200.dsca
+inline constexpr char kObjectDescription[] = "obj_dsca"; // tscfg200.dsca
 inline constexpr char kFirstPreferredEngineerName[] = "teca_name";
 inline constexpr char kSecondPreferredEngineerName[] = "tecb_name";
 inline constexpr char kResponsibleEngineerName[] = "tecr_name";
@@ -25,7 +25,7 @@ inline constexpr char kOrderConfiguration[] = "ord_ccfg";
 
 // Address codes joined to an activity row.
 inline constexpr char kConfigurationAddressCode[] = "cfg_cadr"; // tscfg220.cadr
-inline constexpr char kObjectAddressCode[] = "obj_cdel";        // tscfg200.cdel
+inline constexpr char kObjectAddressCode[] = "obj_cdel"; // tscfg200.cdel
 
 // The three tccom130 rows of an activity: the prefix followed by nama, namc, hono, name
 // or pstc ("obj_nama", "cfg_pstc", "ord_hono", ...).

@@ -16,10 +16,10 @@ namespace vuvidovur::records {
 
 enum class TextRule { AsBound, Trimmed, TrailingTrimmed };
 
-template <typename Rec>
+template<typename Rec>
 using MemberRef = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, core::OleDateTime Rec::*>;
 
-template <typename Rec>
+template<typename Rec>
 struct ColumnMember
 {
     const char *column;
@@ -31,7 +31,7 @@ QString ApplyTextRule(const QString &text, TextRule rule);
 
 // Sets each listed member from its column by the fill rule: a column whose status is not
 // OK gives the empty text, 0, the flag 0 or a null date.
-template <typename Rec, typename Columns>
+template<typename Rec, typename Columns>
 void FillMembers(Rec &record, const odbc::BoundRow &row, const Columns &columns)
 {
     for (const ColumnMember<Rec> &c : columns) {
@@ -53,7 +53,7 @@ void FillMembers(Rec &record, const odbc::BoundRow &row, const Columns &columns)
     }
 }
 
-template <typename Rec>
+template<typename Rec>
 void FillMembers(Rec &record, const odbc::BoundRow &row, std::initializer_list<ColumnMember<Rec>> columns)
 {
     FillMembers<Rec, std::initializer_list<ColumnMember<Rec>>>(record, row, columns);
@@ -72,7 +72,7 @@ void AssignParsedField(core::OleDateTime &member, const QString &token);
 // Sets the listed members, in order, from the successive tokens of an ERP return record
 // split at the given delimiters (empty fields are skipped by the tokenizer). Tokens are
 // trimmed; a field missing at the end counts as empty.
-template <typename Rec>
+template<typename Rec>
 void ParseMembers(Rec &record, const QString &text, const QString &delimiters,
                   std::initializer_list<MemberRef<Rec>> fields)
 {

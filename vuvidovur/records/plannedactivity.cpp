@@ -22,11 +22,10 @@ void PlannedActivityRec::Parse(const QString &text)
 void PlannedActivityRec::FillFromBinding(const odbc::BoundRow &row)
 {
     FillMembers<R>(*this, row,
-                   {{"ccfg", &R::ccfg}, {"crac", &R::crac}, {"aseq", &R::aseq}, {"dsca", &R::dsca},
-                    {"cagr", &R::cagr}, {"cstp", &R::cstp}, {"cwoc", &R::cwoc}, {"crob", &R::crob},
-                    {"oseq", &R::oseq}, {"esct", &R::esct}, {"lfct", &R::lfct}, {"psct", &R::psct},
-                    {"pfct", &R::pfct}, {"adur", &R::adur}, {"trtm", &R::trtm}, {"skla", &R::skla},
-                    {"sklb", &R::sklb}, {"sklc", &R::sklc}, {"orno", &R::orno}, {"acln", &R::acln},
+                   {{"ccfg", &R::ccfg}, {"crac", &R::crac}, {"aseq", &R::aseq}, {"dsca", &R::dsca}, {"cagr", &R::cagr},
+                    {"cstp", &R::cstp}, {"cwoc", &R::cwoc}, {"crob", &R::crob}, {"oseq", &R::oseq}, {"esct", &R::esct},
+                    {"lfct", &R::lfct}, {"psct", &R::psct}, {"pfct", &R::pfct}, {"adur", &R::adur}, {"trtm", &R::trtm},
+                    {"skla", &R::skla}, {"sklb", &R::sklb}, {"sklc", &R::sklc}, {"orno", &R::orno}, {"acln", &R::acln},
                     {"stat", &R::stat}, {"appo", &R::appo}, {"asta", &R::asta}});
 }
 

@@ -9,14 +9,14 @@ namespace vuvidovur::records {
 // GetFirst/GetNext, the in-place steps and the finds all move it. The cursor names the
 // element that the next GetNext hands out; it is "null" (at the end) after construction
 // and once the last element has been handed out.
-template <typename Rec>
+template<typename Rec>
 class RecordList
 {
 public:
     using Position = typename std::list<Rec>::iterator;
 
-    RecordList() : m_cursor(m_items.end()) {}
-    RecordList(const RecordList &other) : m_items(other.m_items), m_cursor(m_items.end()) {}
+    RecordList() : m_cursor(m_items.end()) { }
+    RecordList(const RecordList &other) : m_items(other.m_items), m_cursor(m_items.end()) { }
     RecordList &operator=(const RecordList &other)
     {
         if (this != &other) {
@@ -107,7 +107,7 @@ public:
 protected:
     // Walks from the head with the cursor; the first element that matches is returned
     // (the cursor then stands after it), or null with the cursor at the end.
-    template <typename Match>
+    template<typename Match>
     Rec *FindInPlace(Match matches)
     {
         for (Rec *item = ListCursorFirstInPlace(); item; item = ListCursorNextInPlace())
@@ -117,7 +117,7 @@ protected:
     }
 
     // Copies the first matching element into the argument; moves the cursor.
-    template <typename Match>
+    template<typename Match>
     bool FindCopy(Match matches, Rec &inOut)
     {
         const Rec *found = FindInPlace(matches);
@@ -128,7 +128,7 @@ protected:
     }
 
     // The 0-based index of the first matching element, or -1; moves the cursor.
-    template <typename Match>
+    template<typename Match>
     int FindIndex(Match matches)
     {
         int index = 0;
@@ -139,7 +139,7 @@ protected:
     }
 
     // Removes the first matching element; a cursor standing on it moves to its successor.
-    template <typename Match>
+    template<typename Match>
     bool RemoveFirst(Match matches)
     {
         for (auto it = m_items.begin(); it != m_items.end(); ++it) {
@@ -156,7 +156,7 @@ protected:
 
     // Replaces the first matching element, in its place, by a copy of the new record; a
     // cursor standing on the old element stands on the new one afterwards.
-    template <typename Match>
+    template<typename Match>
     bool ReplaceFirst(Match matches, const Rec &replacement)
     {
         for (auto it = m_items.begin(); it != m_items.end(); ++it) {

@@ -9,9 +9,18 @@ void ConfigurationRec::FillFromBinding(const odbc::BoundRow &row)
 {
     using R = ConfigurationRec;
     FillMembers<R>(*this, row,
-                   {{"ccfg", &R::ccfg}, {"dsca", &R::dsca}, {"cadr", &R::cadr}, {"cwoc", &R::cwoc},
-                    {"csar", &R::csar}, {"teca", &R::teca}, {"tecb", &R::tecb}, {"cusc", &R::cusc},
-                    {"czon", &R::czon}, {"dist", &R::dist}, {"trti", &R::trti}, {"ccal", &R::ccal},
+                   {{"ccfg", &R::ccfg},
+                    {"dsca", &R::dsca},
+                    {"cadr", &R::cadr},
+                    {"cwoc", &R::cwoc},
+                    {"csar", &R::csar},
+                    {"teca", &R::teca},
+                    {"tecb", &R::tecb},
+                    {"cusc", &R::cusc},
+                    {"czon", &R::czon},
+                    {"dist", &R::dist},
+                    {"trti", &R::trti},
+                    {"ccal", &R::ccal},
                     {"ofbp", &R::ofbp}});
 }
 
@@ -24,8 +33,14 @@ void ObjectRec::FillFromBinding(const odbc::BoundRow &row)
 {
     using R = ObjectRec;
     FillMembers<R>(*this, row,
-                   {{"ccfg", &R::ccfg}, {"crob", &R::crob}, {"oseq", &R::oseq}, {"dsca", &R::dsca},
-                    {"emno", &R::emno}, {"cusc", &R::cusc}, {"manu", &R::manu}, {"ccal", &R::ccal},
+                   {{"ccfg", &R::ccfg},
+                    {"crob", &R::crob},
+                    {"oseq", &R::oseq},
+                    {"dsca", &R::dsca},
+                    {"emno", &R::emno},
+                    {"cusc", &R::cusc},
+                    {"manu", &R::manu},
+                    {"ccal", &R::ccal},
                     {"cdel", &R::cdel}});
 }
 
@@ -50,9 +65,9 @@ bool CServiceCenterList::Find(ServiceCenterRec &center)
 void ServiceAreaRec::FillFromBinding(const odbc::BoundRow &row)
 {
     using R = ServiceAreaRec;
-    FillMembers<R>(*this, row,
-                   {{"csar", &R::csar}, {"dsca", &R::dsca}, {"artp", &R::artp}, {"cmsa", &R::cmsa},
-                    {"cwoc", &R::cwoc}});
+    FillMembers<R>(
+        *this, row,
+        {{"csar", &R::csar}, {"dsca", &R::dsca}, {"artp", &R::artp}, {"cmsa", &R::cmsa}, {"cwoc", &R::cwoc}});
 }
 
 bool CServiceAreaList::Find(ServiceAreaRec &area)
@@ -63,9 +78,9 @@ bool CServiceAreaList::Find(ServiceAreaRec &area)
 void ServiceTypeRec::FillFromBinding(const odbc::BoundRow &row)
 {
     using R = ServiceTypeRec;
-    FillMembers<R>(*this, row,
-                   {{"cstp", &R::cstp}, {"dsca", &R::dsca}, {"prod", &R::prod}, {"ract", &R::ract},
-                    {"dahe", &R::dahe}});
+    FillMembers<R>(
+        *this, row,
+        {{"cstp", &R::cstp}, {"dsca", &R::dsca}, {"prod", &R::prod}, {"ract", &R::ract}, {"dahe", &R::dahe}});
 }
 
 void SkillRec::FillFromBinding(const odbc::BoundRow &row)

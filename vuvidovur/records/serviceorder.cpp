@@ -17,18 +17,19 @@ constexpr int kSoldToNameWidth = 35;
 void fillOrderColumns(R &order, const odbc::BoundRow &row)
 {
     FillMembers<R>(order, row,
-                   {{"orno", &R::orno}, {"ccfg", &R::ccfg}, {"cprj", &R::cprj}, {"ordt", &R::ordt},
-                    {"osta", &R::osta}, {"cwoc", &R::cwoc}, {"csar", &R::csar}, {"emno", &R::emno},
-                    {"blyn", &R::blyn}, {"emer", &R::emer}, {"ityn", &R::ityn}, {"ordu", &R::ordu},
-                    {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"estm", &R::estm},
-                    {"lftm", &R::lftm}, {"otim", &R::otim}, {"appo", &R::appo}, {"rsrp", &R::rsrp},
-                    {"ract", &R::ract}, {"tstm", &R::tstm}, {"astm", &R::astm}, {"aftm", &R::aftm},
-                    {"csco", &R::csco}, {"csqu", &R::csqu}, {"stbp", &R::stbp}, {"lcad", &R::lcad},
-                    {"crit", &R::crit}});
+                   {{"orno", &R::orno}, {"ccfg", &R::ccfg}, {"cprj", &R::cprj}, {"ordt", &R::ordt}, {"osta", &R::osta},
+                    {"cwoc", &R::cwoc}, {"csar", &R::csar}, {"emno", &R::emno}, {"blyn", &R::blyn}, {"emer", &R::emer},
+                    {"ityn", &R::ityn}, {"ordu", &R::ordu}, {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm},
+                    {"estm", &R::estm}, {"lftm", &R::lftm}, {"otim", &R::otim}, {"appo", &R::appo}, {"rsrp", &R::rsrp},
+                    {"ract", &R::ract}, {"tstm", &R::tstm}, {"astm", &R::astm}, {"aftm", &R::aftm}, {"csco", &R::csco},
+                    {"csqu", &R::csqu}, {"stbp", &R::stbp}, {"lcad", &R::lcad}, {"crit", &R::crit}});
 }
 
 // A sold-to name cut to its width by the binding still counts.
-QString soldToName(const odbc::BoundRow &row) { return row.textEvenIfTruncated("stna").left(kSoldToNameWidth); }
+QString soldToName(const odbc::BoundRow &row)
+{
+    return row.textEvenIfTruncated("stna").left(kSoldToNameWidth);
+}
 
 } // namespace
 
@@ -47,9 +48,9 @@ void ServiceOrderRec::Parse(const QString &text)
     if (content.isEmpty())
         return;
     ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
-                    {&R::ccfg, &R::osta, &R::cwoc, &R::csar, &R::emno, &R::blyn, &R::ityn, &R::emer, &R::ordu,
-                     &R::tvdu, &R::pstm, &R::pftm, &R::estm, &R::lftm, &R::otim, &R::appo, &R::rsrp, &R::ract,
-                     &R::tstm, &R::astm, &R::aftm, &R::crit});
+                    {&R::ccfg, &R::osta, &R::cwoc, &R::csar, &R::emno, &R::blyn, &R::ityn, &R::emer,
+                     &R::ordu, &R::tvdu, &R::pstm, &R::pftm, &R::estm, &R::lftm, &R::otim, &R::appo,
+                     &R::rsrp, &R::ract, &R::tstm, &R::astm, &R::aftm, &R::crit});
 }
 
 void ServiceOrderRec::FillFromBinding(const odbc::BoundRow &row)
@@ -61,13 +62,12 @@ void ServiceOrderRec::FillFromBinding(const odbc::BoundRow &row)
 void ServiceOrderRec::FillFromColumnBinding(const odbc::BoundRow &row)
 {
     FillMembers<R>(*this, row,
-                   {{"orno", &R::orno}, {"ccfg", &R::ccfg}, {"ordt", &R::ordt}, {"osta", &R::osta},
-                    {"cwoc", &R::cwoc}, {"csar", &R::csar}, {"emno", &R::emno}, {"blyn", &R::blyn},
-                    {"emer", &R::emer}, {"ityn", &R::ityn}, {"crit", &R::crit}, {"ordu", &R::ordu},
-                    {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"estm", &R::estm},
-                    {"lftm", &R::lftm}, {"otim", &R::otim}, {"appo", &R::appo}, {"rsrp", &R::rsrp},
-                    {"ract", &R::ract}, {"tstm", &R::tstm}, {"astm", &R::astm}, {"aftm", &R::aftm},
-                    {"lcad", &R::lcad}, {"nama", &R::nama}, {"name", &R::name}, {"pstc", &R::pstc}});
+                   {{"orno", &R::orno}, {"ccfg", &R::ccfg}, {"ordt", &R::ordt}, {"osta", &R::osta}, {"cwoc", &R::cwoc},
+                    {"csar", &R::csar}, {"emno", &R::emno}, {"blyn", &R::blyn}, {"emer", &R::emer}, {"ityn", &R::ityn},
+                    {"crit", &R::crit}, {"ordu", &R::ordu}, {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm},
+                    {"estm", &R::estm}, {"lftm", &R::lftm}, {"otim", &R::otim}, {"appo", &R::appo}, {"rsrp", &R::rsrp},
+                    {"ract", &R::ract}, {"tstm", &R::tstm}, {"astm", &R::astm}, {"aftm", &R::aftm}, {"lcad", &R::lcad},
+                    {"nama", &R::nama}, {"name", &R::name}, {"pstc", &R::pstc}});
     stna = soldToName(row);
     cprj.clear();
     csco.clear();

@@ -21,10 +21,10 @@ constexpr quint16 kHugeMarker = 0xffff;
 
 // Windows-1252 for the bytes 80 to 9F; the rest of the page is Latin-1. The five bytes the page
 // leaves undefined stand for the control characters of the same number.
-constexpr char16_t kHighControls[32] = {
-    0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008d, 0x017d, 0x008f, 0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
+constexpr char16_t kHighControls[32] = {0x20ac, 0x0081, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021,
+                                        0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008d, 0x017d, 0x008f,
+                                        0x0090, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+                                        0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178};
 
 QChar characterOf(quint8 byte)
 {
@@ -51,7 +51,7 @@ QString allowed(int last)
 class Reader
 {
 public:
-    explicit Reader(QByteArrayView data) : m_data(data) {}
+    explicit Reader(QByteArrayView data) : m_data(data) { }
 
     void code(int &value, const char *field, int last)
     {
@@ -59,7 +59,10 @@ public:
         if (!fixed(raw, field))
             return;
         if (raw > last)
-            fail(QStringLiteral("The %1 of the clipboard record is %2, %3").arg(QLatin1String(field)).arg(raw).arg(allowed(last)));
+            fail(QStringLiteral("The %1 of the clipboard record is %2, %3")
+                     .arg(QLatin1String(field))
+                     .arg(raw)
+                     .arg(allowed(last)));
         else
             value = raw;
     }
@@ -94,8 +97,8 @@ public:
             length = longLength;
             if (longLength == kHugeMarker && !fixed(length, field))
                 return;
-            const bool shortest = longLength == kHugeMarker ? length >= kHugeLength
-                                                             : length >= kLongLength && length < kHugeLength;
+            const bool shortest =
+                longLength == kHugeMarker ? length >= kHugeLength : length >= kLongLength && length < kHugeLength;
             if (!shortest) {
                 fail(QStringLiteral("The length of the %1 in the clipboard record is not written in its shortest form")
                          .arg(QLatin1String(field)));

@@ -13,7 +13,10 @@
 namespace vuvidovur::records {
 
 // A colour as the settings store it: red in the low byte, then green, then blue.
-constexpr qint32 SettingsColor(int red, int green, int blue) { return red | green << 8 | blue << 16; }
+constexpr qint32 SettingsColor(int red, int green, int blue)
+{
+    return red | green << 8 | blue << 16;
+}
 
 // Everything one settings code stores across tsvtx001, tsvtx002 and tsvtx003. A new
 // record holds the defaults; today's date and the time of day come from the clock
@@ -24,7 +27,7 @@ struct UserSettingsRec
     explicit UserSettingsRec(const QDateTime &now);
 
     QString txaEngineMachine; // computer that runs the planning-assistant engine
-    QString txapath;          // folder of the planning-assistant wizard
+    QString txapath; // folder of the planning-assistant wizard
     QString acpo = QStringLiteral("000102030405060708091011121314151617181920212223242526272829303132333435363738");
     QString orpo = QStringLiteral("0001020304050607080910111213141516171819202122232425262728293031323334353637");
     QString seco; // settings code; the key
@@ -38,7 +41,7 @@ struct UserSettingsRec
     QString rzpa; // ERP client configuration file
     qint32 vidt = 0; // view type at start
     qint32 vitt = 0; // timescale at start
-    QString scse;    // selection texts: each code preceded by "^"
+    QString scse; // selection texts: each code preceded by "^"
     QString sase;
     QString skse;
     QString avse;

@@ -121,7 +121,8 @@ constexpr StringEntry kStringTable[] = {
     {59443, "The synchronization of the tables was not completed successfully."},
     {59444, "Cannot set up a connection with the VTX Server."},
     {59446, "The task of synchronizing planning data is not yet complete.\nWait a little longer?"},
-    {59447, "The synchronization cannot be completed due to errors. Contact the system administrator of the VTX Synchronization Server."},
+    {59447, "The synchronization cannot be completed due to errors. Contact the system administrator of the VTX "
+            "Synchronization Server."},
     {59451, "Synchronization Busy"},
     {59452, "Synchronization Timeout"},
     {59453, "Synchronization Failed"},
@@ -177,8 +178,10 @@ constexpr StringEntry kStringTable[] = {
     {59521, "There are no more filters to delete."},
     {59522, "You are using this filter now. Deletion cancelled."},
     {59544, "Are you sure you want to close the Ostrel Tarvex?\nAll open views will be closed."},
-    {59557, "For service order %s it is recommended that %s people are assigned. Currently, the order is assigned to %s engineers."},
-    {59558, "For service activity %s - %s it is recommended that %s people are assigned. Currently, the activity is assigned to %s of engineers."},
+    {59557, "For service order %s it is recommended that %s people are assigned. Currently, the order is assigned to "
+            "%s engineers."},
+    {59558, "For service activity %s - %s it is recommended that %s people are assigned. Currently, the activity is "
+            "assigned to %s of engineers."},
     {59559, "Activity not saved."},
     {59561, "The task of synchronizing Employee Calendar is not yet complete.\nWait a little longer?"},
     {59562, "The synchronization of the Employee Calendar was not completed successfully."},

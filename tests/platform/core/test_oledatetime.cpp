@@ -15,7 +15,10 @@ TEST(OleDateTime, NewValueIsEpochAndValid)
 
 TEST(OleDateTime, PartsRoundTripThroughDayCount)
 {
-    struct Case { int y, mo, d, h, mi, s; };
+    struct Case
+    {
+        int y, mo, d, h, mi, s;
+    };
     for (const Case c : {Case{2004, 1, 2, 3, 4, 5}, Case{1899, 12, 29, 6, 0, 0}, Case{1970, 1, 1, 0, 0, 0},
                          Case{9999, 12, 31, 23, 59, 59}, Case{100, 1, 1, 0, 0, 1}, Case{2038, 1, 19, 3, 14, 8}}) {
         const OleDateTime value = OleDateTime::fromParts(c.y, c.mo, c.d, c.h, c.mi, c.s);

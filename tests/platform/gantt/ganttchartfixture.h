@@ -27,9 +27,12 @@ inline GanttTime at(int day, int hour, int minute = 0)
     return toGanttTime(QDate(2026, 3, day), QTime(hour, minute));
 }
 
-inline QString text(GanttTime time) { return DateText::format(time); }
+inline QString text(GanttTime time)
+{
+    return DateText::format(time);
+}
 
-constexpr ColorRef kRed = 0x0000FF;    // Windows colour values: red in the low byte
+constexpr ColorRef kRed = 0x0000FF; // Windows colour values: red in the low byte
 constexpr ColorRef kGreen = 0x00C000;
 constexpr ColorRef kGrey = 0xC0C0C0;
 
@@ -58,12 +61,12 @@ protected:
             chart->SetHeaderColumnVisible(column, false);
         for (int i = 0; i < 3; ++i) {
             chart->SetRowCount(qint16(chart->RowCount() + 1));
-            chart->SetRow(chart->LastRow(), QStringLiteral("Engineer %1").arg(i), 0, QStringLiteral("E%1").arg(i), {}, {},
-                          {}, 20, 0xFFFFFF, 0, {}, 90, false, false);
+            chart->SetRow(chart->LastRow(), QStringLiteral("Engineer %1").arg(i), 0, QStringLiteral("E%1").arg(i), {},
+                          {}, {}, 20, 0xFFFFFF, 0, {}, 90, false, false);
         }
         chart->SetStyleCount(3);
-        chart->SetBarStyle(2, {}, 60, 20, kRed, 0, 0, 5, 14, {}, false, 0, {}, 90, false, false, 0, 0, kRed, 60, 20, 0, 0,
-                           kRed, 60, 20);
+        chart->SetBarStyle(2, {}, 60, 20, kRed, 0, 0, 5, 14, {}, false, 0, {}, 90, false, false, 0, 0, kRed, 60, 20, 0,
+                           0, kRed, 60, 20);
         chart->SetRedraw(true);
         chart->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
@@ -92,22 +95,39 @@ protected:
     void record()
     {
         auto log = [this](const QString &entry) { events.push_back(entry); };
-        QObject::connect(chart.get(), &GanttControl::MouseDown, [=](qint16 b, qint16 s, int, int) { log(QStringLiteral("MouseDown %1 %2").arg(b).arg(s)); });
-        QObject::connect(chart.get(), &GanttControl::MouseUp, [=](qint16, qint16, int, int) { log(QStringLiteral("MouseUp")); });
-        QObject::connect(chart.get(), &GanttControl::BarClicked, [=](qint16 bar) { log(QStringLiteral("BarClicked %1").arg(bar)); });
-        QObject::connect(chart.get(), &GanttControl::BarSelected, [=](qint16 bar) { log(QStringLiteral("BarSelected %1").arg(bar)); });
-        QObject::connect(chart.get(), &GanttControl::BarDblClick, [=](qint16 bar) { log(QStringLiteral("BarDblClick %1").arg(bar)); });
-        QObject::connect(chart.get(), &GanttControl::BeforeBarMove, [=](qint16 bar, qint16, qint16) { log(QStringLiteral("BeforeBarMove %1").arg(bar)); });
-        QObject::connect(chart.get(), &GanttControl::BarMoved, [=](qint16 bar) { log(QStringLiteral("BarMoved %1").arg(bar)); });
-        QObject::connect(chart.get(), &GanttControl::BarStartStretched, [=](qint16 bar, const QString &) { log(QStringLiteral("BarStartStretched %1").arg(bar)); });
-        QObject::connect(chart.get(), &GanttControl::BarEndStretched, [=](qint16 bar, const QString &) { log(QStringLiteral("BarEndStretched %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::MouseDown,
+                         [=](qint16 b, qint16 s, int, int) { log(QStringLiteral("MouseDown %1 %2").arg(b).arg(s)); });
+        QObject::connect(chart.get(), &GanttControl::MouseUp,
+                         [=](qint16, qint16, int, int) { log(QStringLiteral("MouseUp")); });
+        QObject::connect(chart.get(), &GanttControl::BarClicked,
+                         [=](qint16 bar) { log(QStringLiteral("BarClicked %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::BarSelected,
+                         [=](qint16 bar) { log(QStringLiteral("BarSelected %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::BarDblClick,
+                         [=](qint16 bar) { log(QStringLiteral("BarDblClick %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::BeforeBarMove,
+                         [=](qint16 bar, qint16, qint16) { log(QStringLiteral("BeforeBarMove %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::BarMoved,
+                         [=](qint16 bar) { log(QStringLiteral("BarMoved %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::BarStartStretched,
+                         [=](qint16 bar, const QString &) { log(QStringLiteral("BarStartStretched %1").arg(bar)); });
+        QObject::connect(chart.get(), &GanttControl::BarEndStretched,
+                         [=](qint16 bar, const QString &) { log(QStringLiteral("BarEndStretched %1").arg(bar)); });
         QObject::connect(chart.get(), &GanttControl::ActionEnded, [=] { log(QStringLiteral("ActionEnded")); });
         QObject::connect(chart.get(), &GanttControl::ActionAborted, [=] { log(QStringLiteral("ActionAborted")); });
-        QObject::connect(chart.get(), &GanttControl::RowClicked, [=](qint16 row, qint16 column) { log(QStringLiteral("RowClicked %1 %2").arg(row).arg(column)); });
-        QObject::connect(chart.get(), &GanttControl::RowSelected, [=](qint16 row, qint16) { log(QStringLiteral("RowSelected %1").arg(row)); });
-        QObject::connect(chart.get(), &GanttControl::RowHeaderDblClick, [=](qint16 row, qint16 column) { log(QStringLiteral("RowHeaderDblClick %1 %2").arg(row).arg(column)); });
-        QObject::connect(chart.get(), &GanttControl::RowHeightChanged, [=](qint16 row, qint16 height) { log(QStringLiteral("RowHeightChanged %1 %2").arg(row).arg(height)); });
-        QObject::connect(chart.get(), &GanttControl::RangeMoved, [=](const QString &, qint16, qint16 kind) { log(QStringLiteral("RangeMoved %1").arg(kind)); });
+        QObject::connect(chart.get(), &GanttControl::RowClicked, [=](qint16 row, qint16 column) {
+            log(QStringLiteral("RowClicked %1 %2").arg(row).arg(column));
+        });
+        QObject::connect(chart.get(), &GanttControl::RowSelected,
+                         [=](qint16 row, qint16) { log(QStringLiteral("RowSelected %1").arg(row)); });
+        QObject::connect(chart.get(), &GanttControl::RowHeaderDblClick, [=](qint16 row, qint16 column) {
+            log(QStringLiteral("RowHeaderDblClick %1 %2").arg(row).arg(column));
+        });
+        QObject::connect(chart.get(), &GanttControl::RowHeightChanged, [=](qint16 row, qint16 height) {
+            log(QStringLiteral("RowHeightChanged %1 %2").arg(row).arg(height));
+        });
+        QObject::connect(chart.get(), &GanttControl::RangeMoved,
+                         [=](const QString &, qint16, qint16 kind) { log(QStringLiteral("RangeMoved %1").arg(kind)); });
     }
 
     // Press, move in a few steps and release with the left button.
@@ -135,4 +155,7 @@ protected:
 } // namespace gantt::testing
 
 // Readable texts in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

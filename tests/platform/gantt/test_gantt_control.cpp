@@ -138,13 +138,13 @@ TEST_F(GanttTimescaleSettings, BoardTimescalesGiveTheirSpans)
         GanttTime last;
     };
     const Case cases[] = {
-        {at(17, 0), 12, 2, 4, 5, at(18, 0)},                                       // today
-        {at(17, 8, 30), 10, 1, 4, 5, at(17, 18, 30)},                              // today, working hours
-        {at(15, 0), 7, 1, 3, 4, at(22, 0)},                                        // week from Sunday
-        {at(1, 0), 5, 1, 2, 3, at(1, 0) + 35 * kSecondsPerDay},                    // month
+        {at(17, 0), 12, 2, 4, 5, at(18, 0)}, // today
+        {at(17, 8, 30), 10, 1, 4, 5, at(17, 18, 30)}, // today, working hours
+        {at(15, 0), 7, 1, 3, 4, at(22, 0)}, // week from Sunday
+        {at(1, 0), 5, 1, 2, 3, at(1, 0) + 35 * kSecondsPerDay}, // month
         {toGanttTime(QDate(2026, 1, 1)), 3, 1, 1, 2, toGanttTime(QDate(2026, 4, 1))}, // quarter
         {toGanttTime(QDate(2026, 1, 1)), 4, 1, 0, 1, toGanttTime(QDate(2027, 1, 1))}, // year
-        {at(2, 6), 8, 3, 4, 5, at(3, 6)},                                          // custom
+        {at(2, 6), 8, 3, 4, 5, at(3, 6)}, // custom
     };
     for (const Case &c : cases) {
         chart->SetRedraw(false);
@@ -186,9 +186,11 @@ TEST_F(GanttTimescaleSettings, ScrollBarStepsByTicksAndPagesAndReportsTheKind)
         int kind;
         GanttTime first;
     };
-    for (const Case c : {Case{QAbstractSlider::SliderSingleStepAdd, 1, at(2, 1)}, Case{QAbstractSlider::SliderPageStepAdd, 3, at(2, 11)},
-                         Case{QAbstractSlider::SliderSingleStepSub, 0, at(2, 10)}, Case{QAbstractSlider::SliderPageStepSub, 2, at(2, 0)},
-                         Case{QAbstractSlider::SliderToMinimum, 4, at(1, 0)}}) {
+    for (const Case c :
+         {Case{QAbstractSlider::SliderSingleStepAdd, 1, at(2, 1)},
+          Case{QAbstractSlider::SliderPageStepAdd, 3, at(2, 11)},
+          Case{QAbstractSlider::SliderSingleStepSub, 0, at(2, 10)},
+          Case{QAbstractSlider::SliderPageStepSub, 2, at(2, 0)}, Case{QAbstractSlider::SliderToMinimum, 4, at(1, 0)}}) {
         events.clear();
         timeBar->triggerAction(c.action);
         EXPECT_EQ(events, QStringList{QStringLiteral("RangeMoved %1").arg(c.kind)});
@@ -204,8 +206,8 @@ TEST_F(GanttTimescaleSettings, RowsScrollWithTheWheelAndTheKeyboard)
     chart->SetRedraw(false);
     for (int i = 0; i < 40; ++i) {
         chart->SetRowCount(qint16(chart->RowCount() + 1));
-        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90, false,
-                      false);
+        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90,
+                      false, false);
     }
     chart->SetRedraw(true);
     QWheelEvent down(QPointF(600, 100), QPointF(600, 100), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
@@ -230,8 +232,8 @@ TEST_F(GanttMouse, HoldingAMovedBarAtTheBottomEdgeScrollsToLaterRows)
     chart->SetRedraw(false);
     for (int i = 0; i < 40; ++i) {
         chart->SetRowCount(qint16(chart->RowCount() + 1));
-        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90, false,
-                      false);
+        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90,
+                      false, false);
     }
     chart->SetRedraw(true);
     const qint16 bar = addBar(0, at(2, 2), at(2, 4));
@@ -298,9 +300,10 @@ TEST_F(GanttMouse, MoveFiresBeforeMoveThenMovesSnappedThenReports)
 
     const QPoint from = pointOf(at(2, 3), 0);
     drag(from, from + QPoint(pixelsFor(80 * 60), 0)); // 80 minutes later: the grid makes it 75
-    EXPECT_EQ(eventsWithout(QStringLiteral("Row")),
-              (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("BarClicked 0"), QStringLiteral("BeforeBarMove 0"),
-                           QStringLiteral("BarMoved 0"), QStringLiteral("ActionEnded"), QStringLiteral("MouseUp")}));
+    EXPECT_EQ(
+        eventsWithout(QStringLiteral("Row")),
+        (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("BarClicked 0"), QStringLiteral("BeforeBarMove 0"),
+                     QStringLiteral("BarMoved 0"), QStringLiteral("ActionEnded"), QStringLiteral("MouseUp")}));
     EXPECT_EQ(startSeenBefore, text(at(2, 2)));
     EXPECT_EQ(rowSeenBefore, 0);
     EXPECT_EQ(startSeenAfter, text(at(2, 3, 15)));
@@ -354,15 +357,16 @@ TEST_F(GanttMouse, StretchingEitherEnd)
     const QPoint finishEdge = pointOf(at(2, 4), 0) - QPoint(2, 0);
     drag(finishEdge, finishEdge + QPoint(pixelsFor(50 * 60), 0));
     EXPECT_EQ(eventsWithout(QStringLiteral("Row")),
-              (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("BarClicked 0"), QStringLiteral("BeforeBarMove 0"),
-                           QStringLiteral("BarEndStretched 0"), QStringLiteral("BarMoved 0"), QStringLiteral("ActionEnded"),
-                           QStringLiteral("MouseUp")}));
+              (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("BarClicked 0"),
+                           QStringLiteral("BeforeBarMove 0"), QStringLiteral("BarEndStretched 0"),
+                           QStringLiteral("BarMoved 0"), QStringLiteral("ActionEnded"), QStringLiteral("MouseUp")}));
     EXPECT_EQ(chart->BarStart(bar), text(at(2, 2)));
     EXPECT_EQ(chart->BarFinish(bar), text(at(2, 4, 45)));
 
     events.clear();
     QString reported;
-    QObject::connect(chart.get(), &GanttControl::BarStartStretched, [&](qint16, const QString &start) { reported = start; });
+    QObject::connect(chart.get(), &GanttControl::BarStartStretched,
+                     [&](qint16, const QString &start) { reported = start; });
     const QPoint startEdge = pointOf(at(2, 2), 0) + QPoint(2, 0);
     drag(startEdge, startEdge - QPoint(pixelsFor(30 * 60), 0));
     EXPECT_TRUE(events.contains(QStringLiteral("BarStartStretched 0")));
@@ -380,9 +384,10 @@ TEST_F(GanttMouse, EscapeAbortsWithoutBarMoved)
     QTest::mouseMove(chart.get(), from + QPoint(120, 0));
     QTest::keyClick(chart.get(), Qt::Key_Escape);
     QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, from + QPoint(120, 0));
-    EXPECT_EQ(eventsWithout(QStringLiteral("Row")),
-              (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("BarClicked 0"), QStringLiteral("BeforeBarMove 0"),
-                           QStringLiteral("ActionAborted"), QStringLiteral("MouseUp")}));
+    EXPECT_EQ(
+        eventsWithout(QStringLiteral("Row")),
+        (QStringList{QStringLiteral("MouseDown 1 0"), QStringLiteral("BarClicked 0"), QStringLiteral("BeforeBarMove 0"),
+                     QStringLiteral("ActionAborted"), QStringLiteral("MouseUp")}));
     EXPECT_EQ(chart->BarStart(bar), text(at(2, 2)));
     EXPECT_EQ(chart->BarRow(bar), 0);
 }
@@ -425,7 +430,8 @@ TEST_F(GanttMouse, ClicksOnRowsAndDoubleClicks)
     EXPECT_TRUE(seen.contains(wanted[1]));
     EXPECT_TRUE(seen.contains(wanted[2])) << events.join(u',').toStdString();
     EXPECT_TRUE(seen.contains(wanted[3]));
-    EXPECT_FALSE(events.contains(QStringLiteral("BarSelected %1").arg(bar))) << events.join(u',').toStdString(); // row 2 has no bars
+    EXPECT_FALSE(events.contains(QStringLiteral("BarSelected %1").arg(bar)))
+        << events.join(u',').toStdString(); // row 2 has no bars
 }
 
 TEST_F(GanttMouse, ArrowKeysSelectTheBarsOfTheSelectedRow)
@@ -438,8 +444,8 @@ TEST_F(GanttMouse, ArrowKeysSelectTheBarsOfTheSelectedRow)
     QTest::keyClick(chart.get(), Qt::Key_Right);
     QTest::keyClick(chart.get(), Qt::Key_Left);
     EXPECT_EQ(eventsWithout(QStringLiteral("Mouse")),
-              (QStringList{QStringLiteral("RowClicked 1 1"), QStringLiteral("BarSelected 0"), QStringLiteral("BarSelected 2"),
-                           QStringLiteral("BarSelected 0")}));
+              (QStringList{QStringLiteral("RowClicked 1 1"), QStringLiteral("BarSelected 0"),
+                           QStringLiteral("BarSelected 2"), QStringLiteral("BarSelected 0")}));
 }
 
 TEST_F(GanttMouse, DraggingARowBorderResizesTheRow)
@@ -465,9 +471,10 @@ TEST_F(GanttHitTest, EdgesBodyAndOutside)
         int x, y;
         qint16 area, bar;
     };
-    for (const Case c : {Case{left + 1, y, 2, bar}, Case{(left + right) / 2, y, 1, bar}, Case{right - 1, y, 3, bar},
-                         Case{right + 4, y, 0, -1}, Case{left - 4, y, 0, -1}, Case{(left + right) / 2, pointOf(at(2, 3), 0).y(), 0, -1},
-                         Case{(left + right) / 2, y - 12, 0, -1}}) {
+    for (const Case c :
+         {Case{left + 1, y, 2, bar}, Case{(left + right) / 2, y, 1, bar}, Case{right - 1, y, 3, bar},
+          Case{right + 4, y, 0, -1}, Case{left - 4, y, 0, -1},
+          Case{(left + right) / 2, pointOf(at(2, 3), 0).y(), 0, -1}, Case{(left + right) / 2, y - 12, 0, -1}}) {
         qint16 hit = 99;
         EXPECT_EQ(chart->HitTest(c.x, c.y, hit), c.area) << c.x << "," << c.y;
         EXPECT_EQ(hit, c.bar) << c.x << "," << c.y;

@@ -10,7 +10,10 @@ using namespace gantt::testing;
 
 namespace {
 
-ColorRef rgb(int r, int g, int b) { return ColorRef(r | (g << 8) | (b << 16)); }
+ColorRef rgb(int r, int g, int b)
+{
+    return ColorRef(r | (g << 8) | (b << 16));
+}
 
 const ColorRef kFree = rgb(147, 197, 253);
 const ColorRef kPlanned = rgb(96, 165, 250);
@@ -35,10 +38,7 @@ struct Look
 class Gallery
 {
 public:
-    explicit Gallery(GanttControl &chart)
-        : m_chart(chart)
-    {
-    }
+    explicit Gallery(GanttControl &chart) : m_chart(chart) { }
 
     void row(const QString &name, const QString &code, const QString &centre)
     {
@@ -58,9 +58,9 @@ public:
     {
         m_chart.SetStyleCount(qint16(m_chart.StyleCount() + 1));
         const qint16 style = qint16(m_chart.StyleCount() - 1);
-        m_chart.SetBarStyle(style, caption, 60, 20, look.color, look.pattern, look.shape, 5, 14, {}, true, look.textColor,
-                            {}, 90, false, false, look.firstMark, 0, look.color, 60, 20, look.secondMark, 0, look.color,
-                            60, 20);
+        m_chart.SetBarStyle(style, caption, 60, 20, look.color, look.pattern, look.shape, 5, 14, {}, true,
+                            look.textColor, {}, 90, false, false, look.firstMark, 0, look.color, 60, 20,
+                            look.secondMark, 0, look.color, 60, 20);
         m_chart.SetBarCount(qint16(m_chart.BarCount() + 1));
         const qint16 bar = m_chart.LastBar();
         m_chart.AddBar(bar, row, text(start), text(finish), {}, style, bar, caption, {}, caption, {});
@@ -113,7 +113,8 @@ QImage renderGallery()
     gallery.bar(0, at(2, 13, 30), at(2, 16), QStringLiteral("Repair pump P-200"), {kFree, 7, 2});
     gallery.bar(1, at(2, 8, 15), at(2, 11, 45), QStringLiteral("Installation heat pump"), {kActual, 0, 4});
     gallery.bar(1, at(2, 13), at(2, 14, 30), QStringLiteral("Emergency: leak"), {kReleased, 11, 2, 6, 5});
-    gallery.bar(2, at(2, 9), at(2, 12), QStringLiteral("Preventive maintenance"), {kPlannedActivity, 0, 0, 0, 0, 0xFFFFFF});
+    gallery.bar(2, at(2, 9), at(2, 12), QStringLiteral("Preventive maintenance"),
+                {kPlannedActivity, 0, 0, 0, 0, 0xFFFFFF});
     gallery.bar(2, at(2, 14), at(2, 16, 30), QStringLiteral("Calibration"), {kCompleted, 0, 4, 11, 12});
     gallery.bar(3, at(2, 8, 30), at(2, 10), QStringLiteral("Blocked order"), {kPlanned, 0, 4, 13, 14});
     gallery.bar(3, at(2, 10), at(2, 10), QStringLiteral("Zero length"), {kFree, 0, 2});
@@ -127,13 +128,23 @@ QImage renderGallery()
         std::vector<std::pair<const char *, Look>> looks;
     };
     const Showcase showcases[] = {
-        {"Patterns", {{"0 plain", {kPlanned, 0, 0}}, {"6 shading", {kPlanned, 6, 0}}, {"7 flash", {kPlanned, 7, 0}},
-                      {"11 selected", {kPlanned, 11, 0}}, {"4 selected flash", {kPlanned, 4, 0}}}},
+        {"Patterns",
+         {{"0 plain", {kPlanned, 0, 0}},
+          {"6 shading", {kPlanned, 6, 0}},
+          {"7 flash", {kPlanned, 7, 0}},
+          {"11 selected", {kPlanned, 11, 0}},
+          {"4 selected flash", {kPlanned, 4, 0}}}},
         {"Shapes", {{"shape 0", {kReleased, 0, 0}}, {"shape 2", {kReleased, 0, 2}}, {"shape 4", {kReleased, 0, 4}}}},
-        {"Marks 3 4 5 6", {{"3", {kActual, 0, 0, 3, 3}}, {"4", {kActual, 0, 0, 4, 4}}, {"5", {kActual, 0, 0, 5, 5}},
-                           {"6", {kActual, 0, 0, 6, 6}}}},
-        {"Marks 11 12 13 14", {{"11", {kActual, 0, 0, 11, 11}}, {"12", {kActual, 0, 0, 12, 12}},
-                               {"13", {kActual, 0, 0, 13, 13}}, {"14", {kActual, 0, 0, 14, 14}}}},
+        {"Marks 3 4 5 6",
+         {{"3", {kActual, 0, 0, 3, 3}},
+          {"4", {kActual, 0, 0, 4, 4}},
+          {"5", {kActual, 0, 0, 5, 5}},
+          {"6", {kActual, 0, 0, 6, 6}}}},
+        {"Marks 11 12 13 14",
+         {{"11", {kActual, 0, 0, 11, 11}},
+          {"12", {kActual, 0, 0, 12, 12}},
+          {"13", {kActual, 0, 0, 13, 13}},
+          {"14", {kActual, 0, 0, 14, 14}}}},
     };
     for (const Showcase &showcase : showcases) {
         gallery.row(QString::fromLatin1(showcase.title), {}, {});
@@ -165,17 +176,18 @@ QImage renderWeek()
     chart.SetMinorUnit(0, 4);
     chart.SetMinorFormat(0, 3);
     Gallery gallery(chart);
-    const Look looks[] = {{kReleased, 0, 2}, {kPlanned, 0, 2, 3, 3}, {kFree, 0, 2}, {kActual, 0, 4},
-                          {kCompleted, 0, 4}, {kPlannedActivity, 0, 0, 0, 0, 0xFFFFFF}};
+    const Look looks[] = {{kReleased, 0, 2}, {kPlanned, 0, 2, 3, 3}, {kFree, 0, 2},
+                          {kActual, 0, 4},   {kCompleted, 0, 4},     {kPlannedActivity, 0, 0, 0, 0, 0xFFFFFF}};
     for (int i = 0; i < 16; ++i) {
-        gallery.row(QStringLiteral("Engineer %1").arg(i + 1), QStringLiteral("E%1").arg(201 + i), QStringLiteral("SC-RTM"));
+        gallery.row(QStringLiteral("Engineer %1").arg(i + 1), QStringLiteral("E%1").arg(201 + i),
+                    QStringLiteral("SC-RTM"));
         const qint16 row = chart.LastRow();
         for (int day = 2; day <= 6; ++day) {
             chart.AddPeriod(0, 4, 0, text(at(day, 8)), text(at(day, 17)), QStringLiteral("8.00"), 0, row,
                             day == 4 && i % 5 == 0 ? kTraining : kAvailable);
             const int start = 8 + (i * 3 + day) % 4;
-            gallery.bar(row, at(day, start), at(day, start + 2 + (i + day) % 4), QStringLiteral("Order %1").arg(4000 + i * 10 + day),
-                        looks[(i + day) % 6]);
+            gallery.bar(row, at(day, start), at(day, start + 2 + (i + day) % 4),
+                        QStringLiteral("Order %1").arg(4000 + i * 10 + day), looks[(i + day) % 6]);
         }
     }
     chart.SetRedraw(true);
@@ -193,8 +205,8 @@ QImage renderLook(const Look &look)
     gallery.bar(0, at(2, 9), at(2, 13), {}, look);
     chart.SetRedraw(true);
     const QRectF band = chart.layout().bandRect(0);
-    const QRect crop(int(chart.layout().xOf(at(2, 9))) - 14, int(band.top()), int(chart.layout().xOf(at(2, 13)) -
-                     chart.layout().xOf(at(2, 9))) + 28, int(band.height()));
+    const QRect crop(int(chart.layout().xOf(at(2, 9))) - 14, int(band.top()),
+                     int(chart.layout().xOf(at(2, 13)) - chart.layout().xOf(at(2, 9))) + 28, int(band.height()));
     return chart.grab().toImage().copy(crop);
 }
 
@@ -234,7 +246,10 @@ TEST(GanttGallery, WritesThePicture)
 TEST(GanttGallery, EveryPatternLooksDifferent)
 {
     ensureApplication();
-    expectAllDifferent({{0, {kPlanned, 0, 0}}, {6, {kPlanned, 6, 0}}, {7, {kPlanned, 7, 0}}, {11, {kPlanned, 11, 0}},
+    expectAllDifferent({{0, {kPlanned, 0, 0}},
+                        {6, {kPlanned, 6, 0}},
+                        {7, {kPlanned, 7, 0}},
+                        {11, {kPlanned, 11, 0}},
                         {4, {kPlanned, 4, 0}}},
                        150);
 }

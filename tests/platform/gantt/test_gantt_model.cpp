@@ -116,7 +116,7 @@ TEST(GanttTimescale, WeekLabelAndNumbering)
     timescale.setMajorFormat(11);
     timescale.setMajorFormatText(QStringLiteral("Week %W - %y"));
     timescale.setFirstDayOfWeek(2); // Monday
-    timescale.setWeekSetting(2);    // first week with four days: ISO numbering
+    timescale.setWeekSetting(2); // first week with four days: ISO numbering
     EXPECT_EQ(timescale.majorLabel(at(2026, 12, 14)), QStringLiteral("Week 51 - 26"));
     for (const QDate date : {QDate(2026, 1, 1), QDate(2027, 1, 1), QDate(2020, 12, 31), QDate(2026, 6, 15)})
         EXPECT_EQ(timescale.weekNumber(date), date.weekNumber()) << date.toString().toStdString();

@@ -125,8 +125,8 @@ TEST_P(RecordsetTest, FieldStatusesForNullAndTruncatedValues)
                                                            {"amount", 5, FieldKind::Double},
                                                            {"pstm", 6, FieldKind::DateTime},
                                                            {"flag", 7, FieldKind::Flag}});
-    Recordset rs = connection().query("SELECT id, code, name, qty, amount, pstm, flag FROM orders ORDER BY id",
-                                      binding);
+    Recordset rs =
+        connection().query("SELECT id, code, name, qty, amount, pstm, flag FROM orders ORDER BY id", binding);
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.row().status("code"), FieldStatus::Truncated);
     EXPECT_EQ(rs.row().textEvenIfTruncated("code"), "ABCDE");
@@ -151,7 +151,8 @@ TEST_P(RecordsetTest, FailureOnThirdRowKeepsTheRowsBefore)
 {
     for (const char *values : {"1, N'10'", "2, N'20'", "3, N'x30'", "4, N'40'"})
         connection().execute(QStringLiteral("INSERT INTO orders (id, code) VALUES (%1)").arg(QLatin1String(values)));
-    auto binding = std::make_shared<const Binding>(Binding{{"id", 1, FieldKind::Integer}, {"code", 2, FieldKind::Integer}});
+    auto binding =
+        std::make_shared<const Binding>(Binding{{"id", 1, FieldKind::Integer}, {"code", 2, FieldKind::Integer}});
     Recordset rs = connection().query("SELECT id, code FROM orders ORDER BY id", binding);
     QList<qint32> delivered;
     try {
@@ -189,7 +190,8 @@ TEST_P(RecordsetTest, QueriesBetweenRowsOfAnOpenRecordset)
     Recordset outer = connection().query("SELECT id FROM orders ORDER BY id");
     qint64 sum = 0;
     while (outer.next())
-        sum += countOf(connection(), QStringLiteral("SELECT qty FROM orders WHERE id = %1").arg(outer.integer(1).value));
+        sum +=
+            countOf(connection(), QStringLiteral("SELECT qty FROM orders WHERE id = %1").arg(outer.integer(1).value));
     EXPECT_EQ(sum, 60);
 }
 

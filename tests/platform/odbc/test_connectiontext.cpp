@@ -23,8 +23,8 @@ TEST(ConnectionText, ParsesTheDesignsTextAndBraceQuotedValues)
 
 TEST(ConnectionText, RefusesTextsThatWouldAddOrHideAttributes)
 {
-    for (const char *text : {"dsn=x;uid=y;pwd=a;driver=evil", "dsn=x;dsn=y", "dsn=x;uid=y;pwd=a;b",
-                             "dsn=x;pwd={open", "dsn=x;pwd={a}b"}) {
+    for (const char *text :
+         {"dsn=x;uid=y;pwd=a;driver=evil", "dsn=x;dsn=y", "dsn=x;uid=y;pwd=a;b", "dsn=x;pwd={open", "dsn=x;pwd={a}b"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(parseConnectionText(QString::fromUtf8(text)), DbError);
     }
@@ -33,9 +33,9 @@ TEST(ConnectionText, RefusesTextsThatWouldAddOrHideAttributes)
 TEST(ConnectionText, QuotesThePasswordAndRefusesSpecialCharactersElsewhere)
 {
     EXPECT_EQ(dsnConnectionString({"Planning", "sa", "p;UID=x}"}), "DSN=Planning;UID=sa;PWD={p;UID=x}}};");
-    for (const DataSourceLogin &bad : {DataSourceLogin{"a;DRIVER=x", "u", "p"}, DataSourceLogin{"a", "u;PWD=x", "p"},
-                                       DataSourceLogin{"a", "u=v", "p"}, DataSourceLogin{"{a}", "u", "p"},
-                                       DataSourceLogin{"", "u", "p"}}) {
+    for (const DataSourceLogin &bad :
+         {DataSourceLogin{"a;DRIVER=x", "u", "p"}, DataSourceLogin{"a", "u;PWD=x", "p"},
+          DataSourceLogin{"a", "u=v", "p"}, DataSourceLogin{"{a}", "u", "p"}, DataSourceLogin{"", "u", "p"}}) {
         SCOPED_TRACE(bad.dsn.toStdString() + " / " + bad.login.toStdString());
         try {
             dsnConnectionString(bad);

@@ -48,9 +48,9 @@ TEST_P(OpeningTest, OpensByDataSourceNameAndByConnectionText)
 TEST_P(OpeningTest, SeparatorsInDataSourceOrLoginAreRefusedBeforeConnecting)
 {
     const QString dsn = db->registerDataSource();
-    for (const auto &[name, login] : {std::pair{dsn + ";DRIVER=SQLite3", db->login()},
-                                      std::pair{dsn, db->login() + ";PWD=x"}, std::pair{dsn, QStringLiteral("a=b")},
-                                      std::pair{dsn, QStringLiteral("{a}")}}) {
+    for (const auto &[name, login] :
+         {std::pair{dsn + ";DRIVER=SQLite3", db->login()}, std::pair{dsn, db->login() + ";PWD=x"},
+          std::pair{dsn, QStringLiteral("a=b")}, std::pair{dsn, QStringLiteral("{a}")}}) {
         SCOPED_TRACE((name + " / " + login).toStdString());
         try {
             Connection::openDataSource(name, login, db->password());
@@ -193,7 +193,8 @@ TEST(SqliteStepping, DateTimeColumnsReadBackEveryTextAsWritten)
     };
     int id = 0;
     for (const Case &c : cases)
-        db->connection().execute(QStringLiteral("INSERT INTO t VALUES (%1, '%2', '%2')").arg(++id).arg(QLatin1String(c.text)));
+        db->connection().execute(
+            QStringLiteral("INSERT INTO t VALUES (%1, '%2', '%2')").arg(++id).arg(QLatin1String(c.text)));
 
     Recordset rs = db->connection().query("SELECT at, plain FROM t ORDER BY id");
     for (const Case &c : cases) {
@@ -231,8 +232,9 @@ TEST_P(OpeningTest, SqliteDataSourcesTakeTheEngineApiAndOthersTheDriverManager)
     EXPECT_EQ(Connection::openDataSource(dsn, db->login(), db->password()).accessPath(), expected) << "user DSN";
     if (GetParam() != Engine::SQLite)
         return;
-    for (const QString &text : {QStringLiteral("driver={SQLite3};database=%1"),
-                                QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=%1;")}) {
+    for (const QString &text :
+         {QStringLiteral("driver={SQLite3};database=%1"),
+          QStringLiteral("DRIVER=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so;Database=%1;")}) {
         Connection byDriver = Connection::openConnectionString(text.arg(db->name()));
         EXPECT_EQ(byDriver.accessPath(), AccessPath::SqliteApi) << text.toStdString();
         EXPECT_EQ(single(byDriver, "PRAGMA journal_mode"), "wal");

@@ -36,7 +36,10 @@ QString sqlStateOf(const std::function<void()> &action)
 }
 
 // A text ending in the first half of a surrogate pair, with nothing after it.
-QString withUnpairedSurrogate(const QString &text) { return text + QChar(char16_t(0xD83D)); }
+QString withUnpairedSurrogate(const QString &text)
+{
+    return text + QChar(char16_t(0xD83D));
+}
 
 } // namespace
 
@@ -112,8 +115,10 @@ TEST_P(StatementTest, BoundValuesStayUntilReplacedAndQueriesFillBindings)
         insert.bindInteger(1, id);
         insert.execute();
     }
-    auto binding = std::make_shared<const Binding>(Binding{{"id", 1, FieldKind::Integer}, {"code", 2, FieldKind::Text, 3}});
-    Statement select = connection().prepare("SELECT id, code FROM orders WHERE code = ? AND name = N'fixed' ORDER BY id");
+    auto binding =
+        std::make_shared<const Binding>(Binding{{"id", 1, FieldKind::Integer}, {"code", 2, FieldKind::Text, 3}});
+    Statement select =
+        connection().prepare("SELECT id, code FROM orders WHERE code = ? AND name = N'fixed' ORDER BY id");
     select.bindText(1, "same");
     for (int pass = 0; pass < 2; ++pass) {
         Recordset rs = select.query(binding);

@@ -140,7 +140,9 @@ quint32 RawClient::sendCall(quint32 objectId, const QString &method, const remot
 quint32 RawClient::sendCreate(const QString &progId)
 {
     const quint32 id = m_nextRequest++;
-    write(QCborMap{{QStringLiteral("t"), QStringLiteral("create")}, {QStringLiteral("id"), qint64(id)}, {QStringLiteral("c"), progId}});
+    write(QCborMap{{QStringLiteral("t"), QStringLiteral("create")},
+                   {QStringLiteral("id"), qint64(id)},
+                   {QStringLiteral("c"), progId}});
     return id;
 }
 

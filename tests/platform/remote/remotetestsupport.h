@@ -27,7 +27,7 @@ QString privateConfigFolder();
 class QtEnvironment : public ::testing::Environment
 {
 public:
-    explicit QtEnvironment(const char *program) : m_program(program) {}
+    explicit QtEnvironment(const char *program) : m_program(program) { }
     void SetUp() override;
     void TearDown() override { m_app.reset(); }
 

@@ -43,7 +43,7 @@ void registerEcho(const QString &socketName, const QString &registryFile = Class
     ClassRegistry(registryFile).add(entry);
 }
 
-template <typename Condition>
+template<typename Condition>
 bool eventually(Condition condition, int timeoutMs = 10000)
 {
     QElapsedTimer timer;
@@ -130,7 +130,8 @@ TEST_F(RemoteCallTest, ObjectsReturnedByCallsCanBeCalledAndPassedBack)
     Object part = Object::fromVariant(echo.call(QStringLiteral("Part"), {QStringLiteral("engine parameters")}));
     ASSERT_FALSE(part.isNull());
     EXPECT_EQ(part.get(QStringLiteral("Name")).toString(), QStringLiteral("engine parameters"));
-    EXPECT_EQ(echo.call(QStringLiteral("PartName"), {part.toVariant()}).toString(), QStringLiteral("engine parameters"));
+    EXPECT_EQ(echo.call(QStringLiteral("PartName"), {part.toVariant()}).toString(),
+              QStringLiteral("engine parameters"));
 }
 
 TEST_F(RemoteCallTest, ErrorsComeBackWithNumberSourceAndDescription)
@@ -144,10 +145,16 @@ TEST_F(RemoteCallTest, ErrorsComeBackWithNumberSourceAndDescription)
         QString source;
     };
     const QList<Case> cases{
-        {QStringLiteral("Fail"), {qint32(0x80040000 + 513), QStringLiteral("Failed to update")}, qint32(0x80040000 + 513), kEcho},
+        {QStringLiteral("Fail"),
+         {qint32(0x80040000 + 513), QStringLiteral("Failed to update")},
+         qint32(0x80040000 + 513),
+         kEcho},
         {QStringLiteral("NoSuchMethod"), {}, errors::UnknownName, QStringLiteral("Remote")},
         {QStringLiteral("Swap"), {1}, errors::BadParamCount, QStringLiteral("Remote")},
-        {QStringLiteral("DoubleAll"), {QStringLiteral("not an array")}, errors::TypeMismatch, QStringLiteral("Variant")},
+        {QStringLiteral("DoubleAll"),
+         {QStringLiteral("not an array")},
+         errors::TypeMismatch,
+         QStringLiteral("Variant")},
     };
     for (const Case &c : cases) {
         Args args = c.args;
@@ -180,10 +187,12 @@ TEST_F(RemoteCallTest, TextsThatAreNotValidUnicodeAreRefusedBeforeSending)
         } catch (const Error &error) {
             EXPECT_EQ(error.number(), errors::TypeMismatch);
             EXPECT_FALSE(error.raisedByObject());
-            EXPECT_TRUE(error.description().contains(QStringLiteral("Argument 2"))) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QStringLiteral("Argument 2")))
+                << error.description().toStdString();
         }
     }
-    EXPECT_FALSE(echo.call(QStringLiteral("Log")).toString().contains(QStringLiteral("order"))) << "nothing reached the host";
+    EXPECT_FALSE(echo.call(QStringLiteral("Log")).toString().contains(QStringLiteral("order")))
+        << "nothing reached the host";
     try {
         echo.call(QStringLiteral("LoneSurrogate"));
         ADD_FAILURE() << "a result with a lone surrogate came back";
@@ -261,10 +270,10 @@ TEST_F(RemoteCallTest, BadCredentialsAndBadFramesCloseOnlyTheirConnection)
         EXPECT_TRUE(replay.closedWithin(5000)) << "a replayed handshake";
     }
     const QList<QByteArray> badStreams{
-        QByteArray::fromHex("00000005") + "\xff\xff\xff\xff\xff",        // not CBOR
-        QByteArray::fromHex("00000001") + QByteArray::fromHex("01"),      // CBOR, but not a map
-        QByteArray::fromHex("7fffffff"),                                  // far too long
-        QByteArray::fromHex("00000000"),                                  // empty frame
+        QByteArray::fromHex("00000005") + "\xff\xff\xff\xff\xff", // not CBOR
+        QByteArray::fromHex("00000001") + QByteArray::fromHex("01"), // CBOR, but not a map
+        QByteArray::fromHex("7fffffff"), // far too long
+        QByteArray::fromHex("00000000"), // empty frame
     };
     for (const QByteArray &bytes : badStreams) {
         for (bool authenticated : {false, true}) {
@@ -352,8 +361,8 @@ TEST_F(RemoteCallTest, ChildGetsPasswordAndTokenThroughItsStandardInput)
 {
     Object echo = Object::create(kEcho);
     const QString password = QStringLiteral("pw-") + QString::number(QRandomGenerator::global()->generate64(), 16);
-    echo.call(QStringLiteral("LaunchChild"), {QStringLiteral(TESTCLIENT_PATH), password, QStringLiteral("datacopy"),
-                                              QStringLiteral("--child")});
+    echo.call(QStringLiteral("LaunchChild"),
+              {QStringLiteral(TESTCLIENT_PATH), password, QStringLiteral("datacopy"), QStringLiteral("--child")});
     QString report;
     EXPECT_TRUE(eventually([&] {
         report = echo.call(QStringLiteral("LastReport")).toString();

@@ -96,9 +96,9 @@ TEST(FrameTest, StreamSplitsIntoMessagesAndRefusesWhatBreaksTheRules)
     EXPECT_EQ(got, (QList<QCborMap>{first, second}));
 
     const QList<QByteArray> broken{
-        QByteArray::fromHex("00000011") + QByteArray(17, 'x'),                  // over the limit of 16
-        QByteArray::fromHex("00000002") + QByteArray::fromHex("a0a0"),          // two values in one frame
-        QByteArray::fromHex("00000003") + QByteArray::fromHex("a16174"),        // a map cut short
+        QByteArray::fromHex("00000011") + QByteArray(17, 'x'), // over the limit of 16
+        QByteArray::fromHex("00000002") + QByteArray::fromHex("a0a0"), // two values in one frame
+        QByteArray::fromHex("00000003") + QByteArray::fromHex("a16174"), // a map cut short
         QByteArray::fromHex("00000000"),
         // texts whose UTF-8 is not valid: a surrogate written out, a stray byte, an overlong form
         QByteArray::fromHex("00000006") + QByteArray::fromHex("a1617463eda080"),
@@ -117,8 +117,11 @@ TEST(FrameTest, StreamSplitsIntoMessagesAndRefusesWhatBreaksTheRules)
 TEST(FrameTest, HandshakeMessagesAreReadOnlyWhenWellFormed)
 {
     const QByteArray nonce = protocol::freshNonce();
-    const QCborMap keyed{{QStringLiteral("t"), QStringLiteral("auth")}, {QStringLiteral("k"), QStringLiteral("key")},
-                         {QStringLiteral("id"), QString()}, {QStringLiteral("n"), nonce}, {QStringLiteral("m"), QByteArray("p")}};
+    const QCborMap keyed{{QStringLiteral("t"), QStringLiteral("auth")},
+                         {QStringLiteral("k"), QStringLiteral("key")},
+                         {QStringLiteral("id"), QString()},
+                         {QStringLiteral("n"), nonce},
+                         {QStringLiteral("m"), QByteArray("p")}};
     const auto request = protocol::readAuthRequest(keyed);
     ASSERT_TRUE(request);
     EXPECT_FALSE(request->withToken);
@@ -141,9 +144,12 @@ TEST(FrameTest, HandshakeMessagesAreReadOnlyWhenWellFormed)
     EXPECT_TRUE(withToken->withToken);
     EXPECT_EQ(withToken->tokenId, "abc");
 
-    EXPECT_EQ(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("hello")}, {QStringLiteral("n"), nonce}}), nonce);
-    EXPECT_FALSE(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("hello")}, {QStringLiteral("n"), nonce.left(8)}}));
-    EXPECT_FALSE(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("welcome")}, {QStringLiteral("n"), nonce}}));
+    EXPECT_EQ(protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("hello")}, {QStringLiteral("n"), nonce}}),
+              nonce);
+    EXPECT_FALSE(protocol::readHelloNonce(
+        {{QStringLiteral("t"), QStringLiteral("hello")}, {QStringLiteral("n"), nonce.left(8)}}));
+    EXPECT_FALSE(
+        protocol::readHelloNonce({{QStringLiteral("t"), QStringLiteral("welcome")}, {QStringLiteral("n"), nonce}}));
 }
 
 TEST(FrameTest, OnlyArgumentsWithValidTextsMaySend)
@@ -247,7 +253,8 @@ protected:
         m_host.listen(*Endpoint::parse(QStringLiteral("local:") + m_socket));
         ClassRegistry registry(m_registry);
         for (const char *progId : {"Vtx.Test.Counter", "Vtx.Test.Other"})
-            registry.add({QString::fromLatin1(progId), *Endpoint::parse(QStringLiteral("local:") + m_socket), {}, {}, {}});
+            registry.add(
+                {QString::fromLatin1(progId), *Endpoint::parse(QStringLiteral("local:") + m_socket), {}, {}, {}});
         m_options.registryFile = m_registry;
     }
 
@@ -260,7 +267,9 @@ protected:
 TEST_F(SameThreadHostTest, ObjectsKeepStateAndAreCountedWhileHeld)
 {
     QList<std::pair<QString, int>> changes;
-    QObject::connect(&m_host, &Host::liveObjectsChanged, [&](const QString &progId, int count) { changes.append({progId, count}); });
+    QObject::connect(&m_host, &Host::liveObjectsChanged, [&](const QString &progId, int count) {
+        changes.append({progId, count});
+    });
     Object first = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, m_options);
     Object second = Object::create(QStringLiteral("vtx.test.counter"), {}, m_options);
     EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 2);
@@ -292,7 +301,8 @@ TEST_F(SameThreadHostTest, TheHostsOwnObjectsCountToo)
     EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 2);
     own.reset();
     EXPECT_EQ(m_host.liveObjects(QStringLiteral("Vtx.Test.Counter")), 1);
-    EXPECT_EQ(errorNumberOf([&] { m_host.createLocal(QStringLiteral("Vtx.Test.Nobody")); }), errors::ClassNotRegistered);
+    EXPECT_EQ(errorNumberOf([&] { m_host.createLocal(QStringLiteral("Vtx.Test.Nobody")); }),
+              errors::ClassNotRegistered);
 }
 
 TEST_F(SameThreadHostTest, WorkerThreadsCallWithTheirOwnConnection)
@@ -320,7 +330,8 @@ TEST_F(SameThreadHostTest, RestrictedCallersReachOnlyTheirMethods)
     Object counter = Object::create(QStringLiteral("Vtx.Test.Counter"), {}, m_options);
     EXPECT_EQ(counter.call(QStringLiteral("ADD"), {2}).toLong(), 2);
     EXPECT_EQ(errorNumberOf([&] { counter.call(QStringLiteral("Reset")); }), errors::AccessDenied);
-    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Other"), {}, m_options); }), errors::AccessDenied);
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Other"), {}, m_options); }),
+              errors::AccessDenied);
     EXPECT_EQ(counter.call(QStringLiteral("Add"), {2}).toLong(), 4) << "a refused call leaves the connection open";
 }
 
@@ -337,9 +348,11 @@ TEST_F(SameThreadHostTest, TokensAuthenticateUntilRevoked)
 
     m_host.revokeToken(token);
     options.shareConnection = false;
-    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }), errors::AccessDenied);
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }),
+              errors::AccessDenied);
     options.token = token.section(QLatin1Char(':'), 0, 0) + QStringLiteral(":00");
-    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }), errors::AccessDenied);
+    EXPECT_EQ(errorNumberOf([&] { Object::create(QStringLiteral("Vtx.Test.Counter"), {}, options); }),
+              errors::AccessDenied);
 }
 
 TEST(HostKeyTest, KeyFileIsCreatedPrivateAndAnExposedOneIsRefused)
@@ -348,10 +361,14 @@ TEST(HostKeyTest, KeyFileIsCreatedPrivateAndAnExposedOneIsRefused)
     Host::Options options;
     options.keyFile = path;
     QFile::remove(path); // left exposed by an earlier repetition
-    { Host first(options); }
+    {
+        Host first(options);
+    }
     const QByteArray key = loadKey(path);
     EXPECT_EQ(key.size(), 32);
-    { Host second(options); }
+    {
+        Host second(options);
+    }
     EXPECT_EQ(loadKey(path), key) << "a second start keeps the key";
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(errorNumberOf([&] { Host exposed(options); }), errors::AccessDenied);
@@ -362,8 +379,10 @@ TEST(ClientKeyTest, AFirstClientMakesTheKeyItsHostThenUses)
     const QString path = remotetest::privateConfigFolder() + QStringLiteral("/keys/first-client.key");
     QFile::remove(path);
     const QString socket = remotetest::uniqueSocketName(QStringLiteral("first-client"));
-    const QString registryFile = remotetest::privateConfigFolder() + QStringLiteral("/") + socket + QStringLiteral(".ini");
-    ClassRegistry(registryFile).add({QStringLiteral("Vtx.Test.Counter"), *Endpoint::parse(QStringLiteral("local:") + socket), {}, {}, {}});
+    const QString registryFile =
+        remotetest::privateConfigFolder() + QStringLiteral("/") + socket + QStringLiteral(".ini");
+    ClassRegistry(registryFile)
+        .add({QStringLiteral("Vtx.Test.Counter"), *Endpoint::parse(QStringLiteral("local:") + socket), {}, {}, {}});
     ClientOptions options;
     options.registryFile = registryFile;
     options.keyFile = path;

@@ -120,8 +120,10 @@ public:
                                  .arg(state.inProgress));
             return remote::Variant(qint32(state.log.size()));
         });
-        addMethod(QStringLiteral("LoneSurrogate"), [](remote::Args &) { return remote::Variant(QString(QChar(0xd800))); });
-        addMethod(QStringLiteral("Log"), [](remote::Args &) { return remote::Variant(state.log.join(QLatin1Char(','))); });
+        addMethod(QStringLiteral("LoneSurrogate"),
+                  [](remote::Args &) { return remote::Variant(QString(QChar(0xd800))); });
+        addMethod(QStringLiteral("Log"),
+                  [](remote::Args &) { return remote::Variant(state.log.join(QLatin1Char(','))); });
         addMethod(QStringLiteral("CloseDialog"), [](remote::Args &) {
             if (state.dialog)
                 state.dialog->accept();
@@ -152,7 +154,8 @@ public:
         });
         addMethod(QStringLiteral("LastReport"), [](remote::Args &) { return remote::Variant(state.lastReport); });
         addMethod(QStringLiteral("Part"), [](remote::Args &args) {
-            return remote::Variant(std::shared_ptr<remote::ObjectRef>(std::make_shared<Part>(args.value(0).toString())));
+            return remote::Variant(
+                std::shared_ptr<remote::ObjectRef>(std::make_shared<Part>(args.value(0).toString())));
         });
         addMethod(QStringLiteral("PartName"), [](remote::Args &args) {
             expectArgs(args, 1);
@@ -165,7 +168,8 @@ public:
             return remote::Variant();
         });
         addProperty(
-            QStringLiteral("Value"), [this] { return m_value; }, [this](const remote::Variant &value) { m_value = value; });
+            QStringLiteral("Value"), [this] { return m_value; },
+            [this](const remote::Variant &value) { m_value = value; });
     }
 
 private:
@@ -193,8 +197,8 @@ int main(int argc, char **argv)
         remote::Host host(options);
         state.host = &host;
         host.registerClass(kEchoClass, [] { return std::make_shared<Echo>(); });
-        host.restrictTo(QStringLiteral("datacopy"), {{kEchoClass, QStringLiteral("ChildReport")},
-                                                     {kEchoClass, QStringLiteral("Record")}});
+        host.restrictTo(QStringLiteral("datacopy"),
+                        {{kEchoClass, QStringLiteral("ChildReport")}, {kEchoClass, QStringLiteral("Record")}});
         for (qsizetype i = 1; i < arguments.size(); ++i) {
             if (arguments[i] == QLatin1String("--listen") && i + 1 < arguments.size()) {
                 const auto endpoint = remote::Endpoint::parse(arguments[++i]);

@@ -92,8 +92,9 @@ TEST_F(RegistryKeyTest, DefaultHiveLivesInTheUserConfigFolder)
     EXPECT_EQ(RegistryKey::defaultFile(), m_folder.path() + QStringLiteral("/Velm/registry.ini"));
     RegistryKey(kLogon).writeString(QStringLiteral("DSN"), QStringLiteral("vtx"));
     EXPECT_TRUE(QFile::exists(m_folder.path() + QStringLiteral("/Velm/registry.ini")));
-    EXPECT_EQ(RegistryKey(kLogon, m_folder.path() + QStringLiteral("/Velm/registry.ini")).readString(QStringLiteral("DSN")),
-              QStringLiteral("vtx"));
+    EXPECT_EQ(
+        RegistryKey(kLogon, m_folder.path() + QStringLiteral("/Velm/registry.ini")).readString(QStringLiteral("DSN")),
+        QStringLiteral("vtx"));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "actionflow.h"
 
 #include "datacopy/copyengine.h"
-#include "platform/remote/remote.h"
 #include "erp/businessobjects.h"
 #include "erp/row.h"
 #include "platform/odbc/recordset.h"
+#include "platform/remote/remote.h"
 #include "tests/vuvidovur/links/clientprocesses.h"
 #include "vuvidovur/links/remoteerpclient.h"
 
@@ -24,7 +24,8 @@ class RecordingApplication : public ErpApplication
 {
 public:
     RecordingApplication(std::unique_ptr<ErpApplication> inner, QStringList &calls)
-        : m_inner(std::move(inner)), m_calls(calls)
+        : m_inner(std::move(inner))
+        , m_calls(calls)
     {
     }
     qint32 CallTimeout() override { return m_inner->CallTimeout(); }
@@ -47,7 +48,7 @@ private:
 class RecordingConnector : public ErpConnector
 {
 public:
-    explicit RecordingConnector(QStringList &calls) : m_calls(calls) {}
+    explicit RecordingConnector(QStringList &calls) : m_calls(calls) { }
     int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) override
     {
         const int result = m_remote.Connect(progId, application);
@@ -63,14 +64,14 @@ private:
 
 struct CopyOutcome : datacopy::CopyEvents
 {
-    void DataCopyStarted(const QTime &, int) override {}
+    void DataCopyStarted(const QTime &, int) override { }
     void DataCopyError(const QTime &, int id, int, const QString &text) override
     {
         errors << QStringLiteral("%1: %2").arg(id).arg(text);
     }
-    void DataCopyComplete(const QTime &, int, qint32, qint32, qint32) override {}
+    void DataCopyComplete(const QTime &, int, qint32, qint32, qint32) override { }
     void DataCopyAlreadyInProgress(const QTime &, int id) override { errors << QStringLiteral("%1 in use").arg(id); }
-    void DataCopydone() override {}
+    void DataCopydone() override { }
     QStringList errors;
 };
 
@@ -84,10 +85,9 @@ QString Clock(const core::OleDateTime &time)
     return time.isValid() ? time.toLocal().toString(QStringLiteral("HH:mm")) : QStringLiteral("-");
 }
 
-const QStringList kScenarioOrders = {QStringLiteral("SO9000001"), QStringLiteral("SO9000002"),
-                                     QStringLiteral("SO9000003"), QStringLiteral("SO9000004"),
-                                     QStringLiteral("SO9000005"), QStringLiteral("SO9000006"),
-                                     QStringLiteral("SO9000007")};
+const QStringList kScenarioOrders = {
+    QStringLiteral("SO9000001"), QStringLiteral("SO9000002"), QStringLiteral("SO9000003"), QStringLiteral("SO9000004"),
+    QStringLiteral("SO9000005"), QStringLiteral("SO9000006"), QStringLiteral("SO9000007")};
 
 } // namespace
 
@@ -169,12 +169,9 @@ void ActionFlow::AddScenario()
         QList<QStringList> lines;
     };
     const QList<Plan> plans = {
-        {kScenarioOrders[0], 5, {}, 0, {{}}},
-        {kScenarioOrders[1], 10, A, 0, {{A}, {A}}},
-        {kScenarioOrders[2], 15, A, 0, {{A}}},
-        {kScenarioOrders[3], 20, A, 0, {{A}}},
-        {kScenarioOrders[4], 10, A, 0, {{A, B}}},
-        {kScenarioOrders[5], 5, {}, 1, {{}}},
+        {kScenarioOrders[0], 5, {}, 0, {{}}},     {kScenarioOrders[1], 10, A, 0, {{A}, {A}}},
+        {kScenarioOrders[2], 15, A, 0, {{A}}},    {kScenarioOrders[3], 20, A, 0, {{A}}},
+        {kScenarioOrders[4], 10, A, 0, {{A, B}}}, {kScenarioOrders[5], 5, {}, 1, {{}}},
         {kScenarioOrders[6], 15, A, 1, {{A}}},
     };
     for (const Plan &plan : plans) {
@@ -184,7 +181,8 @@ void ActionFlow::AddScenario()
         order.set("crit", QString()).set("appo", 0).set("astm", 0).set("aftm", 0).set("tstm", 0);
         order.set("estm", QDateTime(m_day.addDays(-3), QTime(0, 0)).toSecsSinceEpoch());
         order.set("lftm", QDateTime(m_day.addDays(7), QTime(23, 59)).toSecsSinceEpoch());
-        order.set("pstm", planned ? SecondsAt(9, 0) : 0).set("pftm", planned ? SecondsAt(9 + int(plan.lines.size()), 0) : 0);
+        order.set("pstm", planned ? SecondsAt(9, 0) : 0)
+            .set("pftm", planned ? SecondsAt(9 + int(plan.lines.size()), 0) : 0);
         store.insert(order);
         int asln = 0;
         for (int acln = 1; acln <= int(plan.lines.size()); ++acln) {
@@ -352,15 +350,16 @@ QString ActionFlow::Describe(const QString &what)
     };
     const QString key = what.section(u' ', 1);
     if (what.startsWith(QLatin1String("order "))) {
-        return rows(QStringLiteral("SELECT osta, emno, ityn, appo, pstm, pftm FROM tssoc200 WHERE orno = '%1'").arg(key),
-                    [](odbc::Recordset &r) {
-                        return QStringLiteral("osta=%1 emno=%2 ityn=%3 appo=%4 %5-%6")
-                            .arg(r.integer(1).value)
-                            .arg(r.text(2).value)
-                            .arg(r.integer(3).value)
-                            .arg(r.integer(4).value)
-                            .arg(Clock(r.dateTime(5).value), Clock(r.dateTime(6).value));
-                    });
+        return rows(
+            QStringLiteral("SELECT osta, emno, ityn, appo, pstm, pftm FROM tssoc200 WHERE orno = '%1'").arg(key),
+            [](odbc::Recordset &r) {
+                return QStringLiteral("osta=%1 emno=%2 ityn=%3 appo=%4 %5-%6")
+                    .arg(r.integer(1).value)
+                    .arg(r.text(2).value)
+                    .arg(r.integer(3).value)
+                    .arg(r.integer(4).value)
+                    .arg(Clock(r.dateTime(5).value), Clock(r.dateTime(6).value));
+            });
     }
     if (what.startsWith(QLatin1String("activity "))) {
         return rows(QStringLiteral("SELECT asta, appo, pstm, pftm FROM tssoc210 WHERE orno = '%1' AND acln = %2")
@@ -423,11 +422,10 @@ QString ActionFlow::Describe(const QString &what)
 
 QHash<QString, QString> ActionFlow::Snapshot()
 {
-    QStringList whats = {QStringLiteral("plan"),         QStringLiteral("audit tssoc200"),
-                         QStringLiteral("audit tssoc210"), QStringLiteral("audit tssoc206"),
-                         QStringLiteral("chart orders"), QStringLiteral("queue orders"),
-                         QStringLiteral("chart lines"),  QStringLiteral("queue activities"),
-                         QStringLiteral("status")};
+    QStringList whats = {
+        QStringLiteral("plan"),           QStringLiteral("audit tssoc200"),   QStringLiteral("audit tssoc210"),
+        QStringLiteral("audit tssoc206"), QStringLiteral("chart orders"),     QStringLiteral("queue orders"),
+        QStringLiteral("chart lines"),    QStringLiteral("queue activities"), QStringLiteral("status")};
     for (const QString &orno : kScenarioOrders) {
         whats << QStringLiteral("order ") + orno << QStringLiteral("lines ") + orno
               << QStringLiteral("activity %1/1").arg(orno) << QStringLiteral("activity %1/2").arg(orno);
@@ -458,13 +456,15 @@ void ActionFlow::RunCase(const FlowCase &flowCase)
 
     QStringList changes;
     for (const vuvidovur::actions::BoardChange &change : result.changes) {
-        static const char *const kinds[] = {"OrderQueued",        "OrderPlaced",       "OrderRedrawn",
-                                            "OrderRowRewritten",  "ActivityQueued",    "ActivityBarRemoved",
-                                            "ActivityPlaced",     "ActivityRedrawn",   "ActivityRowRewritten",
-                                            "PlanRedrawn"};
+        static const char *const kinds[] = {
+            "OrderQueued",        "OrderPlaced",    "OrderRedrawn",    "OrderRowRewritten",    "ActivityQueued",
+            "ActivityBarRemoved", "ActivityPlaced", "ActivityRedrawn", "ActivityRowRewritten", "PlanRedrawn"};
         QString key = change.order.orno;
         if (!change.activity.orno.isEmpty())
-            key = QStringLiteral("%1/%2/%3").arg(change.activity.orno).arg(change.activity.acln).arg(change.activity.asln);
+            key = QStringLiteral("%1/%2/%3")
+                      .arg(change.activity.orno)
+                      .arg(change.activity.acln)
+                      .arg(change.activity.asln);
         if (!change.plan.crac.isEmpty())
             key = QStringLiteral("plan");
         changes << QStringLiteral("%1 %2").arg(QLatin1String(kinds[change.kind]), key);

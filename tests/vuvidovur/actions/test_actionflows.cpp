@@ -32,13 +32,13 @@ TEST_P(ActionFlow, Runs)
 
 std::string CaseName(const ::testing::TestParamInfo<ActionFlow::ParamType> &info)
 {
-    return std::get<1>(info.param).name + std::string("_") +
-           (std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite" : "PostgreSQL");
+    return std::get<1>(info.param).name + std::string("_")
+           + (std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite" : "PostgreSQL");
 }
 
-#define VTX_ACTION_TABLE(table, cases)                                                                          \
-    INSTANTIATE_TEST_SUITE_P(table, ActionFlow, ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(cases)), \
-                             CaseName)
+#define VTX_ACTION_TABLE(table, cases)                                                                                 \
+    INSTANTIATE_TEST_SUITE_P(table, ActionFlow,                                                                        \
+                             ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(cases)), CaseName)
 
 // ---------------------------------------------------------------------------------------
 // Queue row dropped on an engineer's row
@@ -72,14 +72,24 @@ const FlowCase kAssign[] = {
          f.Ready();
          return f.actions->AssignFromQueue(f.QueueRow(kViewOrdersByEngineer, f.Order(SO1)), f.B, f.At(10, 0));
      },
-     Outcome::Declined, {}, {}, {}, {}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"CompletedOrderRefusedByTheErp",
      [](ActionFlow &f) {
          f.InQueue(f.Order(SO4));
          f.Ready();
          return f.actions->AssignFromQueue(f.QueueRow(kViewOrdersByEngineer, f.Order(SO4)), f.B, f.At(10, 0));
      },
-     Outcome::Refused, {"rescheduleorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+     Outcome::Refused,
+     {"rescheduleorder"},
+     {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
     {"InterruptedOrderIsFreedOfItsInterruptionFirst",
      [](ActionFlow &f) {
          f.InQueue(f.Order(SO6));
@@ -100,8 +110,7 @@ const FlowCase kAssign[] = {
      [](ActionFlow &f) {
          f.InQueue(f.Line(SO1, 1, 0));
          f.Ready();
-         return f.actions->AssignFromQueue(f.QueueRow(kViewActivitiesByEngineer, f.Line(SO1, 1, 0)), f.B,
-                                           f.At(11, 0));
+         return f.actions->AssignFromQueue(f.QueueRow(kViewActivitiesByEngineer, f.Line(SO1, 1, 0)), f.B, f.At(11, 0));
      },
      Outcome::Done,
      {"rescheduleactivity", "Get.Full.Order.Details", "get.efficiency.factor.for.service.activity"},
@@ -122,7 +131,12 @@ const FlowCase kAssign[] = {
          f.Ready();
          return f.actions->AssignFromQueue(f.QueueRow(kViewActivitiesByOrder, f.Line(SO4, 1, 0)), f.B, f.At(11, 0));
      },
-     Outcome::Refused, {"rescheduleactivity"}, {}, {}, {T(text::ActivityNotSaved)}, {}},
+     Outcome::Refused,
+     {"rescheduleactivity"},
+     {},
+     {},
+     {T(text::ActivityNotSaved)},
+     {}},
 };
 VTX_ACTION_TABLE(Assign, kAssign);
 
@@ -170,7 +184,12 @@ const FlowCase kMove[] = {
          f.Ready();
          return f.actions->MoveBar(OrderMove(f, kViewOrdersByEngineer, SO2, {f.A}, {f.B}, 13));
      },
-     Outcome::Declined, {}, {}, {}, {}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"OverlapAnsweredNo",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO2));
@@ -180,14 +199,24 @@ const FlowCase kMove[] = {
          f.Ready();
          return f.actions->MoveBar(move);
      },
-     Outcome::Declined, {}, {}, {}, {}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"CompletedOrderRefusedByTheErp",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO4));
          f.Ready();
          return f.actions->MoveBar(OrderMove(f, kViewOrdersByEngineer, SO4, {f.A}, {f.A}, 13));
      },
-     Outcome::Refused, {"rescheduleorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+     Outcome::Refused,
+     {"rescheduleorder"},
+     {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
     {"BarAtActualTimesMovedInTime",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO2));
@@ -196,7 +225,12 @@ const FlowCase kMove[] = {
          f.Ready();
          return f.actions->MoveBar(move);
      },
-     Outcome::Declined, {}, {}, {}, {T(text::ActualTimesCannotMove)}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {T(text::ActualTimesCannotMove)},
+     {}},
     {"OrderBetweenConfigurations",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO2));
@@ -204,7 +238,12 @@ const FlowCase kMove[] = {
          return f.actions->MoveBar(
              OrderMove(f, kViewOrdersByConfiguration, SO2, {f.configuration}, {QStringLiteral("OTHER")}, 13));
      },
-     Outcome::Declined, {}, {}, {}, {T(text::OrderBetweenConfigurations)}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {T(text::OrderBetweenConfigurations)},
+     {}},
     {"OrderInTimeByConfiguration",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO2));
@@ -258,7 +297,12 @@ const FlowCase kMove[] = {
          f.Ready();
          return f.actions->MoveBar(move);
      },
-     Outcome::Done, {"rescheduleplannedactivitywithduration"}, {}, {"PlanRedrawn plan"}, {}, {}},
+     Outcome::Done,
+     {"rescheduleplannedactivitywithduration"},
+     {},
+     {"PlanRedrawn plan"},
+     {},
+     {}},
 };
 VTX_ACTION_TABLE(Move, kMove);
 
@@ -306,7 +350,12 @@ const FlowCase kDropOnQueue[] = {
          f.Ready();
          return f.actions->DropOnQueue(f.Bar(kViewOrdersByEngineer, f.Order(SO5), f.A), 1);
      },
-     Outcome::Declined, {}, {}, {}, {}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"StatusChangedSinceTheMouseWentDown",
      [](ActionFlow &f) {
          ServiceOrderRec completed = f.Order(SO2);
@@ -315,7 +364,12 @@ const FlowCase kDropOnQueue[] = {
          f.Ready();
          return f.actions->DropOnQueue(f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.A), 0);
      },
-     Outcome::Declined, {}, {}, {}, {T(text::OrderCannotBeMoved)}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {T(text::OrderCannotBeMoved)},
+     {}},
     {"OneLineOfTwoLeavesTheOtherOnTheChart",
      [](ActionFlow &f) {
          f.OnChart(f.Line(SO5, 1, 1));
@@ -354,7 +408,12 @@ const FlowCase kDropOnQueue[] = {
          f.Ready();
          return f.actions->DropOnQueue(f.Bar(kViewActivitiesByEngineer, f.Line(SO5, 1, 2), f.B), 0);
      },
-     Outcome::Refused, {"Remove.engineerforactivity"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+     Outcome::Refused,
+     {"Remove.engineerforactivity"},
+     {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
     {"PlannedActivityViewsChangeNothing",
      [](ActionFlow &f) {
          f.Ready();
@@ -363,7 +422,12 @@ const FlowCase kDropOnQueue[] = {
          bar.plan = f.Plan();
          return f.actions->DropOnQueue(bar, 0);
      },
-     Outcome::NotApplied, {}, {}, {}, {}, {}},
+     Outcome::NotApplied,
+     {},
+     {},
+     {},
+     {},
+     {}},
 };
 VTX_ACTION_TABLE(DropOnQueue, kDropOnQueue);
 
@@ -406,7 +470,12 @@ const FlowCase kUnassign[] = {
          f.Ready();
          return f.actions->Unassign(f.Bar(kViewOrdersByEngineer, f.Order(SO4), f.A));
      },
-     Outcome::Declined, {}, {}, {}, {}, {}},
+     Outcome::Declined,
+     {},
+     {},
+     {},
+     {},
+     {}},
     {"OneLineOfAnActivity",
      [](ActionFlow &f) {
          f.OnChart(f.Line(SO5, 1, 1));
@@ -427,7 +496,12 @@ const FlowCase kUnassign[] = {
          f.Ready();
          return f.actions->Unassign(f.Bar(kViewActivitiesByOrder, f.Line(SO5, 1, 1), f.A));
      },
-     Outcome::Refused, {"Remove.engineerforactivity"}, {}, {}, {T(text::ActivityNotSaved)}, {}},
+     Outcome::Refused,
+     {"Remove.engineerforactivity"},
+     {},
+     {},
+     {T(text::ActivityNotSaved)},
+     {}},
 };
 VTX_ACTION_TABLE(Unassign, kUnassign);
 
@@ -490,7 +564,12 @@ const FlowCase kAppointment[] = {
          f.Ready();
          return f.actions->Appointment(f.Bar(kViewOrdersByEngineer, f.Order(SO2)), true);
      },
-     Outcome::Refused, {"setappointment"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+     Outcome::Refused,
+     {"setappointment"},
+     {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
     {"PlannedActivityViewsDoNothing",
      [](ActionFlow &f) {
          f.Ready();
@@ -499,7 +578,12 @@ const FlowCase kAppointment[] = {
          bar.plan = f.Plan();
          return f.actions->Appointment(bar, true);
      },
-     Outcome::NotApplied, {}, {}, {}, {}, {}},
+     Outcome::NotApplied,
+     {},
+     {},
+     {},
+     {},
+     {}},
 };
 VTX_ACTION_TABLE(Appointment, kAppointment);
 
@@ -540,7 +624,12 @@ const FlowCase kInterruption[] = {
          f.Ready();
          return f.actions->Interrupt(f.Bar(kViewOrdersByEngineer, f.Order(SO4)));
      },
-     Outcome::Refused, {"interruptorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+     Outcome::Refused,
+     {"interruptorder"},
+     {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
     {"RemovalOnAQueueRowPlacesTheOrder",
      [](ActionFlow &f) {
          f.InQueue(f.Order(SO7));
@@ -562,7 +651,12 @@ const FlowCase kInterruption[] = {
          f.Ready();
          return f.actions->RemoveInterruption(f.QueueRow(kViewOrdersByEngineer, f.Order(SO7)));
      },
-     Outcome::Refused, {"interruptorder"}, {}, {}, {T(text::OrderNotSaved)}, {}},
+     Outcome::Refused,
+     {"interruptorder"},
+     {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
     {"RemovalOnABar",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO7));
@@ -642,7 +736,12 @@ const FlowCase kRelease[] = {
          f.Ready();
          return f.actions->Release(f.Bar(kViewActivitiesByEngineer, f.Line(SO4, 1, 1), f.A));
      },
-     Outcome::Refused, {"releaseactivity"}, {}, {}, {T(text::ActivityNotSaved)}, {}},
+     Outcome::Refused,
+     {"releaseactivity"},
+     {},
+     {},
+     {T(text::ActivityNotSaved)},
+     {}},
     {"PlannedActivityViewsDoNothing",
      [](ActionFlow &f) {
          f.Ready();
@@ -651,7 +750,12 @@ const FlowCase kRelease[] = {
          bar.plan = f.Plan();
          return f.actions->Release(bar);
      },
-     Outcome::NotApplied, {}, {}, {}, {}, {}},
+     Outcome::NotApplied,
+     {},
+     {},
+     {},
+     {},
+     {}},
 };
 VTX_ACTION_TABLE(Release, kRelease);
 
@@ -664,7 +768,11 @@ const FlowCase kTransfer[] = {
          f.Ready();
          return f.actions->Transfer();
      },
-     Outcome::Done, {"transfer.plans.to.service.order"}, R"(transfer.plans.to.service.order(500))", {}, {},
+     Outcome::Done,
+     {"transfer.plans.to.service.order"},
+     R"(transfer.plans.to.service.order(500))",
+     {},
+     {},
      // The new orders reach the planning database with the next data copy.
      {{"chart orders", ""}, {"audit tssoc200", ""}}},
 };

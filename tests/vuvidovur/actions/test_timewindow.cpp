@@ -46,7 +46,7 @@ TEST(TimeWindowRule, ActivitiesByObjectsCheckTheActivitysOwnTimesOtherViewsTheLi
     vuvidovur::records::ActivityRec activity;
     activity.estm = At(8, 0);
     activity.lftm = At(11, 0);
-    activity.pstm = At(7, 0);           // the activity's own start: too early
+    activity.pstm = At(7, 0); // the activity's own start: too early
     activity.assignmentPstm = At(9, 0); // the line's: inside
     activity.assignmentPftm = At(10, 0);
     EXPECT_EQ(CheckActivityTimeWindow(activity, 3), TimeWindow::StartsTooEarly);
@@ -59,8 +59,9 @@ TEST(TimeWindowRule, TheQuestionFollowsTheWindowsWarning)
     EXPECT_EQ(WindowQuestion(TimeWindow::Inside, text::SaveOrder), QStringLiteral("Save Order?"));
     EXPECT_EQ(WindowQuestion(TimeWindow::StartsTooEarly, text::SaveActivity),
               QStringLiteral("The Planned Start Time occurs earlier than the Earliest Start Time.\nSave Activity?"));
-    EXPECT_EQ(WindowQuestion(TimeWindow::FinishesTooLate, text::SavePlannedActivity),
-              QStringLiteral("The Planned Finish Time occurs later than the Latest Finish Time.\nSave Planned Activity?"));
+    EXPECT_EQ(
+        WindowQuestion(TimeWindow::FinishesTooLate, text::SavePlannedActivity),
+        QStringLiteral("The Planned Finish Time occurs later than the Latest Finish Time.\nSave Planned Activity?"));
 }
 
 TEST(GridCut, MinutesGoDownToTheGridAndSecondsToZero)
@@ -71,10 +72,15 @@ TEST(GridCut, MinutesGoDownToTheGridAndSecondsToZero)
         int grid;
         OleDateTime expected;
     } cases[] = {
-        {At(10, 22, 40), 15, At(10, 15)}, {At(10, 15, 30), 15, At(10, 15)}, {At(10, 7), 15, At(10, 0)},
-        {At(10, 29), 15, At(10, 15)},     {At(10, 59, 59), 30, At(10, 30)}, {At(10, 7, 12), 5, At(10, 5)},
+        {At(10, 22, 40), 15, At(10, 15)},
+        {At(10, 15, 30), 15, At(10, 15)},
+        {At(10, 7), 15, At(10, 0)},
+        {At(10, 29), 15, At(10, 15)},
+        {At(10, 59, 59), 30, At(10, 30)},
+        {At(10, 7, 12), 5, At(10, 5)},
         // One minute or no grid: the time as it is, seconds included.
-        {At(10, 7, 12), 1, At(10, 7, 12)}, {At(10, 7, 12), 0, At(10, 7, 12)},
+        {At(10, 7, 12), 1, At(10, 7, 12)},
+        {At(10, 7, 12), 0, At(10, 7, 12)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CutToGrid(c.time, c.grid).toLocal(), c.expected.toLocal()) << c.grid;

@@ -8,7 +8,10 @@ namespace {
 
 using core::OleDateTime;
 
-OleDateTime At(int day, int hour, int minute = 0) { return OleDateTime::fromParts(2026, 3, day, hour, minute); }
+OleDateTime At(int day, int hour, int minute = 0)
+{
+    return OleDateTime::fromParts(2026, 3, day, hour, minute);
+}
 const OleDateTime kZero(0.0);
 
 struct TimesCase
@@ -30,7 +33,8 @@ std::optional<std::pair<OleDateTime, OleDateTime>> Pair(const std::optional<vuvi
 TEST(BarContent, OrderTimes)
 {
     const TimesCase cases[] = {
-        {"no planned start: no bar", 0, false, kZero, At(2, 10), OleDateTime::null(), OleDateTime::null(), std::nullopt},
+        {"no planned start: no bar", 0, false, kZero, At(2, 10), OleDateTime::null(), OleDateTime::null(),
+         std::nullopt},
         {"null planned start: no bar", 1, false, OleDateTime::null(), At(2, 10), OleDateTime::null(),
          OleDateTime::null(), std::nullopt},
         {"planned times", 0, false, At(2, 8), At(2, 10), OleDateTime::null(), OleDateTime::null(),
@@ -41,14 +45,17 @@ TEST(BarContent, OrderTimes)
          std::make_pair(At(2, 9), At(2, 12))},
         {"one actual time only", 0, false, At(2, 8), At(2, 10), At(2, 9), OleDateTime::null(),
          std::make_pair(At(2, 8), At(2, 10))},
-        {"View Planned Progress", 0, true, At(2, 8), At(2, 10), At(2, 9), At(2, 12), std::make_pair(At(2, 8), At(2, 10))},
+        {"View Planned Progress", 0, true, At(2, 8), At(2, 10), At(2, 9), At(2, 12),
+         std::make_pair(At(2, 8), At(2, 10))},
         {"view type 1 always planned", 1, false, At(2, 8), At(2, 10), At(2, 9), At(2, 12),
          std::make_pair(At(2, 8), At(2, 10))},
     };
     for (const TimesCase &c : cases) {
         ServiceOrderRec order;
-        order.pstm = c.plannedStart, order.pftm = c.plannedFinish, order.astm = c.actualStart, order.aftm = c.actualFinish;
-        EXPECT_EQ(Pair(vuvidovur::board::OrderBarTimes(order, c.viewType, c.showPlannedProgress)), c.expected) << c.name;
+        order.pstm = c.plannedStart, order.pftm = c.plannedFinish, order.astm = c.actualStart,
+        order.aftm = c.actualFinish;
+        EXPECT_EQ(Pair(vuvidovur::board::OrderBarTimes(order, c.viewType, c.showPlannedProgress)), c.expected)
+            << c.name;
     }
 }
 
@@ -75,8 +82,14 @@ TEST(BarContent, ChartTimeTextsRoundTrip)
 
 vuvidovur::board::DescriptionLookup Lookup(int *calls)
 {
-    return {[calls](const QString &ccfg) { ++*calls; return "configuration " + ccfg; },
-            [calls](const ActivityRec &a) { ++*calls; return "object " + a.crob; },
+    return {[calls](const QString &ccfg) {
+                ++*calls;
+                return "configuration " + ccfg;
+            },
+            [calls](const ActivityRec &a) {
+                ++*calls;
+                return "object " + a.crob;
+            },
             [](const ActivityRec &a) { return a.acln == 1 ? QStringLiteral("Anne") : QString(); },
             [](const QString &) { return QStringLiteral("Order's engineer"); }};
 }
@@ -86,9 +99,10 @@ TEST(BarContent, DescriptionsBySetting)
     int lookups = 0;
     const auto lookup = Lookup(&lookups);
     ServiceOrderRec order;
-    order.name = "Delft", order.ccfg = "CFG1", order.nama = "Site", order.emno = "E1", order.pstc = "2611", order.stna = "Sold";
-    const std::pair<int, QString> orderCases[] = {{0, "Delft"}, {1, "configuration CFG1"}, {2, "Sold"}, {3, "Site"},
-                                                  {4, "E1"},    {5, "2611"},               {7, "Sold"}};
+    order.name = "Delft", order.ccfg = "CFG1", order.nama = "Site", order.emno = "E1", order.pstc = "2611",
+    order.stna = "Sold";
+    const std::pair<int, QString> orderCases[] = {
+        {0, "Delft"}, {1, "configuration CFG1"}, {2, "Sold"}, {3, "Site"}, {4, "E1"}, {5, "2611"}, {7, "Sold"}};
     for (const auto &[code, text] : orderCases)
         EXPECT_EQ(vuvidovur::board::OrderDescription(order, code, lookup), text) << code;
     order.ccfg.clear();
@@ -97,11 +111,13 @@ TEST(BarContent, DescriptionsBySetting)
     EXPECT_EQ(lookups, 0) << "no configuration, no lookup";
 
     ActivityRec activity;
-    activity.dsca = "Repair", activity.ccfg = "CFG1", activity.crob = "OB1", activity.orderStna = "Sold", activity.acln = 1;
+    activity.dsca = "Repair", activity.ccfg = "CFG1", activity.crob = "OB1", activity.orderStna = "Sold",
+    activity.acln = 1;
     activity.effectiveAddress = {"Site", "Street", "4", "Delft", "2611"};
     const std::pair<int, QString> activityCases[] = {
-        {0, "Repair"}, {1, "Street"}, {2, "Delft"}, {3, "configuration CFG1"}, {4, "Sold"}, {5, "4"},
-        {6, "object OB1"}, {7, "Site"}, {8, "Anne"}, {9, "2611"}, {10, "Repair"}};
+        {0, "Repair"}, {1, "Street"}, {2, "Delft"},      {3, "configuration CFG1"},
+        {4, "Sold"},   {5, "4"},      {6, "object OB1"}, {7, "Site"},
+        {8, "Anne"},   {9, "2611"},   {10, "Repair"}};
     for (const auto &[code, text] : activityCases)
         EXPECT_EQ(vuvidovur::board::ActivityDescription(activity, code, lookup), text) << code;
     activity.acln = 2;

@@ -7,8 +7,8 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -107,8 +107,8 @@ protected:
     {
         QStringList bars;
         for (qint16 bar = 0; bar < Chart().BarCount(); ++bar)
-            bars << QStringLiteral("%1: %2/%3").arg(Chart().RowCell2(Chart().BarRow(bar)), Chart().BarKey1(bar),
-                                                    Chart().BarKey2(bar));
+            bars << QStringLiteral("%1: %2/%3")
+                        .arg(Chart().RowCell2(Chart().BarRow(bar)), Chart().BarKey1(bar), Chart().BarKey2(bar));
         return bars;
     }
 
@@ -118,7 +118,10 @@ protected:
     int cancelAfter = -1;
 };
 
-OleDateTime March(int day, int hour = 0, int minute = 0) { return OleDateTime::fromParts(2024, 3, day, hour, minute); }
+OleDateTime March(int day, int hour = 0, int minute = 0)
+{
+    return OleDateTime::fromParts(2024, 3, day, hour, minute);
+}
 
 QString SqlTime(const OleDateTime &time)
 {
@@ -142,18 +145,24 @@ TEST_P(ChartOnDocument, EachViewTypeFillsItsRowsAndBars)
     const QStringList configurations = {"CF'5", "CFG1", "CFG2", "CFG3", "CFG4"};
     const Case cases[] = {
         {0, engineers, {"E01: O2/E01"}, "Service\nEngineer", "Configuration\nDescription"},
-        {1, QStringList{"Empty Configuration"} + configurations,
+        {1,
+         QStringList{"Empty Configuration"} + configurations,
          {"CFG1: O3/E01", "CFG1: O4/", "CFG2: O2/E01", "CFG2: O5/E02", "CFG3: O6/E04", "CFG4: O7/"},
-         "Configuration\nDescription", "Configuration\nDescription"},
+         "Configuration\nDescription",
+         "Configuration\nDescription"},
         {2, engineers, {"E01: O2/10", "E01: O1/20"}, "Service\nEngineer", "Address"},
         {3, {"All Objects", "CFG1", "CFG1"}, {"CFG1: O3/10", "CFG1: O1/20"}, "Object", "Address"},
-        {4, configurations,
+        {4,
+         configurations,
          {"CFG1: CFG1/FREE", "CFG1: CFG1/RELEASED", "CFG1: CFG1/FINAL", "CFG1: CFG1/DONE", "CFG1: CFG1/LATER",
           "CFG2: CFG2/MOVED"},
-         "Configuration\nDescription", "Activity Number"},
-        {5, {"All Objects", "CFG1", "CFG1"},
+         "Configuration\nDescription",
+         "Activity Number"},
+        {5,
+         {"All Objects", "CFG1", "CFG1"},
          {"CFG1: CFG1/FREE", "CFG1: CFG1/RELEASED", "CFG1: CFG1/LATER", "CFG1: CFG1/FINAL", "CFG1: CFG1/DONE"},
-         "Object", "Activity Number"},
+         "Object",
+         "Activity Number"},
         {6, engineers, {"E01: O2/10", "E01: O1/20"}, "Service\nEngineer", "Address"},
     };
     document->m_currentConfiguration.ccfg = "CFG1";
@@ -164,7 +173,8 @@ TEST_P(ChartOnDocument, EachViewTypeFillsItsRowsAndBars)
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(Bars(), c.bars);
         EXPECT_EQ(Chart().HeaderColumnCaption(1), c.rowCaption);
-        const bool activities = vuvidovur::board::ShowsAssignmentLines(c.viewType) || c.viewType == vuvidovur::board::kViewActivitiesByObject;
+        const bool activities = vuvidovur::board::ShowsAssignmentLines(c.viewType)
+                                || c.viewType == vuvidovur::board::kViewActivitiesByObject;
         const qint16 descriptionColumn = activities ? 3 : 2;
         EXPECT_EQ(Chart().BarColumnCaption(descriptionColumn), c.descriptionCaption);
         EXPECT_EQ(Chart().DateFormat(), "INTLSHORTDATE %H:%M:%S");
@@ -246,11 +256,12 @@ TEST_P(ChartOnDocument, OverlappingBarsOfARowShareItsBand)
         connection().execute("DELETE FROM tssoc200 WHERE orno LIKE 'X%'");
         int number = 0;
         for (const QString &start : c.extraStarts)
-            connection().execute(QStringLiteral("INSERT INTO tssoc200 (orno, ccfg, osta, cwoc, csar, emno, blyn, ityn, "
-                                                "emer, pstm, pftm) VALUES ('X%1', 'CFG2', 10, 'C01', 'A1', 'E01', 0, 0, "
-                                                "0, '%2', '2024-03-12 13:00:00')")
-                                     .arg(++number)
-                                     .arg(start));
+            connection().execute(
+                QStringLiteral("INSERT INTO tssoc200 (orno, ccfg, osta, cwoc, csar, emno, blyn, ityn, "
+                               "emer, pstm, pftm) VALUES ('X%1', 'CFG2', 10, 'C01', 'A1', 'E01', 0, 0, "
+                               "0, '%2', '2024-03-12 13:00:00')")
+                    .arg(++number)
+                    .arg(start));
         document->m_ganttOrders.RemoveAll();
         Load(vuvidovur::board::kViewOrdersByEngineer);
         std::vector<std::pair<qint16, qint16>> bands;
@@ -283,7 +294,11 @@ protected:
         bert = Chart().FindRowByKey("E02");
         ASSERT_GE(bert, 0);
         document->m_settings.avse = "^AV1";
-        document->m_settings.cavb = QStringLiteral("\x01" "AV1" "\x02" "255" "\x01");
+        document->m_settings.cavb = QStringLiteral("\x01"
+                                                   "AV1"
+                                                   "\x02"
+                                                   "255"
+                                                   "\x01");
     }
 
     void AddLine(const OleDateTime &start, const OleDateTime &finish, const char *type = "AV1")
@@ -316,10 +331,8 @@ TEST_P(ShadingOnDocument, CalendarLinesAgainstTheShadedRange)
     };
     // The range shaded is 13 March.
     const Case cases[] = {
-        {"spans the range", March(12, 8), March(15, 17), true},
-        {"starts inside", March(13, 9), March(16, 17), true},
-        {"ends inside", March(11, 8), March(13, 12), true},
-        {"touches its start", March(12, 8), March(13), true},
+        {"spans the range", March(12, 8), March(15, 17), true}, {"starts inside", March(13, 9), March(16, 17), true},
+        {"ends inside", March(11, 8), March(13, 12), true},     {"touches its start", March(12, 8), March(13), true},
         {"misses it", March(15, 8), March(15, 17), false},
     };
     LoadEngineers();
@@ -368,7 +381,7 @@ TEST_P(ShadingOnDocument, ScrollingPaintsEachRangeOnceAndKeepsTheBookkeeping)
     AddLine(March(28, 8), March(28, 17));
     AddLine(March(25, 8), March(25, 17));
     const Step steps[] = {
-        {int(vuvidovur::board::ScrollKind::PageLater), March(17), March(30), 4},  // the next 13 days come in
+        {int(vuvidovur::board::ScrollKind::PageLater), March(17), March(30), 4}, // the next 13 days come in
         {int(vuvidovur::board::ScrollKind::PageEarlier), March(10), March(30), 4}, // painted already: nothing loads
         {int(vuvidovur::board::ScrollKind::PageLater), March(17), March(30), 4},
         {int(vuvidovur::board::ScrollKind::Jump), March(28), March(31), 4},
@@ -398,7 +411,7 @@ TEST_P(ChartOnDocument, TheSelectionFollowsItsRecordAcrossAMergeOrGoes)
     {
         const char *name;
         QStringList changedOrders; // change-log rows of the activity's order
-        bool merged;               // the changed activity comes back
+        bool merged; // the changed activity comes back
         qint16 selected;
     };
     const Case cases[] = {
@@ -447,7 +460,8 @@ TEST_P(ChartOnDocument, ViewPlannedProgressMovesOrdersWithActualTimesAndBack)
     Load(vuvidovur::board::kViewOrdersByEngineer);
     ASSERT_EQ(Chart().BarCount(), 1);
     const auto shown = [&] {
-        return std::make_pair(vuvidovur::board::ChartTimeFromText(Chart().BarStart(0)), vuvidovur::board::ChartTimeFromText(Chart().BarFinish(0)));
+        return std::make_pair(vuvidovur::board::ChartTimeFromText(Chart().BarStart(0)),
+                              vuvidovur::board::ChartTimeFromText(Chart().BarFinish(0)));
     };
     EXPECT_EQ(shown(), std::make_pair(March(13, 8), March(13, 11)));
     view->OnViewPlannedProgress();
@@ -468,14 +482,14 @@ TEST(FlashingThresholds, FreeAndPlannedWorkByItsStartReleasedWorkByItsFinish)
     };
     const OleDateTime now = March(12, 9, 30);
     const Case cases[] = {
-        {10, March(12, 10), March(12, 11), 60, 0, true},   // starts in 30 minutes
-        {10, March(12, 11), March(12, 12), 60, 0, false},  // in 90 minutes
-        {5, March(13, 10), March(13, 11), 1500, 0, true},  // under 25 hours away
+        {10, March(12, 10), March(12, 11), 60, 0, true}, // starts in 30 minutes
+        {10, March(12, 11), March(12, 12), 60, 0, false}, // in 90 minutes
+        {5, March(13, 10), March(13, 11), 1500, 0, true}, // under 25 hours away
         {5, March(13, 11), March(13, 12), 1500, 0, false}, // over 25 hours
-        {15, March(12, 8), March(12, 9), 0, 0, true},      // finish passed
-        {15, March(12, 8), March(12, 9), 0, 60, false},    // not an hour ago yet
-        {15, March(12, 8), March(12, 10), 0, 0, false},    // finish to come
-        {20, March(1), March(2), 1500, 0, false},          // completed work never flashes
+        {15, March(12, 8), March(12, 9), 0, 0, true}, // finish passed
+        {15, March(12, 8), March(12, 9), 0, 60, false}, // not an hour ago yet
+        {15, March(12, 8), March(12, 10), 0, 0, false}, // finish to come
+        {20, March(1), March(2), 1500, 0, false}, // completed work never flashes
         {10, OleDateTime::null(), March(2), 1500, 0, false},
     };
     for (const Case &c : cases)
@@ -498,7 +512,11 @@ TEST_P(ChartOnDocument, FlashingBarsAreCollectedAcknowledgedAndRenumbered)
     EXPECT_EQ(flashing(), (QStringList{"O2", "O3", "O4", "O5"}));
 
     view->FlashStep();
-    const qint16 o3 = Chart().FindOrderBar([] { ServiceOrderRec o; o.orno = "O3"; return o; }());
+    const qint16 o3 = Chart().FindOrderBar([] {
+        ServiceOrderRec o;
+        o.orno = "O3";
+        return o;
+    }());
     EXPECT_EQ(Chart().BodyPattern(Chart().BarStyle(o3)), gantt::BarPattern::Flash);
     emit Chart().BarClicked(o3);
     view->OnStopFlashing();

@@ -8,8 +8,8 @@ using namespace vuvidovur::records;
 
 namespace {
 
-using vuvidovur::board::CommandFlags;
 using core::OleDateTime;
+using vuvidovur::board::CommandFlags;
 
 // Flags written as the letters of the commands they allow, in the order
 // Release, cuT, Copy, Interrupt, remove interruption (i), Appoint, remove appointment (a),
@@ -18,7 +18,7 @@ CommandFlags Flags(const char *letters)
 {
     const QString l = QString::fromLatin1(letters);
     return {l.contains('R'), l.contains('T'), l.contains('C'), l.contains('I'), l.contains('i'),
-            l.contains('A'),  l.contains('a'), l.contains('U'), l.contains('O')};
+            l.contains('A'), l.contains('a'), l.contains('U'), l.contains('O')};
 }
 
 struct Case
@@ -37,24 +37,27 @@ TEST(CommandFlags, FollowTheSelectedWork)
         {"free order, appointments per order", 0,
          [](auto &w) { w.order.osta = 5, w.planningMethod = vuvidovur::board::kPlanningMethodByOrder; }, "RTAUO"},
         {"appointed order", 1,
-         [](auto &w) { w.order.osta = 10, w.order.appo = 1, w.planningMethod = vuvidovur::board::kPlanningMethodByOrder; },
+         [](auto &w) {
+             w.order.osta = 10, w.order.appo = 1, w.planningMethod = vuvidovur::board::kPlanningMethodByOrder;
+         },
          "RTaU"},
         {"released order", 0, [](auto &w) { w.order.osta = 15; }, "TIUO"},
         {"released interrupted order", 0, [](auto &w) { w.order.osta = 15, w.order.ityn = 1; }, "TiUO"},
         {"completed order", 0,
-         [](auto &w) { w.order.osta = 20, w.order.ityn = 1, w.planningMethod = vuvidovur::board::kPlanningMethodByOrder; },
+         [](auto &w) {
+             w.order.osta = 20, w.order.ityn = 1, w.planningMethod = vuvidovur::board::kPlanningMethodByOrder;
+         },
          "O"},
         {"order with both actual times", 0,
          [nine](auto &w) { w.order.osta = 15, w.order.astm = nine, w.order.aftm = nine; }, "TO"},
         {"actual times ignored under View Planned Progress", 0,
-         [nine](auto &w) {
-             w.order.osta = 15, w.order.astm = nine, w.order.aftm = nine, w.showPlannedProgress = true;
-         },
+         [nine](auto &w) { w.order.osta = 15, w.order.astm = nine, w.order.aftm = nine, w.showPlannedProgress = true; },
          "TIUO"},
         {"free activity by engineer", 2, [](auto &w) { w.activity.asta = 5; }, "RTCU"},
         {"released activity by order", 6, [](auto &w) { w.activity.asta = 15; }, "TCU"},
         {"activity appointments per activity", 2,
-         [](auto &w) { w.activity.asta = 10, w.planningMethod = vuvidovur::board::kPlanningMethodByActivity; }, "RTCAU"},
+         [](auto &w) { w.activity.asta = 10, w.planningMethod = vuvidovur::board::kPlanningMethodByActivity; },
+         "RTCAU"},
         {"completed activity", 2, [](auto &w) { w.activity.asta = 20; }, ""},
         {"downloaded activity", 2, [nine](auto &w) { w.activity.asta = 10, w.activity.dltm = nine; }, "RC"},
         {"activity with both actual times", 6,

@@ -12,10 +12,13 @@ using namespace vuvidovur::database;
 
 namespace {
 
-using vuvidovur::board::CPlanningGantt;
 using core::OleDateTime;
+using vuvidovur::board::CPlanningGantt;
 
-OleDateTime At(int day, int hour) { return OleDateTime::fromParts(2026, 3, day, hour); }
+OleDateTime At(int day, int hour)
+{
+    return OleDateTime::fromParts(2026, 3, day, hour);
+}
 
 void EnsureApplication()
 {
@@ -61,7 +64,7 @@ public:
     QString OrderEngineerName(const QString &) override { return {}; }
     bool LoadAssignedOrder(ServiceOrderRec &) override { return false; }
     QString PreferredEngineerForActivity(const ActivityRec &) override { return {}; }
-    void LogProblem(const QString &, const QString &) override {}
+    void LogProblem(const QString &, const QString &) override { }
 
     vuvidovur::board::BoardState state;
     UserSettingsRec settings{QDateTime(QDate(2026, 3, 1), QTime(8, 0))};
@@ -402,7 +405,8 @@ TEST_F(PlanningView, TimescaleReachesTheChart)
     EXPECT_EQ(view.Gantt().TickCount(0), 7);
     EXPECT_EQ(view.Gantt().MajorUnit(0), 3);
     EXPECT_EQ(view.Gantt().MajorFormatText(0), "Week %W - %y");
-    EXPECT_EQ(vuvidovur::board::ChartTimeFromText(view.Gantt().FirstVisibleDate(0)), OleDateTime::fromParts(2026, 2, 8));
+    EXPECT_EQ(vuvidovur::board::ChartTimeFromText(view.Gantt().FirstVisibleDate(0)),
+              OleDateTime::fromParts(2026, 2, 8));
 }
 
 // The looks reach the screen: a week of seeded bars painted offscreen shows each status colour,
@@ -416,7 +420,8 @@ TEST_F(PlanningView, SeededChartPaintsEveryStatusColour)
     chart.SetRangeStart(0, vuvidovur::board::ChartTimeText(At(1, 0)));
     chart.SetRangeEnd(0, vuvidovur::board::ChartTimeText(At(31, 0)));
     view.SetTimescale(0, QDate(2026, 3, 2));
-    const std::pair<qint32, qint32> statuses[] = {{5, source.settings.cfro}, {10, source.settings.cplo}, {15, source.settings.crlo}};
+    const std::pair<qint32, qint32> statuses[] = {
+        {5, source.settings.cfro}, {10, source.settings.cplo}, {15, source.settings.crlo}};
     int hour = 1;
     for (const auto &[status, colour] : statuses) {
         ServiceOrderRec order = Order(QString("SO%1").arg(status), At(2, hour), At(2, hour + 5));

@@ -4,8 +4,8 @@
 
 namespace {
 
-using vuvidovur::board::ScaleUnit;
 using core::OleDateTime;
+using vuvidovur::board::ScaleUnit;
 
 QDateTime At(int year, int month, int day, int hour = 0, int minute = 0)
 {
@@ -32,20 +32,41 @@ TEST(TimescaleSetup, EachCodeStartsOnItsFirstDateWithItsTicks)
     };
     const Case cases[] = {
         {"today, whole day", 0, wednesday, {}, {At(2026, 2, 11), 12, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 7}},
-        {"today 08:30-17:00: ten hourly ticks", 0, wednesday, Hours(8, 30, 17, 0),
+        {"today 08:30-17:00: ten hourly ticks",
+         0,
+         wednesday,
+         Hours(8, 30, 17, 0),
          {At(2026, 2, 11, 8, 30), 10, 1, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 7}},
-        {"today 07:00-19:30: six ticks of two hours", 0, wednesday, Hours(7, 0, 19, 30),
+        {"today 07:00-19:30: six ticks of two hours",
+         0,
+         wednesday,
+         Hours(7, 0, 19, 30),
          {At(2026, 2, 11, 7), 6, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 7}},
-        {"today 07:00-20:00: odd hours round up", 0, wednesday, Hours(7, 0, 20, 0),
+        {"today 07:00-20:00: odd hours round up",
+         0,
+         wednesday,
+         Hours(7, 0, 20, 0),
          {At(2026, 2, 11, 7), 7, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 7}},
-        {"week starts on Sunday", 1, wednesday, {},
+        {"week starts on Sunday",
+         1,
+         wednesday,
+         {},
          {At(2026, 2, 8), 7, 1, ScaleUnit::Weeks, 11, "Week %W - %y", ScaleUnit::Days, 3}},
-        {"week on a Sunday", 1, QDate(2026, 2, 8), {},
+        {"week on a Sunday",
+         1,
+         QDate(2026, 2, 8),
+         {},
          {At(2026, 2, 8), 7, 1, ScaleUnit::Weeks, 11, "Week %W - %y", ScaleUnit::Days, 3}},
         {"month", 2, wednesday, {}, {At(2026, 2, 1), 5, 1, ScaleUnit::Months, 1, {}, ScaleUnit::Weeks, 2}},
-        {"quarter in March", 3, QDate(2026, 3, 31), {},
+        {"quarter in March",
+         3,
+         QDate(2026, 3, 31),
+         {},
          {At(2026, 1, 1), 3, 1, ScaleUnit::Quarters, 1, {}, ScaleUnit::Months, 1}},
-        {"quarter in December", 3, QDate(2026, 12, 1), {},
+        {"quarter in December",
+         3,
+         QDate(2026, 12, 1),
+         {},
          {At(2026, 10, 1), 3, 1, ScaleUnit::Quarters, 1, {}, ScaleUnit::Months, 1}},
         {"year", 4, wednesday, {}, {At(2026, 1, 1), 4, 1, ScaleUnit::Years, 0, {}, ScaleUnit::Quarters, 0}},
         {"custom", 5, wednesday, {}, {At(2026, 5, 4), 9, 3, ScaleUnit::Weeks, 11, {}, ScaleUnit::Days, 3}},
@@ -58,7 +79,8 @@ TEST(TimescaleSetup, EachCodeStartsOnItsFirstDateWithItsTicks)
 TEST(TimescaleSetup, GridCodes)
 {
     const std::tuple<int, int, std::optional<QString>> cases[] = {
-        {0, 1, "1 Min"}, {1, 5, "5 Min"}, {3, 15, "15 Min"}, {5, 30, "30 Min"}, {6, 1, std::nullopt}, {-1, 1, std::nullopt},
+        {0, 1, "1 Min"},   {1, 5, "5 Min"},      {3, 15, "15 Min"},
+        {5, 30, "30 Min"}, {6, 1, std::nullopt}, {-1, 1, std::nullopt},
     };
     for (const auto &[code, minutes, text] : cases) {
         EXPECT_EQ(vuvidovur::board::TimeGridMinutes(code), minutes) << code;
@@ -71,10 +93,10 @@ TEST(TimescaleSetup, ShadingStepFollowsTheTimescale)
     vuvidovur::board::CustomTimescale custom;
     custom.tickStep = 2;
     const std::tuple<int, ScaleUnit, int> cases[] = {
-        {0, ScaleUnit::Days, 5},      {1, ScaleUnit::Days, 13},    {2, ScaleUnit::Days, 35},
-        {3, ScaleUnit::Days, 95},     {4, ScaleUnit::Days, 365},   {5, ScaleUnit::Years, 730},
+        {0, ScaleUnit::Days, 5},       {1, ScaleUnit::Days, 13},   {2, ScaleUnit::Days, 35},
+        {3, ScaleUnit::Days, 95},      {4, ScaleUnit::Days, 365},  {5, ScaleUnit::Years, 730},
         {5, ScaleUnit::Quarters, 190}, {5, ScaleUnit::Months, 70}, {5, ScaleUnit::Weeks, 20},
-        {5, ScaleUnit::Days, 7},      {5, ScaleUnit::Hours, 3},    {5, ScaleUnit::Minutes, 1},
+        {5, ScaleUnit::Days, 7},       {5, ScaleUnit::Hours, 3},   {5, ScaleUnit::Minutes, 1},
         {7, ScaleUnit::Days, 42},
     };
     for (const auto &[code, unit, days] : cases) {

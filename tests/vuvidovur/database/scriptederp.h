@@ -28,13 +28,13 @@ struct ScriptedErp
 class ScriptedErpApplication : public vuvidovur::links::ErpApplication
 {
 public:
-    explicit ScriptedErpApplication(ScriptedErp &erp) : m_erp(erp) {}
+    explicit ScriptedErpApplication(ScriptedErp &erp) : m_erp(erp) { }
     qint32 CallTimeout() override { return m_timeout; }
     void SetCallTimeout(qint32 milliseconds) override { m_timeout = milliseconds; }
     qint32 CallStatus() override { return 0; }
     QString ReturnValue() override { return m_answer.returnValue; }
     QString ArgumentText() override { return m_answer.arguments; }
-    void EndSession() override {}
+    void EndSession() override { }
     qint32 RunFunction(const QString &, const QString &callText) override
     {
         m_erp.calls << callText;
@@ -52,7 +52,7 @@ private:
 class ScriptedConnector : public vuvidovur::links::ErpConnector
 {
 public:
-    explicit ScriptedConnector(ScriptedErp &erp) : m_erp(erp) {}
+    explicit ScriptedConnector(ScriptedErp &erp) : m_erp(erp) { }
     int Connect(const QString &progId, std::unique_ptr<vuvidovur::links::ErpApplication> &application) override
     {
         m_erp.connectedProgIds << progId;

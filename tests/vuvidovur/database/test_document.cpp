@@ -20,10 +20,10 @@ using namespace vuvidovur::resources;
 
 using core::OleDateTime;
 using vtxtest::PlanningDatabaseTest;
-using vtxtest::WindowEnd;
-using vtxtest::WindowStart;
 using vtxtest::ScriptedConnector;
 using vtxtest::ScriptedErp;
+using vtxtest::WindowEnd;
+using vtxtest::WindowStart;
 
 namespace {
 
@@ -191,8 +191,8 @@ protected:
 
     bool Start(std::optional<ChildStartValues> child = std::nullopt, std::optional<QString> savedPassword = {})
     {
-        document = std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp),
-                                                   ErrorLog(logFolder.path()));
+        document =
+            std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp), ErrorLog(logFolder.path()));
         DocumentStartup startup;
         startup.ui = &ui;
         startup.child = std::move(child);
@@ -300,8 +300,8 @@ TEST_P(DocumentStartupTest, ThreeFailedLoginsEndTheStartWithTwoRetriesAndOneFina
     WriteIni("login = nobody\ndsn = NoSuchSource\nplatform = 1\n");
     EXPECT_FALSE(Start());
     EXPECT_EQ(ui.logins, 3);
-    EXPECT_EQ(ui.messages, (QStringList{LoadResourceString(59600), LoadResourceString(59600),
-                                        LoadResourceString(59601)}));
+    EXPECT_EQ(ui.messages,
+              (QStringList{LoadResourceString(59600), LoadResourceString(59600), LoadResourceString(59601)}));
     EXPECT_TRUE(erp.connectedProgIds.isEmpty());
 }
 
@@ -389,8 +389,8 @@ protected:
         if (!db)
             return;
         loadSeed();
-        document = std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp),
-                                                   ErrorLog(logFolder.path()));
+        document =
+            std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp), ErrorLog(logFolder.path()));
         document->m_db.AttachConnection(db->openConnection());
         document->m_db.SetDbType(SqlDialect::SqlServer);
         ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
@@ -490,8 +490,8 @@ TEST_P(DocumentDataTest, MergingAnEngineersActivitiesReplacesAMovedLine)
     connection().execute("UPDATE tssoc206 SET pstm = '2024-03-14 16:00:00' WHERE orno = 'O2' AND acln = 10");
     document->GetAssignedActivitiesOfEngineer(anna, out);
     EXPECT_EQ(document->m_ganttActivities.GetCount(), shown);
-    EXPECT_EQ(document->m_ganttActivities.begin()->assignmentPstm.days() <=
-                  std::prev(document->m_ganttActivities.end())->assignmentPstm.days(),
+    EXPECT_EQ(document->m_ganttActivities.begin()->assignmentPstm.days()
+                  <= std::prev(document->m_ganttActivities.end())->assignmentPstm.days(),
               true);
 }
 
@@ -525,7 +525,8 @@ TEST_P(DocumentDataTest, RefreshingActivitiesWritesOnlyThoseTheBoardShows)
             .join(kField);
     };
     erp.answers["tsintdll400021.Get.All.Activities.Details"] = {
-        "tsintdll400021.Get.All.Activities.Details(812,\"O2\", \"" + record(10) + kRecord + kRecord + record(20) + "\")",
+        "tsintdll400021.Get.All.Activities.Details(812,\"O2\", \"" + record(10) + kRecord + kRecord + record(20)
+            + "\")",
         "0"};
     EmployeeRec anna;
     anna.emno = "E01";

@@ -64,8 +64,8 @@ TEST(SelectionTexts, BecomeSqlListsAndCounts)
         const char *list;
         const char *count;
     } cases[] = {
-        {"", "", ""},           {"^A^B", "('A','B')", "2"}, {"^O'K", "('O''K')", "1"},
-        {"^A^^B", "('A','','B')", "3"}, {"^", "('')", "1"},  {"^C01", "('C01')", "1"},
+        {"", "", ""},       {"^A^B", "('A','B')", "2"}, {"^O'K", "('O''K')", "1"}, {"^A^^B", "('A','','B')", "3"},
+        {"^", "('')", "1"}, {"^C01", "('C01')", "1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.selection);
@@ -102,10 +102,12 @@ TEST(ErrorLogFile, WritesAnUnpairedSurrogateAsItsCodeAndKeepsTheLineWhole)
     QTemporaryDir folder;
     const ErrorLog log(folder.path());
     const QString pair = QString::fromUcs4(U"\U0001F600");
-    log.Append("UpdateFilter", QStringLiteral("value 'a") + QChar(0xd800) + QStringLiteral("' ") + pair + QChar(0xdc01));
+    log.Append("UpdateFilter",
+               QStringLiteral("value 'a") + QChar(0xd800) + QStringLiteral("' ") + pair + QChar(0xdc01));
     const QStringList lines = LinesOf(log.filePath());
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" UpdateFilter: value 'a\\uD800' ") + pair + QStringLiteral("\\uDC01")))
+    EXPECT_TRUE(
+        lines[0].endsWith(QStringLiteral(" UpdateFilter: value 'a\\uD800' ") + pair + QStringLiteral("\\uDC01")))
         << lines[0].toStdString();
 }
 
@@ -249,7 +251,8 @@ TEST_P(FrameTest, AReaderFailingOnItsThirdRowKeepsTheFirstTwo)
     order.orno = "BAD";
     QString lines;
     EXPECT_EQ(board->GetActivitiesForOrder(order, lines), 0);
-    EXPECT_EQ(lines, QStringLiteral("10\x01" "20\x01"));
+    EXPECT_EQ(lines, QStringLiteral("10\x01"
+                                    "20\x01"));
     ASSERT_EQ(errorLogLines().size(), 1);
     EXPECT_TRUE(errorLogLines()[0].contains(" GetActivitiesForOrder: "));
 }

@@ -45,8 +45,9 @@ UserSettingsRec AllStatuses()
 UserSettingsRec NoStatus()
 {
     UserSettingsRec settings = AllStatuses();
-    for (quint8 *flag : {&settings.vfro, &settings.vplo, &settings.vrlo, &settings.vcmo, &settings.vcoo, &settings.vcao,
-                         &settings.vclo, &settings.vfrp, &settings.vrlp, &settings.vfip, &settings.vtrp, &settings.vcmp})
+    for (quint8 *flag :
+         {&settings.vfro, &settings.vplo, &settings.vrlo, &settings.vcmo, &settings.vcoo, &settings.vcao,
+          &settings.vclo, &settings.vfrp, &settings.vrlp, &settings.vfip, &settings.vtrp, &settings.vcmp})
         *flag = 0;
     return settings;
 }
@@ -140,8 +141,8 @@ TEST_P(LoaderTest, OrderQueueHoldsOrdersWithoutStartInterruptedOrWithoutEngineer
 {
     const char *expected[] = {
         "O1 O3 O4 O5 O6 O7 O'8 O9", // every queued order of a listed status
-        "O1 O3 O4 O5 O7 O'8 O9",    // O6 starts before the window
-        "O1 O3 O4 O6 O'8 O9",       // O7 after the window; O5 at 10:00 on the last day is past its midnight
+        "O1 O3 O4 O5 O7 O'8 O9", // O6 starts before the window
+        "O1 O3 O4 O6 O'8 O9", // O7 after the window; O5 at 10:00 on the last day is past its midnight
         "O1 O3 O4 O'8 O9",
     };
     for (int i = 0; i < 4; ++i) {
@@ -287,15 +288,14 @@ TEST_P(LoaderTest, QueuedActivitiesCarryTheirOrderObjectAndAddresses)
 TEST_P(LoaderTest, PlannedOrdersByConfigurationUseWholeDays)
 {
     const char *expected[] = {
-        "O1 O2 O3 O4 O5 O6 O7 O'8 O9",
-        "O2 O3 O4 O5 O7",
-        "O2 O3 O4 O5 O6",
+        "O1 O2 O3 O4 O5 O6 O7 O'8 O9", "O2 O3 O4 O5 O7", "O2 O3 O4 O5 O6",
         "O2 O3 O4 O5", // the day window keeps O5 at 10:00 on the last day
     };
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kWindows[i].form);
         CServiceOrderList list;
-        EXPECT_EQ(board->LoadServiceOrdersByConfiguration(10, AllStatuses(), list, kWindows[i].from, kWindows[i].to), 1);
+        EXPECT_EQ(board->LoadServiceOrdersByConfiguration(10, AllStatuses(), list, kWindows[i].from, kWindows[i].to),
+                  1);
         EXPECT_EQ(Sorted(Orders(list)), Sorted(Split(expected[i])));
     }
     CServiceOrderList list;
@@ -421,7 +421,8 @@ TEST_P(LoaderTest, PlannedActivitiesFollowTheirPlanStates)
     EXPECT_EQ(board->LoadSPCPlans(AllStatuses(), all, WindowStart(), WindowEnd()), 1);
     EXPECT_EQ(Plans(all), Split("FREE RELEASED FINAL DONE MOVED")) << "by configuration, then planned start";
     const auto find = [&](const char *crac) {
-        return Find<CPlannedActivityList, PlannedActivityRec>(all, crac, [](const PlannedActivityRec &p) { return p.crac; });
+        return Find<CPlannedActivityList, PlannedActivityRec>(all, crac,
+                                                              [](const PlannedActivityRec &p) { return p.crac; });
     };
     EXPECT_EQ(find("DONE").asta, 20);
     EXPECT_EQ(find("FREE").asta, 0);

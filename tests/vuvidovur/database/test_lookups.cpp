@@ -92,7 +92,13 @@ TEST_P(LookupTest, ShortLookups)
 {
     QString lines;
     EXPECT_EQ(board->GetActivitiesForOrder(Order("O1"), lines), 1);
-    EXPECT_TRUE(lines == QStringLiteral("10\x01" "20\x01") || lines == QStringLiteral("20\x01" "10\x01")) << lines.toStdString();
+    EXPECT_TRUE(lines
+                    == QStringLiteral("10\x01"
+                                      "20\x01")
+                || lines
+                       == QStringLiteral("20\x01"
+                                         "10\x01"))
+        << lines.toStdString();
     EXPECT_EQ(board->GetActivitiesForOrder(Order("O9"), lines), 1);
     EXPECT_EQ(lines, "");
 

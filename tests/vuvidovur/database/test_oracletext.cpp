@@ -37,8 +37,9 @@ UserSettingsRec Selections(const char *centres, const char *areas, const char *s
 UserSettingsRec OnlyStatuses(std::initializer_list<quint8 UserSettingsRec::*> flags)
 {
     UserSettingsRec settings = Selections("", "", "", "");
-    for (quint8 *flag : {&settings.vfro, &settings.vplo, &settings.vrlo, &settings.vcmo, &settings.vcoo, &settings.vcao,
-                         &settings.vclo, &settings.vfrp, &settings.vrlp, &settings.vfip, &settings.vtrp, &settings.vcmp})
+    for (quint8 *flag :
+         {&settings.vfro, &settings.vplo, &settings.vrlo, &settings.vcmo, &settings.vcoo, &settings.vcao,
+          &settings.vclo, &settings.vfrp, &settings.vrlp, &settings.vfip, &settings.vtrp, &settings.vcmp})
         *flag = 0;
     for (quint8 UserSettingsRec::*flag : flags)
         settings.*flag = 1;
@@ -56,12 +57,12 @@ TEST(OracleText, EngineersWithEverySelection)
     UserSettingsRec settings = Selections(" ^C01^C'2 ", "^A1", "^SK1^SK2", "^AV1");
     settings.alsk = 1;
     const QString expected =
-        QString(" SELECT tsmdm140.*,tsmdm100.ccal FROM tsmdm140,tsmdm100 ") + " WHERE tsmdm140.cwoc IN " + "('C01','C''2')"
-        + " AND tsmdm140.csar IN " + "('A1')" + " AND EXISTS " + " (" + kSkillQuery + " tsmdm135.skll IN "
-        + "('SK1','SK2')" + " GROUP BY tsmdm135.emno HAVING COUNT(*) = " + "2" + " )" + " AND EXISTS" + " ("
-        + kCalendarQuery + "('AV1')" + " AND " + kToChar + "tcccp030.stdt" + kSuffix + " <= '" + "2024-03-15"
-        + " 23:59:59" + "'" + " AND " + kToChar + "tcccp030.endt" + kSuffix + " >= '" + "2024-03-11" + " 00:00:00"
-        + "'" + " )" + " and tsmdm100.cwoc = tsmdm140.cwoc" + " ORDER BY tsmdm140.dsca";
+        QString(" SELECT tsmdm140.*,tsmdm100.ccal FROM tsmdm140,tsmdm100 ") + " WHERE tsmdm140.cwoc IN "
+        + "('C01','C''2')" + " AND tsmdm140.csar IN " + "('A1')" + " AND EXISTS " + " (" + kSkillQuery
+        + " tsmdm135.skll IN " + "('SK1','SK2')" + " GROUP BY tsmdm135.emno HAVING COUNT(*) = " + "2" + " )"
+        + " AND EXISTS" + " (" + kCalendarQuery + "('AV1')" + " AND " + kToChar + "tcccp030.stdt" + kSuffix + " <= '"
+        + "2024-03-15" + " 23:59:59" + "'" + " AND " + kToChar + "tcccp030.endt" + kSuffix + " >= '" + "2024-03-11"
+        + " 00:00:00" + "'" + " )" + " and tsmdm100.cwoc = tsmdm140.cwoc" + " ORDER BY tsmdm140.dsca";
     EXPECT_EQ(referencesql::ServiceEmployees(kOracle, settings, kStart, kEnd), expected);
 }
 
@@ -75,9 +76,9 @@ TEST(OracleText, EngineersOpenWithTheFirstConditionPresent)
 
     const UserSettingsRec availability = Selections("", "", "", "^AV2");
     EXPECT_EQ(referencesql::ServiceEmployees(kServer, availability, kStart, kEnd),
-              QString(" SELECT tsmdm140.*,tsmdm100.ccal FROM tsmdm140,tsmdm100 ") + " WHERE EXISTS" + "(" + kCalendarQuery
-                  + "('AV2')" + " AND tcccp030.stdt <= " + "{Ts " + " '" + "2024-03-15" + " 23:59:59" + "'" + "}"
-                  + " AND tcccp030.endt >= " + "{Ts " + " '" + "2024-03-11" + " 00:00:00" + "'" + "}" + ")"
+              QString(" SELECT tsmdm140.*,tsmdm100.ccal FROM tsmdm140,tsmdm100 ") + " WHERE EXISTS" + "("
+                  + kCalendarQuery + "('AV2')" + " AND tcccp030.stdt <= " + "{Ts " + " '" + "2024-03-15" + " 23:59:59"
+                  + "'" + "}" + " AND tcccp030.endt >= " + "{Ts " + " '" + "2024-03-11" + " 00:00:00" + "'" + "}" + ")"
                   + " and tsmdm100.cwoc = tsmdm140.cwoc" + " ORDER BY tsmdm140.dsca");
 
     EXPECT_EQ(referencesql::ServiceEmployees(kOracle, Selections("", "", "", ""), kStart, kEnd),
@@ -122,13 +123,14 @@ TEST(OracleText, OrderQueueOpensWithItsFirstCondition)
 TEST(OracleText, ActivityQueueOfOneOrder)
 {
     const UserSettingsRec settings = OnlyStatuses({&UserSettingsRec::vfro});
-    EXPECT_EQ(ordersql::ServiceActivities(kOracle, settings, kStart, kOpen, {6, "O'8"}),
-              QString("SELECT tssoc210.* FROM tssoc210, tssoc200 WHERE tssoc210.orno = tssoc200.orno") + " AND ("
-                  + " tssoc210.asta = 5 " + " )" + " AND ("
-                  + "(tssoc210.pstm IS NULL OR TO_CHAR( tssoc210.pstm , 'yyyy-mm-dd HH24:MI:SS') >= '2024-03-11 00:00:00')"
-                  + ")" + " AND tssoc210.orno = 'O''8'"
-                  + " AND (tssoc210.pstm IS NULL OR tssoc200.ityn = 1 OR NOT EXISTS (SELECT tssoc206.orno FROM tssoc206 "
-                    "WHERE tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln))");
+    EXPECT_EQ(
+        ordersql::ServiceActivities(kOracle, settings, kStart, kOpen, {6, "O'8"}),
+        QString("SELECT tssoc210.* FROM tssoc210, tssoc200 WHERE tssoc210.orno = tssoc200.orno") + " AND ("
+            + " tssoc210.asta = 5 " + " )" + " AND ("
+            + "(tssoc210.pstm IS NULL OR TO_CHAR( tssoc210.pstm , 'yyyy-mm-dd HH24:MI:SS') >= '2024-03-11 00:00:00')"
+            + ")" + " AND tssoc210.orno = 'O''8'"
+            + " AND (tssoc210.pstm IS NULL OR tssoc200.ityn = 1 OR NOT EXISTS (SELECT tssoc206.orno FROM tssoc206 "
+              "WHERE tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln))");
     EXPECT_TRUE(ordersql::ServiceActivities(kServer, settings, kStart, kOpen, {6, "O'8"})
                     .contains("tssoc210.pstm >= {Ts '2024-03-11 00:00:00'})) AND tssoc210.orno = N'O''8'"));
 }
@@ -142,9 +144,10 @@ TEST(OracleText, PlannedOrdersByConfigurationAndOfOneEngineer)
                           "tssoc200.otim, tssoc200.appo, tssoc200.rsrp, tssoc200.ract, tssoc200.tstm,tssoc200.astm, "
                           "tssoc200.aftm, tssoc200.stna, tssoc200.lcad ,tccom130.nama, tccom130.name, tccom130.pstc ";
     EXPECT_EQ(ordersql::ServiceOrdersByConfiguration(kOracle, settings, kStart, kEnd),
-              named + "FROM tssoc200, tccom130 WHERE tssoc200.lcad = tccom130.cadr(+) " + " AND (" + " tssoc200.osta = 10 "
-                  + " )" + " AND " + kToChar + "tssoc200.pstm" + kSuffix + " >= '2024-03-11 00:00:00'" + " AND " + kToChar
-                  + "tssoc200.pstm" + kSuffix + " <= '2024-03-15 23:59:59'" + " ORDER BY tssoc200.ccfg, tssoc200.pstm ");
+              named + "FROM tssoc200, tccom130 WHERE tssoc200.lcad = tccom130.cadr(+) " + " AND ("
+                  + " tssoc200.osta = 10 " + " )" + " AND " + kToChar + "tssoc200.pstm" + kSuffix
+                  + " >= '2024-03-11 00:00:00'" + " AND " + kToChar + "tssoc200.pstm" + kSuffix
+                  + " <= '2024-03-15 23:59:59'" + " ORDER BY tssoc200.ccfg, tssoc200.pstm ");
     EXPECT_EQ(lookupsql::Order(kOracle, "O'8"),
               named + "FROM tssoc200, tccom130 WHERE tssoc200.lcad = tccom130.cadr(+) AND tssoc200.orno = 'O''8'");
 
@@ -155,7 +158,8 @@ TEST(OracleText, PlannedOrdersByConfigurationAndOfOneEngineer)
                   + ", TO_CHAR(tssoc200.estm" + kSuffix + ", TO_CHAR(tssoc200.lftm" + kSuffix + ", tssoc200.otim, "
                   + "tssoc200.appo, tssoc200.rsrp, tssoc200.ract, " + "TO_CHAR(tssoc200.tstm" + kSuffix
                   + ", TO_CHAR(tssoc200.astm" + kSuffix + ", TO_CHAR(tssoc200.aftm" + kSuffix
-                  + ", tssoc200.stna, tssoc200.lcad, " + "tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200, tccom130 "
+                  + ", tssoc200.stna, tssoc200.lcad, "
+                  + "tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200, tccom130 "
                   + "WHERE tssoc200.lcad = tccom130.cadr(+) AND " + " tssoc200.emno = 'E''6'" + " AND ("
                   + " tssoc200.osta = 10 " + " )"
                   + " AND tssoc200.pstm >= TO_DATE( '2024-03-11 00:00:00', 'yyyy-mm-dd HH24:MI:SS')"
@@ -168,11 +172,11 @@ TEST(OracleText, AssignmentLinesOfOneEngineer)
     const UserSettingsRec settings = OnlyStatuses({&UserSettingsRec::vplo, &UserSettingsRec::vrlo});
     EXPECT_EQ(ordersql::AssignedServiceActivities(kOracle, "E01", settings, kStart, kEnd),
               QString(" SELECT tssoc210.*") + " FROM tssoc210, tssoc200, tssoc206 WHERE tssoc210.orno = tssoc200.orno "
-                  + " AND tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln " + " AND tssoc206.emno = 'E01'"
-                  + " AND tssoc200.ityn = 0 " + " AND (" + " tssoc210.asta = 10 " + " OR " + " tssoc210.asta = 15 " + " )"
-                  + " AND " + kToChar + "tssoc206.pstm" + kSuffix + " >= '2024-03-11 00:00:00'" + " AND " + kToChar
-                  + "tssoc206.pstm" + kSuffix + " <= '2024-03-15 23:59:59'" + " AND tssoc206.pstm IS NOT NULL  "
-                  + " ORDER BY tssoc210.pstm ");
+                  + " AND tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln "
+                  + " AND tssoc206.emno = 'E01'" + " AND tssoc200.ityn = 0 " + " AND (" + " tssoc210.asta = 10 "
+                  + " OR " + " tssoc210.asta = 15 " + " )" + " AND " + kToChar + "tssoc206.pstm" + kSuffix
+                  + " >= '2024-03-11 00:00:00'" + " AND " + kToChar + "tssoc206.pstm" + kSuffix
+                  + " <= '2024-03-15 23:59:59'" + " AND tssoc206.pstm IS NOT NULL  " + " ORDER BY tssoc210.pstm ");
 }
 
 TEST(OracleText, PlannedActivitiesAndCalendarLines)

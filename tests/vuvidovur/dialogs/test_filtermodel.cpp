@@ -53,7 +53,8 @@ protected:
     }
 
     template<typename Rec>
-    void Check(const std::vector<Case> &cases, const Rec &record, bool (*match)(const CFilterConditionList &, const Rec &))
+    void Check(const std::vector<Case> &cases, const Rec &record,
+               bool (*match)(const CFilterConditionList &, const Rec &))
     {
         for (const Case &c : cases) {
             const auto conditions = Conditions({{1, c.attribute, c.op, QString::fromUtf8(c.value)}});
@@ -103,10 +104,9 @@ TEST_P(FilterTables, IntegerStatusByName)
         bool passes;
     };
     const std::vector<StatusCase> cases = {
-        {10, 2, "planned", true}, {15, 2, "PLANNED", true}, {5, 2, "Planned", false},
-        {15, 0, "Released", true}, {20, 0, "released", false}, {10, 1, "Released", true},
-        {35, 3, "Free", false}, {5, 5, "Planned", true}, {15, 6, "Released", true},
-        {15, 7, "Released", false},
+        {10, 2, "planned", true},   {15, 2, "PLANNED", true},   {5, 2, "Planned", false}, {15, 0, "Released", true},
+        {20, 0, "released", false}, {10, 1, "Released", true},  {35, 3, "Free", false},   {5, 5, "Planned", true},
+        {15, 6, "Released", true},  {15, 7, "Released", false},
     };
     for (const StatusCase &c : cases) {
         ServiceOrderRec order;
@@ -217,10 +217,9 @@ TEST_P(FilterTables, TextDescription)
 
     ServiceOrderRec order;
     order.blyn = 1;
-    Check<ServiceOrderRec>({{"flag Yes", 13, 0, "Yes", true},
-                            {"flag not No", 13, 1, "No", true},
-                            {"flag No", 13, 0, "No", false}},
-                           order, MatchFilterOrder);
+    Check<ServiceOrderRec>(
+        {{"flag Yes", 13, 0, "Yes", true}, {"flag not No", 13, 1, "No", true}, {"flag No", 13, 0, "No", false}}, order,
+        MatchFilterOrder);
 }
 
 TEST_P(FilterTables, CodeOrderAndZip)
@@ -293,10 +292,10 @@ TEST(FilterModel, ValueTexts)
         const char *text;
         ValueKind kind;
     } cases[] = {
-        {17, "1.50", ValueKind::Real},        {19, "2026-12-01 07:05:09", ValueKind::DateTime},
-        {20, "", ValueKind::DateTime},        {21, "1970-01-01 00:00:00", ValueKind::DateTime},
-        {16, "Yes", ValueKind::Text},         {14, "No", ValueKind::Text},
-        {9, "15", ValueKind::Integer},        {0, "", ValueKind::Code},
+        {17, "1.50", ValueKind::Real}, {19, "2026-12-01 07:05:09", ValueKind::DateTime},
+        {20, "", ValueKind::DateTime}, {21, "1970-01-01 00:00:00", ValueKind::DateTime},
+        {16, "Yes", ValueKind::Text},  {14, "No", ValueKind::Text},
+        {9, "15", ValueKind::Integer}, {0, "", ValueKind::Code},
     };
     for (const auto &c : cases) {
         const auto value = GetOrderFilterValue(c.code, order);
@@ -323,9 +322,8 @@ TEST(FilterModel, AttributeAndOperatorTables)
     EXPECT_EQ(GetFilterOperatorName(ValueKind::Text, 2), QStringLiteral("Equals or before"));
     EXPECT_EQ(GetFilterOperatorName(ValueKind::DateTime, 6), QString());
     const int kinds[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    const FilterKind expected[] = {FilterKindOrders,     FilterKindOrders, FilterKindActivities,
-                                   FilterKindActivities, FilterKindNone,   FilterKindNone,
-                                   FilterKindActivities, FilterKindNone};
+    const FilterKind expected[] = {FilterKindOrders, FilterKindOrders, FilterKindActivities, FilterKindActivities,
+                                   FilterKindNone,   FilterKindNone,   FilterKindActivities, FilterKindNone};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(GetFilterKind(kinds[i]), expected[i]) << kinds[i];
     EXPECT_TRUE(IsStatusName(QStringLiteral("cOsTeD")));

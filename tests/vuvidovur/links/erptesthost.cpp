@@ -48,8 +48,9 @@ class Application : public remote::DispatchObject
 public:
     Application()
     {
-        addProperty(QStringLiteral("CallTimeout"), [this] { return remote::Variant(m_callTimeout); },
-                    [this](const remote::Variant &value) { m_callTimeout = value.toLong(); });
+        addProperty(
+            QStringLiteral("CallTimeout"), [this] { return remote::Variant(m_callTimeout); },
+            [this](const remote::Variant &value) { m_callTimeout = value.toLong(); });
         addProperty(QStringLiteral("CallStatus"), [this] { return remote::Variant(m_callStatus); });
         addProperty(QStringLiteral("ReturnValue"), [this] { return remote::Variant(m_returnValue); });
         addProperty(QStringLiteral("ArgumentText"), [this] { return remote::Variant(m_argumentText); });
@@ -155,7 +156,9 @@ int main(int argc, char **argv)
     idle.setInterval(60000);
     QObject::connect(&idle, &QTimer::timeout, &app, &QCoreApplication::quit);
     QObject::connect(&host, &remote::Host::liveObjectsChanged, &idle, [&] {
-        if (host.liveObjects(QStringLiteral("Velm.Application")) + host.liveObjects(QStringLiteral("Velm.Configuration")) == 0)
+        if (host.liveObjects(QStringLiteral("Velm.Application"))
+                + host.liveObjects(QStringLiteral("Velm.Configuration"))
+            == 0)
             idle.start();
         else
             idle.stop();

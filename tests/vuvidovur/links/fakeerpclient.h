@@ -40,7 +40,7 @@ struct FakeErpClient
 class FakeErpApplication : public vuvidovur::links::ErpApplication
 {
 public:
-    explicit FakeErpApplication(FakeErpClient &client) : m_client(client) {}
+    explicit FakeErpApplication(FakeErpClient &client) : m_client(client) { }
 
     qint32 CallTimeout() override
     {
@@ -76,7 +76,7 @@ private:
 class FakeErpConnector : public vuvidovur::links::ErpConnector
 {
 public:
-    explicit FakeErpConnector(FakeErpClient &client) : m_client(client) {}
+    explicit FakeErpConnector(FakeErpClient &client) : m_client(client) { }
 
     int Connect(const QString &progId, std::unique_ptr<vuvidovur::links::ErpApplication> &application) override
     {

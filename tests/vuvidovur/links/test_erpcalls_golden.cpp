@@ -149,31 +149,49 @@ QMap<QString, Builder> builders()
     };
 
     // Sessions of the ERP client.
-    map["ShowOrderDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowOrderDetails(i.order, o); });
-    map["ShowActivityDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowActivityDetails(i.activity, o); });
-    map["ShowPlannedActivityDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowPlannedActivityDetails(i.plan, o); });
-    map["ShowGlobalSrp"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowGlobalSrp(i.order, o); });
+    map["ShowOrderDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowOrderDetails(i.order, o); });
+    map["ShowActivityDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowActivityDetails(i.activity, o); });
+    map["ShowPlannedActivityDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowPlannedActivityDetails(i.plan, o); });
+    map["ShowGlobalSrp"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.ShowGlobalSrp(i.order, o); });
     map["ShowOrders"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowOrders(i.order); });
     map["ShowActivities"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActivities(i.activity); });
-    map["ShowEstimatedMaterialLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEstimatedMaterialLines(i.order); });
-    map["ShowActualMaterialLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActualMaterialLines(i.order); });
-    map["ShowEstimatedLaborLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEstimatedLaborLines(i.order); });
-    map["ShowActualLaborLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActualLaborLines(i.order); });
-    map["ShowEstimatedOtherLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEstimatedOtherLines(i.order); });
-    map["ShowActualOtherLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActualOtherLines(i.order); });
-    map["ShowPlannedMaterialLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowPlannedMaterialLines(i.plan); });
-    map["ShowPlannedLaborLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowPlannedLaborLines(i.plan); });
-    map["ShowPlannedOtherLines"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowPlannedOtherLines(i.plan); });
+    map["ShowEstimatedMaterialLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEstimatedMaterialLines(i.order); });
+    map["ShowActualMaterialLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActualMaterialLines(i.order); });
+    map["ShowEstimatedLaborLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEstimatedLaborLines(i.order); });
+    map["ShowActualLaborLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActualLaborLines(i.order); });
+    map["ShowEstimatedOtherLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEstimatedOtherLines(i.order); });
+    map["ShowActualOtherLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowActualOtherLines(i.order); });
+    map["ShowPlannedMaterialLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowPlannedMaterialLines(i.plan); });
+    map["ShowPlannedLaborLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowPlannedLaborLines(i.plan); });
+    map["ShowPlannedOtherLines"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowPlannedOtherLines(i.plan); });
     map["ShowOrderEngineers"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowOrderEngineers(i.order); });
     map["ShowHoursAccounting"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowHoursAccounting(i.order); });
-    map["ShowHoursAccountingByEmployee"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowHoursAccountingByEmployee(i.first); });
+    map["ShowHoursAccountingByEmployee"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowHoursAccountingByEmployee(i.first); });
     map["ShowEngineerDetails"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowEngineerDetails(i.first); });
-    map["ShowSkillsByEngineer"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowSkillsByEngineer(i.first); });
-    map["ShowConfigurationDetails"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowConfigurationDetails(i.configuration); });
+    map["ShowSkillsByEngineer"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowSkillsByEngineer(i.first); });
+    map["ShowConfigurationDetails"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowConfigurationDetails(i.configuration); });
     map["ShowObjects"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowObjects(i.configuration); });
-    map["ShowConfigurationSession"] = noOut([](CErpCommand &e, const Inputs &i) { return e.ShowConfigurationSession(i.object); });
+    map["ShowConfigurationSession"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.ShowConfigurationSession(i.object); });
     map["ShowCallSession"] = noOut([](CErpCommand &e, const Inputs &) { return e.ShowCallSession(); });
-    map["ShowPlannedActivitiesSession"] = noOut([](CErpCommand &e, const Inputs &) { return e.ShowPlannedActivitiesSession(); });
+    map["ShowPlannedActivitiesSession"] =
+        noOut([](CErpCommand &e, const Inputs &) { return e.ShowPlannedActivitiesSession(); });
     map["ShowDetailSrp"] = noOut([](CErpCommand &e, const Inputs &) { return e.ShowDetailSrp(); });
     map["StartCalendars"] = noOut([](CErpCommand &e, const Inputs &) { return e.StartCalendars(); });
     map["StartZrmBrowser"] = noOut([](CErpCommand &e, const Inputs &) { return e.StartZrmBrowser(); });
@@ -185,17 +203,20 @@ QMap<QString, Builder> builders()
     map["RescheduleOrderForCopy"] = twoTextsOut([](CErpCommand &e, const Inputs &i, QString &o1, QString &o2) {
         return e.RescheduleOrderForCopy(i.order, 1, i.first, i.second, i.start, i.finish, o1, o2);
     });
-    map["RescheduleOrderForCopyWithoutEngineer"] = twoTextsOut([](CErpCommand &e, const Inputs &i, QString &o1, QString &o2) {
-        return e.RescheduleOrderForCopy(i.order, 0, i.first, i.second, i.start, i.finish, o1, o2);
-    });
+    map["RescheduleOrderForCopyWithoutEngineer"] =
+        twoTextsOut([](CErpCommand &e, const Inputs &i, QString &o1, QString &o2) {
+            return e.RescheduleOrderForCopy(i.order, 0, i.first, i.second, i.start, i.finish, o1, o2);
+        });
     map["ReleaseOrder"] = twoTextsOut([](CErpCommand &e, const Inputs &i, QString &o1, QString &o2) {
         return e.ReleaseOrder(i.order, i.first, i.start, i.finish, o1, o2);
     });
     map["InterruptOrder"] = noOut([](CErpCommand &e, const Inputs &i) { return e.InterruptOrder(i.order, 10, 1); });
     map["SetAppointment"] = noOut([](CErpCommand &e, const Inputs &i) { return e.SetAppointment(i.order, 0, 10, 1); });
     map["RemoveAllEngineers"] = noOut([](CErpCommand &e, const Inputs &i) { return e.RemoveAllEngineers(i.order); });
-    map["RemoveOnlyHeaderEngineer"] = noOut([](CErpCommand &e, const Inputs &i) { return e.RemoveOnlyHeaderEngineer(i.order); });
-    map["TransferPlansToServiceOrder"] = noOut([](CErpCommand &e, const Inputs &) { return e.TransferPlansToServiceOrder(); });
+    map["RemoveOnlyHeaderEngineer"] =
+        noOut([](CErpCommand &e, const Inputs &i) { return e.RemoveOnlyHeaderEngineer(i.order); });
+    map["TransferPlansToServiceOrder"] =
+        noOut([](CErpCommand &e, const Inputs &) { return e.TransferPlansToServiceOrder(); });
     map["RescheduleActivity"] = twoTextsOut([](CErpCommand &e, const Inputs &i, QString &o1, QString &o2) {
         return e.RescheduleActivity(i.activity, i.first, i.second, i.start, i.finish, o1, o2);
     });
@@ -216,11 +237,16 @@ QMap<QString, Builder> builders()
     });
 
     // Readers of records and parameters.
-    map["GetFullOrderDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetFullOrderDetails(i.order, o); });
-    map["GetFullActivityDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetFullActivityDetails(i.activity, o); });
-    map["GetAllActivitiesDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetAllActivitiesDetails(i.order, o); });
-    map["GetAllAssignmentsDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetAllAssignmentsDetails(i.order, o); });
-    map["GetAllEngineerDetails"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetAllEngineerDetails(i.order, o); });
+    map["GetFullOrderDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetFullOrderDetails(i.order, o); });
+    map["GetFullActivityDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetFullActivityDetails(i.activity, o); });
+    map["GetAllActivitiesDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetAllActivitiesDetails(i.order, o); });
+    map["GetAllAssignmentsDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetAllAssignmentsDetails(i.order, o); });
+    map["GetAllEngineerDetails"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetAllEngineerDetails(i.order, o); });
     map["GetFirstDayOfWeek"] = [](CErpCommand &e, const Inputs &) {
         qint32 first = -7, second = -7;
         const QString result = e.GetFirstDayOfWeek(first, second);
@@ -237,16 +263,17 @@ QMap<QString, Builder> builders()
         const QString result = e.GetMaximumInterruption(hours);
         return texts(result, {num(hours)});
     };
-    map["GetLaborRateTimeUnit"] = textOut([](CErpCommand &e, const Inputs &, QString &o) { return e.GetLaborRateTimeUnit(o); });
+    map["GetLaborRateTimeUnit"] =
+        textOut([](CErpCommand &e, const Inputs &, QString &o) { return e.GetLaborRateTimeUnit(o); });
 
     // Capacity, overtime, progress and efficiency figures.
-    map["GetActualCapacity"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) {
-        return e.GetActualCapacity(i.first, i.from, i.to, o);
-    });
+    map["GetActualCapacity"] = textOut(
+        [](CErpCommand &e, const Inputs &i, QString &o) { return e.GetActualCapacity(i.first, i.from, i.to, o); });
     map["GetActualCapacityPerWeek"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) {
         return e.GetActualCapacityPerWeek(i.first, i.from, i.to, QStringLiteral("WK"), o);
     });
-    map["GetActualWeeks"] = textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetActualWeeks(i.from, i.to, o); });
+    map["GetActualWeeks"] =
+        textOut([](CErpCommand &e, const Inputs &i, QString &o) { return e.GetActualWeeks(i.from, i.to, o); });
     map["GetStartOfFirstWeek"] = [](CErpCommand &e, const Inputs &i) {
         qint32 first = -7, second = -7;
         const QString result = e.GetStartOfFirstWeek(i.from, i.to, first, second);
@@ -259,8 +286,8 @@ QMap<QString, Builder> builders()
     };
     map["GetCumulativeOrderDurationByWeek"] = [](CErpCommand &e, const Inputs &i) {
         double first = -7, second = -7;
-        const QString result = e.GetCumulativeOrderDurationByWeek(QStringLiteral("E01^E02"), QStringLiteral("CFG-7"), i.from,
-                                                                  i.to, first, second);
+        const QString result = e.GetCumulativeOrderDurationByWeek(QStringLiteral("E01^E02"), QStringLiteral("CFG-7"),
+                                                                  i.from, i.to, first, second);
         return texts(result, {num(first), num(second)});
     };
     map["GetCumulativePlansDurationByWeek"] = [](CErpCommand &e, const Inputs &i) {

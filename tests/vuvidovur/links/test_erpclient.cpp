@@ -2,8 +2,8 @@
 // process, started through the class registry as the board starts the real client.
 
 #include "clientprocesses.h"
-#include "recordingcommand.h"
 #include "platform/remote/remote.h"
+#include "recordingcommand.h"
 #include "vuvidovur/links/erpcommand.h"
 #include "vuvidovur/links/erpconfigfile.h"
 
@@ -86,12 +86,12 @@ TEST_F(ErpClientTest, ACallRunsInTheClientAndReadsItsOutputsBack)
     QString orderData;
     EXPECT_EQ(erp.GetFullOrderDetails(order, orderData), QStringLiteral("0"));
     EXPECT_EQ(orderData, QStringLiteral("reply1"));
-    EXPECT_EQ(erp.GetReturnText(),
-              QStringLiteral("tsintdll400021.Get.Full.Order.Details(500,\"SO 7\", \"reply1\")"));
+    EXPECT_EQ(erp.GetReturnText(), QStringLiteral("tsintdll400021.Get.Full.Order.Details(500,\"SO 7\", \"reply1\")"));
     EXPECT_EQ(erp.GetCallStatus(), 1);
     EXPECT_EQ(erp.hooks, QStringList({"done"}));
     EXPECT_EQ(countLines(QStringLiteral("start")), 1);
-    EXPECT_EQ(countLines(QStringLiteral("run otsintdll400021 tsintdll400021.Get.Full.Order.Details(500,\"SO 7\", \"")), 1);
+    EXPECT_EQ(countLines(QStringLiteral("run otsintdll400021 tsintdll400021.Get.Full.Order.Details(500,\"SO 7\", \"")),
+              1);
     // The call time-out was set for the call and put back after it.
     EXPECT_EQ(erp.GetTimeout(), 600000);
 
@@ -106,8 +106,8 @@ TEST_F(ErpClientTest, ACallThatOutlastsItsTimeOutEndsWithMinusTenAndBothHooks)
     // The window keeps painting during the call, which is marked busy (the board's wait cursor).
     bool busyDuringCall = false;
     QTimer::singleShot(100, [&] { busyDuringCall = erp.busy; });
-    const qint32 status = erp.CallFunction(QStringLiteral("tsintdll400021.sleep(500,5000)"),
-                                           QStringLiteral("otsintdll400021"), 300);
+    const qint32 status =
+        erp.CallFunction(QStringLiteral("tsintdll400021.sleep(500,5000)"), QStringLiteral("otsintdll400021"), 300);
     EXPECT_EQ(status, -10);
     EXPECT_TRUE(busyDuringCall);
     EXPECT_FALSE(erp.busy);
@@ -120,8 +120,8 @@ TEST_F(ErpClientTest, AKilledClientIsRetriedOnceOnANewClientThenReportedOnce)
 {
     RecordingCommand erp;
     ASSERT_EQ(erp.Connect(QString()), 0);
-    const qint32 status = erp.CallFunction(QStringLiteral("tsintdll400021.exit(500)"),
-                                           QStringLiteral("otsintdll400021"), -1);
+    const qint32 status =
+        erp.CallFunction(QStringLiteral("tsintdll400021.exit(500)"), QStringLiteral("otsintdll400021"), -1);
     EXPECT_EQ(status, CErpSession::kStatusNotRun);
     EXPECT_EQ(erp.hooks, QStringList({"retry 1", "failed -20"}));
     EXPECT_EQ(erp.messages, QStringList({CErpCommand::kLostConnectionText}));

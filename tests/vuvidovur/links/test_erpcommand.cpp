@@ -14,8 +14,7 @@ namespace {
 class ErpCommandTest : public ::testing::Test
 {
 protected:
-    ErpCommandTest()
-        : erp(std::make_unique<FakeErpConnector>(client))
+    ErpCommandTest() : erp(std::make_unique<FakeErpConnector>(client))
     {
         erp.SetCompany(500);
         erp.SetMessageHook([this](const QString &text) { messages << text; });
@@ -45,8 +44,8 @@ TEST_F(ErpCommandTest, DoublesDoubleQuotesInTextArguments)
     client.argumentText = QStringLiteral("f(500,\"SO \"\"A\"\"\", \"back \"\"quoted\"\"\")");
     QString data;
     erp.GetFullOrderDetails(order, data);
-    EXPECT_EQ(lastCallText(), QStringLiteral("tsintdll400021.Get.Full.Order.Details(500,\"SO \"\"A\"\"\", \"") +
-                                  QString(99, u' ') + QStringLiteral("\")"));
+    EXPECT_EQ(lastCallText(), QStringLiteral("tsintdll400021.Get.Full.Order.Details(500,\"SO \"\"A\"\"\", \"")
+                                  + QString(99, u' ') + QStringLiteral("\")"));
     EXPECT_EQ(data, QStringLiteral("back \"quoted\""));
 }
 
@@ -158,7 +157,9 @@ TEST_F(ErpCommandTest, RecordReadersWithoutOutputArgumentReturnTheRecordText)
 TEST_F(ErpCommandTest, EachCallRunsBetweenBusyAndIdle)
 {
     QStringList busy;
-    erp.SetBusyHook([&](bool on) { busy << QStringLiteral("%1 after %2 runs").arg(on ? "busy" : "idle").arg(client.calls.size()); });
+    erp.SetBusyHook([&](bool on) {
+        busy << QStringLiteral("%1 after %2 runs").arg(on ? "busy" : "idle").arg(client.calls.size());
+    });
     erp.ShowOrders(order);
     EXPECT_EQ(busy, QStringList({"busy after 0 runs", "idle after 1 runs"}));
 

@@ -13,10 +13,7 @@ namespace {
 class RecordingSession : public CErpSession
 {
 public:
-    explicit RecordingSession(FakeErpClient &client)
-        : CErpSession(std::make_unique<FakeErpConnector>(client))
-    {
-    }
+    explicit RecordingSession(FakeErpClient &client) : CErpSession(std::make_unique<FakeErpConnector>(client)) { }
 
     void OnRetry(int count) override { hooks << QStringLiteral("retry %1").arg(count); }
     void OnCallDone(const QString &library, const QString &) override { hooks << QStringLiteral("done ") + library; }

@@ -78,7 +78,8 @@ TEST_F(LanguageFiles, TheStringSetOfTheUsersLanguageReplacesTheBuiltInTexts)
     EXPECT_EQ(FindLanguageFile("res", "strings", german), QDir::currentPath() + "/lang/resVTX30.strings");
     EXPECT_TRUE(FindLanguageFile("res", "strings", QLocale("nl_NL")).isEmpty()) << "no Dutch file, no fallback";
     LoadLanguageResources(german);
-    EXPECT_EQ(vuvidovur::resources::LoadResourceString(59598), QString::fromUtf8("Zurzeit gibt es keine ge\xc3\xa4nderten Daten."));
+    EXPECT_EQ(vuvidovur::resources::LoadResourceString(59598),
+              QString::fromUtf8("Zurzeit gibt es keine ge\xc3\xa4nderten Daten."));
     EXPECT_EQ(vuvidovur::resources::LoadResourceString(59600), "Please verify the data you have entered.");
 
     vuvidovur::resources::InstallTranslatedStrings({});

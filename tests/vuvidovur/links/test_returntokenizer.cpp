@@ -35,23 +35,20 @@ TEST_P(ReturnTokenizerTest, SplitsTheTextIntoTokens)
     EXPECT_EQ(tokensOf(tokenizer), std::vector<std::string>(c.tokens.begin(), c.tokens.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReturnTokenizerTest,
-    ::testing::Values(
-        // Quotes go, blanks inside them stay, blanks between arguments go.
-        TokenCase{"lib.f(500,\"a b\", \"xy  \")", {"lib.f", "500", "a b", "xy  "}, 0},
-        TokenCase{"f(1,,2)", {"f", "1", "", "2"}, 0},
-        TokenCase{"f(\"\",2)", {"f", "", "2"}, 0},
-        TokenCase{"f()", {"f", ""}, 0},
-        TokenCase{"no delimiter", {}, 0},
-        TokenCase{"f(\"say \"\"hi\"\"\")", {"f", "say \"hi\""}, 0},
-        // Parentheses and commas inside quotes belong to the text.
-        TokenCase{"f(\"a,(b)\")", {"f", "a,(b)"}, 0},
-        // Characters after the last delimiter make no token.
-        TokenCase{"f(1)tail", {"f", "1"}, 0},
-        // A text ending inside quotes keeps the tokens found before.
-        TokenCase{"f(1,\"open", {"f", "1"}, 1},
-        TokenCase{"f(\"\u00e9t\u00e9\")", {"f", "\u00e9t\u00e9"}, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReturnTokenizerTest,
+                         ::testing::Values(
+                             // Quotes go, blanks inside them stay, blanks between arguments go.
+                             TokenCase{"lib.f(500,\"a b\", \"xy  \")", {"lib.f", "500", "a b", "xy  "}, 0},
+                             TokenCase{"f(1,,2)", {"f", "1", "", "2"}, 0}, TokenCase{"f(\"\",2)", {"f", "", "2"}, 0},
+                             TokenCase{"f()", {"f", ""}, 0}, TokenCase{"no delimiter", {}, 0},
+                             TokenCase{"f(\"say \"\"hi\"\"\")", {"f", "say \"hi\""}, 0},
+                             // Parentheses and commas inside quotes belong to the text.
+                             TokenCase{"f(\"a,(b)\")", {"f", "a,(b)"}, 0},
+                             // Characters after the last delimiter make no token.
+                             TokenCase{"f(1)tail", {"f", "1"}, 0},
+                             // A text ending inside quotes keeps the tokens found before.
+                             TokenCase{"f(1,\"open", {"f", "1"}, 1},
+                             TokenCase{"f(\"\u00e9t\u00e9\")", {"f", "\u00e9t\u00e9"}, 0}));
 
 TEST(ReturnTokenizer, ArgumentsCountFromTheFirstAfterTheFunctionName)
 {

@@ -261,8 +261,9 @@ TEST(ServerNameFile, NameAndPollIntervalWithTheirDefaults)
         int tenths;
     };
     const Case cases[] = {
-        {"srv01", "srv01", 50}, {"srv01 10", "srv01", 10}, {"srv01\n0", "srv01", 50},
-        {"srv01 -3", "srv01", 50}, {"srv01 x", "srv01", 50}, {"", "", 50}, {"  srv02   7 more", "srv02", 7},
+        {"srv01", "srv01", 50},           {"srv01 10", "srv01", 10}, {"srv01\n0", "srv01", 50},
+        {"srv01 -3", "srv01", 50},        {"srv01 x", "srv01", 50},  {"", "", 50},
+        {"  srv02   7 more", "srv02", 7},
     };
     for (const Case &c : cases) {
         QFile file(path);
@@ -285,9 +286,10 @@ TEST(TaskStatuses, BusyDecidesFirstThenFailureThenDone)
         TasksState state;
     };
     const Case cases[] = {
-        {{4, 12, 4}, TasksState::Done},       {{2, 20, 4}, TasksState::Busy}, {{20, 4, 4}, TasksState::Failed},
-        {{28, 999, 4}, TasksState::Failed},   {{999, 4, 4}, TasksState::NotCompleted},
-        {{0, 4, 4}, TasksState::NotCompleted}, {{4, 4, 4}, TasksState::Done},
+        {{4, 12, 4}, TasksState::Done},          {{2, 20, 4}, TasksState::Busy},
+        {{20, 4, 4}, TasksState::Failed},        {{28, 999, 4}, TasksState::Failed},
+        {{999, 4, 4}, TasksState::NotCompleted}, {{0, 4, 4}, TasksState::NotCompleted},
+        {{4, 4, 4}, TasksState::Done},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReadTaskStatuses(c.statuses), c.state);

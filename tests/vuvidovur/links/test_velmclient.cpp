@@ -2,8 +2,8 @@
 // started through the class registry as the board starts it.
 
 #include "clientprocesses.h"
-#include "recordingcommand.h"
 #include "platform/remote/remote.h"
+#include "recordingcommand.h"
 #include "vuvidovur/links/erpcommand.h"
 #include "vuvidovur/links/erpconfigfile.h"
 
@@ -55,8 +55,10 @@ bool readFirstOrder()
         return false;
     sqlite3_stmt *statement = nullptr;
     bool found = false;
-    if (sqlite3_prepare_v2(db, "select orno, osta, ccfg, emno, pstm, pftm from tssoc200 where emno <> '' order by orno limit 1", -1, &statement,
-                           nullptr) == SQLITE_OK
+    if (sqlite3_prepare_v2(
+            db, "select orno, osta, ccfg, emno, pstm, pftm from tssoc200 where emno <> '' order by orno limit 1", -1,
+            &statement, nullptr)
+            == SQLITE_OK
         && sqlite3_step(statement) == SQLITE_ROW) {
         g_order.orno = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
         g_order.osta = sqlite3_column_int(statement, 1);
@@ -83,7 +85,8 @@ void registerClient(bool startable)
 
 QString orderDetailsCall()
 {
-    return QStringLiteral("tsintdll400021.show.order.details(500,\"%1\", \"%2\")").arg(g_order.orno, QString(199, u' '));
+    return QStringLiteral("tsintdll400021.show.order.details(500,\"%1\", \"%2\")")
+        .arg(g_order.orno, QString(199, u' '));
 }
 
 class VelmClientTest : public ::testing::Test

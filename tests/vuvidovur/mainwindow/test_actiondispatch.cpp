@@ -48,8 +48,10 @@ TEST(ActionDispatch, EachCodeNamesItsMenuCommand)
         const char *text;
     };
     const Case cases[] = {
-        {ActionDispatch::Cut, 32778, "Cu&t"},          {ActionDispatch::Unassign, 32787, "Unassi&gn"},
-        {ActionDispatch::Release, 32785, "Re&lease"}, {ActionDispatch::OrderProgress, 32837, "Order &Progress"},
+        {ActionDispatch::Cut, 32778, "Cu&t"},
+        {ActionDispatch::Unassign, 32787, "Unassi&gn"},
+        {ActionDispatch::Release, 32785, "Re&lease"},
+        {ActionDispatch::OrderProgress, 32837, "Order &Progress"},
         {15, -1, ""},
     };
     for (const Case &c : cases) {

@@ -30,9 +30,8 @@ TEST_F(BoardHelpers, ProgressPercentages)
         const char *text;
     };
     const Case cases[] = {
-        {0, 0, 100, "0%"},   {50, 0, 100, "50%"}, {100, 0, 100, "100%"}, {110, 0, 100, "10%"},
-        {15, 10, 20, "50%"}, {0, 0, 0, "100%"},   {-1, 0, 0, "0%"},      {30, 0, 0, "100%"},
-        {5, 5, 5, "100%"},   {200, 0, 100, "0%"},
+        {0, 0, 100, "0%"}, {50, 0, 100, "50%"}, {100, 0, 100, "100%"}, {110, 0, 100, "10%"}, {15, 10, 20, "50%"},
+        {0, 0, 0, "100%"}, {-1, 0, 0, "0%"},    {30, 0, 0, "100%"},    {5, 5, 5, "100%"},    {200, 0, 100, "0%"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ProgressPercentText(c.position, c.lower, c.upper), c.text)
@@ -77,9 +76,9 @@ TEST_F(BoardHelpers, MessageBoxesCarryTheSeverityIconAndTitle)
         int severity;
         QMessageBox::Icon icon;
     };
-    for (const Case c : {Case{0, QMessageBox::Critical}, Case{1, QMessageBox::Warning},
-                         Case{2, QMessageBox::Information}, Case{3, QMessageBox::Question},
-                         Case{5, QMessageBox::NoIcon}, Case{-1, QMessageBox::NoIcon}}) {
+    for (const Case c :
+         {Case{0, QMessageBox::Critical}, Case{1, QMessageBox::Warning}, Case{2, QMessageBox::Information},
+          Case{3, QMessageBox::Question}, Case{5, QMessageBox::NoIcon}, Case{-1, QMessageBox::NoIcon}}) {
         QMessageBox box;
         appmessage::Configure(box, "Order moved   ", c.severity, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(box.icon(), c.icon) << c.severity;

@@ -14,10 +14,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
-#include <QUrl>
-#include <QHeaderView>
 #include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -26,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,6 @@
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
-
 
 using vtxtest::PlanningDatabaseTest;
 
@@ -143,9 +142,8 @@ TEST_P(MainFrameTest, ReloadShowsAnOrderAnotherBoardAdded)
 TEST_P(MainFrameTest, AnActivityRowLeavesTheQueueInBothActivityViews)
 {
     for (int type : {CMainFrame::ActivitiesByEngineer, CMainFrame::ActivitiesByOrder}) {
-        frame->m_strActivityViewOrder = document->m_queueActivities.IsEmpty()
-                                            ? QString()
-                                            : document->m_queueActivities.begin()->orno;
+        frame->m_strActivityViewOrder =
+            document->m_queueActivities.IsEmpty() ? QString() : document->m_queueActivities.begin()->orno;
         frame->LoadView(type);
         ASSERT_GT(document->m_queueActivities.GetCount(), 0) << type;
         const ActivityRec first = *document->m_queueActivities.begin();
@@ -192,9 +190,8 @@ TEST_P(MainFrameTest, TheQueueSortsByTheSettingsAndByHeaderClicks)
     QStringList ascending = QueueOrders(queue);
     ASSERT_GT(ascending.size(), 2);
     QStringList expected = ascending;
-    std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
     EXPECT_EQ(ascending, expected);
 
     settings.dspr = 2; // descending
@@ -260,7 +257,7 @@ TEST_P(MainFrameTest, GetLatestDataMovesTheChangedOrdersWhereTheyNowBelong)
     frame->OnGetLatestData();
     EXPECT_EQ(frame->StatusPaneText(0), "There is no changed data at the moment.");
 
-    WriteOrderChange(connection(), "O2", "ityn = 1");             // interrupted: back to the queue
+    WriteOrderChange(connection(), "O2", "ityn = 1"); // interrupted: back to the queue
     WriteOrderChange(connection(), "O1", "emno = 'E01', ityn = 0"); // assigned: leaves the queue
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));

@@ -28,10 +28,10 @@ TEST(ColumnOrder, AnOrderOfAllColumnsRoundTripsAndAnythingElseGivesTheLayoutsOwn
 
     const QString identity = ColumnOrderText(Identity(38));
     const QString broken[] = {
-        "",                                  // nothing stored
-        identity.left(74),                   // a pair short
-        identity + "38",                     // a pair too many
-        "00" + identity.mid(4) + "00",       // a column twice, one missing
+        "", // nothing stored
+        identity.left(74), // a pair short
+        identity + "38", // a pair too many
+        "00" + identity.mid(4) + "00", // a column twice, one missing
         QString(identity).replace(0, 2, "x1"), // not a number
         QString(identity).replace(0, 2, "-1"), // a sign
         QString(identity).replace(0, 2, "38"), // past the columns
@@ -49,7 +49,7 @@ TEST(SortFields, EachFieldOfTheSettingsSortsItsColumnAndOtherNumbersSortNothing)
         int activityColumn;
     };
     const Case cases[] = {
-        {-1, -1, -1}, {0, 2, 2},   {1, 3, 3},   {11, 13, 13}, {31, 33, 33},
+        {-1, -1, -1}, {0, 2, 2},    {1, 3, 3},    {11, 13, 13},   {31, 33, 33},
         {32, 34, 35}, {35, 37, 38}, {36, -1, -1}, {1000, -1, -1},
     };
     for (const Case &c : cases) {

@@ -14,13 +14,13 @@
 
 // Ties each field name of an ERP record layout to the record member it must land in, so
 // that a test can send every field with a value of its own and check where it arrived.
-template <typename Rec>
+template<typename Rec>
 using FieldMember = std::variant<QString Rec::*, qint32 Rec::*, double Rec::*, quint8 Rec::*, core::OleDateTime Rec::*>;
 
-template <typename Rec>
+template<typename Rec>
 using FieldMap = std::map<QString, FieldMember<Rec>>;
 
-template <typename Rec>
+template<typename Rec>
 bool IsFlag(const FieldMember<Rec> &member)
 {
     return std::holds_alternative<quint8 Rec::*>(member);
@@ -28,7 +28,7 @@ bool IsFlag(const FieldMember<Rec> &member)
 
 // A value for the field at the given place that no other field of the record shares. Flags
 // travel as 1 (yes) or 2 (no): only `yesFlag` is yes.
-template <typename Rec>
+template<typename Rec>
 QString SampleValue(const FieldMember<Rec> &member, const QString &field, int place, const QString &yesFlag)
 {
     return std::visit(
@@ -49,7 +49,7 @@ QString SampleValue(const FieldMember<Rec> &member, const QString &field, int pl
 }
 
 // The member as the ERP would have sent it.
-template <typename Rec>
+template<typename Rec>
 QString MemberAsSent(const Rec &record, const FieldMember<Rec> &member)
 {
     return std::visit(
@@ -73,7 +73,7 @@ QString MemberAsSent(const Rec &record, const FieldMember<Rec> &member)
 // that each one arrived in its member (a flag as 1 for yes, 0 for no). Flags have two values
 // only, so there is one round with every flag no and one per flag with that flag alone yes:
 // a flag that lands in another flag's member shows.
-template <typename Rec, typename Parse>
+template<typename Rec, typename Parse>
 void ExpectEveryFieldArrives(const erp_records::RecordLayout &layout, const FieldMap<Rec> &members, Parse parse)
 {
     QStringList yesFlags{QString()};
@@ -95,8 +95,8 @@ void ExpectEveryFieldArrives(const erp_records::RecordLayout &layout, const Fiel
         parse(record, erp_records::BuildRecord(layout, values));
         for (const QString &field : layout.fields) {
             const FieldMember<Rec> &member = members.at(field);
-            const QString expected = IsFlag<Rec>(member) ? QString::number(values.value(field) == QLatin1String("1"))
-                                                         : values.value(field);
+            const QString expected =
+                IsFlag<Rec>(member) ? QString::number(values.value(field) == QLatin1String("1")) : values.value(field);
             EXPECT_EQ(MemberAsSent(record, member), expected)
                 << layout.name.toStdString() << " field " << field.toStdString();
         }

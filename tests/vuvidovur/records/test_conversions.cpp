@@ -99,9 +99,16 @@ struct IntCase
 
 TEST(TextToIntTest, ReadsLeadingNumberLikeAtoi)
 {
-    const IntCase cases[] = {{"42", 42},   {"  42abc", 42}, {"-7", -7},        {"+3", 3},
-                             {"abc", 0},   {"", 0},         {"12 34", 12},     {"99999999999", 2147483647},
-                             {"-99999999999", -2147483647 - 1}, {"0012", 12}};
+    const IntCase cases[] = {{"42", 42},
+                             {"  42abc", 42},
+                             {"-7", -7},
+                             {"+3", 3},
+                             {"abc", 0},
+                             {"", 0},
+                             {"12 34", 12},
+                             {"99999999999", 2147483647},
+                             {"-99999999999", -2147483647 - 1},
+                             {"0012", 12}};
     for (const IntCase &c : cases) {
         EXPECT_EQ(TextToInt(QString::fromUtf8(c.text)), c.value) << c.text;
         EXPECT_EQ(TextToLong(QString::fromUtf8(c.text)), c.value) << c.text;

@@ -32,7 +32,10 @@ TEST(FieldTokenizerTest, EmptyFieldsAreSkipped)
         QString text;
         QStringList tokens;
     } cases[] = {
-        {QStringLiteral("a\x01\x01" "b\x02" "c"), {"a", "b", "c"}},
+        {QStringLiteral("a\x01\x01"
+                        "b\x02"
+                        "c"),
+         {"a", "b", "c"}},
         {QStringLiteral("\x01\x02\x01"), {}},
         {QString(), {}},
         {QStringLiteral("\x02 x\x01y \x02"), {" x", "y "}},
@@ -44,13 +47,19 @@ TEST(FieldTokenizerTest, EmptyFieldsAreSkipped)
 
 TEST(FieldTokenizerTest, OnlyTheChosenDelimitersSplit)
 {
-    EXPECT_EQ(tokensOf(QStringLiteral("a\x02" "b\x01" "c"), QStringLiteral("\x01")),
-              QStringList({QStringLiteral("a\x02" "b"), QStringLiteral("c")}));
+    EXPECT_EQ(tokensOf(QStringLiteral("a\x02"
+                                      "b\x01"
+                                      "c"),
+                       QStringLiteral("\x01")),
+              QStringList({QStringLiteral("a\x02"
+                                          "b"),
+                           QStringLiteral("c")}));
 
     CFieldTokenizer tokenizer;
     tokenizer.AddDelimiter(u';').AddDelimiter(QChar()).AddDelimiter(u',');
     tokenizer.SetText(QStringLiteral(";x,,y;") + QChar() + QStringLiteral("z"));
-    EXPECT_EQ(allTokens(tokenizer), QStringList({QStringLiteral("x"), QStringLiteral("y"), QChar() + QStringLiteral("z")}));
+    EXPECT_EQ(allTokens(tokenizer),
+              QStringList({QStringLiteral("x"), QStringLiteral("y"), QChar() + QStringLiteral("z")}));
 }
 
 TEST(FieldTokenizerTest, NoTokenStaysNoToken)
@@ -61,7 +70,8 @@ TEST(FieldTokenizerTest, NoTokenStaysNoToken)
     EXPECT_EQ(tokenizer.NextToken(), QStringLiteral("a"));
     EXPECT_TRUE(tokenizer.NextToken().isEmpty());
     EXPECT_TRUE(tokenizer.NextToken().isEmpty());
-    tokenizer.SetText(QStringLiteral("b\x01" "c"));
+    tokenizer.SetText(QStringLiteral("b\x01"
+                                     "c"));
     EXPECT_EQ(tokenizer.NextToken(), QStringLiteral("b"));
     EXPECT_EQ(tokenizer.NextToken(), QStringLiteral("c"));
 }

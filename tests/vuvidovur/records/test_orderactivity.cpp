@@ -6,21 +6,21 @@
 
 using namespace vuvidovur::records;
 
+using core::OleDateTime;
 using erp_records::BuildRecord;
 using odbc::FieldStatus;
-using core::OleDateTime;
 
 namespace {
 
 const FieldMap<ServiceOrderRec> &orderFields()
 {
     using R = ServiceOrderRec;
-    static const FieldMap<R> map{
-        {"ccfg", &R::ccfg}, {"osta", &R::osta}, {"cwoc", &R::cwoc}, {"csar", &R::csar}, {"emno", &R::emno},
-        {"blyn", &R::blyn}, {"ityn", &R::ityn}, {"emer", &R::emer}, {"ordu", &R::ordu}, {"tvdu", &R::tvdu},
-        {"pstm", &R::pstm}, {"pftm", &R::pftm}, {"estm", &R::estm}, {"lftm", &R::lftm}, {"otim", &R::otim},
-        {"appo", &R::appo}, {"rsrp", &R::rsrp}, {"ract", &R::ract}, {"tstm", &R::tstm}, {"astm", &R::astm},
-        {"aftm", &R::aftm}, {"crit", &R::crit}};
+    static const FieldMap<R> map{{"ccfg", &R::ccfg}, {"osta", &R::osta}, {"cwoc", &R::cwoc}, {"csar", &R::csar},
+                                 {"emno", &R::emno}, {"blyn", &R::blyn}, {"ityn", &R::ityn}, {"emer", &R::emer},
+                                 {"ordu", &R::ordu}, {"tvdu", &R::tvdu}, {"pstm", &R::pstm}, {"pftm", &R::pftm},
+                                 {"estm", &R::estm}, {"lftm", &R::lftm}, {"otim", &R::otim}, {"appo", &R::appo},
+                                 {"rsrp", &R::rsrp}, {"ract", &R::ract}, {"tstm", &R::tstm}, {"astm", &R::astm},
+                                 {"aftm", &R::aftm}, {"crit", &R::crit}};
     return map;
 }
 
@@ -108,7 +108,9 @@ TEST(ErpRecordParsing, OrderParseKeepsWhatTheRecordDoesNotCarry)
     EXPECT_EQ(order.csar, QStringLiteral("old"));
 
     // Only the first three fields: the rest count as empty.
-    order.Parse(QStringLiteral("CFG1\x02" "10\x02" "WC1"));
+    order.Parse(QStringLiteral("CFG1\x02"
+                               "10\x02"
+                               "WC1"));
     EXPECT_EQ(order.orno, QStringLiteral("SO1"));
     EXPECT_EQ(order.stna, QStringLiteral("Customer"));
     EXPECT_EQ(order.ccfg, QStringLiteral("CFG1"));
@@ -170,7 +172,9 @@ TEST(ErpRecordParsing, ActivityTimesAndAssignmentWithMissingTrailingFields)
     ActivityRec activity;
     activity.asln = 9;
     activity.orno = QStringLiteral("SO1");
-    activity.ParseTimes(QStringLiteral("30\x02" "0\x02" "86400"));
+    activity.ParseTimes(QStringLiteral("30\x02"
+                                       "0\x02"
+                                       "86400"));
     EXPECT_EQ(activity.acln, 30);
     EXPECT_FALSE(activity.estm.isValid());
     EXPECT_TRUE(activity.pstm.isValid());
@@ -178,7 +182,9 @@ TEST(ErpRecordParsing, ActivityTimesAndAssignmentWithMissingTrailingFields)
     EXPECT_EQ(activity.asta, 0);
     EXPECT_EQ(activity.asln, 9);
 
-    activity.ParseAssignment(QStringLiteral("2\x02" "30\x02" "E01"));
+    activity.ParseAssignment(QStringLiteral("2\x02"
+                                            "30\x02"
+                                            "E01"));
     EXPECT_EQ(activity.asln, 2);
     EXPECT_EQ(activity.assignmentEmno, QStringLiteral("E01"));
     EXPECT_FALSE(activity.dltm.isValid());
@@ -191,11 +197,11 @@ TEST(ErpRecordParsing, ActivityTimesAndAssignmentWithMissingTrailingFields)
 std::shared_ptr<const odbc::Binding> orderBinding()
 {
     static const auto binding = std::make_shared<const odbc::Binding>(std::initializer_list<odbc::BoundColumn>{
-        {"orno"}, {"ccfg"}, {"cprj"}, {"ordt"}, {"osta"}, {"cwoc"}, {"csar"}, {"emno"}, {"blyn"}, {"emer"},
-        {"ityn"}, {"ordu"}, {"tvdu"}, {"pstm"}, {"pftm"}, {"estm"}, {"lftm"}, {"otim"}, {"appo"}, {"rsrp"},
-        {"ract"}, {"tstm"}, {"astm"}, {"aftm"}, {"csco"}, {"csqu"}, {"stbp"}, {"stna"}, {"lcad"}, {"crit"},
-        {"nama"}, {"namc"}, {"hono"}, {"name"}, {"pstc"}, {"cfg_dsca"}, {"teca_name"}, {"tecb_name"},
-        {"tecr_name"}, {"obje_name"}});
+        {"orno"}, {"ccfg"}, {"cprj"}, {"ordt"},     {"osta"},      {"cwoc"},      {"csar"},      {"emno"},
+        {"blyn"}, {"emer"}, {"ityn"}, {"ordu"},     {"tvdu"},      {"pstm"},      {"pftm"},      {"estm"},
+        {"lftm"}, {"otim"}, {"appo"}, {"rsrp"},     {"ract"},      {"tstm"},      {"astm"},      {"aftm"},
+        {"csco"}, {"csqu"}, {"stbp"}, {"stna"},     {"lcad"},      {"crit"},      {"nama"},      {"namc"},
+        {"hono"}, {"name"}, {"pstc"}, {"cfg_dsca"}, {"teca_name"}, {"tecb_name"}, {"tecr_name"}, {"obje_name"}});
     return binding;
 }
 
@@ -294,16 +300,16 @@ TEST(OrderFills, PreferredEngineerIsFirstNonEmptyName)
 std::shared_ptr<const odbc::Binding> activityBinding()
 {
     static const auto binding = std::make_shared<const odbc::Binding>(std::initializer_list<odbc::BoundColumn>{
-        {"orno"},      {"acln"},      {"asta"},      {"dsca"},      {"crac"},      {"cstp"},      {"cagr"},
-        {"ccfg"},      {"crob"},      {"oseq"},      {"ccll"},      {"crtc"},      {"prpr"},      {"cupr"},
-        {"obpr"},      {"cprl"},      {"cstn"},      {"skla"},      {"sklb"},      {"sklc"},      {"acdu"},
-        {"appo"},      {"pstm"},      {"pftm"},      {"estm"},      {"lftm"},      {"astm"},      {"aftm"},
-        {"ord_blyn"},  {"ord_emer"},  {"ord_lcad"},  {"ord_stna"},  {"ord_ccfg"},  {"cfg_cadr"},  {"obj_cdel"},
-        {"cfg_dsca"},  {"obj_dsca"},  {"teca_name"}, {"tecb_name"}, {"tecr_name"}, {"obje_name"}, {"obj_nama"},
-        {"obj_namc"},  {"obj_hono"},  {"obj_name"},  {"obj_pstc"},  {"cfg_nama"},  {"cfg_namc"},  {"cfg_hono"},
-        {"cfg_name"},  {"cfg_pstc"},  {"ord_nama"},  {"ord_namc"},  {"ord_hono"},  {"ord_name"},  {"ord_pstc"},
-        {"asln"},      {"asg_emno"},  {"dltm"},      {"actm"},      {"rjtm"},      {"asg_pstm"},  {"asg_pftm"},
-        {"asg_astm"},  {"asg_aftm"},  {"jctm"},      {"ltct"}});
+        {"orno"},     {"acln"},     {"asta"},      {"dsca"},      {"crac"},      {"cstp"},      {"cagr"},
+        {"ccfg"},     {"crob"},     {"oseq"},      {"ccll"},      {"crtc"},      {"prpr"},      {"cupr"},
+        {"obpr"},     {"cprl"},     {"cstn"},      {"skla"},      {"sklb"},      {"sklc"},      {"acdu"},
+        {"appo"},     {"pstm"},     {"pftm"},      {"estm"},      {"lftm"},      {"astm"},      {"aftm"},
+        {"ord_blyn"}, {"ord_emer"}, {"ord_lcad"},  {"ord_stna"},  {"ord_ccfg"},  {"cfg_cadr"},  {"obj_cdel"},
+        {"cfg_dsca"}, {"obj_dsca"}, {"teca_name"}, {"tecb_name"}, {"tecr_name"}, {"obje_name"}, {"obj_nama"},
+        {"obj_namc"}, {"obj_hono"}, {"obj_name"},  {"obj_pstc"},  {"cfg_nama"},  {"cfg_namc"},  {"cfg_hono"},
+        {"cfg_name"}, {"cfg_pstc"}, {"ord_nama"},  {"ord_namc"},  {"ord_hono"},  {"ord_name"},  {"ord_pstc"},
+        {"asln"},     {"asg_emno"}, {"dltm"},      {"actm"},      {"rjtm"},      {"asg_pstm"},  {"asg_pftm"},
+        {"asg_astm"}, {"asg_aftm"}, {"jctm"},      {"ltct"}});
     return binding;
 }
 
@@ -429,7 +435,7 @@ TEST(ServiceOrderListTest, FindReplaceRemoveAndTheCursor)
     ServiceOrderRec key = order("A");
     ASSERT_TRUE(list.Find(key));
     EXPECT_EQ(key.ccfg, QStringLiteral("1")); // the first in list order
-    ASSERT_TRUE(list.GetNext(out));           // the find left the cursor after it
+    ASSERT_TRUE(list.GetNext(out)); // the find left the cursor after it
     EXPECT_EQ(out.orno, QStringLiteral("B"));
 
     EXPECT_TRUE(list.Replace(QStringLiteral("B"), order("B", "new")));
@@ -442,8 +448,7 @@ TEST(ServiceOrderListTest, FindReplaceRemoveAndTheCursor)
 
     // The walk ends once and stays ended until it restarts.
     ASSERT_TRUE(list.GetFirst(out));
-    while (list.GetNext(out)) {
-    }
+    while (list.GetNext(out)) { }
     EXPECT_FALSE(list.GetNext(out));
     EXPECT_TRUE(list.IsEnd(list.GetCursor()));
     ASSERT_TRUE(list.GetFirst(out));

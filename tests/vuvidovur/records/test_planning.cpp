@@ -8,28 +8,27 @@
 
 using namespace vuvidovur::records;
 
+using core::OleDateTime;
 using erp_records::BuildRecord;
 using odbc::FieldStatus;
-using core::OleDateTime;
 
 namespace {
 
 TEST(ErpRecordParsing, EveryPlannedActivityAndAssignmentFieldLandsInItsMember)
 {
     using P = PlannedActivityRec;
-    const FieldMap<P> planned{
-        {"ccfg", &P::ccfg}, {"crac", &P::crac}, {"aseq", &P::aseq}, {"dsca", &P::dsca}, {"cagr", &P::cagr},
-        {"cstp", &P::cstp}, {"cwoc", &P::cwoc}, {"crob", &P::crob}, {"oseq", &P::oseq}, {"esct", &P::esct},
-        {"psct", &P::psct}, {"pfct", &P::pfct}, {"lfct", &P::lfct}, {"adur", &P::adur}, {"skla", &P::skla},
-        {"sklb", &P::sklb}, {"sklc", &P::sklc}, {"appo", &P::appo}, {"stat", &P::stat}, {"orno", &P::orno},
-        {"acln", &P::acln}, {"asta", &P::asta}};
+    const FieldMap<P> planned{{"ccfg", &P::ccfg}, {"crac", &P::crac}, {"aseq", &P::aseq}, {"dsca", &P::dsca},
+                              {"cagr", &P::cagr}, {"cstp", &P::cstp}, {"cwoc", &P::cwoc}, {"crob", &P::crob},
+                              {"oseq", &P::oseq}, {"esct", &P::esct}, {"psct", &P::psct}, {"pfct", &P::pfct},
+                              {"lfct", &P::lfct}, {"adur", &P::adur}, {"skla", &P::skla}, {"sklb", &P::sklb},
+                              {"sklc", &P::sklc}, {"appo", &P::appo}, {"stat", &P::stat}, {"orno", &P::orno},
+                              {"acln", &P::acln}, {"asta", &P::asta}};
     ExpectEveryFieldArrives<P>(erp_records::PlannedActivityLayout(), planned,
                                [](P &r, const QString &t) { r.Parse(t); });
 
     using A = AssignmentRec;
     const FieldMap<A> assignment{{"orno", &A::orno}, {"asln", &A::asln}, {"emno", &A::emno}, {"acln", &A::acln}};
-    ExpectEveryFieldArrives<A>(erp_records::AssignmentLayout(), assignment,
-                               [](A &r, const QString &t) { r.Parse(t); });
+    ExpectEveryFieldArrives<A>(erp_records::AssignmentLayout(), assignment, [](A &r, const QString &t) { r.Parse(t); });
 }
 
 TEST(ErpRecordParsing, PlannedActivityFlagTwoAndTravelTime)
@@ -52,7 +51,8 @@ TEST(ErpRecordParsing, AssignmentWithTwoFields)
     AssignmentRec assignment;
     assignment.emno = QStringLiteral("old");
     assignment.acln = 4;
-    assignment.Parse(QStringLiteral("SO1\x02" "2"));
+    assignment.Parse(QStringLiteral("SO1\x02"
+                                    "2"));
     EXPECT_EQ(assignment.orno, QStringLiteral("SO1"));
     EXPECT_EQ(assignment.asln, 2);
     EXPECT_EQ(assignment.emno, QString());
@@ -101,9 +101,9 @@ TEST(PlannedActivityListTest, FindTrimsReplaceComparesExactly)
 TEST(PlannedActivityFill, NullColumnsAndGeneratedActivityStatus)
 {
     const auto binding = std::make_shared<const odbc::Binding>(std::initializer_list<odbc::BoundColumn>{
-        {"ccfg"}, {"crac"}, {"aseq"}, {"dsca"}, {"cagr"}, {"cstp"}, {"cwoc"}, {"crob"}, {"oseq"}, {"esct"},
-        {"lfct"}, {"psct"}, {"pfct"}, {"adur"}, {"trtm"}, {"skla"}, {"sklb"}, {"sklc"}, {"orno"}, {"acln"},
-        {"stat"}, {"appo"}, {"asta"}});
+        {"ccfg"}, {"crac"}, {"aseq"}, {"dsca"}, {"cagr"}, {"cstp"}, {"cwoc"}, {"crob"},
+        {"oseq"}, {"esct"}, {"lfct"}, {"psct"}, {"pfct"}, {"adur"}, {"trtm"}, {"skla"},
+        {"sklb"}, {"sklc"}, {"orno"}, {"acln"}, {"stat"}, {"appo"}, {"asta"}});
     odbc::BoundRow row(binding);
     row.setText("ccfg", QStringLiteral("CFG"));
     row.setNumber("trtm", 0.75);

@@ -10,7 +10,10 @@ using core::OleDateTime;
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+QDateTime at(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
 
 TEST(UserSettingsTest, DefaultsComeFromTheClock)
 {
@@ -52,7 +55,8 @@ std::shared_ptr<const odbc::Binding> settingsBinding()
         std::vector<odbc::BoundColumn> columns;
         for (const auto &c : UserSettingsRec::Columns())
             columns.push_back({c.column});
-        auto make = [&]<size_t... I>(std::index_sequence<I...>) {
+        auto make = [&]<size_t... I>(std::index_sequence<I...>)
+        {
             return std::make_shared<const odbc::Binding>(std::initializer_list<odbc::BoundColumn>{columns[I]...});
         };
         return make(std::make_index_sequence<87>());

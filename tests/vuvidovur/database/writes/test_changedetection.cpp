@@ -171,13 +171,13 @@ protected:
             const char *start; // NULL or a planned start
             bool changed;
         } orders[] = {
-            {"L1", "E01", 10, "'2024-03-12 09:00:00'", true},  // shown
-            {"L2", "E02", 10, "'2024-03-12 09:00:00'", true},  // engineer not shown
+            {"L1", "E01", 10, "'2024-03-12 09:00:00'", true}, // shown
+            {"L2", "E02", 10, "'2024-03-12 09:00:00'", true}, // engineer not shown
             {"L3", "E01", 10, "'2024-03-12 09:00:00'", false}, // not changed
-            {"L4", "E01", 25, "'2024-03-12 09:00:00'", true},  // status not selected
-            {"L5", "E01", 10, "'2024-03-20 09:00:00'", true},  // after the window
-            {"L6", "E03", 15, "NULL", true},                   // no planned start: shown
-            {"L7", "E01", 10, "'2024-03-10 09:00:00'", true},  // before the window
+            {"L4", "E01", 25, "'2024-03-12 09:00:00'", true}, // status not selected
+            {"L5", "E01", 10, "'2024-03-20 09:00:00'", true}, // after the window
+            {"L6", "E03", 15, "NULL", true}, // no planned start: shown
+            {"L7", "E01", 10, "'2024-03-10 09:00:00'", true}, // before the window
         };
         for (const auto &o : orders) {
             exec(QStringLiteral("INSERT INTO tssoc200 (orno, emno, osta, ityn, pstm) VALUES ('%1', '%2', %3, 0, %4)")
@@ -189,7 +189,8 @@ protected:
                      .arg(o.status)
                      .arg(o.start));
             const QString time = o.changed ? recent : old;
-            exec(QStringLiteral("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('%1', '%2', 'U')").arg(o.orno, time));
+            exec(QStringLiteral("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('%1', '%2', 'U')")
+                     .arg(o.orno, time));
         }
         // Activity changes: by its own change log (L1, L2, L4, L5), or through a line (L6, L7).
         for (const char *orno : {"L1", "L2", "L4", "L5"})
@@ -259,9 +260,17 @@ TEST_P(LatestData, AMissingWindowEndLeavesThatSideOpen)
         QStringList orders;
         QStringList activities;
     } cases[] = {
-        {"start only", OleDateTime::fromParts(2024, 3, 11), OleDateTime(), {"L1", "L5", "L6"}, {"L1/", "L5/", "L6/E05"}},
+        {"start only",
+         OleDateTime::fromParts(2024, 3, 11),
+         OleDateTime(),
+         {"L1", "L5", "L6"},
+         {"L1/", "L5/", "L6/E05"}},
         // The end of an activity's window bounds the start of its line.
-        {"end only", OleDateTime(), OleDateTime::fromParts(2024, 3, 15), {"L1", "L6", "L7"}, {"L1/", "L5/", "L6/E05", "L7/E01"}},
+        {"end only",
+         OleDateTime(),
+         OleDateTime::fromParts(2024, 3, 15),
+         {"L1", "L6", "L7"},
+         {"L1/", "L5/", "L6/E05", "L7/E01"}},
         {"no window", OleDateTime(), OleDateTime(), {"L1", "L5", "L6", "L7"}, {"L1/", "L5/", "L6/E05", "L7/E01"}},
     };
     for (const auto &c : cases) {
@@ -293,8 +302,8 @@ TEST(LatestDataText, OracleFormsCompareTextsAndQuoteEngineers)
     UserSettingsRec settings;
     settings.pbst = OleDateTime::fromParts(2024, 3, 11);
     settings.pbet = OleDateTime::fromParts(2024, 3, 15);
-    const QString sql = latestsql::LatestOrders(oracle, settings, QStringLiteral("2024-03-12 12:00:00"),
-                                                {QStringLiteral("O'N  ")});
+    const QString sql =
+        latestsql::LatestOrders(oracle, settings, QStringLiteral("2024-03-12 12:00:00"), {QStringLiteral("O'N  ")});
     EXPECT_TRUE(sql.contains("tssoc200_audit.time >= TO_DATE( '2024-03-12 12:00:00', 'yyyy-mm-dd HH24:MI:SS')"))
         << sql.toStdString();
     EXPECT_TRUE(sql.contains("tssoc200.emno IN ('O''N')")) << sql.toStdString();
@@ -302,9 +311,10 @@ TEST(LatestDataText, OracleFormsCompareTextsAndQuoteEngineers)
                              "'2024-03-11 00:00:00' AND TO_CHAR(tssoc200.pstm, 'yyyy-mm-dd HH24:MI:SS') <= "
                              "'2024-03-15 23:59:59'))"))
         << sql.toStdString();
-    EXPECT_EQ(latestsql::ChangeLogSince(oracle, QStringLiteral("tssoc200_audit"), QStringLiteral("2024-03-12 12:00:00")),
-              "SELECT tssoc200_audit.* FROM tssoc200_audit WHERE tssoc200_audit.time > TO_DATE( '2024-03-12 "
-              "12:00:00', 'yyyy-mm-dd HH24:MI:SS') ORDER BY tssoc200_audit.time");
+    EXPECT_EQ(
+        latestsql::ChangeLogSince(oracle, QStringLiteral("tssoc200_audit"), QStringLiteral("2024-03-12 12:00:00")),
+        "SELECT tssoc200_audit.* FROM tssoc200_audit WHERE tssoc200_audit.time > TO_DATE( '2024-03-12 "
+        "12:00:00', 'yyyy-mm-dd HH24:MI:SS') ORDER BY tssoc200_audit.time");
 }
 
 TEST(LatestDataText, ActivityStatementKeepsEngineerStatusAndWindowApart)

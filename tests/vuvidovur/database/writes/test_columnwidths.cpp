@@ -14,10 +14,9 @@ using vtxtest::SeededWritesTest;
 namespace {
 
 // Every planning table the board writes, for the before/after comparison.
-const char *const kWrittenTables[] = {"tssoc200",       "tssoc210",       "tssoc206", "tsspc200",
-                                      "tssoc200_audit", "tssoc210_audit", "tssoc206_audit",
-                                      "tsvtx001",       "tsvtx002",       "tsvtx003", "Filters",
-                                      "FilterConditions"};
+const char *const kWrittenTables[] = {"tssoc200",       "tssoc210",       "tssoc206",       "tsspc200",
+                                      "tssoc200_audit", "tssoc210_audit", "tssoc206_audit", "tsvtx001",
+                                      "tsvtx002",       "tsvtx003",       "Filters",        "FilterConditions"};
 
 const QString kSettingsCode = QStringLiteral("S1");
 
@@ -142,11 +141,11 @@ protected:
             {"whole line, existing", "GetAndUpdateAssignments", "tssoc206.emno",
              [=](CVuvidovurDb &b) { return b.GetAndUpdateAssignments(Line(QStringLiteral("O1"), 1, longer(6))) != 0; }},
             {"whole line, new", "GetAndUpdateAssignments", "tssoc206.orno",
-             [=](CVuvidovurDb &b) { return b.GetAndUpdateAssignments(Line(longer(9), 7, QStringLiteral("E01"))) != 0; }},
-            {"line engineer, existing", "GetAndUpdate", "tssoc206.emno",
              [=](CVuvidovurDb &b) {
-                 return b.GetAndUpdate(QStringLiteral("O1"), 2, 10, longer(6)) != 0;
+                 return b.GetAndUpdateAssignments(Line(longer(9), 7, QStringLiteral("E01"))) != 0;
              }},
+            {"line engineer, existing", "GetAndUpdate", "tssoc206.emno",
+             [=](CVuvidovurDb &b) { return b.GetAndUpdate(QStringLiteral("O1"), 2, 10, longer(6)) != 0; }},
             {"line engineer, new order number", "GetAndUpdate", "tssoc206.orno",
              [=](CVuvidovurDb &b) { return b.GetAndUpdate(longer(9), 1, 10, QStringLiteral("E01")) != 0; }},
             {"line removal's change-log row", "Delete", "tssoc206_audit.orno",

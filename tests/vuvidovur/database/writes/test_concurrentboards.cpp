@@ -33,16 +33,15 @@ protected:
         const char *tags[2] = {"A", "B"};
         for (int i = 0; i < 2; ++i) {
             boards[i].start(QStringLiteral(BOARD_WRITER_PATH),
-                            {QString::fromLatin1(record), QString::fromLatin1(fields[i]),
-                             QString::number(kAttempts), QString::fromLatin1(tags[i]), logFolder.path()});
+                            {QString::fromLatin1(record), QString::fromLatin1(fields[i]), QString::number(kAttempts),
+                             QString::fromLatin1(tags[i]), logFolder.path()});
             EXPECT_TRUE(boards[i].waitForStarted());
             boards[i].write(db->connectionString().toUtf8() + '\n');
             EXPECT_TRUE(boards[i].waitForBytesWritten());
         }
         // Both connected: start them together.
         for (QProcess &board : boards) {
-            while (!board.canReadLine() && board.waitForReadyRead(kWriterBudgetMs)) {
-            }
+            while (!board.canReadLine() && board.waitForReadyRead(kWriterBudgetMs)) { }
             EXPECT_EQ(board.readLine(), "ready\n");
         }
         // Written at once: a QProcess sends what it buffered only while it is waited on.
@@ -55,17 +54,19 @@ protected:
             EXPECT_TRUE(board.waitForFinished(kWriterBudgetMs));
             EXPECT_EQ(board.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(board.exitCode(), 0) << board.readAllStandardError().toStdString();
-            outputs.push_back(QString::fromUtf8(board.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+            outputs.push_back(
+                QString::fromUtf8(board.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
         }
         return outputs;
     }
 
     // Different fields: every increment of both boards is applied at the first try and none is
     // lost at the end.
-    void expectEveryIncrementKept(const char *record, const char *table, const char *where,
-                                  const char *firstField, const char *secondField)
+    void expectEveryIncrementKept(const char *record, const char *table, const char *where, const char *firstField,
+                                  const char *secondField)
     {
-        const double firstBefore = scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(firstField, table, where)).toDouble();
+        const double firstBefore =
+            scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(firstField, table, where)).toDouble();
         const double secondBefore =
             scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(secondField, table, where)).toDouble();
 

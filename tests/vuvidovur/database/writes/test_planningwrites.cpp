@@ -12,8 +12,8 @@ using namespace vuvidovur::database;
 
 using core::OleDateTime;
 using vtxtest::SecondsBetween;
-using vtxtest::UtcNowText;
 using vtxtest::SeededWritesTest;
+using vtxtest::UtcNowText;
 
 namespace {
 
@@ -131,7 +131,8 @@ TEST_P(PlanningWrites, AFailingChangeLogWriteLeavesThePlanningRowUnchanged)
 TEST_P(PlanningWrites, ActivityUpdateGivesEveryLineTheActivityTimes)
 {
     exec("INSERT INTO tssoc206 (orno, asln, acln, emno) VALUES ('O1', 3, 10, 'E02')");
-    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O1', 2, 10, '2001-01-01 00:00:00', 'I')");
+    exec(
+        "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O1', 2, 10, '2001-01-01 00:00:00', 'I')");
     ActivityRec a = activity(10);
     a.dsca = QStringLiteral("Don't fit");
     a.pstm = OleDateTime::fromParts(2024, 3, 13, 9, 0, 0);
@@ -257,7 +258,8 @@ TEST_P(PlanningWrites, EngineerWriteMovesOrInsertsALine)
 TEST_P(PlanningWrites, RemovalsWriteOneDeletionRowPerRemovedLine)
 {
     exec("INSERT INTO tssoc206 (orno, asln, acln, emno) VALUES ('O''Q', 1, 10, 'E01')");
-    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O''Q', 1, 10, '2001-01-01 00:00:00', 'U')");
+    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O''Q', 1, 10, '2001-01-01 00:00:00', "
+         "'U')");
 
     EXPECT_EQ(board->DeleteEngineer(QStringLiteral("O1"), 0, QStringLiteral("E09")), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tssoc206_audit"), 1);
@@ -327,7 +329,8 @@ TEST_P(OracleChangeLogMerge, ReplacesTheRowOfTheKeyOrInsertsIt)
     const SqlDialect oracle = SqlDialect::forType(SqlDialect::Oracle);
     using changelogsql::ChangeLogKey;
     exec("CREATE VIEW dual AS SELECT 'X' AS dummy");
-    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O1', 2, 10, '2001-01-01 00:00:00', 'I')");
+    exec(
+        "INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O1', 2, 10, '2001-01-01 00:00:00', 'I')");
     const auto write = [&](const ChangeLogKey &key, QChar action) {
         exec(changelogsql::Upsert(oracle, key, action, QStringLiteral("2024-03-12 12:30:05")));
     };

@@ -104,13 +104,15 @@ TEST_P(SettingsStore, EveryFieldRoundTripsThroughInsertUpdateAndLoad)
     const UserSettingsRec inserted = Distinct(0);
     ASSERT_TRUE(board->Insert(inserted));
     UserSettingsRec loaded;
-    ASSERT_EQ(board->LoadSettingCodeDetails(inserted.seco, loaded), 1) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(board->LoadSettingCodeDetails(inserted.seco, loaded), 1)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
     ExpectSameSettings(inserted, loaded);
 
     const UserSettingsRec updated = Distinct(1);
     ASSERT_TRUE(board->Update(updated));
     UserSettingsRec reloaded;
-    ASSERT_EQ(board->LoadSettingCodeDetails(updated.seco, reloaded), 1) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(board->LoadSettingCodeDetails(updated.seco, reloaded), 1)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
     ExpectSameSettings(updated, reloaded);
 
     QStringList codes;
@@ -131,7 +133,8 @@ TEST_P(SettingsStore, EmptyAndPaddedTextsAreStoredAsTheRulesSay)
     EXPECT_EQ(scalar("SELECT obdc FROM tsvtx001 WHERE seco = 'BLANKS'"), "");
     EXPECT_EQ(scalar("SELECT txapath FROM tsvtx003 WHERE seco = 'BLANKS'"), "ABC  ");
     UserSettingsRec loaded;
-    ASSERT_EQ(board->LoadSettingCodeDetails(record.seco, loaded), 1) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(board->LoadSettingCodeDetails(record.seco, loaded), 1)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(loaded.dsca, "");
     EXPECT_EQ(loaded.txapath, "ABC");
 
@@ -181,9 +184,9 @@ TEST_P(SettingsStore, TextThatIsNotValidUnicodeIsRefusedAndChangesNothing)
     record.dsca = QStringLiteral("'); DELETE FROM tsvtx002; --");
     EXPECT_FALSE(board->Insert(record));
     const QStringList lines = errorLogLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const QString &line) { return line.contains(QLatin1String("not valid Unicode")); }))
-        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &line) {
+        return line.contains(QLatin1String("not valid Unicode"));
+    })) << lines.join(u'\n').toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("KEPT")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tsvtx001")), 1);
 }
@@ -193,7 +196,8 @@ TEST_P(SettingsStore, MissingCodesLoadNothingAndWriteNothing)
     UserSettingsRec record;
     record.seco = QStringLiteral("NONE");
     record.dsca = QStringLiteral("as it was");
-    ASSERT_EQ(board->LoadSettingCodeDetails(QStringLiteral("NONE"), record), 1) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(board->LoadSettingCodeDetails(QStringLiteral("NONE"), record), 1)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(record.dsca, "as it was");
     EXPECT_TRUE(board->Update(record));
     EXPECT_TRUE(board->Delete(QStringLiteral("NONE")));
@@ -204,7 +208,8 @@ TEST_P(SettingsStore, MissingCodesLoadNothingAndWriteNothing)
     exec("DELETE FROM tsvtx003");
     UserSettingsRec untouched;
     untouched.dsca = QStringLiteral("untouched");
-    ASSERT_EQ(board->LoadSettingCodeDetails(QStringLiteral("S'1"), untouched), 1) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(board->LoadSettingCodeDetails(QStringLiteral("S'1"), untouched), 1)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(untouched.dsca, "untouched");
 }
 
