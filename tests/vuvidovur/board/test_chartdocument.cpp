@@ -54,16 +54,11 @@ protected:
             return;
         loadSeed();
         document = std::make_unique<CVuvidovurDoc>(nullptr, ErrorLog(logFolder.path()));
-        document->m_db.AttachConnection(db->openConnection());
-        document->m_db.SetDbType(SqlDialect::SqlServer);
-        ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
-        UserSettingsRec &settings = document->m_settings;
-        settings.scse.clear();
-        settings.sase.clear();
-        settings.skse.clear();
-        settings.avse.clear();
-        settings.pbst = OleDateTime::fromParts(2024, 3, 1);
-        settings.pbet = OleDateTime::fromParts(2024, 3, 31);
+        attachPlanningDatabase(document->m_db);
+        if (HasFatalFailure())
+            return;
+        vtxtest::SelectEverythingBetween(document->m_settings, OleDateTime::fromParts(2024, 3, 1),
+                                         OleDateTime::fromParts(2024, 3, 31));
         view = std::make_unique<vuvidovur::board::CVuvidovurView>(nullptr, document.get());
         view->SetProgressFactory([this](QWidget *) {
             auto recorded = std::make_unique<RecordedProgress>();

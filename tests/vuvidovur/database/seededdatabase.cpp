@@ -15,9 +15,14 @@ void PlanningDatabaseTest::SetUp()
         return;
     db->loadPlanningScript();
     board = std::make_unique<CVuvidovurDb>(ErrorLog(logFolder.path()));
-    board->AttachConnection(db->openConnection());
-    board->SetDbType(SqlDialect::SqlServer);
-    ASSERT_TRUE(board->ChangeSettingsForDatabase(QString()));
+    attachPlanningDatabase(*board);
+}
+
+void PlanningDatabaseTest::attachPlanningDatabase(CVuvidovurDb &target)
+{
+    target.AttachConnection(db->openConnection());
+    target.SetDbType(SqlDialect::SqlServer);
+    ASSERT_TRUE(target.ChangeSettingsForDatabase(QString()));
 }
 
 void PlanningDatabaseTest::loadSeed()
@@ -41,6 +46,16 @@ core::OleDateTime WindowStart()
 core::OleDateTime WindowEnd()
 {
     return core::OleDateTime::fromParts(2024, 3, 15, 12, 0, 0);
+}
+
+void SelectEverythingBetween(UserSettingsRec &settings, const core::OleDateTime &start, const core::OleDateTime &end)
+{
+    settings.scse.clear();
+    settings.sase.clear();
+    settings.skse.clear();
+    settings.avse.clear();
+    settings.pbst = start;
+    settings.pbet = end;
 }
 
 } // namespace vtxtest

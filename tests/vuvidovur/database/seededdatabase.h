@@ -24,6 +24,9 @@ protected:
     void loadSeed();
     // The lines of errlog.txt so far.
     QStringList errorLogLines() const;
+    // Gives target a connection of its own to this database, of database type 1 with the
+    // settings tables read, as the board's start-up leaves it.
+    void attachPlanningDatabase(vuvidovur::database::CVuvidovurDb &target);
 
     QTemporaryDir logFolder;
     std::unique_ptr<vuvidovur::database::CVuvidovurDb> board;
@@ -32,6 +35,10 @@ protected:
 // The test window: Monday 11 March 2024 to Friday 15 March 2024.
 core::OleDateTime WindowStart();
 core::OleDateTime WindowEnd();
+
+// Settings without engineer, area, skill or availability selections, planning from start to end.
+void SelectEverythingBetween(vuvidovur::records::UserSettingsRec &settings, const core::OleDateTime &start,
+                             const core::OleDateTime &end);
 
 } // namespace vtxtest
 

@@ -391,17 +391,11 @@ protected:
         loadSeed();
         document =
             std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp), ErrorLog(logFolder.path()));
-        document->m_db.AttachConnection(db->openConnection());
-        document->m_db.SetDbType(SqlDialect::SqlServer);
-        ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
+        attachPlanningDatabase(document->m_db);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
-        UserSettingsRec &settings = document->m_settings;
-        settings.scse.clear();
-        settings.sase.clear();
-        settings.skse.clear();
-        settings.avse.clear();
-        settings.pbst = WindowStart();
-        settings.pbet = WindowEnd();
+        vtxtest::SelectEverythingBetween(document->m_settings, WindowStart(), WindowEnd());
     }
 
     static QStringList Orders(const CServiceOrderList &list)

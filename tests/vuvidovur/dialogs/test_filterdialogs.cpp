@@ -32,9 +32,9 @@ protected:
         if (!db)
             return;
         document = std::make_unique<CVuvidovurDoc>(nullptr, ErrorLog(logFolder.path()));
-        document->m_db.AttachConnection(db->openConnection());
-        document->m_db.SetDbType(SqlDialect::SqlServer);
-        ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
+        attachPlanningDatabase(document->m_db);
+        if (HasFatalFailure())
+            return;
         document->m_settings.seco = QStringLiteral("DISP1");
     }
     void TearDown() override

@@ -62,17 +62,11 @@ protected:
             QStringLiteral("tsintdll400021.get.parameter.data(812,\"h\")"), "0"};
         document = std::make_unique<CVuvidovurDoc>(std::make_unique<vtxtest::ScriptedConnector>(erp),
                                                    ErrorLog(logFolder.path()));
-        document->m_db.AttachConnection(db->openConnection());
-        document->m_db.SetDbType(SqlDialect::SqlServer);
-        ASSERT_TRUE(document->m_db.ChangeSettingsForDatabase(QString()));
+        attachPlanningDatabase(document->m_db);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
-        UserSettingsRec &settings = document->m_settings;
-        settings.scse.clear();
-        settings.sase.clear();
-        settings.skse.clear();
-        settings.avse.clear();
-        settings.pbst = vtxtest::WindowStart();
-        settings.pbet = vtxtest::WindowEnd();
+        vtxtest::SelectEverythingBetween(document->m_settings, vtxtest::WindowStart(), vtxtest::WindowEnd());
         frame = std::make_unique<CMainFrame>(*document);
         frame->resize(1200, 800);
         frame->show();
@@ -357,9 +351,8 @@ TEST_P(MainFrameTest, AFilterMadeInTheEditorIsAppliedFromThePopupOutlivesReloadA
     vtxtest::ScriptedErp secondErp;
     secondErp.answers = erp.answers;
     CVuvidovurDoc secondDocument(std::make_unique<vtxtest::ScriptedConnector>(secondErp), ErrorLog(logFolder.path()));
-    secondDocument.m_db.AttachConnection(db->openConnection());
-    secondDocument.m_db.SetDbType(SqlDialect::SqlServer);
-    ASSERT_TRUE(secondDocument.m_db.ChangeSettingsForDatabase(QString()));
+    attachPlanningDatabase(secondDocument.m_db);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(secondDocument.m_erp.Connect("Velm.Application"), ErpConnector::Connected);
     secondDocument.m_settings = document->m_settings;
     CMainFrame second(secondDocument);
