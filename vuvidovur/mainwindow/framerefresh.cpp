@@ -1,5 +1,8 @@
-// The frame's incremental refresh (Get Latest Data) and its timer.
+// The frame's refreshes (Get Latest Data, Reload Calendar, the queue alone) and its timers:
+// the automatic refresh and the flashing of bars and queue rows.
 
+#include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
@@ -15,14 +18,19 @@
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::resources;
+using vuvidovur::actions::BusyScope;
 
 namespace {
 
 constexpr int kBlankText = 59211;
+constexpr int kTableInUseText = 59456;
 constexpr int kNoChangedDataText = 59598;
 constexpr int kGettingLatestDataText = 59599;
 constexpr int kReloadAfterFullCopyText = 59597;
 constexpr int kMinute = 60000;
+constexpr std::chrono::milliseconds kFlashStep(1000);
+// The selection kind of the queue loads.
+constexpr int kQueueSelection = 30;
 
 // The change-log kinds of CheckLogTableForChangedData.
 constexpr int kOrderLog = 1;
@@ -132,6 +140,7 @@ void CMainFrame::RefreshQueueOrders(const CAuditList &changes, const core::OleDa
     CServiceOrderList changed;
     if (!m_document.m_engineers.IsEmpty())
         m_document.m_db.GetLatestOrders(changed, m_document.m_settings, since, ShownEngineers());
+    m_pVuvidovurView->ApplyLatestData(changed, {});
     for (ServiceOrderRec order : changed) {
         if (!TrimTrailingBlanks(order.emno).isEmpty() && !order.ityn)
             continue;
@@ -157,6 +166,7 @@ void CMainFrame::RefreshQueueActivities(const CAuditList &changes, const core::O
     CActivityList changed;
     if (!m_document.m_engineers.IsEmpty())
         m_document.m_db.GetLatestActivities(changed, m_document.m_settings, since, ShownEngineers());
+    m_pVuvidovurView->ApplyLatestData({}, changed);
     for (ActivityRec activity : changed) {
         if (!TrimTrailingBlanks(activity.assignmentEmno).isEmpty()
             && !m_document.m_db.GetInterruptionFromOrder(activity.orno))
@@ -183,15 +193,107 @@ void CMainFrame::StopRefreshTimer()
     m_bRefreshTimerOn = 0;
 }
 
+void CMainFrame::StartFlashTimer()
+{
+    const UserSettingsRec &settings = m_document.m_settings;
+    if (!settings.flyn || settings.flin == 0)
+        return;
+    m_flashTimer->start(std::chrono::milliseconds(qint64(settings.flin) * kMinute));
+}
+
+void CMainFrame::StopFlashTimers()
+{
+    m_flashTimer->stop();
+    m_flashStepTimer->stop();
+    m_pVuvidovurView->StopFlashing();
+    m_pListView->StopFlashing();
+    m_pListView->m_bListFlashing = 0;
+    m_bListFlashing = 0;
+}
+
+void CMainFrame::OnFlashing()
+{
+    UserSettingsRec &settings = m_document.m_settings;
+    if (settings.flyn) {
+        settings.flyn = 0;
+        StopFlashTimers();
+        return;
+    }
+    settings.flyn = 1;
+    m_document.m_erp.GetMaximumInterruption(m_dMaxInterruptionHours);
+    StartFlashTimer();
+}
+
 bool CMainFrame::IsTimerRunning(int timerId) const
 {
-    return timerId == RefreshTimer && m_refreshTimer->isActive();
+    switch (timerId) {
+    case FlashTimer: return m_flashTimer->isActive();
+    case FlashStepTimer: return m_flashStepTimer->isActive();
+    case RefreshTimer: return m_refreshTimer->isActive();
+    default: return false;
+    }
+}
+
+void CMainFrame::FlashTick()
+{
+    m_flashStepTimer->stop();
+    m_pVuvidovurView->CollectFlashingBars();
+    if (!HasQueue(m_nViewType))
+        return;
+    const UserSettingsRec &settings = m_document.m_settings;
+    m_pListView->MarkFlashingItems(
+        {m_dMaxInterruptionHours, settings.ftna, settings.fint, core::OleDateTime::currentLocal()});
+    m_bListFlashing = 1;
+    m_flashStepTimer->start(kFlashStep);
 }
 
 void CMainFrame::OnTimer(int timerId)
 {
     if (m_bBusy)
         return; // a tick inside a command is lost, not queued
-    if (timerId == RefreshTimer)
-        OnGetLatestData();
+    BusyScope busy(m_bBusy);
+    switch (timerId) {
+    case FlashTimer: FlashTick(); break;
+    case FlashStepTimer:
+        m_pVuvidovurView->FlashStep();
+        m_pListView->FlashStep();
+        break;
+    case RefreshTimer: OnGetLatestData(); break;
+    }
+}
+
+bool CMainFrame::ReportTablesInUse(const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        if (m_document.m_db.CheckInUse(table) == 1) {
+            SetStatusPane(0, kTableInUseText);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::OnReloadCalendar()
+{
+    if (!HasQueue(m_nViewType))
+        return;
+    BusyScope busy(m_bBusy);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReportTablesInUse({QStringLiteral("tcccp030")});
+    m_pVuvidovurView->Gantt().ReloadCalendars();
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::ReloadQueueOnly()
+{
+    const UserSettingsRec &settings = m_document.m_settings;
+    if (m_nViewType == OrdersByEngineer) {
+        m_document.m_queueOrders.RemoveAll();
+        m_document.m_db.LoadServiceOrders(kQueueSelection, settings, m_document.m_queueOrders, settings.pbst,
+                                          settings.pbet);
+    } else {
+        m_document.m_queueActivities.RemoveAll();
+        m_document.m_db.LaodServiceActivities(kQueueSelection, settings, m_document.m_queueActivities, settings.pbst,
+                                              settings.pbet, {m_nViewType, m_strActivityViewOrder});
+    }
 }

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHash>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,11 +21,10 @@ using namespace vuvidovur::links;
 using namespace vuvidovur::resources;
 
 using namespace queuelayouts;
+using namespace queuerowlooks;
 
 namespace {
 
-// The colour procedures of the settings.
-enum ColourProcedure { ByStatus = 0, ByPriority = 1, ByServiceType = 2 };
 constexpr int kColourHeadings[] = {59581, 59583, 59582};
 constexpr int kSortValueRole = Qt::UserRole + 1;
 
@@ -49,13 +52,50 @@ int CompareCells(const QTableWidgetItem *a, const QTableWidgetItem *b, SortKind 
     return QString::localeAwareCompare(left, right);
 }
 
-// A Windows colour value (red in the low byte).
-QColor FromWindowsColour(int value)
+constexpr int kActivitiesByEngineer = 2;
+constexpr int kActivitiesByOrder = 6;
+// Statuses past Released allow no planning; appointments need the ERP's planning method.
+constexpr qint32 kReleased = 15;
+constexpr qint32 kOrderPlanningMethod = 10;
+constexpr qint32 kActivityPlanningMethod = 5;
+
+// Whether the clipboard holds a planning item of the named format.
+bool ClipboardOffers(const char *format)
 {
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasFormat(QString::fromLatin1(format));
 }
 
 } // namespace
+
+// The document's unassigned orders and activities by their keys, for passes over every row.
+class CListCtrlView::QueueIndex
+{
+public:
+    explicit QueueIndex(const CVuvidovurDoc &document)
+    {
+        // The first record of a key counts, as a search through the list would find it.
+        for (const ServiceOrderRec &order : document.m_queueOrders)
+            if (!m_orders.contains(order.orno))
+                m_orders.insert(order.orno, &order);
+        for (const ActivityRec &activity : document.m_queueActivities) {
+            const QString key = ActivityKey(activity.orno, QString::number(activity.acln));
+            if (!m_activities.contains(key))
+                m_activities.insert(key, &activity);
+        }
+    }
+    const ServiceOrderRec *Order(const QString &orno) const { return m_orders.value(orno); }
+    const ActivityRec *Activity(const QString &orno, const QString &lineCell) const
+    {
+        return m_activities.value(ActivityKey(orno, QString::number(TextToInt(lineCell))));
+    }
+
+private:
+    static QString ActivityKey(const QString &orno, const QString &line) { return orno + QChar(1) + line; }
+
+    QHash<QString, const ServiceOrderRec *> m_orders;
+    QHash<QString, const ActivityRec *> m_activities;
+};
 
 CListCtrlView::CListCtrlView(CVuvidovurDoc &document, QWidget *parent)
     : QWidget(parent)
@@ -73,10 +113,18 @@ CListCtrlView::CListCtrlView(CVuvidovurDoc &document, QWidget *parent)
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_list->setIconSize(ImageSize);
+    m_list->setTextElideMode(Qt::ElideRight);
+    connect(m_list, &QTableWidget::itemSelectionChanged, this, &CListCtrlView::UpdateSelectionState);
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListCtrlView::OnHeaderItemClick);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
+}
+
+void CListCtrlView::SetViewContext(int viewType, const QString &viewOrder)
+{
+    m_context = {viewType, viewOrder};
 }
 
 QString CListCtrlView::ColourHeading() const
@@ -136,6 +184,7 @@ void CListCtrlView::FillOrders()
     for (const ServiceOrderRec &order : m_document.m_queueOrders)
         InsertOrderItem(-1, order);
     SortBySettings();
+    m_bQueueOnlyRefresh = 0;
     m_list->setUpdatesEnabled(true);
 }
 
@@ -145,39 +194,78 @@ void CListCtrlView::FillActivities()
     for (const ActivityRec &activity : m_document.m_queueActivities)
         InsertActivityItem(-1, activity);
     SortBySettings();
+    m_bQueueOnlyRefresh = 0;
     m_list->setUpdatesEnabled(true);
 }
 
 template<typename Rec>
-void CListCtrlView::InsertItem(int row, const Rec &record, std::span<const Column<Rec>> columns, int colour)
+void CListCtrlView::SetCells(int row, const Rec &record, std::span<const Column<Rec>> columns, int firstColumn)
 {
-    if (row < 0)
-        row = m_list->rowCount();
-    m_list->insertRow(row);
-    for (int c = 0; c < int(columns.size()); ++c) {
+    for (int c = firstColumn; c < int(columns.size()); ++c) {
         auto *item = new QTableWidgetItem(columns[c].text ? columns[c].text(record) : QString());
         if (columns[c].sortValue)
             item->setData(kSortValueRole, columns[c].sortValue(record));
+        if (columns[c].yesNo)
+            item->setIcon(Image(item->text() == YesNoText(1) ? YesImage : NoImage));
         m_list->setItem(row, c, item);
     }
-    if (colour >= 0)
-        m_list->item(row, ColourColumn)->setBackground(FromWindowsColour(colour));
+}
+
+template<typename Rec>
+void CListCtrlView::InsertItem(int row, const Rec &record, std::span<const Column<Rec>> columns,
+                               const RowColour &colour)
+{
+    if (row < 0 || row > m_list->rowCount())
+        row = m_list->rowCount();
+    m_list->insertRow(row);
+    SetCells(row, record, columns, ColourColumn);
+    SetColourCell(row, colour);
+}
+
+void CListCtrlView::SetColourCell(int row, const RowColour &colour)
+{
+    auto *item = new QTableWidgetItem(ColourText(m_document.m_settings.crla, colour.priority));
+    item->setIcon(ColourSwatch(colour.colour));
+    m_list->setItem(row, ColourColumn, item);
 }
 
 void CListCtrlView::InsertOrderItem(int row, const ServiceOrderRec &order)
 {
-    const UserSettingsRec &settings = m_document.m_settings;
-    double bound = -1;
-    int colour = -1;
-    if (settings.crla == ByPriority)
-        colour = m_document.OrderPriorityColor(order.lftm, bound);
-    InsertItem(row, order, OrderColumns(), colour);
+    InsertItem(row, order, OrderColumns(), OrderRowColor(m_document, &order));
 }
 
 void CListCtrlView::InsertActivityItem(int row, const ActivityRec &activity)
 {
-    const int colour = m_document.m_settings.crla == ByServiceType ? m_document.ServiceTypeColor(activity.cstp) : -1;
-    InsertItem(row, activity, ActivityColumns(), colour);
+    InsertItem(row, activity, ActivityColumns(), ActivityRowColor(m_document, m_context, activity.orno, &activity));
+}
+
+void CListCtrlView::UpdateOrderItem(int row, const ServiceOrderRec &order)
+{
+    if (row < 0 || row >= m_list->rowCount() || m_bActivityLayout)
+        return;
+    SetCells(row, order, OrderColumns(), OrderNumberColumn);
+}
+
+void CListCtrlView::RecolorItems()
+{
+    if (QTableWidgetItem *heading = m_list->horizontalHeaderItem(ColourColumn))
+        heading->setText(ColourHeading());
+    const QueueIndex index(m_document);
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        const QString orno = CellText(row, OrderNumberColumn);
+        SetColourCell(row, m_bActivityLayout ? ActivityRowColor(m_document, m_context, orno,
+                                                                index.Activity(orno, CellText(row, ActivityLineColumn)))
+                                             : OrderRowColor(m_document, index.Order(orno)));
+    }
+}
+
+bool CListCtrlView::IsActivityListed(const ActivityRec &activity, int firstRow) const
+{
+    for (int row = std::max(firstRow, 0); row < m_list->rowCount(); ++row)
+        if (CellText(row, OrderNumberColumn) == activity.orno
+            && TextToInt(CellText(row, ActivityLineColumn)) == activity.acln)
+            return true;
+    return false;
 }
 
 bool CListCtrlView::FindOrderItem(const QString &orno)
@@ -266,6 +354,14 @@ void CListCtrlView::SortBySettings()
 
 void CListCtrlView::OnHeaderItemClick(int column)
 {
+    StopFlashing();
+    SortByHeader(column);
+    if (m_document.m_settings.flyn && m_bListFlashing)
+        MarkFlashingItems(m_lastSpans); // the rows moved: mark them where they stand now
+}
+
+void CListCtrlView::SortByHeader(int column)
+{
     const int previous = m_nListSortColumn;
     m_nListSortColumn = column;
     m_bSortAscending = column == previous ? !m_bSortAscending : 1;
@@ -333,4 +429,105 @@ QString CListCtrlView::CellText(int row, int column) const
 {
     const QTableWidgetItem *item = m_list->item(row, column);
     return item ? item->text() : QString();
+}
+
+// --- flashing --------------------------------------------------------------------------------
+
+queueflashing::FlashFacts CListCtrlView::FlashFactsOfRow(int row, const QueueIndex &index)
+{
+    const QString orno = CellText(row, OrderNumberColumn);
+    const ServiceOrderRec *order = index.Order(orno);
+    if (!m_bActivityLayout)
+        return order ? queueflashing::FlashFacts{order->osta, order->pstm, order->pftm, order->ityn != 0}
+                     : queueflashing::FlashFacts{};
+    const ActivityRec *activity = index.Activity(orno, CellText(row, ActivityLineColumn));
+    if (!activity)
+        return {};
+    // The interruption is the order's; an order not queued in this view is read from the database.
+    const bool interrupted = order ? order->ityn != 0 : m_document.m_db.GetInterruptionFromOrder(orno) != 0;
+    return {activity->asta, activity->assignmentPstm, activity->assignmentPftm, interrupted};
+}
+
+void CListCtrlView::SetFlashImage(int row, RowImage image)
+{
+    if (QTableWidgetItem *item = m_list->item(row, FlashColumn))
+        item->setIcon(image == NoImage ? QIcon() : Image(image));
+}
+
+void CListCtrlView::MarkFlashingItems(const queueflashing::FlashSpans &spans)
+{
+    m_lastSpans = spans;
+    m_bListFlashing = 1;
+    m_flashRows.clear();
+    const bool queueView = m_context.viewType == 0 || m_context.viewType == kActivitiesByEngineer
+                           || m_context.viewType == kActivitiesByOrder;
+    if (!queueView)
+        return;
+    const QueueIndex index(m_document);
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        const RowImage image = queueflashing::FlashImage(FlashFactsOfRow(row, index), spans);
+        if (image == NoImage)
+            continue;
+        SetFlashImage(row, image);
+        m_flashRows.push_back({row, image});
+    }
+}
+
+void CListCtrlView::FlashStep()
+{
+    for (const queueflashing::FlashRow &flash : m_flashRows)
+        SetFlashImage(flash.row, m_bFlashPhase ? NoImage : flash.image);
+    m_bFlashPhase = !m_bFlashPhase;
+}
+
+void CListCtrlView::StopFlashing()
+{
+    for (int row = 0; row < m_list->rowCount(); ++row)
+        SetFlashImage(row, NoImage);
+}
+
+// --- selection -------------------------------------------------------------------------------
+
+void CListCtrlView::UpdateSelectionState()
+{
+    const int copy = m_states.copy;
+    m_states = {};
+    m_states.copy = copy;
+    const QList<QTableWidgetSelectionRange> ranges = m_list->selectedRanges();
+    const int row = ranges.isEmpty() ? -1 : ranges.first().topRow();
+    if (row < 0 || row >= m_list->rowCount()) {
+        m_states.copy = 0;
+        m_nSelectedRow = -1;
+        return;
+    }
+    m_nSelectedRow = row;
+    m_states.cut = 1;
+    const qint32 planningMethod = m_document.m_nPlanningMethod;
+    if (m_context.viewType == 0) {
+        m_states.copy = 0;
+        m_selOrder = {};
+        m_selOrder.orno = CellText(row, OrderNumberColumn);
+        m_document.m_queueOrders.Find(m_selOrder);
+        m_states.activitiesByOrder = 1;
+        if (m_selOrder.osta == kReleased)
+            m_states.removeInterruption = m_selOrder.ityn;
+        if (m_selOrder.osta <= kReleased && planningMethod == kOrderPlanningMethod)
+            (m_selOrder.appo ? m_states.removeAppointment : m_states.appointment) = 1;
+        if (m_selOrder.osta > kReleased)
+            m_states.cut = 0;
+        m_states.paste = ClipboardOffers("VTX 2.1 OBE");
+    } else if (m_context.viewType == kActivitiesByEngineer || m_context.viewType == kActivitiesByOrder) {
+        m_selActivity = {};
+        m_selActivity.orno = CellText(row, OrderNumberColumn);
+        m_selActivity.acln = TextToInt(CellText(row, ActivityLineColumn));
+        m_document.m_queueActivities.Find(m_selActivity);
+        m_states.activitiesByOrder = m_context.viewType == kActivitiesByEngineer;
+        if (m_selActivity.asta <= kReleased && planningMethod == kActivityPlanningMethod)
+            (m_selActivity.appo ? m_states.removeAppointment : m_states.appointment) = 1;
+        if (m_selActivity.asta > kReleased) {
+            m_states.cut = 0;
+            m_states.copy = 0;
+        }
+        m_states.paste = ClipboardOffers("VTX 2.1 ABE") || ClipboardOffers("VTX 2.1 ABO");
+    }
 }

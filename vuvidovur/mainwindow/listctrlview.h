@@ -1,6 +1,8 @@
 #pragma once
 
+#include "vuvidovur/mainwindow/queueflashing.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
+#include "vuvidovur/mainwindow/queuerowlooks.h"
 
 #include <QWidget>
 
@@ -8,6 +10,19 @@ namespace vuvidovur::database {
 class CVuvidovurDoc;
 }
 class QTableWidget;
+class QTableWidgetItem;
+
+// What the selected queue row allows; all 0 without a selected row.
+struct QueueCommandStates
+{
+    int cut = 0;
+    int copy = 0; // copying from the queue stays disabled
+    int paste = 0;
+    int removeInterruption = 0;
+    int appointment = 0;
+    int removeAppointment = 0;
+    int activitiesByOrder = 0;
+};
 
 // The unassigned queue: one row per unassigned service order (view type 0) or activity (view
 // types 2 and 6) of the document, in the layout of its kind.
@@ -16,6 +31,11 @@ class CListCtrlView : public QWidget
     Q_OBJECT
 public:
     explicit CListCtrlView(vuvidovur::database::CVuvidovurDoc &document, QWidget *parent = nullptr);
+
+    // The frame's view type, and the order the activities-by-order view shows; the view
+    // commands set them before the columns are built.
+    void SetViewContext(int viewType, const QString &viewOrder);
+    int ViewType() const { return m_context.viewType; }
 
     void BuildOrderColumns();
     void BuildActivityColumns();
@@ -29,6 +49,13 @@ public:
     // Removes the first row of the activity (view types 2 and 6); false when there is none.
     bool FindActivityItem(const vuvidovur::records::ActivityRec &activity);
 
+    // Whether a row from `firstRow` on shows the activity (order number and line).
+    bool IsActivityListed(const vuvidovur::records::ActivityRec &activity, int firstRow = 0) const;
+    // Rewrites the cells of an order row from the order number on; colour and flash stay.
+    void UpdateOrderItem(int row, const vuvidovur::records::ServiceOrderRec &order);
+    // Colours every row anew after the colour procedure or a record changed.
+    void RecolorItems();
+
     // Remove every row of the order (of the activity); the number of rows removed.
     int RemoveOrderItems(const QString &orno);
     int RemoveActivityItems(const vuvidovur::records::ActivityRec &activity);
@@ -40,6 +67,18 @@ public:
     QString GetOrderColumnOrderText() const;
     QString GetActivityColumnOrderText() const;
 
+    // Flashing: mark the rows whose work is about to become due or whose interruption has
+    // lasted too long; one step shows or hides their flash images; stopping hides them.
+    void MarkFlashingItems(const queueflashing::FlashSpans &spans);
+    void FlashStep();
+    void StopFlashing();
+    const queueflashing::CFlashRowList &FlashRows() const { return m_flashRows; }
+
+    // The selection: the first selected row and what it allows.
+    void UpdateSelectionState();
+    void ClearCommandStates() { m_states = {}; }
+    const QueueCommandStates &CommandStates() const { return m_states; }
+
     int GetItemCount() const;
     int GetColumnCount() const;
     QString CellText(int row, int column) const;
@@ -49,6 +88,14 @@ public:
     int m_nSortType = int(queuelayouts::SortKind::Text);
     int m_nSettingsSortColumn = -1;
     int m_nListSortColumn = -1;
+    // 1 when the list's Refresh asked to reload the queue alone; every fill clears it.
+    int m_bQueueOnlyRefresh = 0;
+    int m_nSelectedRow = -1;
+    vuvidovur::records::ServiceOrderRec m_selOrder;
+    vuvidovur::records::ActivityRec m_selActivity;
+    int m_bFlashPhase = 0;
+    // 1 while the frame's flash timer marks rows (a header sort marks them again).
+    int m_bListFlashing = 0;
 
 private:
     template<typename Rec>
@@ -56,13 +103,25 @@ private:
     void ApplyColumnOrder(const QString &text);
     QString ColumnOrderText() const;
     queuelayouts::SortKind SortTypeForColumn(int column) const;
+    void SortByHeader(int column);
     void SortRows(int column, queuelayouts::SortKind kind, bool ascending);
     template<typename Rec>
-    void InsertItem(int row, const Rec &record, std::span<const queuelayouts::Column<Rec>> columns, int colour);
+    void InsertItem(int row, const Rec &record, std::span<const queuelayouts::Column<Rec>> columns,
+                    const queuerowlooks::RowColour &colour);
+    template<typename Rec>
+    void SetCells(int row, const Rec &record, std::span<const queuelayouts::Column<Rec>> columns, int firstColumn);
+    void SetColourCell(int row, const queuerowlooks::RowColour &colour);
+    void SetFlashImage(int row, queuerowlooks::RowImage image);
+    class QueueIndex;
+    queueflashing::FlashFacts FlashFactsOfRow(int row, const QueueIndex &index);
     QString ColourHeading() const;
     QString DurationUnit() const;
 
     vuvidovur::database::CVuvidovurDoc &m_document;
     QTableWidget *m_list;
     bool m_bActivityLayout = false;
+    queuerowlooks::RowContext m_context;
+    queueflashing::CFlashRowList m_flashRows;
+    QueueCommandStates m_states;
+    queueflashing::FlashSpans m_lastSpans;
 };

@@ -11,6 +11,7 @@
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/framesyncui.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/records/commandline.h"
 #include "vuvidovur/resources/stringtable.h"
@@ -96,9 +97,13 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     , m_children(children)
     , m_splitter(new QSplitter(Qt::Vertical, this))
     , m_refreshTimer(new QTimer(this))
+    , m_flashTimer(new QTimer(this))
+    , m_flashStepTimer(new QTimer(this))
     , m_syncUi(new FrameSyncUi([this](const QString &text) { SetStatusText(text); }, this))
 {
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { OnTimer(RefreshTimer); });
+    connect(m_flashTimer, &QTimer::timeout, this, [this] { OnTimer(FlashTimer); });
+    connect(m_flashStepTimer, &QTimer::timeout, this, [this] { OnTimer(FlashStepTimer); });
     setObjectName(children ? QStringLiteral("TSVTX21") : QStringLiteral("TSVTX21CHILD"));
     m_openHelp = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     m_confirmClose = [] {
@@ -111,7 +116,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_pFilterCommands = new CQueueFilterCommands(
         document, *m_pListView, [this] { return m_nViewType; }, [this] { OnReloadAllData(); },
         [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); });
-    m_pFilterCommands->InstallContextMenu();
+    m_pQueueMenu = new CQueueContextMenu(*this, *m_pListView, *m_pFilterCommands);
     m_splitter->addWidget(m_pVuvidovurView);
     m_splitter->addWidget(m_pListView);
     m_splitter->setChildrenCollapsible(false);
@@ -274,11 +279,18 @@ void CMainFrame::CreateMenusAndToolbar()
     QAction *reload = view->addAction(tr("&Reload All Data"), this, &CMainFrame::OnReloadAllData);
     reload->setShortcut(Qt::Key_F5);
     reload->setObjectName(QStringLiteral("reloadAction"));
+    QAction *calendar = view->addAction(tr("Reload &Calendar"), this, &CMainFrame::OnReloadCalendar);
+    calendar->setShortcut(Qt::Key_F6);
+    calendar->setObjectName(QStringLiteral("reloadCalendarAction"));
+    QAction *flashing = view->addAction(tr("&Flashing"), this, &CMainFrame::OnFlashing);
+    flashing->setCheckable(true);
     QAction *latest = view->addAction(tr("&Get Latest Data"), this, &CMainFrame::OnGetLatestData);
     latest->setShortcut(Qt::Key_F8);
     latest->setObjectName(QStringLiteral("latestDataAction"));
-    connect(view, &QMenu::aboutToShow, this, [this, latest] {
+    connect(view, &QMenu::aboutToShow, this, [this, latest, calendar, flashing] {
         latest->setEnabled(m_nViewType != PlansByConfiguration && m_nViewType != PlansByObjects);
+        calendar->setEnabled(HasQueue(m_nViewType));
+        flashing->setChecked(m_document.m_settings.flyn != 0);
     });
     toolbar->addSeparator();
     toolbar->addAction(reload);
@@ -331,7 +343,6 @@ void CMainFrame::ApplyUserSettings()
     if (m_bFirstApply && settings.MoveWindowToPresent(QDateTime::currentDateTime()))
         m_document.m_db.Update(settings);
     m_bFirstApply = 0;
-    m_bListFlashing = 0;
     m_bRefreshTimerOn = 0;
     const int timescale = settings.vitt >= 0 && settings.vitt < TimescaleCount ? settings.vitt : 0;
     const int viewType = settings.vidt >= 0 && settings.vidt < ViewTypeCount ? settings.vidt : OrdersByEngineer;
@@ -371,6 +382,7 @@ void CMainFrame::LoadView(int viewType)
         viewType = OrdersByEngineer;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     StopRefreshTimer();
+    StopFlashTimers();
     // Orders whose planning database rows lag behind the ERP are read again first.
     m_planningCommands->Actions().ReadMarkedOrdersAgain();
     if (viewType != PlansByConfiguration && viewType != PlansByObjects)
@@ -381,25 +393,32 @@ void CMainFrame::LoadView(int viewType)
         m_document.m_nActiveFilter = -1; // the filters are those of the new view's kind
     m_viewActions[viewType]->setChecked(true);
     ShowRowsFor(viewType);
-    switch (viewType) {
-    case OrdersByEngineer: m_document.LoadOrdersByEngineer(); break;
-    case OrdersByConfiguration: m_document.LoadOrdersByConfiguration(); break;
-    case ActivitiesByEngineer:
-    case ActivitiesByOrder: m_document.LoadActivitiesByEngineer({viewType, m_strActivityViewOrder}); break;
-    case ActivitiesByObjects: m_document.LoadActivitiesByObjects(); break;
-    case PlansByConfiguration: m_document.LoadPlansByConfiguration(); break;
-    case PlansByObjects: m_document.LoadPlansByObjects(); break;
+    const bool queueOnly = HasQueue(viewType) && m_pListView->m_bQueueOnlyRefresh;
+    if (queueOnly) {
+        ReloadQueueOnly();
+    } else {
+        switch (viewType) {
+        case OrdersByEngineer: m_document.LoadOrdersByEngineer(); break;
+        case OrdersByConfiguration: m_document.LoadOrdersByConfiguration(); break;
+        case ActivitiesByEngineer:
+        case ActivitiesByOrder: m_document.LoadActivitiesByEngineer({viewType, m_strActivityViewOrder}); break;
+        case ActivitiesByObjects: m_document.LoadActivitiesByObjects(); break;
+        case PlansByConfiguration: m_document.LoadPlansByConfiguration(); break;
+        case PlansByObjects: m_document.LoadPlansByObjects(); break;
+        }
+        m_pVuvidovurView->ResetSelection();
+        vuvidovur::board::BoardState &chart = m_pVuvidovurView->State();
+        chart.viewType = viewType;
+        chart.showPlannedProgress = m_bPlannedProgress != 0;
+        chart.activitiesOrder = viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString();
+        chart.timescale = m_nTimescale;
+        m_pVuvidovurView->SetColumns();
+        m_pVuvidovurView->Fill();
+        m_pVuvidovurView->SetTimescale(m_nTimescale);
+        m_pVuvidovurView->ShadeNonAvailability();
     }
-    m_pVuvidovurView->ResetSelection();
-    vuvidovur::board::BoardState &chart = m_pVuvidovurView->State();
-    chart.viewType = viewType;
-    chart.showPlannedProgress = m_bPlannedProgress != 0;
-    chart.activitiesOrder = viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString();
-    chart.timescale = m_nTimescale;
-    m_pVuvidovurView->SetColumns();
-    m_pVuvidovurView->Fill();
-    m_pVuvidovurView->SetTimescale(m_nTimescale);
-    m_pVuvidovurView->ShadeNonAvailability();
+    m_pListView->SetViewContext(viewType, viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString());
+    m_pListView->ClearCommandStates();
     if (viewType == OrdersByEngineer) {
         m_pListView->BuildOrderColumns();
         m_pListView->FillOrders();
@@ -408,6 +427,7 @@ void CMainFrame::LoadView(int viewType)
         m_pListView->FillActivities();
     }
     StartRefreshTimer();
+    StartFlashTimer();
     QApplication::restoreOverrideCursor();
 }
 
@@ -417,6 +437,10 @@ void CMainFrame::OnReloadAllData()
     if (m_document.m_strStatusText != SynchronizationWorker::BusyText())
         SetStatusText(QString());
     m_document.LoadReferenceData();
+    if (m_nViewType == OrdersByEngineer)
+        ReportTablesInUse({QStringLiteral("tssoc200"), QStringLiteral("tssoc206")});
+    else if (m_nViewType == ActivitiesByEngineer || m_nViewType == ActivitiesByOrder)
+        ReportTablesInUse({QStringLiteral("tssoc210"), QStringLiteral("tssoc206"), QStringLiteral("tssoc200")});
     LoadView(m_nViewType);
     m_pFilterCommands->ReapplyActiveFilter();
 }

@@ -19,6 +19,7 @@ class ChildBoards;
 class FrameSyncUi;
 class CListCtrlView;
 class CQueueFilterCommands;
+class CQueueContextMenu;
 class PlanningCommands;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
@@ -75,6 +76,10 @@ public:
     void OnReloadAllData();
     // Get Latest Data (F8): the changes the change logs name since the last load or refresh.
     void OnGetLatestData();
+    // Reload Calendar (F6): the engineers' non-available time shaded anew (engineer views).
+    void OnReloadCalendar();
+    // Flashing: switches the settings' flashing on or off (in memory) with the flash timers.
+    void OnFlashing();
 
     // The frame's timers: flashing (1000), its steps (1001) and the automatic refresh (1002).
     static constexpr int FlashTimer = 1000;
@@ -82,6 +87,8 @@ public:
     static constexpr int RefreshTimer = 1002;
     void StartRefreshTimer();
     void StopRefreshTimer();
+    void StartFlashTimer();
+    void StopFlashTimers();
     bool IsTimerRunning(int timerId) const;
     // A tick of a timer; dropped while the board is busy.
     void OnTimer(int timerId);
@@ -105,10 +112,13 @@ public:
     int m_bFirstApply = 1;
     int m_bRefreshTimerOn = 0;
     int m_bListFlashing = 0;
+    // The ERP's longest interruption in hours, read when flashing is switched on.
+    double m_dMaxInterruptionHours = 0;
     QString m_strActivityViewOrder;
 
     CListCtrlView &ListView() { return *m_pListView; }
     CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
+    CQueueContextMenu &QueueMenu() { return *m_pQueueMenu; }
     vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     QSplitter &Splitter() { return *m_splitter; }
     QAction &ViewAction(int viewType) { return *m_viewActions[viewType]; }
@@ -142,6 +152,10 @@ private:
     void RefreshQueueOrders(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
     void RefreshQueueActivities(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
     QStringList ShownEngineers() const;
+    // Reports a table that a data copy is filling in status pane 0; true when one is.
+    bool ReportTablesInUse(const QStringList &tables);
+    void FlashTick();
+    void ReloadQueueOnly();
     void SetStatusPane(int pane, int stringId);
     void SetStatusText(const QString &text);
     void UpdateCommandStates();
@@ -154,6 +168,7 @@ private:
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;
     CQueueFilterCommands *m_pFilterCommands;
+    CQueueContextMenu *m_pQueueMenu;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
     std::array<QAction *, TimescaleCount> m_timescaleActions{};
     static constexpr int NewViewCount = 6; // view types 0 to 5
@@ -162,6 +177,8 @@ private:
     QAction *m_showQueue = nullptr;
     std::array<QLabel *, 3> m_panes{};
     QTimer *m_refreshTimer;
+    QTimer *m_flashTimer;
+    QTimer *m_flashStepTimer;
     FrameSyncUi *m_syncUi;
     std::vector<std::unique_ptr<vuvidovur::links::SynchronizationWorker>> m_syncWorkers;
     bool m_bRowsSized = false;

@@ -45,17 +45,6 @@ void CQueueFilterCommands::ReloadFilters()
     m_document.m_db.LoadFilters(m_document.m_settings, m_document.m_filters, Kind());
 }
 
-void CQueueFilterCommands::InstallContextMenu()
-{
-    QTableWidget &table = m_list.List();
-    table.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&table, &QWidget::customContextMenuRequested, this, [this, &table](const QPoint &at) {
-        QMenu menu;
-        FillFilterMenu(menu);
-        menu.exec(table.viewport()->mapToGlobal(at));
-    });
-}
-
 void CQueueFilterCommands::FillFilterMenu(QMenu &menu)
 {
     const bool hasFilters = !m_document.m_filters.IsEmpty();
@@ -163,6 +152,7 @@ void CQueueFilterCommands::ReapplyActiveFilter()
 
 void CQueueFilterCommands::OnRefresh()
 {
+    m_list.m_bQueueOnlyRefresh = 1;
     m_reloadAllData();
 }
 
@@ -189,5 +179,7 @@ void CQueueFilterCommands::ApplyFilter(int position, const List &records, Insert
     for (const Rec &record : records)
         if (compiled.Passes(record))
             insert(row++, record);
+    m_list.SortBySettings();
+    m_list.m_bQueueOnlyRefresh = 0;
     table.setUpdatesEnabled(true);
 }

@@ -37,9 +37,8 @@ public:
                          std::function<int()> viewType, std::function<void()> reloadAllData,
                          MessageFunction showMessage);
 
-    // Gives the list a context menu of the filter items (the list with no row chosen).
-    void InstallContextMenu();
-    // Appends the filter items to a menu (the list's context menu builds it each time it opens).
+    // Appends the filter items to a menu (the list's context menu builds it each time it opens:
+    // the whole menu without a selected row, its "Filter" popup with one).
     void FillFilterMenu(QMenu &menu);
 
     void OnNewFilter();

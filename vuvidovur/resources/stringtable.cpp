@@ -127,6 +127,7 @@ constexpr StringEntry kStringTable[] = {
     {59452, "Synchronization Timeout"},
     {59453, "Synchronization Failed"},
     {59454, "Synchronization Done"},
+    {59456, "Dataset might be incomplete due to the last Synchronization."},
     {59457, "Cascading Filter 1"},
     {59458, "Cascading Filter 2"},
     {59459, "Cascading Filter 3"},

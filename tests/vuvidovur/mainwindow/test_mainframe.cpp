@@ -1,13 +1,16 @@
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/vuvidovur/database/scriptederp.h"
 #include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/board/barcontent.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/dlgfilter.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
+#include "vuvidovur/mainwindow/queuerowlooks.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
 
 #include <QAction>
@@ -265,6 +268,40 @@ TEST_P(MainFrameTest, GetLatestDataMovesTheChangedOrdersWhereTheyNowBelong)
     EXPECT_EQ(document->m_bKeepQueue, 0);
 }
 
+qint16 BarOfOrder(vuvidovur::board::CVuvidovurView &view, const QString &orno)
+{
+    gantt::GanttControl &chart = view.Gantt();
+    for (qint16 bar = 0; bar < chart.BarCount(); ++bar)
+        if (chart.BarKey1(bar) == orno)
+            return bar;
+    return -1;
+}
+
+TEST_P(MainFrameTest, GetLatestDataMovesABarAnotherBoardChangedAndKeepsItSelected)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    const qint16 bar = BarOfOrder(view, "O2");
+    ASSERT_GE(bar, 0);
+    emit view.Gantt().BarClicked(bar);
+    ASSERT_EQ(view.SelectedBar(), bar);
+    ASSERT_EQ(view.Gantt().BarStart(bar),
+              vuvidovur::board::ChartTimeText(core::OleDateTime::fromParts(2024, 3, 12, 10)));
+
+    WriteOrderChange(connection(), "O2", "pstm = '2024-03-13 14:00:00', pftm = '2024-03-13 16:00:00'");
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_F8);
+
+    const qint16 moved = BarOfOrder(view, "O2");
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(view.Gantt().BarStart(moved),
+              vuvidovur::board::ChartTimeText(core::OleDateTime::fromParts(2024, 3, 13, 14)));
+    EXPECT_EQ(view.SelectedBar(), moved);
+    EXPECT_EQ(view.Gantt().BarKey1(view.SelectedBar()), "O2");
+    EXPECT_FALSE(QueueOrders(frame->ListView()).contains("O2")) << "planned with an engineer: not queued";
+}
+
 TEST_P(MainFrameTest, TheRefreshTimerGetsTheLatestDataUnlessTheBoardIsBusy)
 {
     document->m_settings.aurf = 1;
@@ -283,6 +320,207 @@ TEST_P(MainFrameTest, TheRefreshTimerGetsTheLatestDataUnlessTheBoardIsBusy)
     document->m_settings.aurf = 0;
     frame->LoadView(CMainFrame::OrdersByEngineer);
     EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::RefreshTimer));
+}
+
+int QueueRowOf(CListCtrlView &queue, const QString &orno)
+{
+    return int(QueueOrders(queue).indexOf(orno));
+}
+
+QColor SwatchColour(CListCtrlView &queue, int row)
+{
+    const QTableWidgetItem *cell = queue.List().item(row, queuelayouts::ColourColumn);
+    return cell ? cell->icon().pixmap(queuerowlooks::ImageSize).toImage().pixelColor(4, 4) : QColor();
+}
+
+TEST_P(MainFrameTest, QueueRowsShowTheirColourByStatusOrPriority)
+{
+    UserSettingsRec &settings = document->m_settings;
+    settings.crla = queuerowlooks::ByStatus;
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CListCtrlView &queue = frame->ListView();
+    EXPECT_EQ(queue.List().horizontalHeaderItem(queuelayouts::ColourColumn)->text(), "Color - Status");
+    struct Expected
+    {
+        const char *orno;
+        qint32 colour;
+    };
+    for (const Expected &row : {Expected{"O1", settings.cfro}, Expected{"O3", settings.cplo},
+                                Expected{"O4", settings.crlo}, Expected{"O9", settings.ccoo}}) {
+        const int at = QueueRowOf(queue, row.orno);
+        ASSERT_GE(at, 0) << row.orno;
+        EXPECT_EQ(SwatchColour(queue, at), queuerowlooks::FromWindowsColour(row.colour)) << row.orno;
+        EXPECT_EQ(queue.CellText(at, queuelayouts::ColourColumn), " ") << row.orno;
+    }
+
+    settings.crla = queuerowlooks::ByPriority;
+    queue.RecolorItems();
+    EXPECT_EQ(queue.List().horizontalHeaderItem(queuelayouts::ColourColumn)->text(), "Color - Priority");
+    const int costed = QueueRowOf(queue, "O9");
+    EXPECT_EQ(queue.CellText(costed, queuelayouts::ColourColumn), "NA") << "no priority for costed work";
+    EXPECT_EQ(SwatchColour(queue, costed), queuerowlooks::FromWindowsColour(settings.ccoo));
+}
+
+TEST_P(MainFrameTest, InTheActivitiesByOrderViewOtherOrdersAreGrey)
+{
+    frame->m_strActivityViewOrder = "O1";
+    frame->LoadView(CMainFrame::ActivitiesByOrder);
+    CListCtrlView &queue = frame->ListView();
+    ASSERT_GT(queue.GetItemCount(), 0);
+    bool sawOther = false;
+    for (int row = 0; row < queue.GetItemCount(); ++row) {
+        const bool other = queue.CellText(row, queuelayouts::OrderNumberColumn) != "O1";
+        sawOther |= other;
+        EXPECT_EQ(SwatchColour(queue, row) == QColor(130, 130, 130), other) << row;
+    }
+    ActivityRec listed;
+    listed.orno = queue.CellText(0, queuelayouts::OrderNumberColumn);
+    listed.acln = queue.CellText(0, queuelayouts::ActivityLineColumn).toInt();
+    EXPECT_TRUE(queue.IsActivityListed(listed));
+    EXPECT_FALSE(queue.IsActivityListed(listed, 1)) << "rows before the first row given do not count";
+    listed.acln += 1000;
+    EXPECT_FALSE(queue.IsActivityListed(listed));
+}
+
+TEST_P(MainFrameTest, TheFlashTimersBlinkDueRowsUntilFlashingIsSwitchedOff)
+{
+    document->m_settings.flyn = 1;
+    document->m_settings.flin = 5;
+    document->m_settings.ftna = 0;
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_TRUE(frame->IsTimerRunning(CMainFrame::FlashTimer));
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::FlashStepTimer));
+
+    frame->OnTimer(CMainFrame::FlashTimer);
+    EXPECT_TRUE(frame->IsTimerRunning(CMainFrame::FlashStepTimer));
+    CListCtrlView &queue = frame->ListView();
+    QStringList flashing;
+    for (const queueflashing::FlashRow &row : queue.FlashRows()) {
+        flashing << queue.CellText(row.row, queuelayouts::OrderNumberColumn);
+        EXPECT_EQ(row.image, queuerowlooks::DueImage);
+    }
+    flashing.sort();
+    // Planned work whose start has passed; free work without a start and released work do not.
+    EXPECT_EQ(flashing, (QStringList{"O3"}));
+    const auto flashIcon = [&queue](const QString &orno) {
+        return !queue.List().item(QueueRowOf(queue, orno), queuelayouts::FlashColumn)->icon().isNull();
+    };
+    EXPECT_TRUE(flashIcon("O3"));
+    EXPECT_FALSE(flashIcon("O1"));
+    frame->OnTimer(CMainFrame::FlashStepTimer); // the first step shows what the marking showed
+    EXPECT_TRUE(flashIcon("O3"));
+    frame->OnTimer(CMainFrame::FlashStepTimer);
+    EXPECT_FALSE(flashIcon("O3"));
+    frame->OnTimer(CMainFrame::FlashStepTimer);
+    EXPECT_TRUE(flashIcon("O3"));
+
+    frame->m_bBusy = 1;
+    frame->OnTimer(CMainFrame::FlashStepTimer); // dropped
+    EXPECT_TRUE(flashIcon("O3"));
+    frame->m_bBusy = 0;
+
+    queue.OnHeaderItemClick(queuelayouts::OrderNumberColumn); // rows move: marked where they stand now
+    EXPECT_TRUE(flashIcon("O3"));
+    EXPECT_FALSE(flashIcon("O1"));
+
+    frame->OnFlashing(); // off
+    EXPECT_EQ(document->m_settings.flyn, 0);
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::FlashTimer));
+    EXPECT_FALSE(frame->IsTimerRunning(CMainFrame::FlashStepTimer));
+    EXPECT_FALSE(flashIcon("O3"));
+    frame->OnFlashing(); // on again
+    EXPECT_EQ(document->m_settings.flyn, 1);
+    EXPECT_TRUE(frame->IsTimerRunning(CMainFrame::FlashTimer));
+}
+
+QStringList MenuTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+
+const QAction *MenuItem(const QMenu &menu, const QString &text)
+{
+    for (const QAction *action : menu.actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+TEST_P(MainFrameTest, TheQueueRowMenuHoldsWhatTheRowAllowsAndTheFilterPopup)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CListCtrlView &queue = frame->ListView();
+    queue.List().clearSelection();
+    QMenu bare;
+    frame->QueueMenu().Fill(bare);
+    EXPECT_EQ(MenuTexts(bare).first(), "&New...") << "without a row: the filter popup alone";
+    EXPECT_EQ(queue.CommandStates().cut, 0);
+
+    document->m_nPlanningMethod = 10;
+    struct Case
+    {
+        const char *orno;
+        int cut;
+        int appointment;
+    };
+    for (const Case &c : {Case{"O1", 1, 1}, Case{"O9", 0, 0}}) {
+        ASSERT_GE(QueueRowOf(queue, c.orno), 0) << c.orno;
+        queue.List().selectRow(QueueRowOf(queue, c.orno));
+        QMenu menu;
+        frame->QueueMenu().Fill(menu);
+        EXPECT_EQ(queue.m_nSelectedRow, QueueRowOf(queue, c.orno));
+        EXPECT_EQ(queue.CommandStates().cut, c.cut) << c.orno;
+        EXPECT_EQ(queue.CommandStates().appointment, c.appointment) << c.orno;
+        EXPECT_EQ(queue.CommandStates().activitiesByOrder, 1) << c.orno;
+        const QStringList texts = MenuTexts(menu);
+        ASSERT_TRUE(texts.contains("Filter")) << c.orno;
+        EXPECT_EQ(texts.indexOf("Filter") + 1, texts.indexOf("Refresh")) << "the filter popup stands before Refresh";
+        for (const char *never : {"&Interrupt\tCTRL+I", "Unassi&gn\tCTRL+G", "Re&lease\tCTRL+L", "Stop Flashing"})
+            EXPECT_FALSE(MenuItem(menu, never)->isEnabled()) << never;
+        EXPECT_TRUE(MenuItem(menu, "Show Gantt")->isChecked());
+        EXPECT_TRUE(MenuItem(menu, "Activities by &Order\tCTRL+O")->isEnabled());
+        const QMenu *filters = MenuItem(menu, "Filter")->menu();
+        ASSERT_NE(filters, nullptr);
+        EXPECT_EQ(MenuTexts(*filters).first(), "&New...");
+    }
+
+    queue.List().selectRow(QueueRowOf(queue, "O1"));
+    QMenu menu;
+    frame->QueueMenu().Fill(menu);
+    const_cast<QAction *>(MenuItem(menu, "Activities by &Order\tCTRL+O"))->trigger();
+    EXPECT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByOrder);
+    EXPECT_EQ(frame->m_strActivityViewOrder, "O1");
+}
+
+TEST_P(MainFrameTest, RefreshFromTheQueueReloadsTheQueueAloneAndAFilterSortsItsRows)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    const qint16 bar = BarOfOrder(view, "O2");
+    ASSERT_GE(bar, 0);
+    emit view.Gantt().BarClicked(bar);
+    connection().execute("INSERT INTO tssoc200 (orno, ccfg, lcad, stna, osta, cwoc, csar, emno, blyn, ityn, emer, "
+                         "pstm, csco, csqu, stbp) VALUES ('NEW1', 'CFG1', 'AD1', 'New', 5, 'C02', 'A1', '', 0, 0, "
+                         "0, NULL, '', '', '')");
+    frame->FilterCommands().OnRefresh();
+    EXPECT_TRUE(QueueOrders(frame->ListView()).contains("NEW1"));
+    EXPECT_EQ(view.SelectedBar(), bar) << "the chart was not loaded again";
+    EXPECT_EQ(frame->ListView().m_bQueueOnlyRefresh, 0);
+
+    document->m_settings.dsuo = "0"; // the order number
+    document->m_settings.dspr = 2; // descending
+    FilterRec filter;
+    filter.fltr = "Centre C02";
+    document->m_filters.Add(filter);
+    frame->FilterCommands().OnCascadingFilter(CQueueFilterCommands::FirstFilterCommand); // no conditions: all
+    QStringList expected = QueueOrders(frame->ListView());
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) > 0; });
+    EXPECT_EQ(QueueOrders(frame->ListView()), expected);
 }
 
 // Runs `act` on the modal dialog of type Dialog once the command under test has opened it.
@@ -313,10 +551,13 @@ TEST_P(MainFrameTest, AFilterMadeInTheEditorIsAppliedFromThePopupOutlivesReloadA
     frame->LoadView(CMainFrame::OrdersByEngineer);
     CListCtrlView &queue = frame->ListView();
     const QStringList all = QueueOrders(queue);
-    QStringList expected;
-    for (const ServiceOrderRec &order : document->m_queueOrders)
-        if (order.cwoc == QLatin1String("C02"))
+    QStringList expected; // in the queue's order: a filtered queue is sorted as the whole one
+    for (const QString &orno : all) {
+        ServiceOrderRec order;
+        order.orno = orno;
+        if (document->m_queueOrders.Find(order) && order.cwoc == QLatin1String("C02"))
             expected << order.orno;
+    }
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_LT(expected.size(), all.size());
 

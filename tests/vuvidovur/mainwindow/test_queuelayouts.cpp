@@ -1,3 +1,4 @@
+#include "vuvidovur/mainwindow/queueflashing.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
 
 #include <gtest/gtest.h>
@@ -59,3 +60,64 @@ TEST(SortFields, EachFieldOfTheSettingsSortsItsColumnAndOtherNumbersSortNothing)
 }
 
 } // namespace
+
+namespace flashing {
+
+using queueflashing::FlashFacts;
+using queueflashing::FlashImage;
+using queueflashing::FlashSpans;
+using namespace queuerowlooks;
+
+core::OleDateTime Now()
+{
+    return core::OleDateTime::fromParts(2024, 3, 12, 12);
+}
+
+core::OleDateTime MinutesFromNow(double minutes)
+{
+    return core::OleDateTime(Now().days() + minutes / (24 * 60));
+}
+
+TEST(QueueFlashing, DueWorkAndLongInterruptionsFlashWithTheirImages)
+{
+    struct Case
+    {
+        const char *name;
+        FlashFacts facts;
+        FlashSpans spans;
+        RowImage image;
+    };
+    const core::OleDateTime none;
+    const Case cases[] = {
+        {"free, starts in 30 minutes, threshold 60", {5, MinutesFromNow(30), none, false}, {0, 60, 0, Now()}, DueImage},
+        {"free, starts in 30 minutes, threshold 10", {5, MinutesFromNow(30), none, false}, {0, 10, 0, Now()}, NoImage},
+        {"planned, started an hour ago", {10, MinutesFromNow(-60), none, false}, {0, 0, 0, Now()}, DueImage},
+        {"threshold of 1500 minutes is 25 hours",
+         {10, MinutesFromNow(24.5 * 60), none, false},
+         {0, 1500, 0, Now()},
+         DueImage},
+        {"released work is never due", {15, MinutesFromNow(-60), none, false}, {0, 60, 0, Now()}, NoImage},
+        {"free without a start, not interrupted", {5, none, none, false}, {0, 60, 0, Now()}, NoImage},
+        {"the longest interruption counts whole hours: 24.9 is 24",
+         {15, none, MinutesFromNow(-24.5 * 60), true},
+         {24.9, 0, 0, Now()},
+         InterruptedImage},
+        {"interrupted, finished 20 hours ago, longest 24 hours",
+         {15, none, MinutesFromNow(-20 * 60), true},
+         {24, 0, 0, Now()},
+         NoImage},
+        {"the interruption threshold brings it forward",
+         {15, none, MinutesFromNow(-20 * 60), true},
+         {24, 0, 5 * 60, Now()},
+         InterruptedImage},
+        {"interrupted free work with a start is judged by its start",
+         {5, MinutesFromNow(600), MinutesFromNow(-5000), true},
+         {0, 60, 0, Now()},
+         NoImage},
+        {"interrupted without a finish", {20, none, none, true}, {0, 0, 0, Now()}, NoImage},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FlashImage(c.facts, c.spans), c.image) << c.name;
+}
+
+} // namespace flashing
