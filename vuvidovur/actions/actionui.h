@@ -21,17 +21,19 @@ public:
     virtual void ShowWaitCursor(bool on) = 0;
 };
 
-// Sets a busy flag for its own life and clears it on every way out, an exception included.
+// Sets a busy flag for its own life and clears it on every way out, an exception included. A
+// scope inside another (an action run by a drop) leaves the flag set for the outer one.
 class BusyScope
 {
 public:
-    explicit BusyScope(int &flag) : m_flag(flag) { m_flag = 1; }
-    ~BusyScope() { m_flag = 0; }
+    explicit BusyScope(int &flag) : m_flag(flag), m_outer(flag != 0) { m_flag = 1; }
+    ~BusyScope() { m_flag = m_outer ? 1 : 0; }
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
 
 private:
     int &m_flag;
+    bool m_outer;
 };
 
 // The wait cursor for the life of one command.

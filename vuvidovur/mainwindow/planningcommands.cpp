@@ -2,9 +2,11 @@
 
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/chartgestures.h"
 #include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuedrag.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
 #include "vuvidovur/records/conversions.h"
 
@@ -21,6 +23,8 @@ using vuvidovur::board::CPlanningGantt;
 PlanningCommands::PlanningCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document)
     : m_frame(frame)
     , m_actions(document, *this, frame.m_bBusy)
+    , m_gestures(new ChartGestures(frame, *this))
+    , m_queueDrag(new QueueDrag(frame, *this))
 {
     RegisterOnSelection(ActionDispatch::Interrupt, &PlanningActions::Interrupt);
     RegisterOnSelection(ActionDispatch::RemoveInterruption, &PlanningActions::RemoveInterruption);
@@ -58,16 +62,30 @@ std::optional<Selection> PlanningCommands::CurrentSelection() const
         int row = chosen.first()->row();
         for (const QTableWidgetItem *item : chosen)
             row = std::min(row, item->row());
-        selection.source = Selection::Queue;
-        selection.order.orno = selection.activity.orno = queue.CellText(row, queuelayouts::OrderNumberColumn);
-        selection.activity.acln = TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn));
-        return selection;
+        return SelectionOfQueueRow(row);
     }
-    vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
-    const qint16 bar = view.SelectedBar();
+    const qint16 bar = m_frame.PlanningView().SelectedBar();
     if (bar < 0)
         return std::nullopt;
-    CPlanningGantt &gantt = view.Gantt();
+    return SelectionOfBar(bar);
+}
+
+Selection PlanningCommands::SelectionOfQueueRow(int row) const
+{
+    const CListCtrlView &queue = m_frame.ListView();
+    Selection selection;
+    selection.viewType = m_frame.m_nViewType;
+    selection.source = Selection::Queue;
+    selection.order.orno = selection.activity.orno = queue.CellText(row, queuelayouts::OrderNumberColumn);
+    selection.activity.acln = TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn));
+    return selection;
+}
+
+Selection PlanningCommands::SelectionOfBar(qint16 bar) const
+{
+    Selection selection;
+    selection.viewType = m_frame.m_nViewType;
+    CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
     switch (selection.viewType) {
     case CMainFrame::OrdersByEngineer:
     case CMainFrame::OrdersByConfiguration: gantt.GetOrderFromBar(bar, selection.order); break;
@@ -116,13 +134,15 @@ qint16 PlanningCommands::BarOfLine(const ActivityRec &line)
     return row < 0 ? qint16(-1) : gantt.FindActivityBarOnRow(row, line);
 }
 
-void PlanningCommands::DeleteBars(std::vector<qint16> bars)
+void PlanningCommands::DeleteBars(std::vector<qint16> bars, std::vector<qint16> &rows)
 {
     // Highest first: a deletion shifts the bars after it.
     std::sort(bars.begin(), bars.end(), std::greater<>());
     CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
-    for (const qint16 bar : bars)
+    for (const qint16 bar : bars) {
+        rows.push_back(gantt.BarRow(bar));
         gantt.DeleteBar(bar);
+    }
 }
 
 int PlanningCommands::QueueRowOf(const QString &orno, qint32 acln, int from) const
@@ -137,28 +157,31 @@ int PlanningCommands::QueueRowOf(const QString &orno, qint32 acln, int from) con
     return -1;
 }
 
-void PlanningCommands::Show(const ActionResult &result)
+void PlanningCommands::Show(const ActionResult &result, int queueRow)
 {
     vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
     CPlanningGantt &gantt = view.Gantt();
     CListCtrlView &queue = m_frame.ListView();
-    const int firstNewRow = queue.GetItemCount();
-    bool chartChanged = false;
+    const int firstNewRow = queueRow < 0 ? queue.GetItemCount() : std::min(queueRow, queue.GetItemCount());
+    int nextRow = firstNewRow;
+    std::vector<qint16> changedRows;
+    const auto placeBar = [&](qint16 row, qint16 bar) {
+        if (bar >= 0)
+            changedRows.push_back(row);
+    };
     for (const BoardChange &change : result.changes) {
         const ServiceOrderRec &order = change.order;
         const ActivityRec &activity = change.activity;
         switch (change.kind) {
         case BoardChange::OrderQueued:
-            DeleteBars(BarsOfOrder(order));
-            queue.InsertOrderItem(queue.GetItemCount(), order);
-            chartChanged = true;
+            DeleteBars(BarsOfOrder(order), changedRows);
+            queue.InsertOrderItem(nextRow++, order);
             break;
         case BoardChange::OrderPlaced:
             queue.FindOrderItem(order.orno);
             // An engineer without a row gets the bar with the next load of the view.
             if (const qint16 row = gantt.FindRowByKey(order.emno); row >= 0)
-                gantt.InsertOrderBar(row, order);
-            chartChanged = true;
+                placeBar(row, gantt.InsertOrderBar(row, order));
             break;
         case BoardChange::OrderRedrawn:
             for (const qint16 bar : BarsOfOrder(order))
@@ -178,22 +201,19 @@ void PlanningCommands::Show(const ActionResult &result)
             break;
         case BoardChange::ActivityQueued:
             if (const qint16 bar = BarOfLine(activity); bar >= 0)
-                DeleteBars({bar});
+                DeleteBars({bar}, changedRows);
             // One row per activity, also when several of its lines left the chart.
             if (QueueRowOf(activity.orno, activity.acln, firstNewRow) < 0)
-                queue.InsertActivityItem(queue.GetItemCount(), activity);
-            chartChanged = true;
+                queue.InsertActivityItem(nextRow++, activity);
             break;
         case BoardChange::ActivityBarRemoved:
             if (const qint16 bar = BarOfLine(activity); bar >= 0)
-                DeleteBars({bar});
-            chartChanged = true;
+                DeleteBars({bar}, changedRows);
             break;
         case BoardChange::ActivityPlaced:
             queue.FindActivityItem(activity);
             if (const qint16 row = gantt.FindRowByKey(activity.assignmentEmno); row >= 0)
-                gantt.InsertActivityBar(row, activity);
-            chartChanged = true;
+                placeBar(row, gantt.InsertActivityBar(row, activity));
             break;
         case BoardChange::ActivityRedrawn:
             for (const qint16 bar : BarsOfActivity(activity))
@@ -205,7 +225,11 @@ void PlanningCommands::Show(const ActionResult &result)
             break;
         }
     }
-    if (chartChanged)
+    std::sort(changedRows.begin(), changedRows.end());
+    changedRows.erase(std::unique(changedRows.begin(), changedRows.end()), changedRows.end());
+    for (const qint16 row : changedRows)
+        gantt.RestackRows(row, row);
+    if (!changedRows.empty() || nextRow != firstNewRow)
         view.ResetSelection();
 }
 

@@ -1,15 +1,7 @@
 // The planning actions as the main window runs them: through its action codes, on the chart's
 // selected bar or the queue's selected row, shown on the chart and in the queue afterwards.
 
-#include "actionflow.h"
-
-#include "vuvidovur/board/vuvidovurview.h"
-#include "vuvidovur/mainwindow/listctrlview.h"
-#include "vuvidovur/mainwindow/mainframe.h"
-#include "vuvidovur/mainwindow/queuelayouts.h"
-
-#include <QApplication>
-#include <QTableWidget>
+#include "boardflow.h"
 
 using namespace actionflow;
 
@@ -17,43 +9,8 @@ namespace {
 
 const QString SO3 = QStringLiteral("SO9000003"), SO7 = QStringLiteral("SO9000007");
 
-class PlanningCommandsOnTheBoard : public ActionFlow
+class PlanningCommandsOnTheBoard : public BoardFlow
 {
-protected:
-    void SetUp() override
-    {
-        ActionFlow::SetUp();
-        if (!doc)
-            return;
-        frame = std::make_unique<CMainFrame>(*doc);
-        frame->m_nViewType = CMainFrame::OrdersByEngineer;
-        EmployeeRec engineer;
-        engineer.emno = A;
-        gantt().AddEngineerRow(engineer);
-        frame->ListView().BuildOrderColumns();
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        ActionFlow::TearDown();
-    }
-
-    vuvidovur::board::CPlanningGantt &gantt() { return frame->PlanningView().Gantt(); }
-    CListCtrlView &queue() { return frame->ListView(); }
-    qint16 PutOnChart(const ServiceOrderRec &order)
-    {
-        doc->m_ganttOrders.Add(order);
-        return gantt().InsertOrderBar(gantt().FindRowByKey(A), order);
-    }
-    QStringList QueueOrders()
-    {
-        QStringList ornos;
-        for (int row = 0; row < queue().GetItemCount(); ++row)
-            ornos << queue().CellText(row, queuelayouts::OrderNumberColumn);
-        return ornos;
-    }
-
-    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_P(PlanningCommandsOnTheBoard, InterruptOnTheSelectedBarTakesItIntoTheQueue)
@@ -85,8 +42,7 @@ TEST_P(PlanningCommandsOnTheBoard, WithoutASelectedBarNoCommandReadsABarOrCallsT
 
 TEST_P(PlanningCommandsOnTheBoard, RemovingTheInterruptionOfTheSelectedQueueRowPutsTheBarOnItsEngineersRow)
 {
-    doc->m_queueOrders.Add(Order(SO7));
-    queue().InsertOrderItem(0, Order(SO7));
+    PutInQueue(Order(SO7));
     frame->show();
     QApplication::setActiveWindow(frame.get());
     queue().List().setFocus();
