@@ -1,0 +1,147 @@
+// The planning assistant's global schedule: 5 000 queued orders over 500 engineers with skills,
+// working days and an existing plan, placed by urgency at each order's best engineer (earliest
+// slot, least planned work), against a plain first-fit placement of the same orders in the
+// same run (each order to the first engineer in code order who has the skills and any slot).
+
+#include "bench/benchsupport.h"
+
+#include "assistant/scheduler.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kEngineers = 500;
+constexpr int kOrders = 5000;
+constexpr int kWorkingDays = 20;
+const char *const kSkills[] = {"ELEC", "MECH", "HYDR", "PNEU", "HVAC", "PLC", "COOL", "WELD"};
+
+qint64 at(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2030, 1, 7).addDays(day), QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+const assistant::PlanningData &data()
+{
+    static const assistant::PlanningData made = [] {
+        std::mt19937 random(26);
+        auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+        assistant::PlanningData d;
+        std::vector<assistant::Interval> days;
+        for (int day = 0, worked = 0; worked < kWorkingDays; ++day) {
+            if (QDate(2030, 1, 7).addDays(day).dayOfWeek() > 5)
+                continue;
+            days.push_back({at(day, 8), at(day, 16, 30)});
+            ++worked;
+        }
+        for (int e = 0; e < kEngineers; ++e) {
+            assistant::Engineer engineer;
+            engineer.code = QStringLiteral("E%1").arg(e + 1, 5, 10, QLatin1Char('0'));
+            while (engineer.skills.size() < between(1, 3))
+                engineer.skills.insert(QLatin1String(kSkills[between(0, 7)]));
+            engineer.workingTime = days;
+            // A week of holiday for some.
+            if (between(1, 10) == 1) {
+                const int first = between(0, kWorkingDays - 5);
+                engineer.workingTime.erase(engineer.workingTime.begin() + first,
+                                           engineer.workingTime.begin() + first + 5);
+            }
+            // The existing plan: a few jobs in the first two weeks.
+            for (int j = between(0, 6); j > 0; --j) {
+                const auto &day = days[size_t(between(0, 9))];
+                const qint64 start = day.start + 1800 * between(0, 12);
+                d.bookings.push_back({engineer.code, QStringLiteral("OLD"), 0, {start, start + 1800 * between(2, 8)}});
+            }
+            d.engineers.push_back(std::move(engineer));
+        }
+        for (int o = 0; o < kOrders; ++o) {
+            assistant::WorkItem item;
+            item.order = QStringLiteral("SO%1").arg(o + 1, 7, 10, QLatin1Char('0'));
+            item.seconds = 1800 * between(1, 16);
+            item.skills << QLatin1String(kSkills[between(0, 7)]);
+            if (between(1, 4) == 1 && !item.skills.contains(QLatin1String(kSkills[0])))
+                item.skills << QLatin1String(kSkills[0]);
+            item.priority = between(1, 5);
+            item.responseDeadline = at(0, 8) + 3600 * between(4, 120);
+            d.items.push_back(std::move(item));
+        }
+        return d;
+    }();
+    return made;
+}
+
+double placedShare(const std::vector<bool> &placed)
+{
+    return double(std::count(placed.begin(), placed.end(), true)) / double(placed.size());
+}
+
+double lastPlacedShare = 0, lastFirstFitShare = 0;
+
+void BM_GlobalSchedule(benchmark::State &state)
+{
+    const assistant::PlanningData &d = data();
+    for (auto _ : state) {
+        assistant::Scheduler scheduler(d);
+        const auto outcomes = scheduler.placeAll(d.items, at(0, 8));
+        std::vector<bool> placed;
+        for (const auto &o : outcomes)
+            placed.push_back(o.placement.has_value());
+        lastPlacedShare = placedShare(placed);
+    }
+    state.counters["placed"] = lastPlacedShare;
+}
+
+// The baseline: the same orders in the same order, each to the first engineer in code order who
+// holds its skills and has a slot for it at all, however late.
+void BM_FirstFit(benchmark::State &state)
+{
+    const assistant::PlanningData &d = data();
+    for (auto _ : state) {
+        std::vector<assistant::EngineerTimeline> timelines;
+        for (const auto &e : d.engineers)
+            timelines.emplace_back(e.workingTime);
+        QHash<QString, int> index;
+        for (int i = 0; i < int(d.engineers.size()); ++i)
+            index.insert(d.engineers[size_t(i)].code, i);
+        for (const auto &b : d.bookings)
+            timelines[size_t(index.value(b.engineer))].book(b.time);
+        std::vector<assistant::WorkItem> items = d.items;
+        assistant::Scheduler::sortByUrgency(items);
+        std::vector<bool> placed;
+        for (const auto &item : items) {
+            bool done = false;
+            for (size_t e = 0; e < d.engineers.size() && !done; ++e) {
+                const auto &skills = d.engineers[e].skills;
+                if (!std::all_of(item.skills.begin(), item.skills.end(),
+                                 [&](const QString &s) { return skills.contains(s); }))
+                    continue;
+                if (const auto slot = timelines[e].earliestSlot(at(0, 8), item.seconds)) {
+                    timelines[e].book(*slot);
+                    done = true;
+                }
+            }
+            placed.push_back(done);
+        }
+        lastFirstFitShare = placedShare(placed);
+    }
+    state.counters["placed"] = lastFirstFitShare;
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlobalSchedule)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
+        if (const auto ratio = times.ratio("BM_GlobalSchedule", "BM_FirstFit"))
+            std::printf("BM_GlobalSchedule: %.2f ms, %.1f%% placed, against BM_FirstFit: %.2f ms, %.1f%% placed "
+                        "(time ratio %.2f)\n",
+                        *times.of("BM_GlobalSchedule"), lastPlacedShare * 100.0, *times.of("BM_FirstFit"),
+                        lastFirstFitShare * 100.0, *ratio);
+    });
+}
