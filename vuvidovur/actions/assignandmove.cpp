@@ -228,7 +228,8 @@ ActionResult PlanningActions::MoveActivity(const BarMove &move)
                                              OleDateToTime(activity.assignmentPftm), activityData, message)
             : m_doc.m_erp.RescheduleActivity(activity, EmployeeRec(), EmployeeRec(), OleDateToTime(activity.pstm),
                                              OleDateToTime(activity.pftm), activityData, message);
-    if (!Accepted(status, ofLines ? std::initializer_list<long>{0, 10} : std::initializer_list<long>{0}))
+    // One rule for every move and paste of an activity: 0 done, 10 done with its order.
+    if (!Accepted(status, {0, 10}))
         return Refused(text::OrderNotSaved);
 
     ActivityRec asRead = move.activity;

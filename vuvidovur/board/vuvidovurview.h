@@ -51,6 +51,11 @@ public:
 
     // Back to no selection and no enabled planning command.
     void ResetSelection();
+    // Find: brings the bar of the item the keys name into the visible range and selects it;
+    // false when no bar shows it. Orders (view types 0 and 1): the order number; activities
+    // (2, 3, 6): order number and activity line; planned activities (4, 5): configuration,
+    // activity code (in any case) and sequence number.
+    bool LocateOrderInGantt(const QString &key1, const QString &key2, const QString &key3);
     // The minutes that drops, drags and pastes snap to.
     int TimeGridMinutes() const;
 

@@ -1,6 +1,7 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
 #include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
 
 #include "vuvidovur/board/vuvidovurview.h"
@@ -233,6 +234,7 @@ void CMainFrame::CreateMenusAndToolbar()
         });
     };
     addActions(edit, kEditActions);
+    m_clipboardCommands = std::make_unique<ClipboardCommands>(*this, m_document, *m_planningCommands, *edit);
     addActions(planning, kPlanningActions);
     addActions(start, kStartActions);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class ChildBoards;
+class ClipboardCommands;
 class FrameSyncUi;
 class CListCtrlView;
 class CQueueFilterCommands;
@@ -101,6 +102,8 @@ public:
     // Runs the planning action of an action code; any other code does nothing.
     void ExecuteActionCode(int code) { m_actions.Execute(code); }
     ActionDispatch &Actions() { return m_actions; }
+    // Cut, Copy, Paste and Find.
+    ClipboardCommands &Clipboard() { return *m_clipboardCommands; }
 
     int m_nViewType = OrdersByEngineer;
     int m_nPrevViewType = OrdersByEngineer;
@@ -164,6 +167,7 @@ private:
     ChildBoards *m_children;
     ActionDispatch m_actions;
     std::unique_ptr<PlanningCommands> m_planningCommands;
+    std::unique_ptr<ClipboardCommands> m_clipboardCommands;
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;

@@ -1,0 +1,276 @@
+#include "vuvidovur/mainwindow/clipboardcommands.h"
+
+#include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/actions/timewindow.h"
+#include "vuvidovur/board/viewtypes.h"
+#include "vuvidovur/board/vuvidovurview.h"
+#include "vuvidovur/dialogs/dlgfind.h"
+#include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/queuelayouts.h"
+#include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/transfermime.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTableWidget>
+
+using namespace vuvidovur::actions;
+using namespace vuvidovur::records;
+using vuvidovur::board::CPlanningGantt;
+
+namespace {
+
+constexpr int kRecordNotPastedText = 59711;
+
+} // namespace
+
+namespace clipboard {
+
+bool PutOnClipboard(const CTransferData &record, QString &error)
+{
+    std::unique_ptr<QMimeData> data = TransferMimeData(record, error);
+    if (!data)
+        return false;
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    return true;
+}
+
+std::optional<CTransferData> ReadFromClipboard(int frameViewType, QString &error)
+{
+    return ReadTransferMimeData(QGuiApplication::clipboard()->mimeData(), frameViewType, error);
+}
+
+bool IsPasteAvailable(int frameViewType)
+{
+    return !OfferedTransferFormat(QGuiApplication::clipboard()->mimeData(), frameViewType).isEmpty();
+}
+
+} // namespace clipboard
+
+ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document,
+                                     PlanningCommands &planning, QMenu &editMenu)
+    : m_frame(frame)
+    , m_document(document)
+    , m_planning(planning)
+    , m_paste(document, planning, frame.m_bBusy, planning.Actions())
+{
+    frame.Actions().Register(ActionDispatch::Cut, [this] { OnCut(); });
+    frame.Actions().Register(ActionDispatch::Copy, [this] { OnCopy(); });
+    frame.Actions().Register(ActionDispatch::Paste, [this] { OnPaste(); });
+
+    QAction *paste = nullptr;
+    for (QAction *action : editMenu.actions()) {
+        switch (action->data().toInt()) {
+        case ActionDispatch::Cut: action->setShortcut(QKeySequence::Cut); break;
+        case ActionDispatch::Copy: action->setShortcut(QKeySequence::Copy); break;
+        case ActionDispatch::Paste:
+            action->setShortcut(QKeySequence::Paste);
+            paste = action;
+            break;
+        default: break;
+        }
+    }
+    // After the menu's own update: Paste only while the clipboard holds a record this view takes.
+    QObject::connect(&editMenu, &QMenu::aboutToShow, &frame, [this, paste] {
+        if (paste)
+            paste->setEnabled(IsPasteAvailable());
+    });
+    editMenu.addSeparator();
+    QAction *find = editMenu.addAction(QObject::tr("&Find"));
+    find->setObjectName(QStringLiteral("findAction"));
+    find->setShortcut(QKeySequence::Find);
+    QObject::connect(find, &QAction::triggered, &frame, [this] { OnFind(); });
+}
+
+bool ClipboardCommands::IsPasteAvailable() const
+{
+    return clipboard::IsPasteAvailable(m_frame.m_nViewType);
+}
+
+bool ClipboardCommands::IsListViewActive() const
+{
+    CListCtrlView &queue = m_frame.ListView();
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == &queue || queue.isAncestorOf(focus));
+}
+
+void ClipboardCommands::CutOrCopy(bool cut)
+{
+    const BusyScope busy(m_frame.m_bBusy);
+    const std::optional<Selection> selection = m_planning.CurrentSelection();
+    if (!selection)
+        return;
+    m_bCutMade = cut ? 1 : 0;
+    m_bCopyMade = cut ? 0 : 1;
+    QString error;
+    if (!clipboard::PutOnClipboard(CollectTransferData(*selection, cut, m_document.m_db), error))
+        ShowAppMessage(error, appmessage::Warning);
+}
+
+void ClipboardCommands::OnPaste()
+{
+    const BusyScope busy(m_frame.m_bBusy);
+    QString error;
+    const std::optional<CTransferData> record = clipboard::ReadFromClipboard(m_frame.m_nViewType, error);
+    if (!record) {
+        if (!error.isEmpty())
+            ShowAppMessage(FillDesignText(Text(kRecordNotPastedText), {error}), appmessage::Warning);
+        return;
+    }
+    Show(m_paste.Paste(*record, IsListViewActive(), TargetFor(*record)));
+    // A cut item is pasted once, whatever became of the paste.
+    if (record->m_bCut == 1)
+        QGuiApplication::clipboard()->clear();
+}
+
+PasteTarget ClipboardCommands::TargetFor(const CTransferData &record) const
+{
+    vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
+    CPlanningGantt &gantt = view.Gantt();
+    PasteTarget target;
+    target.time = view.SelectionTime();
+    if (record.m_bFromList == 1 && m_frame.m_nTimescale == 0)
+        target.time = CutToGrid(target.time, view.TimeGridMinutes());
+    const qint16 row = view.SelectedRow();
+    if (row < 0 || row >= gantt.GetRowCount())
+        return target;
+    switch (m_frame.m_nViewType) {
+    case CMainFrame::OrdersByConfiguration:
+    case CMainFrame::PlansByConfiguration: {
+        ConfigurationRec configuration;
+        gantt.GetRowConfiguration(row, configuration);
+        target.row = {configuration.ccfg};
+        break;
+    }
+    case CMainFrame::ActivitiesByObjects:
+    case CMainFrame::PlansByObjects: {
+        ObjectRec object;
+        gantt.GetRowObject(row, object);
+        target.row = {object.ccfg, object.crob, QString::number(object.oseq)};
+        break;
+    }
+    default: {
+        EmployeeRec engineer;
+        gantt.GetRowColumns(row, engineer);
+        target.row = {engineer.emno};
+        break;
+    }
+    }
+    switch (record.m_nViewType) {
+    case CMainFrame::OrdersByEngineer:
+    case CMainFrame::OrdersByConfiguration: {
+        ServiceOrderRec order;
+        order.orno = record.m_strOrder;
+        target.rowShowsItem = gantt.IsOrderOnRow(row, order);
+        break;
+    }
+    case CMainFrame::ActivitiesByEngineer:
+    case CMainFrame::ActivitiesByObjects:
+    case CMainFrame::ActivitiesByOrder: {
+        ActivityRec activity;
+        activity.orno = record.m_strOrder;
+        activity.acln = record.m_nActivity;
+        target.rowShowsItem = gantt.IsActivityOnRow(row, activity);
+        break;
+    }
+    default: break;
+    }
+    return target;
+}
+
+void ClipboardCommands::Show(const PasteResult &result)
+{
+    m_planning.Show(result.action);
+    if (result.action.outcome != Outcome::Done)
+        return;
+    vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
+    CPlanningGantt &gantt = view.Gantt();
+    const bool orders =
+        result.viewType == CMainFrame::OrdersByEngineer || result.viewType == CMainFrame::OrdersByConfiguration;
+    const bool plans =
+        result.viewType == CMainFrame::PlansByConfiguration || result.viewType == CMainFrame::PlansByObjects;
+    const auto barOnRow = [&](qint16 row) {
+        if (orders)
+            return gantt.FindOrderBarOnRow(row, result.order);
+        if (plans)
+            return gantt.FindPlannedActivityBarOnRow(row, result.plan);
+        return gantt.FindActivityBarOnRow(row, result.activity);
+    };
+    bool barsChanged = false;
+    gantt.SetRedraw(false);
+    if (!result.removedFromEngineer.isEmpty()) {
+        if (const qint16 row = gantt.FindRowByKey(result.removedFromEngineer); row >= 0) {
+            if (const qint16 bar = barOnRow(row); bar >= 0) {
+                gantt.DeleteBar(bar);
+                barsChanged = true;
+            }
+        }
+    }
+    const qint16 row = view.SelectedRow();
+    if (result.onTargetRow && row >= 0 && row < gantt.GetRowCount()) {
+        // The row's bar of the item takes the ERP's record; a row without one gets one.
+        const qint16 bar = barOnRow(row);
+        if (bar < 0)
+            barsChanged = true;
+        if (orders && bar >= 0)
+            gantt.UpdateOrderBar(bar, result.order);
+        else if (orders)
+            gantt.InsertOrderBar(row, result.order);
+        else if (plans && bar >= 0)
+            gantt.UpdatePlannedActivityBar(bar, result.plan);
+        else if (plans) {
+            gantt.SetCurrentRow(row);
+            gantt.AddPlannedActivityBar(result.plan);
+        } else if (bar >= 0)
+            gantt.UpdateActivityBar(bar, result.activity);
+        else
+            gantt.InsertActivityBar(row, result.activity);
+    }
+    gantt.SetRedraw(true);
+    if (result.leavesQueue) {
+        CListCtrlView &queue = m_frame.ListView();
+        if (orders)
+            queue.FindOrderItem(result.order.orno);
+        else
+            queue.FindActivityItem(result.activity);
+    }
+    if (barsChanged)
+        view.ResetSelection();
+}
+
+void ClipboardCommands::OnFind()
+{
+    const BusyScope busy(m_frame.m_bBusy);
+    using vuvidovur::dialogs::CDlgFind;
+    using vuvidovur::dialogs::QueueKey;
+    CListCtrlView &queue = m_frame.ListView();
+    CDlgFind::Board board;
+    board.locateInChart = [this](const QString &first, const QString &second, const QString &third) {
+        return m_frame.PlanningView().LocateOrderInGantt(first, second, third);
+    };
+    board.queueRows = [&queue] {
+        std::vector<QueueKey> rows;
+        for (int row = 0; row < queue.GetItemCount(); ++row)
+            rows.push_back({queue.CellText(row, queuelayouts::OrderNumberColumn),
+                            TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn))});
+        return rows;
+    };
+    board.selectQueueRow = [&queue](int row) {
+        QTableWidget &list = queue.List();
+        list.setFocus();
+        list.scrollTo(list.model()->index(std::max(row - 1, 0), 0), QAbstractItemView::PositionAtTop);
+        list.selectRow(row);
+    };
+    board.showOrderActivities = [this](const QString &order, bool) {
+        m_frame.m_strActivityViewOrder = order;
+        m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+    };
+    board.tell = [](const QString &text) { ShowAppMessage(text, appmessage::Information); };
+    CDlgFind dialog(m_frame.m_nViewType, std::move(board), &m_frame);
+    dialog.exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "vuvidovur/actions/pasteactions.h"
+
+#include <QString>
+
+#include <optional>
+
+class CMainFrame;
+class PlanningCommands;
+class QMenu;
+
+// The transfer record on the system clipboard, where every board of the display reads it.
+namespace clipboard {
+// Puts the record on the clipboard under its view type's format; false, with the reason, when
+// it cannot be written.
+bool PutOnClipboard(const vuvidovur::records::CTransferData &record, QString &error);
+// The record of a format the view type accepts. Nothing when the clipboard offers none (an
+// empty `error`) or offers a record that cannot be read (with the reason).
+std::optional<vuvidovur::records::CTransferData> ReadFromClipboard(int frameViewType, QString &error);
+// True when the clipboard offers a format the view type accepts.
+bool IsPasteAvailable(int frameViewType);
+} // namespace clipboard
+
+// Cut, Copy, Paste and Find of the main window: the Edit menu's entries and keys, and the
+// action codes 10, 20 and 30 that the context menus of the chart and the queue run.
+class ClipboardCommands
+{
+public:
+    // Registers the action codes and completes the Edit menu (keys, Paste's state, Find).
+    ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document, PlanningCommands &planning,
+                      QMenu &editMenu);
+
+    void OnCut() { CutOrCopy(true); }
+    void OnCopy() { CutOrCopy(false); }
+    void OnPaste();
+    void OnFind();
+    bool IsPasteAvailable() const;
+
+    // The last Cut or Copy of this board, until the next one or a change of view type.
+    int m_bCutMade = 0;
+    int m_bCopyMade = 0;
+
+    vuvidovur::actions::PasteActions &Paste() { return m_paste; }
+
+private:
+    void CutOrCopy(bool cut);
+    bool IsListViewActive() const;
+    vuvidovur::actions::PasteTarget TargetFor(const vuvidovur::records::CTransferData &record) const;
+    // Shows on the chart and in the queue what a paste changed.
+    void Show(const vuvidovur::actions::PasteResult &result);
+
+    CMainFrame &m_frame;
+    vuvidovur::database::CVuvidovurDoc &m_document;
+    PlanningCommands &m_planning;
+    vuvidovur::actions::PasteActions m_paste;
+};
