@@ -42,8 +42,14 @@ mkdir -p "$demo_config/Velm" "$demo_dir/logs"
 printf '[Components]\n1\\Name="cn=erp, o=velm"\n1\\Store=%s\nsize=1\n' "$erp_store" > "$demo_config/Velm/directory.ini"
 sqlite3 -bail "$database" "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), ('tssoc210', 127);"
 for table_id in $(seq 1 19); do
+    status=0
     echo "" | (cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/datacopy/VTXDbSync" \
-        "DSN=$dsn;UID=demo;{}{}$table_id{}1{}$demo_dir/logs{}cn=erp, o=velm{}-1{}{}1{}by hand")
+        "DSN=$dsn;UID=demo;{}{}$table_id{}1{}$demo_dir/logs{}cn=erp, o=velm{}-1{}{}1{}by hand") || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "The full copy of table $table_id by VTXDbSync failed (exit status $status). Its reasons are in" \
+            "$demo_dir/logs: VTXevtLG.txt, the table's log, and VTXDBSynclog.txt for a run that did not start." >&2
+        exit 1
+    fi
 done
 echo "Filled $database from the ERP store: $(sqlite3 "$database" 'SELECT COUNT(*) FROM tssoc200') service orders," \
     "$(sqlite3 "$database" 'SELECT COUNT(*) FROM tsmdm140') engineers," \

@@ -26,11 +26,6 @@ ErpFixture::ErpFixture(int orders)
     ini.setValue(QStringLiteral("Store"), storePath);
     ini.endArray();
     ini.sync();
-    // The mirror keeps these codes in integer columns and planned-activity descriptions in
-    // 30 characters; the demo's letters and longer texts would not fit.
-    Sql(QStringLiteral("UPDATE tsmdm000 SET untd = '1'; UPDATE tsmdm100 SET wctp = '1', srtp = '2'; "
-                       "UPDATE tsmdm105 SET artp = '3'; UPDATE tcccp001 SET ptmu = '1'; "
-                       "UPDATE tsspc200 SET dsca = substr(dsca, 1, 30)"));
     Sql(QStringLiteral("UPDATE erpjournal SET chtm = chtm - 3600"));
 }
 
