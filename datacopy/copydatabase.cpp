@@ -10,30 +10,38 @@ CopyDatabase::CopyDatabase(odbc::Connection connection) : m_connection(std::move
 {
     // A copy commits often. In WAL mode a commit need not wait for the disk: the database
     // stays sound after a power cut, which can only take the last commits away, as if the
-    // copy had stopped there.
-    if (m_connection.isOpen() && m_connection.engine() == odbc::Engine::SQLite)
+    // copy had stopped there. A page cache of up to 64 MiB holds a group's pages until its
+    // commit: with the engine's default of 2 MiB, a group of long rows spills pages to the
+    // log mid-way and writes them again.
+    if (m_connection.isOpen() && m_connection.engine() == odbc::Engine::SQLite) {
         m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
+        m_connection.execute(QStringLiteral("PRAGMA cache_size=-65536"), odbc::Dialect::Native);
+    }
 }
 
-odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &values)
+odbc::Statement &CopyDatabase::prepared(const QString &sql)
 {
     std::shared_ptr<odbc::Statement> &statement = m_statements[sql];
     if (!statement)
         statement = std::make_shared<odbc::Statement>(m_connection.prepare(sql, odbc::Dialect::Native));
-    if (statement->parameterCount() != values.size())
-        throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places: %3")
+    return *statement;
+}
+
+void CopyDatabase::bind(odbc::Statement &statement, const QVariantList &values)
+{
+    if (statement.parameterCount() != values.size())
+        throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places")
                                 .arg(values.size())
-                                .arg(statement->parameterCount())
-                                .arg(sql));
+                                .arg(statement.parameterCount()));
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values[i];
         const int position = i + 1;
         if (value.isNull() || !value.isValid()) {
-            statement->bindNull(position);
+            statement.bindNull(position);
             continue;
         }
         if (value.metaType() == QMetaType::fromType<core::OleDateTime>()) {
-            statement->bindDateTime(position, value.value<core::OleDateTime>());
+            statement.bindDateTime(position, *static_cast<const core::OleDateTime *>(value.constData()));
             continue;
         }
         switch (value.typeId()) {
@@ -41,16 +49,34 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UInt:
-        case QMetaType::Bool: statement->bindInteger(position, value.toLongLong()); break;
+        case QMetaType::Bool: statement.bindInteger(position, value.toLongLong()); break;
         case QMetaType::Double:
-        case QMetaType::Float: statement->bindDouble(position, value.toDouble()); break;
+        case QMetaType::Float: statement.bindDouble(position, value.toDouble()); break;
         case QMetaType::QDateTime:
-            statement->bindDateTime(position, core::OleDateTime::fromLocal(value.toDateTime()));
+            statement.bindDateTime(position, core::OleDateTime::fromLocal(value.toDateTime()));
             break;
-        default: statement->bindText(position, value.toString()); break;
+        case QMetaType::QString: statement.bindText(position, *static_cast<const QString *>(value.constData())); break;
+        default: statement.bindText(position, value.toString()); break;
         }
     }
-    return *statement;
+}
+
+odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &values)
+{
+    odbc::Statement &statement = prepared(sql);
+    if (statement.parameterCount() != values.size())
+        throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places: %3")
+                                .arg(values.size())
+                                .arg(statement.parameterCount())
+                                .arg(sql));
+    bind(statement, values);
+    return statement;
+}
+
+qint64 CopyDatabase::execute(odbc::Statement &statement, const QVariantList &values)
+{
+    bind(statement, values);
+    return statement.execute();
 }
 
 qint64 CopyDatabase::execute(const QString &sql, const QVariantList &values)

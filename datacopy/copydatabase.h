@@ -26,6 +26,11 @@ public:
 
     // Runs one statement; the rows it affected.
     qint64 execute(const QString &sql, const QVariantList &values = {});
+    // The statement of a text, prepared on its first use and kept until close(): a loop that
+    // runs one text many times takes it once and runs it with execute(statement, values).
+    odbc::Statement &prepared(const QString &sql);
+    // Binds the values as the text-taking calls do and runs the statement.
+    static qint64 execute(odbc::Statement &statement, const QVariantList &values);
     // Runs a query; read the recordset to its end (or drop it) before the same text runs again.
     odbc::Recordset query(const QString &sql, const QVariantList &values = {});
     // Whether a query gives at least one row.
@@ -35,6 +40,7 @@ public:
 
 private:
     odbc::Statement &bound(const QString &sql, const QVariantList &values);
+    static void bind(odbc::Statement &statement, const QVariantList &values);
 
     odbc::Connection m_connection;
     QHash<QString, std::shared_ptr<odbc::Statement>> m_statements;

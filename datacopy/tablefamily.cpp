@@ -19,16 +19,19 @@ struct MappedRow
     const RowWrites *writes = nullptr;
 };
 
+QVariant DateValue(const erp::ErpDate &date)
+{
+    const core::OleDateTime ole = ErpDateToOleDate(date);
+    return ole.isNull() ? QVariant(QMetaType::fromType<core::OleDateTime>()) : QVariant::fromValue(ole);
+}
+
 QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
 {
     switch (field.conversion) {
     case Conversion::AsReturned: return value;
     case Conversion::Flag: return FlagToByte(value);
     case Conversion::Rounded: return RoundToCents(value.toDouble());
-    case Conversion::Date: {
-        const core::OleDateTime date = ErpDateToOleDate(value.value<erp::ErpDate>());
-        return date.isNull() ? QVariant(QMetaType::fromType<core::OleDateTime>()) : QVariant::fromValue(date);
-    }
+    case Conversion::Date: return DateValue(value.value<erp::ErpDate>());
     case Conversion::BlankOnOracle: return oracle && value.toString().isEmpty() ? QVariant(QStringLiteral(" ")) : value;
     }
     return value;
@@ -83,6 +86,10 @@ private:
     // Looks the fields' getters up once in the entity whose objects the copy maps.
     void ResolveGetters(const erp::EntityDef &entity);
     MappedRow Map(const ErpObject &object, bool whole) const;
+    // Replaces `values` with the record's mapped values.
+    void MapInto(const ErpObject &object, bool whole, QVariantList &values) const;
+    // Throws ValueDoesNotFit for the first mapped value that does not fit its column.
+    void Check(const QVariantList &values, bool whole) const { WritesOf(whole).fit.check(values, m_spec.keyColumns); }
     QVariantList KeyOf(const ErpObject &object) const;
     QString KeyCondition() const;
     QString KeyColumnList() const;
@@ -138,19 +145,27 @@ void FamilyCopy::ResolveGetters(const erp::EntityDef &entity)
         m_getters.emplace_back(entity, field.getter);
 }
 
-MappedRow FamilyCopy::Map(const ErpObject &object, bool whole) const
+void FamilyCopy::MapInto(const ErpObject &object, bool whole, QVariantList &values) const
 {
-    MappedRow row;
-    row.values.reserve(qsizetype(m_spec.fields.size()));
+    values.clear();
     const bool oracle = m_ctx.oracle();
     for (std::size_t i = 0; i < m_spec.fields.size(); ++i) {
         const FieldMap &field = m_spec.fields[i];
         if (field.wholeOnly && !whole)
             continue;
-        row.values << Converted(field, object.get(m_getters[i]), oracle);
+        // A date goes straight to its mirror value, not through a QVariant of the ERP's date.
+        values.append(field.conversion == Conversion::Date ? DateValue(object.getDate(m_getters[i]))
+                                                           : Converted(field, object.get(m_getters[i]), oracle));
     }
+}
+
+MappedRow FamilyCopy::Map(const ErpObject &object, bool whole) const
+{
+    MappedRow row;
+    row.values.reserve(qsizetype(m_spec.fields.size()));
+    MapInto(object, whole, row.values);
+    Check(row.values, whole);
     row.writes = &WritesOf(whole);
-    row.writes->fit.check(row.values, m_spec.keyColumns);
     return row;
 }
 
@@ -275,25 +290,28 @@ void FamilyCopy::Full()
         // The stamp is taken before the ERP is read, so a change made while the copy runs
         // is seen again by the next changed copy rather than lost.
         const ClockReading stamp;
-        // Every record is read and mapped before the table is touched: an ERP fault or a
-        // value that does not fit its column fails the copy with the mirror as it was.
-        std::vector<MappedRow> rows;
-        {
-            std::vector<ErpObjectPtr> elements = FullList(*manager);
-            rows.reserve(elements.size());
-            for (ErpObjectPtr &element : elements) {
-                rows.push_back(Map(*element, true));
-                element.reset();
-            }
+        // Every record is read, mapped and checked before the table is touched: an ERP fault or
+        // a value that does not fit its column fails the copy with the mirror as it was. Each
+        // record is mapped again, into the same buffer, as it is written: keeping every mapped
+        // row of a large table costs more in fresh memory than mapping twice.
+        std::vector<ErpObjectPtr> elements = FullList(*manager);
+        QVariantList values;
+        values.reserve(qsizetype(m_spec.fields.size()));
+        for (const ErpObjectPtr &element : elements) {
+            MapInto(*element, true, values);
+            Check(values, true);
         }
 
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
+        odbc::Statement &replace = m_ctx.db().prepared(m_whole.replace);
         WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
-        for (const MappedRow &row : rows) {
+        for (ErpObjectPtr &element : elements) {
+            MapInto(*element, true, values);
+            element.reset();
             batch.nextRow();
-            m_ctx.db().execute(row.writes->replace, row.values);
+            CopyDatabase::execute(replace, values);
             ++m_ctx.inserted;
         }
         batch.finish();

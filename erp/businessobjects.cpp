@@ -152,21 +152,47 @@ QVariant ErpObject::get(const QString &getter) const
     return value(m_entity->columnIndexOf(getter), getter);
 }
 
-QVariant ErpObject::get(const ResolvedGetter &getter) const
+int ErpObject::columnOf(const ResolvedGetter &getter) const
 {
-    return value(getter.m_entity == m_entity ? getter.m_column : m_entity->columnIndexOf(getter.m_name), getter.m_name);
+    return getter.m_entity == m_entity ? getter.m_column : m_entity->columnIndexOf(getter.m_name);
 }
 
-QVariant ErpObject::value(int index, const QString &getter) const
+QVariant ErpObject::get(const ResolvedGetter &getter) const
+{
+    return value(columnOf(getter), getter.m_name);
+}
+
+namespace {
+
+ErpDate dateOfMoment(qint64 seconds)
+{
+    return seconds == 0 ? ErpDate::none() : ErpDate::fromEpochSeconds(seconds);
+}
+
+} // namespace
+
+ErpDate ErpObject::getDate(const ResolvedGetter &getter) const
+{
+    const int index = columnOf(getter);
+    checkReadable(index, getter.m_name);
+    if (m_entity->table->columns()[index].type == ColumnType::Moment)
+        return dateOfMoment(m_row.at(index).toLongLong());
+    return m_row.at(index).value<ErpDate>();
+}
+
+void ErpObject::checkReadable(int index, const QString &getter) const
 {
     if (index < 0)
         fault(QStringLiteral("The object has no member ") + getter);
     if (m_keyOnly && !m_entity->table->key().contains(m_entity->table->columns()[index].name))
         fault(QStringLiteral("The record is deleted; only its key can be read, not ") + getter);
-    if (m_entity->table->columns()[index].type == ColumnType::Moment) {
-        const qint64 seconds = m_row.at(index).toLongLong();
-        return QVariant::fromValue(seconds == 0 ? ErpDate::none() : ErpDate::fromEpochSeconds(seconds));
-    }
+}
+
+QVariant ErpObject::value(int index, const QString &getter) const
+{
+    checkReadable(index, getter);
+    if (m_entity->table->columns()[index].type == ColumnType::Moment)
+        return QVariant::fromValue(dateOfMoment(m_row.at(index).toLongLong()));
     return m_row.at(index);
 }
 

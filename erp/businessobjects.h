@@ -50,9 +50,14 @@ public:
 
     QVariant get(const QString &getter) const;
     QVariant get(const ResolvedGetter &getter) const;
+    // A date getter's value as get() gives it, without wrapping it in a QVariant.
+    ErpDate getDate(const ResolvedGetter &getter) const;
 
 private:
+    int columnOf(const ResolvedGetter &getter) const;
     QVariant value(int column, const QString &getter) const;
+    // The column must be readable (see value()).
+    void checkReadable(int column, const QString &getter) const;
 
     const EntityDef *m_entity;
     Row m_row;
