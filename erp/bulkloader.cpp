@@ -100,7 +100,7 @@ void BulkLoader::add(const Row &row)
     const auto &columns = row.table().columns();
     try {
         for (int i = 0; i < int(columns.size()); ++i)
-            Store::bindStored(statement, i + 1, Store::toStored(columns[i].type, row.at(i)));
+            Store::bindColumn(statement, i + 1, columns[i].type, row.at(i));
         statement.execute();
     } catch (const odbc::DbError &error) {
         raise(QStringLiteral("insert into ") + row.table().code(), error);

@@ -396,11 +396,11 @@ void DemoGenerator::orders(const Sink &sink)
                     line.set("dltm", s - 3600).set("actm", s - 1800);
                 if (past)
                     line.set("astm", s + 600).set("aftm", act.moment("aftm")).set("jctm", act.moment("aftm") + 900);
-                lines.push_back(line);
+                lines.push_back(std::move(line));
             }
             minute += int(hours * 60) + 15;
             duration += hours;
-            acts.push_back(act);
+            acts.push_back(std::move(act));
         }
 
         Row order(table::orders());

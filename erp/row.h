@@ -26,6 +26,13 @@ public:
     qint64 moment(const QString &column) const;
 
     Row &set(const QString &column, const QVariant &value);
+    // The same for a column named by a literal ("orno"), found without making a QString of it.
+    template<std::size_t N>
+    Row &set(const char (&column)[N], const QVariant &value)
+    {
+        m_values[m_table->require(QLatin1StringView(column, qsizetype(N - 1)))] = value;
+        return *this;
+    }
 
     const QVariant &at(int index) const { return m_values[index]; }
     void setAt(int index, const QVariant &value) { m_values[index] = value; }

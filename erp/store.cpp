@@ -221,29 +221,66 @@ void Store::createSchema()
     });
 }
 
+namespace {
+
+// A text as the store keeps it: without trailing blanks, and never null (a null text would be
+// bound as NULL; the store keeps an empty text instead).
+QString storedText(const QVariant &value)
+{
+    QString s = value.toString();
+    qsizetype length = s.size();
+    while (length > 0 && s.at(length - 1) == u' ')
+        --length;
+    if (length < s.size())
+        s.truncate(length);
+    return s.isNull() ? QString::fromLatin1("") : s;
+}
+
+// The local wall-clock text of a moment; null for 0 (no moment).
+QString storedMoment(const QVariant &value)
+{
+    const qint64 secs = value.toLongLong();
+    if (secs == 0)
+        return {};
+    thread_local LocalTimeTexts localTimes;
+    return localTimes.text(secs);
+}
+
+} // namespace
+
 QVariant Store::toStored(ColumnType type, const QVariant &value)
 {
     switch (type) {
     case ColumnType::Text:
-    case ColumnType::Day: {
-        QString s = value.toString();
-        while (s.endsWith(u' '))
-            s.chop(1);
-        // A null text would be bound as NULL; the store keeps an empty text instead.
-        return s.isNull() ? QString::fromLatin1("") : s;
-    }
+    case ColumnType::Day: return storedText(value);
     case ColumnType::Int:
     case ColumnType::Flag: return value.toInt();
     case ColumnType::Real: return value.toDouble();
     case ColumnType::Moment: {
-        const qint64 secs = value.toLongLong();
-        if (secs == 0)
-            return QVariant(QMetaType::fromType<QString>());
-        thread_local LocalTimeTexts localTimes;
-        return localTimes.text(secs);
+        const QString text = storedMoment(value);
+        return text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
     }
     }
     return value;
+}
+
+void Store::bindColumn(odbc::Statement &statement, int position, ColumnType type, const QVariant &value)
+{
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Day: statement.bindText(position, storedText(value)); return;
+    case ColumnType::Int:
+    case ColumnType::Flag: statement.bindInteger(position, value.toInt()); return;
+    case ColumnType::Real: statement.bindDouble(position, value.toDouble()); return;
+    case ColumnType::Moment: {
+        const QString text = storedMoment(value);
+        if (text.isNull())
+            statement.bindNull(position);
+        else
+            statement.bindText(position, text);
+        return;
+    }
+    }
 }
 
 std::optional<Row> Store::find(const TableDef &table, const QVariantList &key)

@@ -29,6 +29,17 @@ int TableDef::require(const QString &column) const
     return i;
 }
 
+int TableDef::require(QLatin1StringView column) const
+{
+    // Names are short and most differ in their first letter: that test rules them out cheaply.
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const QString &name = m_columns[i].name;
+        if (name.size() == column.size() && !column.isEmpty() && name.front() == column.front() && name == column)
+            return int(i);
+    }
+    return require(QString(column));
+}
+
 namespace table {
 namespace {
 

@@ -38,6 +38,7 @@ public:
     int indexOf(const QString &column) const;
     // Index of a column that must exist (a programming error otherwise).
     int require(const QString &column) const;
+    int require(QLatin1StringView column) const;
 
 private:
     QString m_code;

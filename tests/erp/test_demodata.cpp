@@ -156,4 +156,10 @@ TEST(StoreTables, AreTheMirrorTablesWithoutThePlanningSidesColumns)
     EXPECT_EQ(table::serviceAreas().indexOf("CCur"), table::serviceAreas().indexOf("ccur"));
     EXPECT_GE(table::serviceAreas().indexOf("CCur"), 0);
     EXPECT_EQ(table::serviceAreas().indexOf("ccurx"), -1);
+    // A row's column named by a literal is found the same way, letter case included.
+    erp::Row area(table::serviceAreas());
+    area.set("CCur", QStringLiteral("EUR")).set("csar", QStringLiteral("A1"));
+    EXPECT_EQ(area.text(QStringLiteral("ccur")), QStringLiteral("EUR"));
+    EXPECT_EQ(area.text(QStringLiteral("CSAR")), QStringLiteral("A1"));
+    EXPECT_THROW(area.set("ccurx", 1), std::logic_error);
 }
