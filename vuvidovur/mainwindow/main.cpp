@@ -5,6 +5,7 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/parentchannel.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
+#include "vuvidovur/mainwindow/splashwindow.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
 #include "vuvidovur/records/commandline.h"
 
@@ -60,6 +61,13 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (!commandLine.IsChild() && !instance.Claim())
         return 0;
+    // A second start while this board still asks for its logon brings the question forward.
+    QObject::connect(&instance, &SingleInstance::activationRequested, &app, [] {
+        if (QWidget *asking = QApplication::activeModalWidget()) {
+            asking->raise();
+            asking->activateWindow();
+        }
+    });
 
     DocumentStartup startup;
     StartupDialogs dialogs;
@@ -92,6 +100,8 @@ int main(int argc, char *argv[])
     // The whole screen also where no window manager maximises it.
     frame.setGeometry(frame.screen()->availableGeometry());
     frame.showMaximized();
+    CSplashWindow::Enable(!commandLine.IsChild());
+    CSplashWindow::Show(&frame);
     frame.ApplyUserSettings();
     return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
+#include "vuvidovur/mainwindow/splashwindow.h"
 #include "vuvidovur/records/commandline.h"
 #include "vuvidovur/resources/stringtable.h"
 
@@ -350,6 +351,7 @@ void CMainFrame::ApplyUserSettings()
     const int viewType = settings.vidt >= 0 && settings.vidt < ViewTypeCount ? settings.vidt : OrdersByEngineer;
     SetTimescale(timescale);
     LoadView(viewType);
+    CSplashWindow::Hide();
 }
 
 void CMainFrame::SetTimescale(int code)

@@ -12,6 +12,7 @@
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/mainwindow/queuerowlooks.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
+#include "vuvidovur/mainwindow/splashwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -630,6 +631,31 @@ TEST_P(MainFrameTest, ThePopupListsFifteenFiltersThenMore)
         EXPECT_EQ(texts.contains(QStringLiteral("&More...")), n >= 15) << n;
         EXPECT_EQ(texts.size(), 4 + qMin(n, 15) + (n >= 15 ? 1 : 0)) << n;
     }
+}
+
+TEST_P(MainFrameTest, TheSplashShowsUntilTheFirstViewIsLoadedOrAKeyIsPressed)
+{
+    CSplashWindow::Enable(false);
+    CSplashWindow::Show(frame.get());
+    EXPECT_EQ(CSplashWindow::Current(), nullptr) << "a child board shows none";
+
+    CSplashWindow::Enable(true);
+    CSplashWindow::Show(frame.get());
+    ASSERT_NE(CSplashWindow::Current(), nullptr);
+    EXPECT_TRUE(CSplashWindow::Current()->isVisible());
+    EXPECT_EQ(CSplashWindow::Current()->size(), CSplashWindow::PictureSize);
+    frame->ApplyUserSettings();
+    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+
+    CSplashWindow::Show(frame.get());
+    ASSERT_NE(CSplashWindow::Current(), nullptr);
+    QSignalSpy reloads(frame->findChild<QAction *>("reloadAction"), &QAction::triggered);
+    frame->activateWindow();
+    QTest::keyClick(frame.get(), Qt::Key_F5);
+    EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    EXPECT_EQ(reloads.count(), 0) << "the press that closes the splash goes no further";
+    CSplashWindow::Hide(); // closed already: nothing happens
+    CSplashWindow::Enable(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);

@@ -1,0 +1,153 @@
+// Start-up of the board program: the login dialog as the dispatcher meets it, and one board per
+// user with real processes.
+
+#include "tests/fixtures/app/testapplication.h"
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/logindialog.h"
+#include "vuvidovur/mainwindow/startupdialogs.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vuvidovur::database;
+using vuvidovur::resources::LoadResourceString;
+
+namespace {
+
+const QString kBoard = QStringLiteral(VUVIDOVUR_PATH);
+
+// Answers the modal windows of a start-up the way a dispatcher who mistypes the password does:
+// every login dialog gets a wrong password and OK, every message box OK. It keeps what it saw.
+class MistypingDispatcher : public QObject
+{
+public:
+    MistypingDispatcher()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &MistypingDispatcher::Answer);
+        m_poll.start(20);
+    }
+
+    int logins = 0;
+    QStringList messages;
+
+private:
+    void Answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *login = qobject_cast<CDlgLogin *>(modal)) {
+            ++logins;
+            login->PasswordEdit().setText(QStringLiteral("mistyped"));
+            login->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            messages << box->text();
+            box->accept();
+        }
+    }
+
+    QTimer m_poll;
+};
+
+TEST(Startup, ThreeFailedLoginsInTheLoginDialogEndTheStart)
+{
+    vtxtest::EnsureApplication<QApplication>("test_startup");
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QFile ini(work.filePath("vtx.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("login = nobody\ndsn = NoSuchSource\nplatform = 1\n");
+    ini.close();
+
+    StartupDialogs dialogs;
+    DocumentStartup startup;
+    startup.ui = &dialogs;
+    startup.iniFileName = work.filePath("vtx.ini");
+    CVuvidovurDoc document;
+    MistypingDispatcher dispatcher;
+    EXPECT_FALSE(document.StartUp(startup));
+    EXPECT_EQ(dispatcher.logins, 3);
+    EXPECT_EQ(dispatcher.messages,
+              (QStringList{LoadResourceString(59600), LoadResourceString(59600), LoadResourceString(59601)}));
+}
+
+// A board program started as a dispatcher starts it, in a session of its own folders.
+class BoardProcess
+{
+public:
+    BoardProcess(const QTemporaryDir &home, const QString &runtime)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(home.path());
+        m_process.start(kBoard, {});
+    }
+    ~BoardProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    QProcess &Process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+bool WaitForFile(const QString &path, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (QFile::exists(path))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+TEST(Startup, ASecondStartHandsOverToTheFirstBoardAndEnds)
+{
+    vtxtest::EnsureApplication<QApplication>("test_startup");
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = QDir(runtime.path()).filePath("TSVTX21");
+
+    // The first board waits in its login dialog (no ini file names a data source): it is the
+    // user's board from its first moment.
+    BoardProcess first(home, runtime.path());
+    ASSERT_TRUE(first.Process().waitForStarted());
+    ASSERT_TRUE(WaitForFile(socket, 30000)) << "the first board does not listen";
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        BoardProcess second(home, runtime.path());
+        ASSERT_TRUE(second.Process().waitForFinished(30000)) << "the second board did not end";
+        EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.Process().exitCode(), 0);
+        EXPECT_EQ(first.Process().state(), QProcess::Running) << attempt;
+    }
+
+    // Once the first board is gone (here without cleaning up), the next start is the board.
+    first.Process().kill();
+    ASSERT_TRUE(first.Process().waitForFinished(10000));
+    BoardProcess next(home, runtime.path());
+    EXPECT_FALSE(next.Process().waitForFinished(3000)) << "a start after the first ended must stay";
+    EXPECT_EQ(next.Process().state(), QProcess::Running);
+}
+
+} // namespace
