@@ -633,6 +633,30 @@ TEST_P(MainFrameTest, ThePopupListsFifteenFiltersThenMore)
     }
 }
 
+TEST_P(MainFrameTest, ReloadsSayWhenATableTheyReadIsBeingCopied)
+{
+    const QString incomplete = "Dataset might be incomplete due to the last Synchronization.";
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    connection().execute("DELETE FROM tstables WHERE tablename IN ('tssoc206', 'tcccp030')");
+    connection().execute("INSERT INTO tstables (tablename, in_use) VALUES ('tssoc206', 1), ('tcccp030', 0)");
+    frame->OnReloadAllData();
+    EXPECT_EQ(frame->StatusPaneText(0), incomplete);
+    EXPECT_GT(frame->ListView().GetItemCount(), 0) << "the load goes on";
+
+    connection().execute("UPDATE tstables SET in_use = 0 WHERE tablename = 'tssoc206'");
+    connection().execute("UPDATE tstables SET in_use = 1 WHERE tablename = 'tcccp030'");
+    frame->LoadView(CMainFrame::OrdersByConfiguration);
+    frame->OnReloadCalendar(); // not an engineer view: nothing
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    frame->OnGetLatestData();
+    ASSERT_NE(frame->StatusPaneText(0), incomplete);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_F6);
+    EXPECT_EQ(frame->StatusPaneText(0), incomplete);
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
 TEST_P(MainFrameTest, TheSplashShowsUntilTheFirstViewIsLoadedOrAKeyIsPressed)
 {
     CSplashWindow::Enable(false);
