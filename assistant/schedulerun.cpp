@@ -69,11 +69,12 @@ public:
     }
 
 private:
+    // The time asked for, never the past: nobody can be sent to work that is over.
     qint64 fromTime() const
     {
-        if (const auto from = parseMoment(m_parameters.scheduleFrom))
-            return *from;
-        return QDateTime::currentSecsSinceEpoch();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const auto from = parseMoment(m_parameters.scheduleFrom);
+        return from ? std::max(*from, now) : now;
     }
 
     Outcome bestEngineer()

@@ -2,6 +2,7 @@
 
 #include "vuvidovur/actions/actionui.h"
 #include "vuvidovur/mainwindow/clipboardcommands.h"
+#include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
 
 #include "vuvidovur/board/vuvidovurview.h"
@@ -126,6 +127,8 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_splitter->setStretchFactor(QueueRow, 1);
     setCentralWidget(m_splitter);
     m_planningCommands = std::make_unique<PlanningCommands>(*this, document);
+    m_assistantCommands = std::make_unique<AssistantCommands>(
+        *this, document, [this](const vuvidovur::actions::ActionResult &result) { m_planningCommands->Show(result); });
     CreateMenusAndToolbar();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
@@ -308,6 +311,16 @@ void CMainFrame::CreateMenusAndToolbar()
     QAction *synchronize =
         general->addAction(tr("Synchronize &Planning Data"), this, &CMainFrame::OnSynchronizePlanningData);
     synchronize->setShortcut(Qt::Key_F7);
+
+    QMenu *assistant = menuBar()->addMenu(tr("Tarvex &Assistant"));
+    assistant->addAction(tr("Global Schedule - Service Orders"), m_assistantCommands.get(),
+                         &AssistantCommands::OnGlobalScheduleOrders);
+    assistant->addAction(tr("Global Schedule - Activities"), m_assistantCommands.get(),
+                         &AssistantCommands::OnGlobalScheduleActivities);
+    assistant->addSeparator();
+    assistant->addAction(tr("Schedule New Order"), m_assistantCommands.get(), &AssistantCommands::OnScheduleNewOrder);
+    assistant->addAction(tr("Schedule New Engineer"), m_assistantCommands.get(),
+                         &AssistantCommands::OnScheduleNewEngineer);
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);

@@ -22,6 +22,7 @@ class CListCtrlView;
 class CQueueFilterCommands;
 class CQueueContextMenu;
 class PlanningCommands;
+class AssistantCommands;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
 }
@@ -123,6 +124,8 @@ public:
     CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
     CQueueContextMenu &QueueMenu() { return *m_pQueueMenu; }
     vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
+    PlanningCommands &Planning() { return *m_planningCommands; }
+    AssistantCommands &Assistant() { return *m_assistantCommands; }
     QSplitter &Splitter() { return *m_splitter; }
     QAction &ViewAction(int viewType) { return *m_viewActions[viewType]; }
     QAction &TimescaleAction(int code) { return *m_timescaleActions[code]; }
@@ -168,6 +171,7 @@ private:
     ActionDispatch m_actions;
     std::unique_ptr<PlanningCommands> m_planningCommands;
     std::unique_ptr<ClipboardCommands> m_clipboardCommands;
+    std::unique_ptr<AssistantCommands> m_assistantCommands;
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;

@@ -118,6 +118,9 @@ public:
 
     // Runs SQL on the planning database as written.
     void PlanningSql(const QString &sql);
+    // The planning database's data source and database, for programs that open it themselves.
+    const QString &DataSource() const { return dsn; }
+    const vtxtest::TestDatabase &Database() const { return *db; }
 
     ScriptedDispatcher dispatcher;
     int busy = 0;

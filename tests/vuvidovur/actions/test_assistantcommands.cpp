@@ -1,0 +1,233 @@
+// The assistant commands of the main window with the real engine and wizard: the planning
+// database and ERP store of the action flows, the engine over that store, and the wizard in its
+// test mode. Only engineer B holds the skill the scenario's work needs, so the engine's answer
+// is known: B, at his first free time.
+
+#include "actionflow.h"
+
+#include "platform/odbc/statement.h"
+#include "platform/remote/classregistry.h"
+#include "tests/fixtures/app/processwaits.h"
+#include "vuvidovur/board/vuvidovurview.h"
+#include "vuvidovur/mainwindow/assistantcommands.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuelayouts.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include <QProcess>
+
+using namespace actionflow;
+
+namespace {
+
+const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003");
+
+class AssistantOnTheBoard : public ActionFlow
+{
+protected:
+    void SetUp() override
+    {
+        ActionFlow::SetUp();
+        if (!doc)
+            return;
+        qputenv("TXAWIZARD_TEST_MODE", "1");
+        StartEngine();
+        // Only B holds the skill of SO1's and SO2's work; every other free order is interrupted.
+        for (const QString &orno : {SO1, SO2})
+            PlanningSql(
+                QStringLiteral("UPDATE tssoc210 SET skla = 'ZZZ', sklb = '', sklc = '' WHERE orno = '%1'").arg(orno));
+        PlanningSql(QStringLiteral("INSERT INTO tsmdm135 (emno, skll, cogr, afct, upd_flag) VALUES ('%1', 'ZZZ', "
+                                   "'', 1, 0)")
+                        .arg(B));
+        PlanningSql(QStringLiteral("UPDATE tssoc200 SET ityn = 1 WHERE osta = 5 AND orno <> '%1'").arg(SO1));
+        // B works on a calendar of his own, every day of the coming two weeks.
+        PlanningSql(QStringLiteral("UPDATE tsmdm140 SET ccal = 'CALB' WHERE emno = '%1'").arg(B));
+        odbc::Connection planning = Database().openConnection();
+        odbc::Statement line = planning.prepare(
+            QStringLiteral("INSERT INTO tcccp030 (ccal, ract, stdt, sttm, endt, entm) VALUES ('CALB', 'WORK', ?, 800, "
+                           "?, 1630)"));
+        for (int d = 0; d < 14; ++d) {
+            const QDate day = QDate::currentDate().addDays(d);
+            line.bindDateTime(1, core::OleDateTime::fromParts(day.year(), day.month(), day.day()));
+            line.bindDateTime(2, core::OleDateTime::fromParts(day.year(), day.month(), day.day()));
+            line.execute();
+        }
+
+        doc->m_connection.dsn = DataSource();
+        doc->m_connection.login = Database().login();
+        doc->m_connection.platform = QStringLiteral("1");
+        doc->m_strPassword = Database().password();
+        doc->m_settings.txapath = qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/assistant");
+        doc->m_settings.txaEngineMachine.clear();
+        doc->m_settings.scse.clear();
+        doc->m_settings.sase.clear();
+
+        frame = std::make_unique<CMainFrame>(*doc);
+        frame->m_nViewType = CMainFrame::OrdersByEngineer;
+        frame->ListView().BuildOrderColumns();
+        frame->Assistant().m_tell = [this](const QString &text, int) { told << text; };
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        if (engine.state() != QProcess::NotRunning) {
+            engine.kill();
+            engine.waitForFinished();
+        }
+        ActionFlow::TearDown();
+    }
+
+    void StartEngine()
+    {
+        const QString endpoint = QStringLiteral("local:txa-board-%1").arg(QCoreApplication::applicationPid());
+        const QString program = qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/assistant/TXAEngine");
+        engine.start(program, {QStringLiteral("--erp-store"), erp->storePath, QStringLiteral("--listen"), endpoint,
+                               QStringLiteral("--idle-minutes"), QStringLiteral("0")});
+        ASSERT_TRUE(engine.waitForReadyRead(30000)) << engine.readAllStandardError().toStdString();
+        remote::ClassRegistry().add(
+            {QStringLiteral("TXAEngine.Engine"), *remote::Endpoint::parse(endpoint), {}, {}, {}});
+    }
+
+    vuvidovur::board::CPlanningGantt &gantt() { return frame->PlanningView().Gantt(); }
+    void AddRow(const QString &code)
+    {
+        EmployeeRec engineer;
+        engineer.emno = code;
+        gantt().AddEngineerRow(engineer);
+    }
+    qint16 PutOnChart(const ServiceOrderRec &order)
+    {
+        doc->m_ganttOrders.Add(order);
+        return gantt().InsertOrderBar(gantt().FindRowByKey(order.emno), order);
+    }
+    bool BarOn(const QString &engineer, const QString &orno)
+    {
+        const qint16 row = gantt().FindRowByKey(engineer);
+        return row >= 0 && gantt().FindOrderBarOnRow(row, Order(orno)) >= 0;
+    }
+    // Runs the command and waits until its step ended.
+    void RunAndWait(void (AssistantCommands::*command)())
+    {
+        int ended = 0;
+        QObject::connect(&frame->Assistant(), &AssistantCommands::stepEnded, frame.get(), [&] { ++ended; });
+        (frame->Assistant().*command)();
+        ASSERT_EQ(frame->Assistant().RunningSteps(), 1);
+        ASSERT_TRUE(vtxtest::WaitFor([&] { return ended == 1; }, 120000));
+    }
+    QString ErpEngineer(const QString &orno) { return erp->store->find(erp::table::orders(), {orno})->text("emno"); }
+
+    std::unique_ptr<CMainFrame> frame;
+    QProcess engine;
+    QStringList told;
+};
+
+TEST_P(AssistantOnTheBoard, ScheduleNewEngineerMovesTheBarToTheEngineerTheAssistantChose)
+{
+    AddRow(A);
+    AddRow(B);
+    emit gantt().BarSelected(PutOnChart(Order(SO2)));
+    RunAndWait(&AssistantCommands::OnScheduleNewEngineer);
+
+    EXPECT_EQ(ErpEngineer(SO2), B) << "the assistant planned it in the ERP";
+    EXPECT_EQ(Order(SO2).emno, B) << "the planning database follows";
+    EXPECT_TRUE(BarOn(B, SO2));
+    EXPECT_FALSE(BarOn(A, SO2));
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+}
+
+TEST_P(AssistantOnTheBoard, AnEngineerWithoutARowIsToldAndTheDatabaseHoldsTheChange)
+{
+    AddRow(A);
+    emit gantt().BarSelected(PutOnChart(Order(SO2)));
+    RunAndWait(&AssistantCommands::OnScheduleNewEngineer);
+
+    EXPECT_EQ(Order(SO2).emno, B);
+    EXPECT_EQ(told, QStringList{vuvidovur::resources::LoadResourceString(59580)});
+    EXPECT_TRUE(BarOn(A, SO2)) << "the old bar stays until the next load";
+}
+
+TEST_P(AssistantOnTheBoard, AResultAfterTheBarWasMergedAwayIsAppliedByItsKeys)
+{
+    AddRow(A);
+    AddRow(B);
+    const qint16 bar = PutOnChart(Order(SO2));
+    emit gantt().BarSelected(bar);
+    int ended = 0;
+    QObject::connect(&frame->Assistant(), &AssistantCommands::stepEnded, frame.get(), [&] { ++ended; });
+    frame->Assistant().OnScheduleNewEngineer();
+    // Get Latest Data takes the bar away, and another order's bar takes its index.
+    gantt().DeleteBar(bar);
+    doc->m_ganttOrders.Remove(Order(SO2));
+    const qint16 other = PutOnChart(Order(SO3));
+    ASSERT_EQ(other, bar);
+    ASSERT_TRUE(vtxtest::WaitFor([&] { return ended == 1; }, 120000));
+
+    EXPECT_TRUE(BarOn(A, SO3)) << "the bar now at the old index is left alone";
+    EXPECT_EQ(Order(SO3).emno, A);
+    EXPECT_TRUE(BarOn(B, SO2));
+}
+
+TEST_P(AssistantOnTheBoard, ScheduleNewOrderPutsTheQueuedOrderOnTheSelectedEngineer)
+{
+    AddRow(A);
+    AddRow(B);
+    doc->m_queueOrders.Add(Order(SO1));
+    frame->ListView().InsertOrderItem(0, Order(SO1));
+    emit gantt().RowClicked(gantt().FindRowByKey(B), 0);
+    RunAndWait(&AssistantCommands::OnScheduleNewOrder);
+
+    EXPECT_EQ(ErpEngineer(SO1), B);
+    EXPECT_EQ(Order(SO1).emno, B);
+    EXPECT_TRUE(BarOn(B, SO1));
+    EXPECT_EQ(frame->ListView().GetItemCount(), 0) << "the order left the queue";
+}
+
+TEST_P(AssistantOnTheBoard, ScheduleNewEngineerOnAnActivityMovesItsLine)
+{
+    frame->m_nViewType = CMainFrame::ActivitiesByEngineer;
+    frame->ListView().BuildActivityColumns();
+    AddRow(A);
+    AddRow(B);
+    const ActivityRec line = Line(SO2, 1, 1);
+    doc->m_ganttActivities.Add(line);
+    emit gantt().BarSelected(gantt().InsertActivityBar(gantt().FindRowByKey(A), line));
+    RunAndWait(&AssistantCommands::OnScheduleNewEngineer);
+
+    const auto lines = erp->store->select(erp::table::assignments(), QStringLiteral("orno = ? AND acln = 1"), {SO2});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().text("emno"), B) << "the ERP moved the line";
+    const ActivityRec moved = Line(SO2, 1, 1);
+    EXPECT_EQ(moved.assignmentEmno, B);
+    EXPECT_EQ(gantt().FindActivityBarOnRow(gantt().FindRowByKey(A), line), -1);
+    EXPECT_GE(gantt().FindActivityBarOnRow(gantt().FindRowByKey(B), moved), 0);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+}
+
+TEST_P(AssistantOnTheBoard, WithNothingSelectedOrInAnotherViewNothingStarts)
+{
+    AddRow(A);
+    PutOnChart(Order(SO2));
+    frame->Assistant().OnScheduleNewEngineer();
+    frame->Assistant().OnScheduleNewOrder();
+    EXPECT_EQ(frame->Assistant().RunningSteps(), 0);
+    frame->m_nViewType = CMainFrame::OrdersByConfiguration;
+    emit gantt().BarSelected(0);
+    frame->Assistant().OnScheduleNewEngineer();
+    EXPECT_EQ(frame->Assistant().RunningSteps(), 0);
+}
+
+TEST_P(AssistantOnTheBoard, GlobalScheduleRunsTheWizardAndTheErpHoldsThePlan)
+{
+    RunAndWait(&AssistantCommands::OnGlobalScheduleOrders);
+    EXPECT_EQ(ErpEngineer(SO1), B);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+}
+
+const FlowCase kNoCase[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};
+
+INSTANTIATE_TEST_SUITE_P(Board, AssistantOnTheBoard,
+                         ::testing::Combine(::testing::Values(odbc::Engine::SQLite), ::testing::ValuesIn(kNoCase)),
+                         [](const auto &) { return std::string("SQLite"); });
+
+} // namespace
