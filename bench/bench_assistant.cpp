@@ -10,13 +10,14 @@
 #include <QDateTime>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 
 namespace {
 
 constexpr int kEngineers = 500;
 constexpr int kOrders = 5000;
-constexpr int kWorkingDays = 20;
+constexpr int kWorkingDays = 5; // about the work of the queue: not all of it fits
 const char *const kSkills[] = {"ELEC", "MECH", "HYDR", "PNEU", "HVAC", "PLC", "COOL", "WELD"};
 
 qint64 at(int day, int hour, int minute = 0)
@@ -73,12 +74,33 @@ const assistant::PlanningData &data()
     return made;
 }
 
-double placedShare(const std::vector<bool> &placed)
+// What a placement run achieved: the share of the orders placed and the mean wait from the
+// schedule's start to the start of the placed work, in hours.
+struct Quality
 {
-    return double(std::count(placed.begin(), placed.end(), true)) / double(placed.size());
-}
+    double placed = 0;
+    double meanWaitHours = 0;
+};
 
-double lastPlacedShare = 0, lastFirstFitShare = 0;
+class QualityCount
+{
+public:
+    void add(std::optional<assistant::Interval> slot)
+    {
+        ++m_orders;
+        if (!slot)
+            return;
+        ++m_placed;
+        m_wait += double(slot->start - at(0, 8)) / 3600.0;
+    }
+    Quality result() const { return {double(m_placed) / double(m_orders), m_placed ? m_wait / m_placed : 0.0}; }
+
+private:
+    int m_orders = 0, m_placed = 0;
+    double m_wait = 0;
+};
+
+Quality lastSchedule, lastFirstFit;
 
 void BM_GlobalSchedule(benchmark::State &state)
 {
@@ -86,12 +108,13 @@ void BM_GlobalSchedule(benchmark::State &state)
     for (auto _ : state) {
         assistant::Scheduler scheduler(d);
         const auto outcomes = scheduler.placeAll(d.items, at(0, 8));
-        std::vector<bool> placed;
+        QualityCount count;
         for (const auto &o : outcomes)
-            placed.push_back(o.placement.has_value());
-        lastPlacedShare = placedShare(placed);
+            count.add(o.placement ? std::optional(o.placement->time) : std::nullopt);
+        lastSchedule = count.result();
     }
-    state.counters["placed"] = lastPlacedShare;
+    state.counters["placed"] = lastSchedule.placed;
+    state.counters["wait_h"] = lastSchedule.meanWaitHours;
 }
 
 // The baseline: the same orders in the same order, each to the first engineer in code order who
@@ -110,9 +133,9 @@ void BM_FirstFit(benchmark::State &state)
             timelines[size_t(index.value(b.engineer))].book(b.time);
         std::vector<assistant::WorkItem> items = d.items;
         assistant::Scheduler::sortByUrgency(items);
-        std::vector<bool> placed;
+        QualityCount count;
         for (const auto &item : items) {
-            bool done = false;
+            std::optional<assistant::Interval> done;
             for (size_t e = 0; e < d.engineers.size() && !done; ++e) {
                 const auto &skills = d.engineers[e].skills;
                 if (!std::all_of(item.skills.begin(), item.skills.end(),
@@ -120,14 +143,15 @@ void BM_FirstFit(benchmark::State &state)
                     continue;
                 if (const auto slot = timelines[e].earliestSlot(at(0, 8), item.seconds)) {
                     timelines[e].book(*slot);
-                    done = true;
+                    done = slot;
                 }
             }
-            placed.push_back(done);
+            count.add(done);
         }
-        lastFirstFitShare = placedShare(placed);
+        lastFirstFit = count.result();
     }
-    state.counters["placed"] = lastFirstFitShare;
+    state.counters["placed"] = lastFirstFit.placed;
+    state.counters["wait_h"] = lastFirstFit.meanWaitHours;
 }
 
 } // namespace
@@ -139,9 +163,9 @@ int main(int argc, char **argv)
 {
     return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
         if (const auto ratio = times.ratio("BM_GlobalSchedule", "BM_FirstFit"))
-            std::printf("BM_GlobalSchedule: %.2f ms, %.1f%% placed, against BM_FirstFit: %.2f ms, %.1f%% placed "
-                        "(time ratio %.2f)\n",
-                        *times.of("BM_GlobalSchedule"), lastPlacedShare * 100.0, *times.of("BM_FirstFit"),
-                        lastFirstFitShare * 100.0, *ratio);
+            std::printf("BM_GlobalSchedule: %.2f ms, %.1f%% placed, mean wait %.1f h, against BM_FirstFit: %.2f ms, "
+                        "%.1f%% placed, mean wait %.1f h (time ratio %.2f)\n",
+                        *times.of("BM_GlobalSchedule"), lastSchedule.placed * 100.0, lastSchedule.meanWaitHours,
+                        *times.of("BM_FirstFit"), lastFirstFit.placed * 100.0, lastFirstFit.meanWaitHours, *ratio);
     });
 }
