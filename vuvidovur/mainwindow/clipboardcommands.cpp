@@ -202,12 +202,14 @@ void ClipboardCommands::Show(const PasteResult &result)
         return gantt.FindActivityBarOnRow(row, result.activity);
     };
     bool barsChanged = false;
+    qint16 sourceRow = -1;
     gantt.SetRedraw(false);
     if (!result.removedFromEngineer.isEmpty()) {
         if (const qint16 row = gantt.FindRowByKey(result.removedFromEngineer); row >= 0) {
             if (const qint16 bar = barOnRow(row); bar >= 0) {
                 gantt.DeleteBar(bar);
                 barsChanged = true;
+                sourceRow = row;
             }
         }
     }
@@ -231,6 +233,11 @@ void ClipboardCommands::Show(const PasteResult &result)
         else
             gantt.InsertActivityBar(row, result.activity);
     }
+    // The rows whose bars changed are stacked anew.
+    if (result.onTargetRow && row >= 0 && row < gantt.GetRowCount())
+        gantt.RestackRows(sourceRow >= 0 ? sourceRow : row, row);
+    else if (sourceRow >= 0)
+        gantt.RestackRows(sourceRow, sourceRow);
     gantt.SetRedraw(true);
     if (result.leavesQueue) {
         CListCtrlView &queue = m_frame.ListView();

@@ -3,6 +3,7 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/fieldtokenizer.h"
+#include "vuvidovur/records/transfermime.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <QClipboard>
 #include <QHash>
 #include <QHeaderView>
-#include <QMimeData>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,11 +59,10 @@ constexpr qint32 kReleased = 15;
 constexpr qint32 kOrderPlanningMethod = 10;
 constexpr qint32 kActivityPlanningMethod = 5;
 
-// Whether the clipboard holds a planning item of the named format.
-bool ClipboardOffers(const char *format)
+// Whether the clipboard holds a planning item a board of the view type takes.
+bool ClipboardOffers(int viewType)
 {
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    return data && data->hasFormat(QString::fromLatin1(format));
+    return !vuvidovur::records::OfferedTransferFormat(QApplication::clipboard()->mimeData(), viewType).isEmpty();
 }
 
 } // namespace
@@ -515,7 +514,7 @@ void CListCtrlView::UpdateSelectionState()
             (m_selOrder.appo ? m_states.removeAppointment : m_states.appointment) = 1;
         if (m_selOrder.osta > kReleased)
             m_states.cut = 0;
-        m_states.paste = ClipboardOffers("VTX 2.1 OBE");
+        m_states.paste = ClipboardOffers(m_context.viewType);
     } else if (m_context.viewType == kActivitiesByEngineer || m_context.viewType == kActivitiesByOrder) {
         m_selActivity = {};
         m_selActivity.orno = CellText(row, OrderNumberColumn);
@@ -528,6 +527,6 @@ void CListCtrlView::UpdateSelectionState()
             m_states.cut = 0;
             m_states.copy = 0;
         }
-        m_states.paste = ClipboardOffers("VTX 2.1 ABE") || ClipboardOffers("VTX 2.1 ABO");
+        m_states.paste = ClipboardOffers(m_context.viewType);
     }
 }

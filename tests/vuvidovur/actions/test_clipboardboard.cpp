@@ -9,12 +9,14 @@
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
 #include "vuvidovur/records/transfermime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTableWidget>
@@ -24,7 +26,7 @@ using namespace actionflow;
 
 namespace {
 
-const QString SO2 = QStringLiteral("SO9000002"), SO4 = QStringLiteral("SO9000004");
+const QString SO2 = QStringLiteral("SO9000002"), SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005");
 
 class ClipboardOnTheBoard : public ActionFlow
 {
@@ -108,6 +110,22 @@ TEST_P(ClipboardOnTheBoard, ACutBarPastedOnAnotherEngineersRowMovesThere)
     EXPECT_EQ(frame->m_bBusy, 0);
 }
 
+TEST_P(ClipboardOnTheBoard, AnEngineerWhoShowsTheOrderKeepsOneBarOfIt)
+{
+    PutOnChart(Order(SO5), B);
+    CutBar(PutOnChart(Order(SO5), A));
+    emit gantt().RowClicked(RowOf(B), 0);
+    frame->ExecuteActionCode(ActionDispatch::Paste);
+
+    EXPECT_TRUE(boxes.contains(vuvidovur::actions::Text(59430))) << boxes.join(u'|').toStdString();
+    EXPECT_FALSE(OnRow(SO5, A));
+    ServiceOrderRec order;
+    order.orno = SO5;
+    const std::vector<qint16> bars = gantt().FindAllBarsOfOrder(order);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(gantt().BarRow(bars[0]), RowOf(B));
+}
+
 TEST_P(ClipboardOnTheBoard, ARefusedPasteLeavesTheCutBarWhereItWas)
 {
     CutBar(PutOnChart(Order(SO4), A));
@@ -160,6 +178,30 @@ TEST_P(ClipboardOnTheBoard, FindLocatesAndSelectsTheOrdersBar)
     EXPECT_EQ(frame->PlanningView().SelectedRow(), RowOf(B));
     EXPECT_FALSE(frame->PlanningView().LocateOrderInGantt(QStringLiteral("SO9999999"), {}, {}));
     EXPECT_FALSE(frame->PlanningView().LocateOrderInGantt({}, {}, {}));
+}
+
+TEST_P(ClipboardOnTheBoard, TheQueueMenuOffersPasteForTheRecordsItsViewTypeTakes)
+{
+    CListCtrlView &queue = frame->ListView();
+    queue.SetViewContext(CMainFrame::ActivitiesByOrder, SO2);
+    queue.BuildActivityColumns();
+    const ActivityRec activity = Line(QStringLiteral("SO9000001"), 1, 0);
+    doc->m_queueActivities.Add(activity);
+    queue.InsertActivityItem(0, activity);
+    queue.List().selectRow(0);
+    const auto offered = [&](int viewType) {
+        CTransferData record;
+        record.m_nViewType = viewType;
+        QString error;
+        EXPECT_TRUE(clipboard::PutOnClipboard(record, error)) << error.toStdString();
+        QMenu menu;
+        frame->QueueMenu().Fill(menu);
+        return queue.CommandStates().paste;
+    };
+    EXPECT_EQ(offered(CMainFrame::ActivitiesByOrder), 1);
+    EXPECT_EQ(offered(CMainFrame::ActivitiesByEngineer), 1);
+    EXPECT_EQ(offered(CMainFrame::ActivitiesByObjects), 0);
+    EXPECT_EQ(offered(CMainFrame::OrdersByEngineer), 0);
 }
 
 const FlowCase kNoCase[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};

@@ -22,7 +22,7 @@ namespace text = vuvidovur::actions::text;
 namespace {
 
 const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003"),
-              SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005");
+              SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005"), SO6 = QStringLiteral("SO9000006");
 
 QString T(int id)
 {
@@ -287,6 +287,20 @@ const FlowCase kFromQueue[] = {
      Outcome::Refused,
      {"rescheduleorder"},
      {},
+     {},
+     {T(text::OrderNotSaved)},
+     {}},
+    {"FailedInterruptionRemovalStopsThePaste",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO6));
+         const CTransferData record = Record(f, f.QueueRow(kViewOrdersByEngineer, f.Order(SO6)), Cut);
+         f.erp->store->remove(erp::table::orders(), {SO6});
+         f.Ready();
+         return Paste(f, record, OntoChart, Row({f.B}, f.At(10, 0)), "");
+     },
+     Outcome::Refused,
+     {"interruptorder"},
+     R"(interruptorder(500,"SO9000006",5,0))",
      {},
      {T(text::OrderNotSaved)},
      {}},
