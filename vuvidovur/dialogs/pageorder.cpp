@@ -1,0 +1,154 @@
+#include "vuvidovur/dialogs/pageorder.h"
+
+#include "vuvidovur/dialogs/codedcombo.h"
+#include "vuvidovur/dialogs/symbolicons.h"
+#include "vuvidovur/resources/stringtable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace vuvidovur::settingsui;
+using vuvidovur::records::UserSettingsRec;
+using vuvidovur::resources::LoadResourceString;
+
+namespace {
+
+using R = UserSettingsRec;
+
+constexpr int kStatusTwips = 2000;
+constexpr int kSymbolTwips = 3000;
+constexpr int kStatusTitles[] = {59275, 59274, 59271};
+constexpr int kSymbolDropHeight = 150;
+
+struct StatusRow
+{
+    int label;
+    quint8 R::*shown;
+    qint32 R::*color;
+};
+
+const StatusRow kStatuses[CPageOrder::StatusCount] = {
+    {59276, &R::vfro, &R::cfro}, {59277, &R::vplo, &R::cplo}, {59278, &R::vrlo, &R::crlo}, {59279, &R::vcao, &R::ccao},
+    {59280, &R::vcmo, &R::ccmo}, {59281, &R::vcoo, &R::ccoo}, {59282, &R::vclo, &R::cclo},
+};
+
+struct SymbolRow
+{
+    int label;
+    qint32 R::*symbol;
+};
+
+const SymbolRow kSymbols[CPageOrder::SymbolCount] = {
+    {59283, &R::sybl}, {59284, &R::syem}, {59285, &R::syap}, {59412, &R::syaa}};
+
+// The four texts of the page hold a decimal number; the page works with the number.
+QString Normalised(const QString &text)
+{
+    return QString::number(text.trimmed().toInt());
+}
+
+} // namespace
+
+CPageOrder::CPageOrder(ColorChooser chooseColor, QWidget *parent)
+    : CSettingsPage(SettingsPage::Order, parent)
+    , m_statusGrid(new CPropertyGrid(StatusCount + 1, {kStatusTwips, kStatusTwips, kStatusTwips}, chooseColor))
+    , m_symbolGrid(new CPropertyGrid(SymbolCount, {kSymbolTwips, kSymbolTwips}, chooseColor))
+    , m_orderSort(new QComboBox)
+    , m_activitySort(new QComboBox)
+    , m_orderBlock(new QComboBox)
+    , m_activityBlock(new QComboBox)
+{
+    setWindowTitle(QStringLiteral("Order/Order Activity"));
+    for (int column = 0; column < 3; ++column)
+        m_statusGrid->SetLabel(0, column, LoadResourceString(kStatusTitles[column]));
+    for (int status = 0; status < StatusCount; ++status) {
+        const int row = status + 1;
+        m_statusGrid->SetLabel(row, 0, LoadResourceString(kStatuses[status].label));
+        m_shown[status] = m_statusGrid->AddCheckBox(row, 1);
+        connect(m_shown[status], &QCheckBox::clicked, this, [this, status](bool checked) {
+            m_values.*kStatuses[status].shown = checked ? 1 : 0;
+            SetModified();
+        });
+        m_statusGrid->AddColorCell(row, ColorColumn);
+    }
+    connect(m_statusGrid, &CPropertyGrid::colorChosen, this,
+            [this](int row, int, qint32 color) { m_values.*kStatuses[row - 1].color = color; });
+    // Cancelling the colour dialog marks the page too.
+    connect(m_statusGrid, &CPropertyGrid::colorDialogClosed, this, [this] { SetModified(); });
+
+    for (int row = 0; row < SymbolCount; ++row) {
+        m_symbolGrid->SetLabel(row, 0, LoadResourceString(kSymbols[row].label));
+        QComboBox *box = m_symbolGrid->AddComboBox(row, 1);
+        for (int symbol = 0; symbol < kSymbolCount; ++symbol)
+            box->addItem(SymbolIcon(symbol), QString());
+        box->setMaxVisibleItems(kSymbolDropHeight / box->iconSize().height());
+        connect(box, &QComboBox::activated, this, [this, row](int index) {
+            m_values.*kSymbols[row].symbol = index;
+            SetModified();
+        });
+        m_symbols[row] = box;
+    }
+
+    ConnectCodedText(*m_orderSort, &R::dsuo);
+    ConnectCodedText(*m_activitySort, &R::dsua);
+    ConnectCodedText(*m_orderBlock, &R::obdc);
+    ConnectCodedText(*m_activityBlock, &R::abdc);
+    auto *other = new QGroupBox(QStringLiteral("Other"));
+    auto *form = new QFormLayout(other);
+    form->addRow(QStringLiteral("Sort Unassigned Orders by"), m_orderSort);
+    form->addRow(QStringLiteral("Sort Unassigned Activities by"), m_activitySort);
+    form->addRow(QStringLiteral("Order Block Description"), m_orderBlock);
+    form->addRow(QStringLiteral("Activity Block Description"), m_activityBlock);
+
+    auto *grids = new QHBoxLayout;
+    grids->addWidget(m_statusGrid, 0, Qt::AlignTop);
+    grids->addWidget(m_symbolGrid, 0, Qt::AlignTop);
+    grids->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grids);
+    layout->addWidget(other);
+    layout->addStretch();
+}
+
+void CPageOrder::ConnectCodedText(QComboBox &box, QString R::*column)
+{
+    connect(&box, &QComboBox::activated, this, [this, &box, column] {
+        m_values.*column = QString::number(ChosenCode(box));
+        SetModified();
+    });
+}
+
+void CPageOrder::SetValues(const UserSettingsRec &values)
+{
+    CSettingsPage::SetValues(values);
+    for (QString R::*column : {&R::dsuo, &R::dsua, &R::obdc, &R::abdc})
+        m_values.*column = Normalised(m_values.*column);
+}
+
+void CPageOrder::OnInitDialog()
+{
+    FillCodedCombo(*m_activitySort, ActivitySortFields());
+    m_activitySort->setItemText(kObjectLocationField, ObjectLocationText());
+    FillCodedCombo(*m_orderSort, OrderSortFields());
+    FillCodedCombo(*m_activityBlock, ActivityBlockItems(), ItemOrder::ByText);
+    FillCodedCombo(*m_orderBlock, OrderBlockItems(), ItemOrder::ByText);
+    ShowValues();
+}
+
+void CPageOrder::ShowValues()
+{
+    for (int status = 0; status < StatusCount; ++status) {
+        m_shown[status]->setChecked(m_values.*kStatuses[status].shown != 0);
+        m_statusGrid->SetCellColor(status + 1, ColorColumn, m_values.*kStatuses[status].color);
+    }
+    for (int row = 0; row < SymbolCount; ++row)
+        m_symbols[row]->setCurrentIndex(m_values.*kSymbols[row].symbol);
+    SelectCode(*m_orderSort, m_values.dsuo.toInt());
+    SelectCode(*m_activitySort, m_values.dsua.toInt());
+    SelectCode(*m_orderBlock, m_values.obdc.toInt());
+    SelectCode(*m_activityBlock, m_values.abdc.toInt());
+}
