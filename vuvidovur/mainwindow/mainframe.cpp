@@ -13,6 +13,7 @@
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/framesyncui.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/optioncommands.h"
 #include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/mainwindow/splashwindow.h"
@@ -129,6 +130,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_planningCommands = std::make_unique<PlanningCommands>(*this, document);
     m_assistantCommands = std::make_unique<AssistantCommands>(
         *this, document, [this](const vuvidovur::actions::ActionResult &result) { m_planningCommands->Show(result); });
+    m_pOptionCommands = new COptionCommands(*this, document);
     CreateMenusAndToolbar();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
@@ -268,6 +270,10 @@ void CMainFrame::CreateMenusAndToolbar()
         timescaleGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, code] {
             BusyScope busy(m_bBusy);
+            if (code == CustomTimescale && !m_pOptionCommands->OnCustomTimescale()) {
+                m_timescaleActions[m_nTimescale]->setChecked(true);
+                return;
+            }
             SetTimescale(code);
         });
         m_timescaleActions[code] = action;
@@ -308,9 +314,11 @@ void CMainFrame::CreateMenusAndToolbar()
     m_showQueue->setCheckable(true);
 
     QMenu *general = menuBar()->addMenu(tr("&General"));
+    m_pOptionCommands->AddGeneralCommands(*general);
     QAction *synchronize =
         general->addAction(tr("Synchronize &Planning Data"), this, &CMainFrame::OnSynchronizePlanningData);
     synchronize->setShortcut(Qt::Key_F7);
+    m_pOptionCommands->AddOptionCommands(*menuBar()->addMenu(tr("&Options")));
 
     QMenu *assistant = menuBar()->addMenu(tr("Tarvex &Assistant"));
     assistant->addAction(tr("Global Schedule - Service Orders"), m_assistantCommands.get(),

@@ -19,6 +19,7 @@ class ChildBoards;
 class ClipboardCommands;
 class FrameSyncUi;
 class CListCtrlView;
+class COptionCommands;
 class CQueueFilterCommands;
 class CQueueContextMenu;
 class PlanningCommands;
@@ -123,6 +124,7 @@ public:
     CListCtrlView &ListView() { return *m_pListView; }
     CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
     CQueueContextMenu &QueueMenu() { return *m_pQueueMenu; }
+    COptionCommands &OptionCommands() { return *m_pOptionCommands; }
     vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     PlanningCommands &Planning() { return *m_planningCommands; }
     AssistantCommands &Assistant() { return *m_assistantCommands; }
@@ -177,6 +179,7 @@ private:
     CListCtrlView *m_pListView;
     CQueueFilterCommands *m_pFilterCommands;
     CQueueContextMenu *m_pQueueMenu;
+    COptionCommands *m_pOptionCommands;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
     std::array<QAction *, TimescaleCount> m_timescaleActions{};
     static constexpr int NewViewCount = 6; // view types 0 to 5

@@ -354,6 +354,7 @@ constexpr StringEntry kStringTable[] = {
             "instead."},
     {59711, "The clipboard record cannot be pasted: %s"},
     {59720, "The settings could not be saved. They are still in the dialog: try again, or cancel to leave them unsaved."},
+    {59721, "The settings could not be saved."},
 };
 
 static_assert(std::is_sorted(std::begin(kStringTable), std::end(kStringTable),

@@ -1,0 +1,297 @@
+// The frame's option and dialog commands on the real frame over the seeded planning database:
+// radio marks and enabled states per view type, Save per view type, Modify and its question,
+// the colour procedures, the sort dialog and the custom timescale.
+
+#include "tests/fixtures/app/testapplication.h"
+#include "tests/vuvidovur/database/scriptederp.h"
+#include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/board/vuvidovurview.h"
+#include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/dialogs/dlgcustomtimescale.h"
+#include "vuvidovur/dialogs/dlgsortunassigned.h"
+#include "vuvidovur/dialogs/dlgusersettingsid.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
+#include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/optioncommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vuvidovur::records;
+using namespace vuvidovur::database;
+using namespace vuvidovur::links;
+
+namespace {
+
+using C = COptionCommands;
+
+class OptionCommandsTest : public vtxtest::PlanningDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        vtxtest::EnsureApplication<QApplication>("test_optioncommands");
+        PlanningDatabaseTest::SetUp();
+        if (!db)
+            return;
+        loadSeed();
+        erp.answers["tsintdll400021.get.parameter.data"] = {
+            QStringLiteral("tsintdll400021.get.parameter.data(812,\"h\")"), "0"};
+        document = std::make_unique<CVuvidovurDoc>(std::make_unique<vtxtest::ScriptedConnector>(erp),
+                                                   ErrorLog(logFolder.path()));
+        attachPlanningDatabase(document->m_db);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
+        UserSettingsRec &settings = document->m_settings;
+        settings.seco = QStringLiteral("DISP1");
+        vtxtest::SelectEverythingBetween(settings, vtxtest::WindowStart(), vtxtest::WindowEnd());
+        ASSERT_TRUE(document->m_db.Insert(settings));
+        frame = std::make_unique<CMainFrame>(*document);
+        frame->resize(1200, 800);
+        frame->show();
+        commands().m_showMessage = [this](int id) { messages << id; };
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        document.reset();
+        PlanningDatabaseTest::TearDown();
+    }
+
+    COptionCommands &commands() { return frame->OptionCommands(); }
+
+    UserSettingsRec Stored()
+    {
+        UserSettingsRec settings;
+        settings.seco = QStringLiteral("DISP1");
+        document->m_db.LoadSettingCodeDetails(settings.seco, settings);
+        return settings;
+    }
+
+    vtxtest::ScriptedErp erp;
+    std::unique_ptr<CVuvidovurDoc> document;
+    std::unique_ptr<CMainFrame> frame;
+    QList<int> messages;
+};
+
+TEST_P(OptionCommandsTest, RadioMarksAndStatesFollowTheViewTypeAndTheProcedure)
+{
+    const struct
+    {
+        int viewType, crla, prsh;
+        bool status, serviceType, serviceTypeEnabled, plannedStart, latestFinish, save, sort;
+    } cases[] = {
+        {0, 0, 10, true, false, false, false, false, true, true},
+        {0, 2, 10, true, false, false, false, false, true, true}, // service type shows as status
+        {1, 2, 10, true, false, false, false, false, true, false},
+        {2, 2, 10, false, true, true, false, false, true, true},
+        {6, 2, 10, false, true, true, false, false, false, true},
+        {3, 0, 10, true, false, true, false, false, true, false},
+        {2, 1, 10, false, false, true, true, false, true, true},
+        {0, 1, 30, false, false, false, false, true, true, true},
+        {5, 1, 40, false, false, true, false, false, true, false},
+    };
+    for (const auto &c : cases) {
+        frame->m_nViewType = c.viewType;
+        document->m_settings.crla = c.crla;
+        document->m_settings.prsh = c.prsh;
+        commands().UpdateCommandStates();
+        const auto checked = [this](int id) { return commands().Action(id).isChecked(); };
+        const auto enabled = [this](int id) { return commands().Action(id).isEnabled(); };
+        SCOPED_TRACE(testing::Message() << "view " << c.viewType << " crla " << c.crla << " prsh " << c.prsh);
+        EXPECT_EQ(checked(C::ColorByStatus), c.status);
+        EXPECT_EQ(checked(C::ColorByServiceType), c.serviceType);
+        EXPECT_EQ(enabled(C::ColorByServiceType), c.serviceTypeEnabled);
+        EXPECT_EQ(checked(C::ColorByPlannedStart), c.plannedStart);
+        EXPECT_EQ(checked(C::ColorByLatestFinish), c.latestFinish);
+        EXPECT_FALSE(checked(C::ColorByPlannedFinish));
+        EXPECT_EQ(checked(C::ColorByEarliestStart), c.crla == 1 && c.prsh == 40);
+        EXPECT_EQ(enabled(C::SaveUserSettings), c.save);
+        EXPECT_EQ(enabled(C::SortUnassignedView), c.sort);
+    }
+}
+
+TEST_P(OptionCommandsTest, ServiceTypeChosenInActivitiesShowsAsStatusInOrders)
+{
+    frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
+    commands().UpdateCommandStates(); // as the menu does when it opens
+    commands().Action(C::ColorByServiceType).trigger();
+    EXPECT_EQ(document->m_settings.crla, C::ByServiceType);
+    EXPECT_TRUE(commands().Action(C::ColorByServiceType).isChecked());
+    EXPECT_EQ(frame->ListView().List().horizontalHeaderItem(0)->text(), QStringLiteral("Color - S.Type"));
+
+    frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    commands().UpdateCommandStates();
+    EXPECT_TRUE(commands().Action(C::ColorByStatus).isChecked());
+    EXPECT_FALSE(commands().Action(C::ColorByServiceType).isChecked());
+    EXPECT_FALSE(commands().Action(C::ColorByServiceType).isEnabled());
+
+    commands().Action(C::ColorByLatestFinish).trigger();
+    EXPECT_EQ(std::tie(document->m_settings.crla, document->m_settings.prsh), std::make_tuple(1, 30));
+    EXPECT_EQ(frame->ListView().List().horizontalHeaderItem(0)->text(), QStringLiteral("Color - Priority"));
+    EXPECT_TRUE(commands().Action(C::ColorByLatestFinish).isChecked());
+    EXPECT_FALSE(commands().Action(C::ColorByStatus).isChecked());
+    EXPECT_EQ(Stored().crla, 0) << "in memory until saved";
+}
+
+TEST_P(OptionCommandsTest, SaveStoresTheColumnOrderOfTheQueueShown)
+{
+    const UserSettingsRec defaults;
+    const struct
+    {
+        int viewType;
+        bool orders, activities;
+    } cases[] = {{0, true, false}, {1, false, false}, {2, false, true}, {6, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.viewType);
+        UserSettingsRec reset = Stored();
+        reset.orpo = defaults.orpo;
+        reset.acpo = defaults.acpo;
+        ASSERT_TRUE(document->m_db.Update(reset));
+        document->m_settings.orpo = defaults.orpo;
+        document->m_settings.acpo = defaults.acpo;
+        frame->ViewAction(c.viewType).trigger();
+        if (CMainFrame::HasQueue(c.viewType))
+            frame->ListView().List().horizontalHeader()->moveSection(4, 1);
+        frame->TimescaleAction(3).trigger();
+        commands().OnSaveUserSettings();
+        const UserSettingsRec stored = Stored();
+        EXPECT_EQ(stored.vidt, c.viewType);
+        EXPECT_EQ(stored.vitt, 3);
+        EXPECT_EQ(stored.orpo != defaults.orpo, c.orders) << stored.orpo.toStdString();
+        EXPECT_EQ(stored.acpo != defaults.acpo, c.activities) << stored.acpo.toStdString();
+        if (c.orders) {
+            EXPECT_EQ(stored.orpo.left(6), QStringLiteral("000401"));
+        }
+        if (c.activities) {
+            EXPECT_EQ(stored.acpo.left(6), QStringLiteral("000401"));
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_P(OptionCommandsTest, AFailedSaveSaysSo)
+{
+    document->m_settings.dsca = QString(300, u'x'); // longer than its column
+    commands().OnSaveUserSettings();
+    EXPECT_EQ(messages, QList<int>{59721});
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
+TEST_P(OptionCommandsTest, ModifyAsksToRefreshOnlyAfterASave)
+{
+    QSignalSpy saved(&commands(), &COptionCommands::settingsSaved);
+    int questions = 0;
+    bool refresh = false;
+    commands().m_askRefresh = [&] {
+        ++questions;
+        return refresh;
+    };
+    QList<std::pair<QString, int>> runs;
+    int answer = 2;
+    commands().m_runSettingsSheet = [&](const QString &id, int mode) {
+        EXPECT_EQ(frame->m_bBusy, 1);
+        runs << std::make_pair(id, mode);
+        return answer;
+    };
+    commands().Action(C::ModifyUserSettings).trigger();
+    EXPECT_EQ(runs, (QList<std::pair<QString, int>>{{"DISP1", 10}}));
+    EXPECT_EQ(questions, 0) << "cancelled: no question";
+    EXPECT_EQ(saved.count(), 0);
+
+    answer = 1;
+    document->m_settings.vidt = CMainFrame::ActivitiesByEngineer;
+    commands().Action(C::ModifyUserSettings).trigger();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(frame->m_nViewType, CMainFrame::OrdersByEngineer) << "No keeps the data shown";
+
+    refresh = true;
+    commands().Action(C::ModifyUserSettings).trigger();
+    EXPECT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByEngineer) << "Yes loads the settings' view";
+    EXPECT_EQ(frame->m_bBusy, 0);
+
+    commands().Action(C::Colors).trigger();
+    EXPECT_EQ(runs.last(), std::make_pair(QStringLiteral("DISP1"), 20));
+    EXPECT_EQ(questions, 2) << "Colors asks nothing";
+}
+
+TEST_P(OptionCommandsTest, SortAndCreateDeleteRunTheirDialogs)
+{
+    frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    QStringList dialogs;
+    commands().m_runDialog = [&](QDialog &dialog) {
+        EXPECT_EQ(frame->m_bBusy, 1);
+        if (auto *sort = qobject_cast<CDlgSortUnassigned *>(&dialog)) {
+            dialogs << "sort";
+            sort->FieldBox().setCurrentIndex(7); // City
+            emit sort->FieldBox().activated(7);
+            sort->DirectionBox().setCurrentIndex(2);
+            emit sort->DirectionBox().activated(2);
+            sort->accept();
+        } else if (qobject_cast<CDlgUserSettingsId *>(&dialog)) {
+            dialogs << "settings id";
+            dialog.reject();
+        }
+        return dialog.result();
+    };
+    commands().Action(C::SortUnassignedView).trigger();
+    commands().Action(C::CreateDeleteSettingsId).trigger();
+    EXPECT_EQ(dialogs, (QStringList{"sort", "settings id"}));
+    EXPECT_EQ(document->m_settings.dsuo, QStringLiteral("7"));
+    EXPECT_EQ(document->m_settings.dspr, 2);
+    CListCtrlView &queue = frame->ListView();
+    ASSERT_GT(queue.GetItemCount(), 1);
+    QStringList cities;
+    for (int row = 0; row < queue.GetItemCount(); ++row)
+        cities << queue.CellText(row, queue.m_nSettingsSortColumn);
+    QStringList descending = cities;
+    std::sort(descending.begin(), descending.end(), std::greater<>());
+    EXPECT_EQ(cities, descending) << "the queue sorts by the new settings";
+}
+
+TEST_P(OptionCommandsTest, CustomTimescaleKeepsItsValuesOnlyAfterOk)
+{
+    frame->TimescaleAction(1).trigger();
+    commands().m_runDialog = [](QDialog &dialog) {
+        auto &custom = dynamic_cast<CDlgCustomTimescale &>(dialog);
+        custom.reject();
+        return custom.result();
+    };
+    frame->TimescaleAction(CMainFrame::CustomTimescale).trigger();
+    EXPECT_EQ(frame->m_nTimescale, 1);
+    EXPECT_TRUE(frame->TimescaleAction(1).isChecked());
+
+    document->m_customTimescaleStart = core::OleDateTime::fromParts(2026, 4, 1, 6, 15, 0);
+    commands().m_runDialog = [](QDialog &dialog) {
+        auto &custom = dynamic_cast<CDlgCustomTimescale &>(dialog);
+        custom.show();
+        EXPECT_EQ(custom.m_start, core::OleDateTime::fromParts(2026, 4, 1, 6, 15, 0));
+        custom.MajorUnitBox().setCurrentIndex(2);
+        emit custom.MajorUnitBox().activated(2);
+        custom.TicksBox().setText(QStringLiteral("3"));
+        custom.CountBox().setText(QStringLiteral("99999"));
+        custom.accept();
+        return custom.result();
+    };
+    frame->TimescaleAction(CMainFrame::CustomTimescale).trigger();
+    EXPECT_EQ(frame->m_nTimescale, CMainFrame::CustomTimescale);
+    const auto &custom = frame->PlanningView().State().customTimescale;
+    EXPECT_EQ(custom.majorUnit, vuvidovur::board::ScaleUnit::Months);
+    EXPECT_EQ(custom.majorFormat, 0);
+    EXPECT_EQ(custom.tickStep, 3);
+    EXPECT_EQ(custom.tickCount, 32767) << "as many as the chart holds";
+    EXPECT_EQ(document->m_customTimescaleStart, core::OleDateTime::fromParts(2026, 4, 1, 6, 15, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OptionCommandsTest, vtxtest::bothEngines(), vtxtest::engineName);
+
+} // namespace
