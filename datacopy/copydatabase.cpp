@@ -10,12 +10,12 @@ CopyDatabase::CopyDatabase(odbc::Connection connection) : m_connection(std::move
 {
     // A copy commits often. In WAL mode a commit need not wait for the disk: the database
     // stays sound after a power cut, which can only take the last commits away, as if the
-    // copy had stopped there. A page cache of up to 64 MiB holds a group's pages until its
+    // copy had stopped there. A page cache of up to 16 MiB holds a group's pages until its
     // commit: with the engine's default of 2 MiB, a group of long rows spills pages to the
-    // log mid-way and writes them again.
+    // log mid-way and writes them again (a larger cache only costs more fresh memory).
     if (m_connection.isOpen() && m_connection.engine() == odbc::Engine::SQLite) {
         m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
-        m_connection.execute(QStringLiteral("PRAGMA cache_size=-65536"), odbc::Dialect::Native);
+        m_connection.execute(QStringLiteral("PRAGMA cache_size=-16384"), odbc::Dialect::Native);
     }
 }
 

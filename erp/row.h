@@ -30,7 +30,7 @@ public:
     template<std::size_t N>
     Row &set(const char (&column)[N], const QVariant &value)
     {
-        m_values[m_table->require(QLatin1StringView(column, qsizetype(N - 1)))] = value;
+        m_values[m_table->require(QLatin1StringView(column))] = value;
         return *this;
     }
 
