@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableWidget>
@@ -489,9 +491,14 @@ TEST_P(MainFrameTest, TheQueueRowMenuHoldsWhatTheRowAllowsAndTheFilterPopup)
         EXPECT_EQ(MenuTexts(*filters).first(), "&New...");
     }
 
+    auto *offered = new QMimeData; // an order another board copied
+    offered->setData(QStringLiteral("VTX 2.1 OBE"), QByteArray(8, '\0'));
+    QApplication::clipboard()->setMimeData(offered);
     queue.List().selectRow(QueueRowOf(queue, "O1"));
     QMenu menu;
     frame->QueueMenu().Fill(menu);
+    EXPECT_EQ(queue.CommandStates().paste, 1) << "an order on the clipboard can be pasted in the orders view";
+    QApplication::clipboard()->clear();
     const_cast<QAction *>(MenuItem(menu, "Activities by &Order\tCTRL+O"))->trigger();
     EXPECT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByOrder);
     EXPECT_EQ(frame->m_strActivityViewOrder, "O1");
