@@ -17,6 +17,12 @@ inline QString RequiredText(odbc::Recordset &recordset, int position)
     return field.value;
 }
 
+// A NULL text (a missing joined row, an empty column) gives the empty text.
+inline QString OptionalText(odbc::Recordset &recordset, int position)
+{
+    return recordset.text(position).value;
+}
+
 inline qint32 RequiredInteger(odbc::Recordset &recordset, int position)
 {
     const odbc::Field<qint32> field = recordset.integer(position);

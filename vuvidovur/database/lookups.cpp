@@ -110,25 +110,27 @@ int CVuvidovurDb::LoadAssignedOrder(ServiceOrderRec &order)
         odbc::Recordset recordset = Query(lookupsql::AssignedOrderDetails(m_dialect, order.orno));
         if (!recordset.next())
             return 1;
-        order.csco = fieldreads::RequiredText(recordset, 1);
-        order.csqu = fieldreads::RequiredText(recordset, 2);
-        order.stbp = fieldreads::RequiredText(recordset, 3);
+        // Every detail column may be NULL: an order without those codes, an address row that is
+        // missing or lacks a house number; NULL reads as the empty text.
+        order.csco = fieldreads::OptionalText(recordset, 1);
+        order.csqu = fieldreads::OptionalText(recordset, 2);
+        order.stbp = fieldreads::OptionalText(recordset, 3);
         if (!m_dialect.isSqlServer())
             return GetRemainingOrderFields(order, FullCompletion);
         while (order.lcad.endsWith(QLatin1Char(' ')))
             order.lcad.chop(1);
         if (!order.lcad.isEmpty()) {
-            order.nama = fieldreads::RequiredText(recordset, 4);
-            order.namc = fieldreads::RequiredText(recordset, 5);
-            order.hono = fieldreads::RequiredText(recordset, 6);
-            order.name = fieldreads::RequiredText(recordset, 8);
-            order.pstc = fieldreads::RequiredText(recordset, 9);
+            order.nama = fieldreads::OptionalText(recordset, 4);
+            order.namc = fieldreads::OptionalText(recordset, 5);
+            order.hono = fieldreads::OptionalText(recordset, 6);
+            order.name = fieldreads::OptionalText(recordset, 8);
+            order.pstc = fieldreads::OptionalText(recordset, 9);
         }
-        order.configurationDescription = fieldreads::RequiredText(recordset, 7);
-        order.objectEngineerName = fieldreads::RequiredText(recordset, 10);
-        order.firstPreferredEngineerName = fieldreads::RequiredText(recordset, 11);
-        order.secondPreferredEngineerName = fieldreads::RequiredText(recordset, 12);
-        order.responsibleEngineerName = fieldreads::RequiredText(recordset, 13);
+        order.configurationDescription = fieldreads::OptionalText(recordset, 7);
+        order.objectEngineerName = fieldreads::OptionalText(recordset, 10);
+        order.firstPreferredEngineerName = fieldreads::OptionalText(recordset, 11);
+        order.secondPreferredEngineerName = fieldreads::OptionalText(recordset, 12);
+        order.responsibleEngineerName = fieldreads::OptionalText(recordset, 13);
         order.preferredEngineerName =
             ChoosePreferredEngineerName(order.objectEngineerName, order.firstPreferredEngineerName,
                                         order.secondPreferredEngineerName, order.responsibleEngineerName);

@@ -544,8 +544,8 @@ TEST_P(ChartOnDocument, TooltipLinesFollowTheFieldListOfTheViewType)
     const Case cases[] = {
         {"0002", 0, {"Service Order : O3", "Configuration Description : Pumping station"}},
         {"0200", 0, {"Configuration Description : Pumping station", "Service Order : O3"}},
-        // O2's address has no house number: its details cannot be read, the lines still show.
-        {"0002", 2, {"Service Order : O2", "Configuration Description : "}},
+        // O2's address has no house number: its details are read all the same.
+        {"0002", 2, {"Service Order : O2", "Configuration Description : Lock"}},
         {"99", 0, {""}},
         {"", 0, {}},
     };

@@ -187,6 +187,29 @@ TEST_P(LookupTest, OrdersAreReadFreshWithTheirAddress)
     EXPECT_EQ(errorLogLines(), QStringList());
 }
 
+// NULL detail columns read as empty texts: a house number left NULL (AD2), an address code
+// without an address row (AD9).
+TEST_P(LookupTest, AssignedOrderDetailsTakeNullColumnsAsEmptyTexts)
+{
+    ServiceOrderRec noHouseNumber = Order("O2", "CFG2");
+    noHouseNumber.lcad = "AD2";
+    noHouseNumber.hono = "stale";
+    EXPECT_EQ(board->LoadAssignedOrder(noHouseNumber), 1);
+    EXPECT_EQ(noHouseNumber.nama, "Dock");
+    EXPECT_EQ(noHouseNumber.namc, "Quay");
+    EXPECT_EQ(noHouseNumber.hono, "");
+    EXPECT_EQ(noHouseNumber.name, "Harbour");
+    EXPECT_EQ(noHouseNumber.pstc, "2000");
+
+    ServiceOrderRec noAddressRow = Order("O4", "CFG1");
+    noAddressRow.lcad = "AD9";
+    noAddressRow.nama = "stale";
+    EXPECT_EQ(board->LoadAssignedOrder(noAddressRow), 1);
+    EXPECT_EQ(noAddressRow.nama, "");
+    EXPECT_EQ(noAddressRow.configurationDescription, "Pumping station");
+    EXPECT_EQ(errorLogLines(), QStringList());
+}
+
 TEST_P(LookupTest, OneActivityWithEverythingTheBoardShows)
 {
     ActivityRec activity = Activity("O3", 10);
