@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace vuvidovur::board {
@@ -25,11 +26,16 @@ QString RightTrimmed(const QString &text)
     return text.left(end);
 }
 
-// The calendar an engineer works by: his own, else his service centre's.
-QString EffectiveCalendar(const EmployeeRec &engineer)
+// The calendar an engineer works by: his own, else his service centre's, as the availability
+// selection of the engineer loader counts it. The loader names the centre's calendar only when
+// it joined the centres (an availability selection is set); else `centreCalendars` tells.
+QString EffectiveCalendar(const EmployeeRec &engineer, const QHash<QString, QString> &centreCalendars)
 {
     const QString own = RightTrimmed(engineer.ccal);
-    return own.isEmpty() ? RightTrimmed(engineer.serviceCenterCalendar) : own;
+    if (!own.isEmpty())
+        return own;
+    const QString joined = RightTrimmed(engineer.serviceCenterCalendar);
+    return joined.isEmpty() ? centreCalendars.value(RightTrimmed(engineer.cwoc)) : joined;
 }
 
 } // namespace
@@ -88,8 +94,14 @@ void CPlanningGantt::ShadeEngineerCalendars(const core::OleDateTime &from, const
     // The rows of each calendar, in the order the calendars first occur: one load per calendar.
     QStringList calendars;
     QHash<QString, std::vector<qint16>> rowsOf;
-    for (const EmployeeRec &engineer : m_source.Engineers()) {
-        const QString calendar = EffectiveCalendar(engineer);
+    const CEmployeeList &engineers = m_source.Engineers();
+    const bool someUseTheirCentres = std::any_of(engineers.begin(), engineers.end(), [](const EmployeeRec &engineer) {
+        return RightTrimmed(engineer.ccal).isEmpty() && RightTrimmed(engineer.serviceCenterCalendar).isEmpty();
+    });
+    const QHash<QString, QString> centreCalendars =
+        someUseTheirCentres ? m_source.ServiceCenterCalendars() : QHash<QString, QString>();
+    for (const EmployeeRec &engineer : engineers) {
+        const QString calendar = EffectiveCalendar(engineer, centreCalendars);
         const qint16 row = FindRowByKey(engineer.emno);
         if (calendar.isEmpty() || row < 0)
             continue;

@@ -12,6 +12,7 @@
 #include "vuvidovur/records/serviceorder.h"
 #include "vuvidovur/records/usersettings.h"
 
+#include <QHash>
 #include <QString>
 
 namespace vuvidovur::board {
@@ -79,6 +80,8 @@ public:
     // settings select, ordered by type and start.
     virtual void CalendarLines(const QString &calendar, const core::OleDateTime &from, const core::OleDateTime &to,
                                records::CCalendarLineList &out) = 0;
+    // Each service centre's calendar by centre code (both without trailing blanks).
+    virtual QHash<QString, QString> ServiceCenterCalendars() = 0;
 
     // The change-log rows read by Get Latest Data.
     virtual records::CAuditList &ChangedOrderRows() = 0;

@@ -79,6 +79,13 @@ void DocumentChartSource::CalendarLines(const QString &calendar, const core::Ole
     m_document.m_db.LoadCalendarLines(calendar, m_document.m_settings, out, from, to);
 }
 
+QHash<QString, QString> DocumentChartSource::ServiceCenterCalendars()
+{
+    QHash<QString, QString> calendars;
+    m_document.m_db.LoadServiceCenterCalendars(calendars);
+    return calendars;
+}
+
 CAuditList &DocumentChartSource::ChangedOrderRows()
 {
     return m_document.m_changedOrders;

@@ -37,6 +37,7 @@ public:
     void AssignedActivitiesOfEngineer(const records::EmployeeRec &engineer, records::CActivityList &out) override;
     void CalendarLines(const QString &calendar, const core::OleDateTime &from, const core::OleDateTime &to,
                        records::CCalendarLineList &out) override;
+    QHash<QString, QString> ServiceCenterCalendars() override;
     records::CAuditList &ChangedOrderRows() override;
     records::CAuditList &ChangedActivityRows() override;
 

@@ -29,4 +29,22 @@ int CVuvidovurDb::LoadCalendarLines(const QString &calendar, const UserSettingsR
                                         bindings::CalendarLine(), list);
 }
 
+int CVuvidovurDb::LoadServiceCenterCalendars(QHash<QString, QString> &calendars)
+{
+    const auto withoutTrailingBlanks = [](QString text) {
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    return Guarded(QStringLiteral("LoadServiceCenterCalendars"), [&] {
+        odbc::Recordset recordset = Query(plansql::ServiceCenterCalendars());
+        while (recordset.next()) {
+            const QString calendar = withoutTrailingBlanks(recordset.text(2).value);
+            if (!calendar.isEmpty())
+                calendars.insert(withoutTrailingBlanks(recordset.text(1).value), calendar);
+        }
+        return 1;
+    });
+}
+
 } // namespace vuvidovur::database

@@ -122,6 +122,11 @@ QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const 
     return sql;
 }
 
+QString ServiceCenterCalendars()
+{
+    return QStringLiteral("SELECT cwoc, ccal FROM tsmdm100");
+}
+
 } // namespace plansql
 
 } // namespace vuvidovur::database

@@ -20,6 +20,8 @@ QString SpcPlansByObjects(const SqlDialect &dialect, const records::UserSettings
                           const QString &configuration, const core::OleDateTime &from, const core::OleDateTime &to);
 QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const records::UserSettingsRec &settings,
                       const core::OleDateTime &from, const core::OleDateTime &to);
+// Each service centre's code and calendar.
+QString ServiceCenterCalendars();
 
 } // namespace plansql
 

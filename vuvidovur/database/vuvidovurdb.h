@@ -12,6 +12,7 @@
 #include "vuvidovur/database/rowreader.h"
 #include "vuvidovur/database/sqldialect.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,9 @@ public:
                               const core::OleDateTime &to);
     int LoadCalendarLines(const QString &calendar, const records::UserSettingsRec &settings,
                           records::CCalendarLineList &list, const core::OleDateTime &from, const core::OleDateTime &to);
+    // The calendar of every service centre that has one, by centre code (both without trailing
+    // blanks): the calendar an engineer without one of his own works by.
+    int LoadServiceCenterCalendars(QHash<QString, QString> &calendars);
 
     // --- Single-record lookups ---
 

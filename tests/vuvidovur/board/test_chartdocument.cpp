@@ -341,6 +341,27 @@ TEST_P(ShadingOnDocument, CalendarLinesAgainstTheShadedRange)
     }
 }
 
+// An engineer without a calendar of his own works by his service centre's (C01: one line on
+// 10 March), whether or not an availability selection made the loader join the centres.
+TEST_P(ShadingOnDocument, AnEngineerWithoutACalendarOfHisOwnShowsHisServiceCentresCalendar)
+{
+    connection().execute("UPDATE tsmdm140 SET ccal = '' WHERE emno = 'E02'");
+    for (const char *availability : {"", "^AV2"}) {
+        SCOPED_TRACE(availability);
+        document->m_settings.avse = QString::fromLatin1(availability);
+        view->State().rowsChanged = true;
+        Load(vuvidovur::board::kViewOrdersByEngineer);
+        bert = Chart().FindRowByKey("E02");
+        ASSERT_GE(bert, 0);
+        std::vector<gantt::GanttTime> starts;
+        Chart().model().forEachPeriod(bert, std::numeric_limits<gantt::GanttTime>::min() / 2,
+                                      std::numeric_limits<gantt::GanttTime>::max() / 2,
+                                      [&](const gantt::Period &period) { starts.push_back(period.start); });
+        EXPECT_EQ(starts,
+                  std::vector<gantt::GanttTime>{gantt::DateText::parse(vuvidovur::board::ChartTimeText(March(10)))});
+    }
+}
+
 TEST_P(ShadingOnDocument, AnAvailabilityTypeWithoutAColourTakesTheScheduleAreaColour)
 {
     LoadEngineers();

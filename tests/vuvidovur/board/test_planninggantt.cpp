@@ -52,6 +52,7 @@ public:
     {
         out.RemoveAll();
     }
+    QHash<QString, QString> ServiceCenterCalendars() override { return {}; }
     CAuditList &ChangedOrderRows() override { return changedOrders; }
     CAuditList &ChangedActivityRows() override { return changedActivities; }
     QString ConfigurationDescription(const QString &ccfg) override
