@@ -55,32 +55,25 @@ double HoursLeft(const core::OleDateTime &from, const core::OleDateTime &to)
     return double(minutes / (24 * 60) * 24) + double(minutes / 60 % 24) + double(minutes % 60) / 60.0;
 }
 
-// Merges `incoming` (in planned-start order) into `list`, held in ascending planned-start
-// order: a record already there with the same start is skipped, one whose start changed is
-// replaced, a new one goes before the first entry that starts later.
-template<typename List, typename Rec, typename Same, typename Start>
-void MergeByPlannedStart(List &list, const List &incoming, Same same, Start start)
+QString OrderKey(const ServiceOrderRec &order)
 {
-    for (const Rec &record : incoming) {
-        const double key = start(record);
-        bool present = false;
-        for (auto position = list.Head(); !list.IsEnd(position);) {
-            if (!same(*position, record)) {
-                ++position;
-            } else if (start(*position) == key) {
-                present = true;
-                ++position;
-            } else {
-                position = list.Erase(position);
-            }
-        }
-        if (present)
-            continue;
-        auto position = list.Head();
-        while (!list.IsEnd(position) && !(key < start(*position)))
-            ++position;
-        list.InsertBefore(position, record);
-    }
+    return order.orno;
+}
+
+double OrderStart(const ServiceOrderRec &order)
+{
+    return order.pstm.days();
+}
+
+// An assignment line: order, activity line and line number.
+QString AssignmentKey(const ActivityRec &activity)
+{
+    return activity.orno + QChar(1) + QString::number(activity.acln) + QChar(1) + QString::number(activity.asln);
+}
+
+double AssignmentStart(const ActivityRec &activity)
+{
+    return activity.assignmentPstm.days();
 }
 
 } // namespace
@@ -96,6 +89,8 @@ std::optional<ErpConfiguration> LoadErpConfigurationFile(const QString &path)
 CVuvidovurDoc::CVuvidovurDoc(std::unique_ptr<ErpConnector> erpConnector, ErrorLog errorLog)
     : m_db(std::move(errorLog))
     , m_erp(erpConnector ? std::move(erpConnector) : std::make_unique<RemoteErpConnector>())
+    , m_ganttOrderMerge(OrderKey, OrderStart)
+    , m_ganttActivityMerge(AssignmentKey, AssignmentStart)
 {
 }
 
@@ -387,18 +382,14 @@ void CVuvidovurDoc::GetAssignedOrdersOfEngineer(const EmployeeRec &engineer, CSe
 {
     out.RemoveAll();
     m_db.LoadAssignedServiceOrders(engineer, m_settings, out, WindowFrom(), WindowTo());
-    MergeByPlannedStart<CServiceOrderList, ServiceOrderRec>(
-        m_ganttOrders, out, [](const ServiceOrderRec &a, const ServiceOrderRec &b) { return a.orno == b.orno; },
-        [](const ServiceOrderRec &order) { return order.pstm.days(); });
+    m_ganttOrderMerge.Merge(m_ganttOrders, out);
 }
 
 void CVuvidovurDoc::GetAssignedActivitiesOfEngineer(const EmployeeRec &engineer, CActivityList &out)
 {
     out.RemoveAll();
     m_db.LoadAssignedServiceActivities(engineer, m_settings, out, WindowFrom(), WindowTo());
-    MergeByPlannedStart<CActivityList, ActivityRec>(
-        m_ganttActivities, out, [](const ActivityRec &a, const ActivityRec &b) { return a.IsSameAssignment(b); },
-        [](const ActivityRec &activity) { return activity.assignmentPstm.days(); });
+    m_ganttActivityMerge.Merge(m_ganttActivities, out);
 }
 
 // ----- Colours -----

@@ -2,6 +2,7 @@
 
 #include "platform/core/oledatetime.h"
 #include "vuvidovur/database/clientini.h"
+#include "vuvidovur/database/plannedstartmerge.h"
 #include "vuvidovur/database/vuvidovurdb.h"
 #include "vuvidovur/links/erpcommand.h"
 #include "vuvidovur/records/activity.h"
@@ -230,6 +231,9 @@ private:
 
     QString m_iniFileName;
     bool m_started = false;
+    // The merges of each engineer's bars into the Gantt lists.
+    PlannedStartMerge<records::CServiceOrderList, records::ServiceOrderRec> m_ganttOrderMerge;
+    PlannedStartMerge<records::CActivityList, records::ActivityRec> m_ganttActivityMerge;
 };
 
 } // namespace vuvidovur::database

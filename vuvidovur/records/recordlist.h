@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <list>
 #include <utility>
 
@@ -22,21 +24,39 @@ public:
         if (this != &other) {
             m_items = other.m_items;
             m_cursor = m_items.end();
+            ++m_revision;
         }
         return *this;
     }
 
     // Appends a copy at the tail.
-    void Add(const Rec &record) { m_items.push_back(record); }
-    void Add(Rec &&record) { m_items.push_back(std::move(record)); }
+    void Add(const Rec &record)
+    {
+        m_items.push_back(record);
+        ++m_revision;
+    }
+    void Add(Rec &&record)
+    {
+        m_items.push_back(std::move(record));
+        ++m_revision;
+    }
     // Inserts a copy before the given position (the end position appends).
-    Position InsertBefore(Position position, const Rec &record) { return m_items.insert(position, record); }
+    Position InsertBefore(Position position, const Rec &record)
+    {
+        ++m_revision;
+        return m_items.insert(position, record);
+    }
 
     void RemoveAll()
     {
         m_items.clear();
         m_cursor = m_items.end();
+        ++m_revision;
     }
+
+    // Moves on whenever an element is added, removed or replaced, so that an index kept beside
+    // the list can tell whether the list changed since it was built.
+    quint64 Revision() const { return m_revision; }
     // Empties the list and appends a copy of every element of the other one in order.
     void CopyFrom(const RecordList &other) { *this = other; }
 
@@ -91,8 +111,11 @@ public:
     // position until IsEnd(); Erase returns the position after the removed element (a cursor
     // standing on it moves there too).
     Position Head() { return m_items.begin(); }
+    // The position after the last element.
+    Position End() { return m_items.end(); }
     Position Erase(Position position)
     {
+        ++m_revision;
         const bool cursorOnIt = m_cursor == position;
         const Position next = m_items.erase(position);
         if (cursorOnIt)
@@ -147,6 +170,7 @@ protected:
                 continue;
             const bool cursorOnIt = m_cursor == it;
             const auto next = m_items.erase(it);
+            ++m_revision;
             if (cursorOnIt)
                 m_cursor = next;
             return true;
@@ -166,16 +190,22 @@ protected:
             if (m_cursor == it)
                 m_cursor = inserted;
             m_items.erase(it);
+            ++m_revision;
             return true;
         }
         return false;
     }
 
-    std::list<Rec> &items() { return m_items; }
+    std::list<Rec> &items()
+    {
+        ++m_revision;
+        return m_items;
+    }
 
 private:
     std::list<Rec> m_items;
     Position m_cursor;
+    quint64 m_revision = 0;
 };
 
 } // namespace vuvidovur::records

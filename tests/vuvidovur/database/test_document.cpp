@@ -469,6 +469,18 @@ TEST_P(DocumentDataTest, MergingAnEngineersOrdersKeepsPlannedStartOrderAndNoTwin
     connection().execute("UPDATE tssoc200 SET pstm = '2024-03-15 08:00:00' WHERE orno = 'O2'");
     document->GetAssignedOrdersOfEngineer(anna, out);
     EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "LATE", "O2"}));
+
+    // Changes made to the list between merges (an unassigned bar, a bar added by hand) count.
+    document->m_ganttOrders.Remove(*out.begin());
+    ServiceOrderRec middle;
+    middle.orno = "MIDDLE";
+    middle.pstm = OleDateTime::fromParts(2024, 3, 12, 9);
+    document->m_ganttOrders.InsertBefore(std::next(document->m_ganttOrders.Head()), middle);
+    document->GetAssignedOrdersOfEngineer(anna, out);
+    EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "MIDDLE", "LATE", "O2"}));
+    connection().execute("UPDATE tssoc200 SET pstm = '2024-03-12 10:00:00' WHERE orno = 'O2'");
+    document->GetAssignedOrdersOfEngineer(anna, out);
+    EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "MIDDLE", "O2", "LATE"}));
 }
 
 TEST_P(DocumentDataTest, MergingAnEngineersActivitiesReplacesAMovedLine)
