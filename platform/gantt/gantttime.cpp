@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <iterator>
+
 namespace gantt {
 
 namespace {
@@ -117,17 +119,23 @@ GanttTime startOfUnit(GanttTime time, TimeUnit unit, int firstDayOfWeek)
 
 namespace {
 
-// Texts of the same few days repeat thousands of times while a chart fills or scrolls.
-QString dateText(const QDate &date)
+// Texts of the same few days repeat thousands of times while a chart fills or scrolls; they
+// are kept by their day counted from 1970.
+QString dateText(qint64 day)
 {
     thread_local QHash<qint64, QString> cache;
-    auto it = cache.constFind(date.toJulianDay());
+    auto it = cache.constFind(day);
     if (it == cache.constEnd()) {
         if (cache.size() > 4096)
             cache.clear();
-        it = cache.insert(date.toJulianDay(), QLocale::system().toString(date, patterns().date));
+        it = cache.insert(day, QLocale::system().toString(kEpoch.addDays(day), patterns().date));
     }
     return *it;
+}
+
+char16_t digit(qint64 value)
+{
+    return char16_t(u'0' + value);
 }
 
 QDate textDate(QStringView text)
@@ -178,16 +186,22 @@ QString DateText::format(GanttTime time)
 {
     if (time == kNoTime)
         return {};
-    const QTime clock = timeOf(time);
-    QString text = dateText(dateOf(time));
-    text.reserve(text.size() + 9);
-    text += u' ';
-    for (const int part : {clock.hour(), clock.minute(), clock.second()}) {
-        text += QChar(u'0' + part / 10);
-        text += QChar(u'0' + part % 10);
-        text += u':';
+    qint64 day = time / kSecondsPerDay;
+    qint64 second = time % kSecondsPerDay;
+    if (second < 0) {
+        second += kSecondsPerDay;
+        --day;
     }
-    text.chop(1);
+    const qint64 hour = second / 3600;
+    const qint64 minute = second / 60 % 60;
+    second %= 60;
+    const char16_t clock[] = {u' ', digit(hour / 10),   digit(hour % 10),  u':', digit(minute / 10), digit(minute % 10),
+                              u':', digit(second / 10), digit(second % 10)};
+    const QString date = dateText(day);
+    QString text;
+    text.reserve(date.size() + qsizetype(std::size(clock)));
+    text.append(date);
+    text.append(QStringView(clock, qsizetype(std::size(clock))));
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/gantt/gantttime.h"
 #include "vuvidovur/board/viewtypes.h"
 
+#include <cmath>
+
 namespace vuvidovur::board {
 
 using namespace records;
@@ -16,7 +18,23 @@ bool IsZero(const core::OleDateTime &date)
 
 QString Hundredths(double value)
 {
-    return QString::asprintf("%.2f", value);
+    return QString::number(value, 'f', 2);
+}
+
+// The chart time of a date-time: its day and its time of day to the second, read as
+// OleDateTime::parts() reads them (a fraction that rounds to a whole day carries into the next
+// one), without a trip through the calendar: a chart fill writes two of these per bar.
+gantt::GanttTime ChartTime(const core::OleDateTime &time)
+{
+    constexpr qint64 kDayOfUnixEpoch = 25569; // 1 January 1970 counted from 30 December 1899
+    const double days = time.days();
+    double whole = std::trunc(days);
+    qint64 seconds = std::llround(std::fabs(days - whole) * double(gantt::kSecondsPerDay));
+    if (seconds >= gantt::kSecondsPerDay) {
+        seconds -= gantt::kSecondsPerDay;
+        whole += days < 0 ? -1 : 1;
+    }
+    return (qint64(whole) - kDayOfUnixEpoch) * gantt::kSecondsPerDay + seconds;
 }
 
 } // namespace
@@ -25,8 +43,7 @@ QString ChartTimeText(const core::OleDateTime &time)
 {
     if (!time.isValid())
         return {};
-    return gantt::DateText::format(gantt::toGanttTime(QDate(time.year(), time.month(), time.day()),
-                                                      QTime(time.hour(), time.minute(), time.second())));
+    return gantt::DateText::format(ChartTime(time));
 }
 
 core::OleDateTime ChartTimeFromText(const QString &text)

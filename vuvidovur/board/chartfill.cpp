@@ -62,6 +62,7 @@ void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepF
                                     TimesOf timesOf)
 {
     SetRedraw(false);
+    BeginBars();
     m_firstOrder = kNoOrders;
     m_firstLine.clear();
     CEmployeeList &engineers = m_source.Engineers();
@@ -128,6 +129,7 @@ void CPlanningGantt::FillActivitiesByEngineer(LoadProgress &progress)
 template<typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
 void CPlanningGantt::FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, Adder addBar, TimesOf timesOf)
 {
+    BeginBars();
     CSpanLevelList spans;
     QString group;
     for (const auto &record : list) {
@@ -149,8 +151,15 @@ void CPlanningGantt::FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, A
     EndFill();
 }
 
+void CPlanningGantt::BeginBars()
+{
+    m_fillLooks.reset();
+    m_fillLooks.emplace(Looks());
+}
+
 void CPlanningGantt::EndFill()
 {
+    m_fillLooks.reset();
     m_source.State().keepChart = false;
     SetRedraw(true);
 }

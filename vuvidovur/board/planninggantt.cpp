@@ -37,18 +37,12 @@ int WholeNumber(const QString &text)
     return text.trimmed().toInt();
 }
 
-// A description's place in the per-load cache: its kind and the keys it was read by.
-QString DescriptionKey(QChar kind, std::initializer_list<QString> keys)
-{
-    QString text(kind);
-    for (const QString &key : keys)
-        text += u'\x01' + key;
-    return text;
-}
-
 } // namespace
 
-CPlanningGantt::CPlanningGantt(ChartSource &source, QWidget *parent) : gantt::GanttControl(parent), m_source(source)
+CPlanningGantt::CPlanningGantt(ChartSource &source, QWidget *parent)
+    : gantt::GanttControl(parent)
+    , m_source(source)
+    , m_descriptionLookup(MakeDescriptionLookup())
 {
 }
 
@@ -61,6 +55,7 @@ void CPlanningGantt::ClearChart(const QString &caption)
         ClearRows();
         ClearPeriods();
         m_nRowCount = 0;
+        m_rowsByKey.clear();
         m_nCurrentRow = 0;
         // The rows are gone: the engineer fills add them again and shade them anew.
         state.rowsChanged = true;
@@ -75,7 +70,7 @@ void CPlanningGantt::ClearChart(const QString &caption)
     SetStyleCount(kFirstBarStyle);
     m_nLastStyle = kShadingStyle;
     m_freeStyles.clear();
-    m_descriptions.clear();
+    m_descriptions = {};
     const qint32 shade = m_source.Settings().bcna;
     SetBarStyle(kShadingStyle, QString(), 100, 0, shade, gantt::BarPattern::Hatched, kShapeOutlined, 0, 0, QString(),
                 false, 0, m_source.FontFace(), 100, false, false, 0, 0, shade, 100, 0, 0, 0, shade, 100, 0);
@@ -158,6 +153,9 @@ qint16 CPlanningGantt::AddRow(const QString &text1, const QString &key, const QS
     m_nCurrentRow = GanttControl::LastRow();
     SetRow(m_nCurrentRow, text1, 0, key, text3, text4, text5, kRowHeight, m_source.Settings().bcrv, 0,
            m_source.FontFace(), kRowFontSize, false, false);
+    const QString trimmedKey = Trimmed(key);
+    if (!m_rowsByKey.contains(trimmedKey)) // the first row of a key is the one found
+        m_rowsByKey.insert(trimmedKey, m_nCurrentRow);
     return m_nCurrentRow;
 }
 
@@ -184,12 +182,7 @@ void CPlanningGantt::AddTextRow(const QString &text, const QString &key)
 
 qint16 CPlanningGantt::FindRowByKey(const QString &code) const
 {
-    const QString wanted = Trimmed(code);
-    for (qint16 row = 0; row < m_nRowCount; ++row) {
-        if (Trimmed(RowCell2(row)) == wanted)
-            return row;
-    }
-    return -1;
+    return m_rowsByKey.value(Trimmed(code), -1);
 }
 
 qint16 CPlanningGantt::FindConfigurationRow(const ConfigurationRec &configuration) const
@@ -234,37 +227,42 @@ void CPlanningGantt::GetRowObject(qint16 row, ObjectRec &object) const
 
 LookContext CPlanningGantt::Looks() const
 {
+    if (m_fillLooks)
+        return *m_fillLooks;
     return {m_source.Settings(), m_source.PriorityScales(),      m_source.Now(),
             m_source.ViewType(), m_source.ShowPlannedProgress(), m_source.ActivitiesOrder()};
 }
 
-DescriptionLookup CPlanningGantt::Descriptions()
+DescriptionLookup CPlanningGantt::MakeDescriptionLookup()
 {
     // Each description is read from the database once per load, however many bars show it.
-    const auto cached = [this](const QString &key, const auto &read) {
-        const auto found = m_descriptions.constFind(key);
-        if (found != m_descriptions.constEnd())
-            return *found;
-        const QString text = read();
-        m_descriptions.insert(key, text);
-        return text;
-    };
     return {
-        [this, cached](const QString &ccfg) {
-            return cached(DescriptionKey(u'C', {ccfg}), [&] { return m_source.ConfigurationDescription(ccfg); });
+        [this](const QString &ccfg) {
+            return Cached(m_descriptions.configurations, ccfg, [&] { return m_source.ConfigurationDescription(ccfg); });
         },
-        [this, cached](const ActivityRec &a) {
-            return cached(DescriptionKey(u'O', {a.ccfg, a.crob, QString::number(a.oseq)}),
+        [this](const ActivityRec &a) {
+            return Cached(m_descriptions.objects, a.ccfg + u'\x01' + a.crob + u'\x01' + QString::number(a.oseq),
                           [&] { return m_source.ObjectDescription(a.ccfg, a.crob, a.oseq); });
         },
-        [this, cached](const ActivityRec &a) {
-            return cached(DescriptionKey(u'A', {a.orno, QString::number(a.acln)}),
+        [this](const ActivityRec &a) {
+            return Cached(m_descriptions.activityEngineers, a.orno + u'\x01' + QString::number(a.acln),
                           [&] { return m_source.ActivityEngineerName(a); });
         },
-        [this, cached](const QString &orno) {
-            return cached(DescriptionKey(u'E', {orno}), [&] { return m_source.OrderEngineerName(orno); });
+        [this](const QString &orno) {
+            return Cached(m_descriptions.orderEngineers, orno, [&] { return m_source.OrderEngineerName(orno); });
         },
     };
+}
+
+template<typename Read>
+QString CPlanningGantt::Cached(QHash<QString, QString> &texts, const QString &key, Read read)
+{
+    const auto found = texts.constFind(key);
+    if (found != texts.constEnd())
+        return *found;
+    const QString text = read();
+    texts.insert(key, text);
+    return text;
 }
 
 qint16 CPlanningGantt::TakeStyle()
@@ -308,7 +306,7 @@ qint16 CPlanningGantt::InsertOrderBar(qint16 row, const ServiceOrderRec &order)
     const auto times = OrderBarTimes(order, m_source.ViewType(), m_source.ShowPlannedProgress());
     if (!times)
         return -1;
-    const QString description = OrderDescription(order, m_source.Settings().obdc.toInt(), Descriptions());
+    const QString description = OrderDescription(order, m_source.Settings().obdc.toInt(), m_descriptionLookup);
     return AddBarOnRow(row, *times, description, OrderKeys(order, description), OrderLook(order, Looks()),
                        kBarTextColor);
 }
@@ -319,7 +317,7 @@ qint16 CPlanningGantt::InsertActivityBar(qint16 row, const ActivityRec &activity
     if (!times)
         return -1;
     m_nCurrentRow = row;
-    const QString description = ActivityDescription(activity, m_source.Settings().abdc.toInt(), Descriptions());
+    const QString description = ActivityDescription(activity, m_source.Settings().abdc.toInt(), m_descriptionLookup);
     return AddBarOnRow(row, *times, description, ActivityKeys(activity, description), ActivityLook(activity, Looks()),
                        kBarTextColor);
 }

@@ -14,7 +14,7 @@
 #include <QHash>
 
 #include <functional>
-
+#include <optional>
 #include <vector>
 
 namespace vuvidovur::board {
@@ -178,7 +178,9 @@ public:
 
 private:
     LookContext Looks() const;
-    DescriptionLookup Descriptions();
+    DescriptionLookup MakeDescriptionLookup();
+    template<typename Read>
+    static QString Cached(QHash<QString, QString> &texts, const QString &key, Read read);
     qint16 AddRow(const QString &text1, const QString &key, const QString &text3, const QString &text4,
                   const QString &text5);
     qint16 AddBarOnRow(qint16 row, const BarTimes &times, const QString &caption, const BarKeys &keys,
@@ -202,6 +204,7 @@ private:
     void FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, Adder addBar, TimesOf timesOf);
     template<typename List, typename Load, typename Adder, typename TimesOf>
     void FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar, TimesOf timesOf);
+    void BeginBars();
     void EndFill();
     void SetBarTimes(qint16 bar, const BarTimes &times);
 
@@ -214,8 +217,20 @@ private:
     int m_nStyleCount = 2;
     std::vector<qint16> m_freeStyles;
     std::vector<qint16> m_foundBars;
+    // Each row key without trailing blanks, with the first row that carries it.
+    QHash<QString, qint16> m_rowsByKey;
     // Descriptions read from the database during one load, by kind and key.
-    QHash<QString, QString> m_descriptions;
+    struct Descriptions
+    {
+        QHash<QString, QString> configurations;
+        QHash<QString, QString> objects; // by configuration, object and number
+        QHash<QString, QString> activityEngineers; // by order and activity line
+        QHash<QString, QString> orderEngineers;
+    };
+    Descriptions m_descriptions;
+    DescriptionLookup m_descriptionLookup;
+    // The looks' context while a fill runs: the clock is read once per fill, not once per bar.
+    std::optional<LookContext> m_fillLooks;
     QString m_firstOrder;
     QString m_firstLine;
     // The chart's rows are engineers (else configurations or objects, or none yet).

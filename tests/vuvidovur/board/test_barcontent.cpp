@@ -1,5 +1,7 @@
 #include "vuvidovur/board/barcontent.h"
 
+#include "platform/gantt/gantttime.h"
+
 #include <gtest/gtest.h>
 
 using namespace vuvidovur::records;
@@ -78,6 +80,19 @@ TEST(BarContent, ChartTimeTextsRoundTrip)
     for (const OleDateTime &time : {At(2, 8), At(31, 23, 59), OleDateTime::fromParts(2038, 1, 19, 4, 0, 7)})
         EXPECT_EQ(vuvidovur::board::ChartTimeFromText(vuvidovur::board::ChartTimeText(time)), time);
     EXPECT_FALSE(vuvidovur::board::ChartTimeFromText("not a date").isValid());
+}
+
+// The chart text of a date-time names the day and the second that its calendar fields name,
+// before 1970 and before 1899 (negative day counts) too, and when the fraction rounds up to
+// the next day.
+TEST(BarContent, ChartTimeTextsNameTheCalendarFields)
+{
+    for (const double days : {45362.5, 45362.99999, 45362.999999, 25569.0, 10.75, 0.0, -1.25, -700.5}) {
+        const OleDateTime time(days);
+        const QString expected = gantt::DateText::format(gantt::toGanttTime(
+            QDate(time.year(), time.month(), time.day()), QTime(time.hour(), time.minute(), time.second())));
+        EXPECT_EQ(vuvidovur::board::ChartTimeText(time), expected) << days;
+    }
 }
 
 vuvidovur::board::DescriptionLookup Lookup(int *calls)
