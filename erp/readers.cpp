@@ -67,9 +67,30 @@ void allAssignments(FunctionContext &ctx)
 {
     allOf<reply::assignment>(ctx, table::assignments(), QStringLiteral("asln"));
 }
+// get.all.engineer.details answers one record per order engineer with the assignment line
+// the engineer works on (his first line of the engineer's activity, or of the order for an
+// engineer of the whole order) and that line's activity: the planning board writes these
+// records as assignment lines. An engineer without a line is left out.
 void allEngineers(FunctionContext &ctx)
 {
-    allOf<reply::orderEngineer>(ctx, table::orderEngineers(), QStringLiteral("line"));
+    const QString orno = ctx.args.text(1);
+    if (!ctx.store.find(table::orders(), {orno}))
+        return notFound(ctx);
+    QStringList records;
+    for (Row engineer :
+         ctx.store.select(table::orderEngineers(), QStringLiteral("orno = ?"), {orno}, QStringLiteral("line"))) {
+        const qint64 acln = engineer.integer("acln");
+        const std::vector<Row> lines =
+            acln ? ctx.store.select(table::assignments(), QStringLiteral("orno = ? AND emno = ? AND acln = ?"),
+                                    {orno, engineer.text("emno"), acln}, QStringLiteral("asln"))
+                 : ctx.store.select(table::assignments(), QStringLiteral("orno = ? AND emno = ?"),
+                                    {orno, engineer.text("emno")}, QStringLiteral("asln"));
+        if (lines.empty())
+            continue;
+        engineer.set("line", lines.front().integer("asln")).set("acln", lines.front().integer("acln"));
+        records << reply::orderEngineer(engineer);
+    }
+    ctx.args.setText(2, joinRecords(records));
 }
 
 // get.firstday.week(company, first, second): first = the first day of the week
@@ -324,20 +345,27 @@ void activityProgress(FunctionContext &ctx)
     ctx.args.setNumber(4, actual);
 }
 
-int recommendedPeople(double hours)
+// The people the work needs: its hours over the hours of its planned window, rounded up;
+// for work planned at one moment (or not planned), one engineer per started working day
+// of eight hours.
+int recommendedPeople(const Row &work, const char *hoursColumn)
 {
-    return std::max(1, int(std::ceil(hours / 8.0 - 1e-9)));
+    constexpr double kWorkingDayHours = 8.0;
+    const double hours = work.real(QLatin1String(hoursColumn));
+    const qint64 start = work.moment("pstm"), window = work.moment("pftm") - start;
+    const double perPerson = start > 0 && window > 0 ? double(window) / 3600.0 : kWorkingDayHours;
+    return std::max(1, int(std::ceil(hours / perPerson - 1e-9)));
 }
 
 // get.efficiency.factor.for.service.order(company, orno, recommended, assigned):
-// recommended = one engineer per started eight hours of order duration (at least one),
-// assigned = the number of different engineers of the order. 0, or 1 when not found.
+// recommended = the people the order's duration needs (recommendedPeople), assigned =
+// the number of different engineers of the order. 0, or 1 when not found.
 void efficiencyForOrder(FunctionContext &ctx)
 {
     const auto order = ctx.store.find(table::orders(), {ctx.args.text(1)});
     if (!order)
         return notFound(ctx);
-    ctx.args.setInteger(2, recommendedPeople(order->real("ordu")));
+    ctx.args.setInteger(2, recommendedPeople(*order, "ordu"));
     ctx.args.setInteger(3,
                         qint64(ctx.store.scalar(
                             QStringLiteral("SELECT COUNT(DISTINCT emno) FROM tssoc205 WHERE orno = ? AND emno <> ''"),
@@ -345,13 +373,13 @@ void efficiencyForOrder(FunctionContext &ctx)
 }
 
 // get.efficiency.factor.for.service.activity(company, orno, acln, recommended, assigned):
-// as for the order, from the activity's duration and its assignment lines.
+// as for the order, from the activity's duration and planned times and its assignment lines.
 void efficiencyForActivity(FunctionContext &ctx)
 {
     const auto act = ctx.store.find(table::activities(), {ctx.args.text(1), ctx.args.integer(2)});
     if (!act)
         return notFound(ctx);
-    ctx.args.setInteger(3, recommendedPeople(act->real("acdu")));
+    ctx.args.setInteger(3, recommendedPeople(*act, "acdu"));
     ctx.args.setInteger(
         4, qint64(ctx.store.scalar(
                QStringLiteral("SELECT COUNT(DISTINCT emno) FROM tssoc206 WHERE orno = ? AND acln = ? AND emno <> ''"),

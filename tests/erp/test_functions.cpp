@@ -109,8 +109,9 @@ TEST_F(FunctionsTest, ListsOfAnOrderAreRecordsSeparatedByCharacterOne)
     EXPECT_EQ(records[0].split(QChar(2)).size(), 12);
     EXPECT_EQ(records[0].split(QChar(2)).mid(0, 3), QStringList({"1", "1", "E001"}));
 
+    // The order's engineer, named by the assignment line he works on (asln 1, activity 1).
     r = call("tsintdll400021.get.all.engineer.details(500,\"SO1\", " + blanks(600) + ")");
-    EXPECT_EQ(token(r, 2).split(QChar(2)), QStringList({"SO1", "1", "E001", "0"}));
+    EXPECT_EQ(token(r, 2).split(QChar(2)), QStringList({"SO1", "1", "E001", "1"}));
 
     r = call("tsintdll400021.Get.All.Assignments.Details(500,\"SO2\", " + blanks(1000) + ")");
     EXPECT_EQ(token(r, 2), "");

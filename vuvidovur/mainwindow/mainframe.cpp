@@ -4,6 +4,7 @@
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/sessioncommands.h"
 
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
@@ -236,13 +237,15 @@ void CMainFrame::CreateMenusAndToolbar()
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             for (QAction *action : menu->actions())
-                action->setEnabled(m_actions.IsRegistered(action->data().toInt()));
+                if (action->data().isValid()) // entries without an action code keep their state
+                    action->setEnabled(m_actions.IsRegistered(action->data().toInt()));
         });
     };
     addActions(edit, kEditActions);
     m_clipboardCommands = std::make_unique<ClipboardCommands>(*this, m_document, *m_planningCommands, *edit);
     addActions(planning, kPlanningActions);
     addActions(start, kStartActions);
+    m_planningCommands->Sessions().AddStartMenuEntries(*start);
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     auto *viewGroup = new QActionGroup(this);

@@ -3,11 +3,13 @@
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/chartgestures.h"
+#include "vuvidovur/mainwindow/chartmenus.h"
 #include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/queuedrag.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
+#include "vuvidovur/mainwindow/sessioncommands.h"
 #include "vuvidovur/records/conversions.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ PlanningCommands::PlanningCommands(CMainFrame &frame, vuvidovur::database::CVuvi
     , m_actions(document, *this, frame.m_bBusy)
     , m_gestures(new ChartGestures(frame, *this))
     , m_queueDrag(new QueueDrag(frame, *this))
+    , m_menus(new ChartContextMenus(frame))
+    , m_sessions(new SessionCommands(frame, *this, document, *m_menus))
 {
     RegisterOnSelection(ActionDispatch::Interrupt, &PlanningActions::Interrupt);
     RegisterOnSelection(ActionDispatch::RemoveInterruption, &PlanningActions::RemoveInterruption);

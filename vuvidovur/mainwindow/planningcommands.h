@@ -5,8 +5,10 @@
 #include <optional>
 
 class CMainFrame;
+class ChartContextMenus;
 class ChartGestures;
 class QueueDrag;
+class SessionCommands;
 
 // The planning actions on the selection as the main window runs them: each registered into the
 // window's action dispatch under its code, asking and telling through the board's message
@@ -31,6 +33,9 @@ public:
     vuvidovur::actions::PlanningActions &Actions() { return m_actions; }
     ChartGestures &Gestures() { return *m_gestures; }
     QueueDrag &QueueDragging() { return *m_queueDrag; }
+    // The chart's context menus: other parts of the board register their items' commands here.
+    ChartContextMenus &Menus() { return *m_menus; }
+    SessionCommands &Sessions() { return *m_sessions; }
 
     bool Ask(const QString &text, Severity severity) override;
     void Tell(const QString &text, Severity severity) override;
@@ -53,4 +58,6 @@ private:
     // Owned by the frame, as QObjects.
     ChartGestures *m_gestures;
     QueueDrag *m_queueDrag;
+    ChartContextMenus *m_menus;
+    SessionCommands *m_sessions;
 };

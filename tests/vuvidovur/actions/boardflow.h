@@ -87,6 +87,20 @@ protected:
         return gantt().InsertOrderBar(RowOf(engineer), order);
     }
     qint16 PutOnChart(const ServiceOrderRec &order) { return PutOnChart(order, A); }
+    // An activity's assignment line on its engineer's row.
+    qint16 PutOnChart(const ActivityRec &line)
+    {
+        doc->m_ganttActivities.Add(line);
+        return gantt().InsertActivityBar(RowOf(line.assignmentEmno), line);
+    }
+    // The chart and the queue show another view type's rows and bars from now on.
+    void SetViewType(int viewType)
+    {
+        frame->m_nViewType = viewType;
+        view().State().viewType = viewType;
+        if (viewType == CMainFrame::ActivitiesByEngineer || viewType == CMainFrame::ActivitiesByOrder)
+            queue().BuildActivityColumns();
+    }
     void PutInQueue(const ServiceOrderRec &order)
     {
         doc->m_queueOrders.Add(order);

@@ -242,6 +242,29 @@ TEST_P(BoardDrags, BarDraggedOntoAQueueRowTakesTheOrderOffItsEngineerAndQueuesIt
     EXPECT_EQ(frame->m_bBusy, 0);
 }
 
+TEST_P(BoardDrags, ActivityLineDraggedOntoTheQueueLeavesTheActivitysOtherEngineerOnTheChart)
+{
+    SetViewType(CMainFrame::ActivitiesByEngineer);
+    const QString SO5 = QStringLiteral("SO9000005");
+    PutOnChart(Line(SO5, 1, 1)); // on A
+    PutOnChart(Line(SO5, 1, 2)); // on B
+    erpCalls.clear();
+
+    QTest::mousePress(&gantt(), Qt::LeftButton, Qt::ShiftModifier, ChartPoint(B, 9, 30));
+    QTest::mouseMove(&gantt(), QueuePointInChart(-1));
+    QTest::mouseRelease(&gantt(), Qt::LeftButton, Qt::ShiftModifier, QueuePointInChart(-1));
+
+    ASSERT_FALSE(erpCalls.isEmpty());
+    EXPECT_TRUE(
+        erpCalls.first().contains(Filled(QStringLiteral(R"(Remove.engineerforactivity(500,"SO9000005",1,2,"{B}")"))))
+        << erpCalls.first().toStdString();
+    EXPECT_EQ(gantt().FindActivityBarOnRow(RowOf(B), Line(SO5, 1, 2)), -1);
+    EXPECT_GE(gantt().FindActivityBarOnRow(RowOf(A), Line(SO5, 1, 1)), 0);
+    EXPECT_EQ(queue().GetItemCount(), 0); // the activity keeps an engineer
+    EXPECT_EQ(Describe(QStringLiteral("lines ") + SO5), Filled("1:1:{A}:09:00-10:00"));
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
 TEST_P(BoardDrags, BarReleasedBelowTheLastQueueRowIsAppended)
 {
     PutInQueue(Order(SO1));
