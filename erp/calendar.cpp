@@ -45,11 +45,11 @@ QString Availability::calendarOf(const QString &engineer)
     return centre ? centre->text("ccal") : QString();
 }
 
-QMap<QString, double> Availability::hoursByType(const QString &calendar, qint64 from, qint64 to)
+template<typename Visit>
+void Availability::forEachLine(const QString &calendar, qint64 from, qint64 to, Visit visit)
 {
-    QMap<QString, double> hours;
     if (calendar.isEmpty() || to <= from)
-        return hours;
+        return;
     const QString firstDay = toLocalDate(from).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     const QString lastDay = toLocalDate(to).toString(QStringLiteral("yyyy-MM-dd"));
     for (const Row &line :
@@ -58,9 +58,38 @@ QMap<QString, double> Availability::hoursByType(const QString &calendar, qint64 
         const qint64 s = std::max(from, moment(line.text("stdt"), line.integer("sttm")));
         const qint64 f = std::min(to, moment(line.text("endt"), line.integer("entm")));
         if (f > s)
-            hours[line.text("ract")] += double(f - s) / 3600.0;
+            visit(line.text("ract"), s, f);
     }
+}
+
+QMap<QString, double> Availability::hoursByType(const QString &calendar, qint64 from, qint64 to)
+{
+    QMap<QString, double> hours;
+    forEachLine(calendar, from, to,
+                [&](const QString &type, qint64 s, qint64 f) { hours[type] += double(f - s) / 3600.0; });
     return hours;
+}
+
+std::vector<std::pair<qint64, qint64>> Availability::workingPeriods(const QString &calendar, qint64 from, qint64 to)
+{
+    QMap<QString, bool> available; // by type; a type the store does not know counts as available
+    for (const Row &type : m_store.select(table::availabilityTypes()))
+        available[type.text("ract")] = type.integer("avlb") == 1;
+    std::vector<std::pair<qint64, qint64>> periods;
+    forEachLine(calendar, from, to, [&](const QString &type, qint64 s, qint64 f) {
+        if (available.value(type, true))
+            periods.emplace_back(s, f);
+    });
+    std::sort(periods.begin(), periods.end());
+    // Overlapping lines count once.
+    std::vector<std::pair<qint64, qint64>> merged;
+    for (const auto &period : periods) {
+        if (!merged.empty() && period.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, period.second);
+        else
+            merged.push_back(period);
+    }
+    return merged;
 }
 
 } // namespace erp

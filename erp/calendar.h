@@ -6,6 +6,9 @@
 #include <QMap>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace erp {
 
 // Availability of engineers from their calendars (tcccp030): the engineer's own
@@ -18,8 +21,15 @@ public:
     QString calendarOf(const QString &engineer);
     // Hours per availability type that the calendar lines give inside [from, to).
     QMap<QString, double> hoursByType(const QString &calendar, qint64 from, qint64 to);
+    // The stretches of working time inside [from, to), as [start, end) in seconds, in order:
+    // the calendar lines of the types marked available (and of types the store does not know).
+    std::vector<std::pair<qint64, qint64>> workingPeriods(const QString &calendar, qint64 from, qint64 to);
 
 private:
+    // Every calendar line inside [from, to) as its type and its clipped stretch.
+    template<typename Visit>
+    void forEachLine(const QString &calendar, qint64 from, qint64 to, Visit visit);
+
     Store &m_store;
 };
 

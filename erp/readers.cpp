@@ -226,7 +226,7 @@ const QStringList kSkillColumns = {QStringLiteral("skla"), QStringLiteral("sklb"
 
 // Get.Cumulative.Order.Duration.ByWeek(company, selection, skill clause, length of the
 // selection, 1, from, to, work out, travel out): the order duration and travel time of the
-// free and planned orders that start in [from, to) (by planned start, else earliest start)
+// orders still to be done (free, planned and released) that start in [from, to) (by planned start, else earliest start)
 // and pass the selection (service centres and areas) and the skill clause (at least one
 // activity whose skills pass). Returns 0, or 1 when a condition is not understood or the
 // length does not match.
@@ -241,10 +241,10 @@ void cumulativeOrderDuration(FunctionContext &ctx)
     const QString from = Store::toStored(ColumnType::Moment, a.integer(5)).toString();
     const QString to = Store::toStored(ColumnType::Moment, a.integer(6)).toString();
     double work = 0, travel = 0;
-    for (const Row &o :
-         ctx.store.select(table::orders(),
-                          QStringLiteral("osta IN (5, 10) AND COALESCE(pstm, estm) >= ? AND COALESCE(pstm, estm) < ?"),
-                          {from, to})) {
+    for (const Row &o : ctx.store.select(
+             table::orders(),
+             QStringLiteral("osta IN (5, 10, 15) AND COALESCE(pstm, estm) >= ? AND COALESCE(pstm, estm) < ?"),
+             {from, to})) {
         if (!selection->matches([&](const QString &c) { return o.text(c.section(u'.', -1)); }))
             continue;
         if (!a.text(2).trimmed().isEmpty()) {
@@ -302,26 +302,31 @@ double hoursInside(qint64 start, qint64 finish, qint64 from, qint64 to)
 }
 
 // get.overtime.actual.time(company, engineer, year, week, normal, overtime, per day):
-// normal = the hours the engineer worked (execution times of his assignment lines) within
-// his available hours of that week, overtime = the hours beyond them, per day = his
-// maximum overtime per day. 0, or 1 when the engineer is not found.
+// of the hours the engineer worked in that ISO week (the execution times of his assignment
+// lines), normal = those inside the working time of his calendar (lines of available types),
+// overtime = those outside it; per day = his maximum overtime per day. 0, or 1 when the
+// engineer is not found or the week does not exist.
 void overtimeActualTime(FunctionContext &ctx)
 {
     const auto engineer = ctx.store.find(table::engineers(), {ctx.args.text(1)});
-    if (!engineer)
+    const qint64 year = ctx.args.integer(2), weekNumber = ctx.args.integer(3);
+    if (!engineer || weekNumber < 1 || weekNumber > 53 || year < 1970 || year > 9999)
         return notFound(ctx);
-    const WeekBounds week = isoWeekBounds(int(ctx.args.integer(3)), int(ctx.args.integer(2)));
-    double worked = 0;
+    const WeekBounds week = isoWeekBounds(int(weekNumber), int(year));
+    Availability availability(ctx.store);
+    const auto working =
+        availability.workingPeriods(availability.calendarOf(ctx.args.text(1)), week.first, week.last + 1);
+    double worked = 0, normal = 0;
     for (const Row &line :
          ctx.store.select(table::assignments(), QStringLiteral("emno = ? AND astm IS NOT NULL AND aftm IS NOT NULL"),
-                          {ctx.args.text(1)}))
-        worked += hoursInside(line.moment("astm"), line.moment("aftm"), week.first, week.last + 1);
-    Availability availability(ctx.store);
-    double available = 0;
-    for (double h : availability.hoursByType(availability.calendarOf(ctx.args.text(1)), week.first, week.last + 1))
-        available += h;
-    ctx.args.setNumber(4, std::min(worked, available));
-    ctx.args.setNumber(5, std::max(0.0, worked - available));
+                          {ctx.args.text(1)})) {
+        const qint64 start = line.moment("astm"), finish = line.moment("aftm");
+        worked += hoursInside(start, finish, week.first, week.last + 1);
+        for (const auto &[from, to] : working)
+            normal += hoursInside(start, finish, from, to);
+    }
+    ctx.args.setNumber(4, normal);
+    ctx.args.setNumber(5, std::max(0.0, worked - normal));
     ctx.args.setNumber(6, engineer->real("mpod"));
 }
 
