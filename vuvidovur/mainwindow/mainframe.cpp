@@ -1,6 +1,7 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
 #include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/mainwindow/analysiscommands.h"
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
@@ -132,6 +133,8 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_assistantCommands = std::make_unique<AssistantCommands>(
         *this, document, [this](const vuvidovur::actions::ActionResult &result) { m_planningCommands->Show(result); });
     m_pOptionCommands = new COptionCommands(*this, document);
+    m_analysisCommands =
+        new AnalysisCommands(*this, document, [this] { return m_planningCommands->CurrentSelection(); });
     CreateMenusAndToolbar();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
@@ -332,6 +335,8 @@ void CMainFrame::CreateMenusAndToolbar()
     assistant->addAction(tr("Schedule New Order"), m_assistantCommands.get(), &AssistantCommands::OnScheduleNewOrder);
     assistant->addAction(tr("Schedule New Engineer"), m_assistantCommands.get(),
                          &AssistantCommands::OnScheduleNewEngineer);
+
+    m_analysisCommands->Install(*menuBar());
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);

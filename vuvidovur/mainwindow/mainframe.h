@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class AnalysisCommands;
 class ChildBoards;
 class ClipboardCommands;
 class FrameSyncUi;
@@ -125,6 +126,7 @@ public:
     CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
     CQueueContextMenu &QueueMenu() { return *m_pQueueMenu; }
     COptionCommands &OptionCommands() { return *m_pOptionCommands; }
+    AnalysisCommands &Analyses() { return *m_analysisCommands; }
     vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     PlanningCommands &Planning() { return *m_planningCommands; }
     AssistantCommands &Assistant() { return *m_assistantCommands; }
@@ -174,6 +176,7 @@ private:
     std::unique_ptr<PlanningCommands> m_planningCommands;
     std::unique_ptr<ClipboardCommands> m_clipboardCommands;
     std::unique_ptr<AssistantCommands> m_assistantCommands;
+    AnalysisCommands *m_analysisCommands = nullptr;
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;
