@@ -166,8 +166,8 @@ QList<QPair<int, int>> weeksOf(qint64 from, qint64 to)
 }
 
 // Get.Actual.CapacityPerWeek(company, engineer, from, to, type, out): out = the hours of
-// the availability type per week of the period (inside the period), separated by the
-// character 1. 0, or 1 when the engineer is not found.
+// the availability type (blanks removed) per week of the period (inside the period),
+// separated by the character 1. 0, or 1 when the engineer is not found.
 void actualCapacityPerWeek(FunctionContext &ctx)
 {
     if (!ctx.store.find(table::engineers(), {ctx.args.text(1)}))
@@ -179,7 +179,7 @@ void actualCapacityPerWeek(FunctionContext &ctx)
     for (const auto &[week, year] : weeksOf(from, to)) {
         const WeekBounds b = isoWeekBounds(week, year);
         const auto hours = availability.hoursByType(calendar, std::max(from, b.first), std::min(to, b.last + 1));
-        figures << decimalText(hours.value(ctx.args.text(4)));
+        figures << decimalText(hours.value(ctx.args.text(4).trimmed())); // a blank type comes as one blank
     }
     ctx.args.setText(5, joinRecords(figures));
 }

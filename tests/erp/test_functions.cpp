@@ -154,6 +154,47 @@ TEST_F(FunctionsTest, CapacityAndWeekFigures)
     EXPECT_EQ(token(r, 4), "0");
 }
 
+TEST_F(FunctionsTest, OvertimeIsTheWorkOutsideTheWorkingPeriodsOfTheCalendar)
+{
+    erp::Store &store = *temp.store;
+    for (auto [type, available] : {std::pair{"WORK", 1}, std::pair{"OVTM", 1}, std::pair{"TRNG", 0}}) {
+        erp::Row row(table::availabilityTypes());
+        row.set("ract", type).set("avlb", available);
+        store.insert(row);
+    }
+    // Saturday 12 January: training 09:00-12:00 (not working time), overtime hours 12:00-14:00;
+    // a second WORK line 10:00-12:00 on Tuesday 8 January overlaps the day's 08:00-16:00.
+    for (auto [type, day, from, to] :
+         {std::tuple{"TRNG", 12, 900, 1200}, std::tuple{"OVTM", 12, 1200, 1400}, std::tuple{"WORK", 8, 1000, 1200}}) {
+        erp::Row c(table::calendarLines());
+        const QString date = QDate(2030, 1, day).toString(Qt::ISODate);
+        c.set("ccal", "CAL1").set("ract", type).set("stdt", date).set("sttm", from).set("endt", date).set("entm", to);
+        store.insert(c);
+    }
+    const std::pair<qint64, qint64> executed[] = {{localTime(2030, 1, 8, 7), localTime(2030, 1, 8, 12)},
+                                                  {localTime(2030, 1, 12, 9), localTime(2030, 1, 12, 13)}};
+    for (int asln = 1; asln <= 2; ++asln) {
+        erp::Row line = *store.find(table::assignments(), {QStringLiteral("SO1"), asln});
+        line.set("astm", executed[asln - 1].first).set("aftm", executed[asln - 1].second);
+        store.update(line);
+    }
+    const auto r = call("tsintdll400021.get.overtime.actual.time(500,\"E001\",2030,2,0.1,0.1,0.1)");
+    EXPECT_EQ(token(r, 4), "5"); // 08:00-12:00 on Tuesday once, 12:00-13:00 on Saturday
+    EXPECT_EQ(token(r, 5), "4"); // 07:00-08:00 on Tuesday, 09:00-12:00 on Saturday
+    EXPECT_EQ(call("tsintdll400021.get.overtime.actual.time(500,\"E001\",2030,54,0.1,0.1,0.1)").returnValue, "1");
+
+    // The per-week hours of a blank type: the board sends the blank as one blank.
+    erp::Row blank(table::calendarLines());
+    blank.set("ccal", "CAL1").set("ract", "").set("stdt", "2030-01-09").set("sttm", 1600).set("endt", "2030-01-09");
+    blank.set("entm", 1730);
+    store.insert(blank);
+    const auto perWeek = call(QStringLiteral("tsintdll400021.Get.Actual.CapacityPerWeek(500,\"E001\",%1,%2,\" \",%3)")
+                                  .arg(localTime(2030, 1, 7, 0))
+                                  .arg(localTime(2030, 1, 13, 23, 59) + 59)
+                                  .arg(blanks(1000)));
+    EXPECT_EQ(recordFields(token(perWeek, 5)), QStringList({"1.5"}));
+}
+
 TEST_F(FunctionsTest, CumulativeOrderDurationEvaluatesTheSelectionWithoutSql)
 {
     const QString selection = " and tssoc200.cwoc in ('AMS','RTM')";
