@@ -2,6 +2,7 @@
 // another row, or stretched.
 
 #include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/actions/keyrecords.h"
 #include "vuvidovur/actions/planningactions.h"
 #include "vuvidovur/actions/timewindow.h"
 #include "vuvidovur/board/viewtypes.h"
@@ -16,20 +17,6 @@ namespace {
 
 // The engineer code the ERP takes for "no engineer yet".
 const QString kNoEngineer = QString(6, u' ');
-
-EmployeeRec Engineer(const QString &code)
-{
-    EmployeeRec engineer;
-    engineer.emno = code.trimmed();
-    return engineer;
-}
-
-ServiceOrderRec OrderOf(const QString &orno)
-{
-    ServiceOrderRec order;
-    order.orno = orno;
-    return order;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // appointment, interruption and release.
 
 #include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/actions/keyrecords.h"
 #include "vuvidovur/actions/planningactions.h"
 #include "vuvidovur/board/viewtypes.h"
 #include "vuvidovur/records/conversions.h"
@@ -21,13 +22,6 @@ bool ShowsOrders(int viewType)
 bool ShowsActivities(int viewType)
 {
     return board::ShowsAssignmentLines(viewType) || viewType == board::kViewActivitiesByObject;
-}
-
-ServiceOrderRec OrderOf(const QString &orno)
-{
-    ServiceOrderRec order;
-    order.orno = orno;
-    return order;
 }
 
 // The document's record of the selected activity: the bar's assignment line on the chart in

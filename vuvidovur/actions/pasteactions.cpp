@@ -4,6 +4,7 @@
 #include "vuvidovur/actions/pasteactions.h"
 
 #include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/actions/keyrecords.h"
 #include "vuvidovur/actions/timewindow.h"
 #include "vuvidovur/board/viewtypes.h"
 #include "vuvidovur/records/conversions.h"
@@ -23,20 +24,6 @@ inline constexpr int OrderAlreadyAssigned = 59430;
 inline constexpr int HeaderEngineerOfReleasedOrder = 59566;
 inline constexpr int EngineerOfReleasedOrder = 59710;
 } // namespace pastetext
-
-EmployeeRec Engineer(const QString &code)
-{
-    EmployeeRec engineer;
-    engineer.emno = code.trimmed();
-    return engineer;
-}
-
-ServiceOrderRec OrderOf(const QString &orno)
-{
-    ServiceOrderRec order;
-    order.orno = orno;
-    return order;
-}
 
 // The planning database's order: false when it holds none.
 bool StoredOrder(database::CVuvidovurDb &db, const QString &orno, ServiceOrderRec &order)
