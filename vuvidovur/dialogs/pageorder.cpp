@@ -19,19 +19,10 @@ namespace {
 
 using R = UserSettingsRec;
 
-constexpr int kStatusTwips = 2000;
 constexpr int kSymbolTwips = 3000;
-constexpr int kStatusTitles[] = {59275, 59274, 59271};
 constexpr int kSymbolDropHeight = 150;
 
-struct StatusRow
-{
-    int label;
-    quint8 R::*shown;
-    qint32 R::*color;
-};
-
-const StatusRow kStatuses[CPageOrder::StatusCount] = {
+const CSettingsPage::StatusRow kStatuses[CPageOrder::StatusCount] = {
     {59276, &R::vfro, &R::cfro}, {59277, &R::vplo, &R::cplo}, {59278, &R::vrlo, &R::crlo}, {59279, &R::vcao, &R::ccao},
     {59280, &R::vcmo, &R::ccmo}, {59281, &R::vcoo, &R::ccoo}, {59282, &R::vclo, &R::cclo},
 };
@@ -55,7 +46,8 @@ QString Normalised(const QString &text)
 
 CPageOrder::CPageOrder(ColorChooser chooseColor, QWidget *parent)
     : CSettingsPage(SettingsPage::Order, parent)
-    , m_statusGrid(new CPropertyGrid(StatusCount + 1, {kStatusTwips, kStatusTwips, kStatusTwips}, chooseColor))
+    , m_statusGrid(
+          new CPropertyGrid(StatusCount + 1, {StatusColumnTwips, StatusColumnTwips, StatusColumnTwips}, chooseColor))
     , m_symbolGrid(new CPropertyGrid(SymbolCount, {kSymbolTwips, kSymbolTwips}, chooseColor))
     , m_orderSort(new QComboBox)
     , m_activitySort(new QComboBox)
@@ -63,18 +55,7 @@ CPageOrder::CPageOrder(ColorChooser chooseColor, QWidget *parent)
     , m_activityBlock(new QComboBox)
 {
     setWindowTitle(QStringLiteral("Order/Order Activity"));
-    for (int column = 0; column < 3; ++column)
-        m_statusGrid->SetLabel(0, column, LoadResourceString(kStatusTitles[column]));
-    for (int status = 0; status < StatusCount; ++status) {
-        const int row = status + 1;
-        m_statusGrid->SetLabel(row, 0, LoadResourceString(kStatuses[status].label));
-        m_shown[status] = m_statusGrid->AddCheckBox(row, 1);
-        connect(m_shown[status], &QCheckBox::clicked, this, [this, status](bool checked) {
-            m_values.*kStatuses[status].shown = checked ? 1 : 0;
-            SetModified();
-        });
-        m_statusGrid->AddColorCell(row, ColorColumn);
-    }
+    FillStatusGrid(*m_statusGrid, kStatuses, ColorColumn, m_shown);
     connect(m_statusGrid, &CPropertyGrid::colorChosen, this,
             [this](int row, int, qint32 color) { m_values.*kStatuses[row - 1].color = color; });
     // Cancelling the colour dialog marks the page too.
@@ -141,10 +122,7 @@ void CPageOrder::OnInitDialog()
 
 void CPageOrder::ShowValues()
 {
-    for (int status = 0; status < StatusCount; ++status) {
-        m_shown[status]->setChecked(m_values.*kStatuses[status].shown != 0);
-        m_statusGrid->SetCellColor(status + 1, ColorColumn, m_values.*kStatuses[status].color);
-    }
+    ShowStatusGrid(*m_statusGrid, kStatuses, ColorColumn, m_shown);
     for (int row = 0; row < SymbolCount; ++row)
         m_symbols[row]->setCurrentIndex(m_values.*kSymbols[row].symbol);
     SelectCode(*m_orderSort, m_values.dsuo.toInt());

@@ -14,21 +14,12 @@ namespace {
 
 using R = UserSettingsRec;
 
-constexpr int kStatusTwips = 2000;
 constexpr int kTimeTwips = 3000;
-constexpr int kStatusTitles[] = {59275, 59274, 59271};
 constexpr int kTimeTitles[] = {59588, 59271};
 // The times grid's colour button covers a third of its column.
 constexpr int kTimeButtonFraction = 3;
 
-struct StatusRow
-{
-    int label;
-    quint8 R::*shown;
-    qint32 R::*color;
-};
-
-const StatusRow kStatuses[CPagePlan::StatusCount] = {
+const CSettingsPage::StatusRow kStatuses[CPagePlan::StatusCount] = {
     {59276, &R::vfrp, &R::cfrp}, {59278, &R::vrlp, &R::crlp}, {59287, &R::vfip, &R::cflp},
     {59288, &R::vtrp, &R::ctrp}, {59280, &R::vcmp, &R::ccmp},
 };
@@ -46,22 +37,12 @@ const TimeRow kTimes[CPagePlan::TimeCount] = {
 
 CPagePlan::CPagePlan(ColorChooser chooseColor, QWidget *parent)
     : CSettingsPage(SettingsPage::Plan, parent)
-    , m_statusGrid(new CPropertyGrid(StatusCount + 1, {kStatusTwips, kStatusTwips, kStatusTwips}, chooseColor))
+    , m_statusGrid(
+          new CPropertyGrid(StatusCount + 1, {StatusColumnTwips, StatusColumnTwips, StatusColumnTwips}, chooseColor))
     , m_timesGrid(new CPropertyGrid(TimeCount + 1, {kTimeTwips, kTimeTwips}, chooseColor))
 {
     setWindowTitle(QStringLiteral("Planned Activity/Assignment Times"));
-    for (int column = 0; column < 3; ++column)
-        m_statusGrid->SetLabel(0, column, LoadResourceString(kStatusTitles[column]));
-    for (int status = 0; status < StatusCount; ++status) {
-        const int row = status + 1;
-        m_statusGrid->SetLabel(row, 0, LoadResourceString(kStatuses[status].label));
-        m_shown[status] = m_statusGrid->AddCheckBox(row, 1);
-        connect(m_shown[status], &QCheckBox::clicked, this, [this, status](bool checked) {
-            m_values.*kStatuses[status].shown = checked ? 1 : 0;
-            SetModified();
-        });
-        m_statusGrid->AddColorCell(row, StatusColorColumn);
-    }
+    FillStatusGrid(*m_statusGrid, kStatuses, StatusColorColumn, m_shown);
     connect(m_statusGrid, &CPropertyGrid::colorChosen, this, [this](int row, int, qint32 color) {
         m_values.*kStatuses[row - 1].color = color;
         SetModified();
@@ -94,10 +75,7 @@ void CPagePlan::OnInitDialog()
 
 void CPagePlan::ShowValues()
 {
-    for (int status = 0; status < StatusCount; ++status) {
-        m_shown[status]->setChecked(m_values.*kStatuses[status].shown != 0);
-        m_statusGrid->SetCellColor(status + 1, StatusColorColumn, m_values.*kStatuses[status].color);
-    }
+    ShowStatusGrid(*m_statusGrid, kStatuses, StatusColorColumn, m_shown);
     for (int time = 0; time < TimeCount; ++time)
         m_timesGrid->SetCellColor(time + 1, TimeColorColumn, m_values.*kTimes[time].color);
 }
