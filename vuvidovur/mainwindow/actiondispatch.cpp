@@ -55,6 +55,23 @@ bool ActionDispatch::IsRegistered(int code) const
     return index >= 0 && bool(m_handlers[index]);
 }
 
+bool ActionDispatch::SetUpdateRule(int code, UpdateRule rule)
+{
+    const int index = IndexOf(code);
+    if (index < 0)
+        return false;
+    m_updateRules[index] = std::move(rule);
+    return true;
+}
+
+bool ActionDispatch::IsEnabled(int code) const
+{
+    if (!IsRegistered(code))
+        return false;
+    const UpdateRule &rule = m_updateRules[IndexOf(code)];
+    return !rule || rule();
+}
+
 void ActionDispatch::Execute(int code) const
 {
     const int index = IndexOf(code);

@@ -9,6 +9,9 @@
 // The menu, the chart's context menus and the queue's context menu all reach an action
 // through its code, so one handler serves them all. The planning actions register their
 // handlers here; a code without a handler, or one outside the table, does nothing.
+//
+// A code may also have an update rule: whether the main window's menu bar and accelerators
+// offer the action now. The context menus decide their items themselves.
 class ActionDispatch
 {
 public:
@@ -38,12 +41,18 @@ public:
     static constexpr int CodeCount = 19;
 
     using Handler = std::function<void()>;
+    using UpdateRule = std::function<bool()>;
 
     // Makes `handler` the action of `code`; false (and nothing registered) for a code that is
     // not in the table.
     bool Register(int code, Handler handler);
     // True when the code is in the table and has a handler.
     bool IsRegistered(int code) const;
+    // Makes `rule` decide whether the menu bar offers the code's action; false (and nothing
+    // set) for a code that is not in the table.
+    bool SetUpdateRule(int code, UpdateRule rule);
+    // True when the code has a handler and its update rule, if it has one, allows it now.
+    bool IsEnabled(int code) const;
     // Runs the code's handler and returns when it returns; any other code does nothing.
     void Execute(int code) const;
 
@@ -56,4 +65,5 @@ public:
 
 private:
     std::array<Handler, CodeCount> m_handlers;
+    std::array<UpdateRule, CodeCount> m_updateRules;
 };

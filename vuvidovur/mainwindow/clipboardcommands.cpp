@@ -94,9 +94,7 @@ bool ClipboardCommands::IsPasteAvailable() const
 
 bool ClipboardCommands::IsListViewActive() const
 {
-    CListCtrlView &queue = m_frame.ListView();
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && (focus == &queue || queue.isAncestorOf(focus));
+    return m_frame.IsListViewActive();
 }
 
 void ClipboardCommands::CutOrCopy(bool cut)

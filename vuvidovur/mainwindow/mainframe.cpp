@@ -1,9 +1,10 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
 #include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/mainwindow/activeview.h"
 #include "vuvidovur/mainwindow/analysiscommands.h"
-#include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
+#include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/mainwindow/sessioncommands.h"
 
@@ -119,6 +120,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_pVuvidovurView = new vuvidovur::board::CVuvidovurView(m_splitter, &document);
     m_pVuvidovurView->setObjectName(QStringLiteral("planningView"));
     m_pListView = new CListCtrlView(document, m_splitter);
+    m_activeView = new ActiveViewTracker(*m_pVuvidovurView, *m_pListView, this);
     m_pFilterCommands = new CQueueFilterCommands(
         document, *m_pListView, [this] { return m_nViewType; }, [this] { OnReloadAllData(); },
         [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); });
@@ -241,7 +243,7 @@ void CMainFrame::CreateMenusAndToolbar()
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             for (QAction *action : menu->actions())
                 if (action->data().isValid()) // entries without an action code keep their state
-                    action->setEnabled(m_actions.IsRegistered(action->data().toInt()));
+                    action->setEnabled(m_actions.IsEnabled(action->data().toInt()));
         });
     };
     addActions(edit, kEditActions);
@@ -357,6 +359,11 @@ void CMainFrame::CreateStatusPanes()
         QStringLiteral("%1 %2  ,  %3 %4")
             .arg(LoadResourceString(kHostText), m_document.m_strErpHost, LoadResourceString(kCompanyText))
             .arg(m_document.m_nCompany));
+}
+
+bool CMainFrame::IsListViewActive() const
+{
+    return m_activeView->IsQueueActive();
 }
 
 QString CMainFrame::StatusPaneText(int pane) const

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class ActiveViewTracker;
 class AnalysisCommands;
 class ChildBoards;
 class ClipboardCommands;
@@ -123,6 +124,9 @@ public:
     QString m_strActivityViewOrder;
 
     CListCtrlView &ListView() { return *m_pListView; }
+    // Whether the queue is the active view, whose selection the commands on the selection read;
+    // else the chart is.
+    bool IsListViewActive() const;
     CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
     CQueueContextMenu &QueueMenu() { return *m_pQueueMenu; }
     COptionCommands &OptionCommands() { return *m_pOptionCommands; }
@@ -180,6 +184,7 @@ private:
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;
+    ActiveViewTracker *m_activeView;
     CQueueFilterCommands *m_pFilterCommands;
     CQueueContextMenu *m_pQueueMenu;
     COptionCommands *m_pOptionCommands;

@@ -57,10 +57,8 @@ std::optional<Selection> PlanningCommands::CurrentSelection() const
 {
     Selection selection;
     selection.viewType = m_frame.m_nViewType;
-    CListCtrlView &queue = m_frame.ListView();
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus == &queue || queue.isAncestorOf(focus))) {
-        const QList<QTableWidgetItem *> chosen = queue.List().selectedItems();
+    if (m_frame.IsListViewActive()) {
+        const QList<QTableWidgetItem *> chosen = m_frame.ListView().List().selectedItems();
         if (chosen.isEmpty())
             return std::nullopt;
         int row = chosen.first()->row();

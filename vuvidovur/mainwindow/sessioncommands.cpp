@@ -9,11 +9,11 @@
 #include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/records/conversions.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QTableWidget>
 
 #include <functional>
+#include <initializer_list>
 
 using namespace vuvidovur::actions;
 using namespace vuvidovur::records;
@@ -48,6 +48,57 @@ bool HasEngineerRows(int viewType)
            || viewType == CMainFrame::ActivitiesByOrder;
 }
 
+using F = CMainFrame;
+
+// A set of view types, one bit each.
+constexpr unsigned ViewTypes(std::initializer_list<int> types)
+{
+    unsigned set = 0;
+    for (const int type : types)
+        set |= 1u << type;
+    return set;
+}
+
+constexpr unsigned kEveryViewType = (1u << F::ViewTypeCount) - 1;
+
+// When the menu bar offers a Start command on the selection: in the view types it lists, and,
+// where it works on the selected item, only while the active view has one (a chart bar, bar 0
+// included, or a queue row). Engineers falls back on the selected order and tests nothing.
+// Service Orders, Calls, Planned Activities and the planning sessions have no rule: they are
+// always offered.
+struct StartCommandRule
+{
+    int code;
+    unsigned viewTypes;
+    bool needsSelection;
+
+    bool Allows(int viewType, bool hasSelection) const
+    {
+        const bool listed = viewType >= 0 && viewType < F::ViewTypeCount && (viewTypes >> viewType & 1u) != 0;
+        return listed && (hasSelection || !needsSelection);
+    }
+};
+
+constexpr StartCommandRule kStartCommandRules[] = {
+    {ActionDispatch::ServiceOrderActivities,
+     ViewTypes({F::OrdersByEngineer, F::OrdersByConfiguration, F::ActivitiesByEngineer, F::ActivitiesByObjects,
+                F::ActivitiesByOrder}),
+     true},
+    {ActionDispatch::ActivityDetails,
+     ViewTypes({F::ActivitiesByEngineer, F::ActivitiesByObjects, F::PlansByConfiguration, F::PlansByObjects,
+                F::ActivitiesByOrder}),
+     true},
+    {ActionDispatch::OrderDetails, ViewTypes({F::OrdersByEngineer, F::OrdersByConfiguration}), true},
+    {ActionDispatch::MaterialRequirementLines, kEveryViewType, true},
+    {ActionDispatch::LaborRequirementLines, kEveryViewType, true},
+    {ActionDispatch::OtherRequirementLines, kEveryViewType, true},
+    {ActionDispatch::Engineers, ViewTypes({F::OrdersByEngineer, F::ActivitiesByEngineer, F::ActivitiesByOrder}), false},
+    {ActionDispatch::OrderProgress,
+     ViewTypes({F::OrdersByEngineer, F::OrdersByConfiguration, F::ActivitiesByEngineer, F::ActivitiesByObjects,
+                F::ActivitiesByOrder}),
+     true},
+};
+
 // One session of the ERP client: the busy flag and the wait cursor while it runs.
 class SessionScope
 {
@@ -77,6 +128,9 @@ SessionCommands::SessionCommands(CMainFrame &frame, PlanningCommands &commands, 
     for (const int code : {ActionDispatch::MaterialRequirementLines, ActionDispatch::LaborRequirementLines,
                            ActionDispatch::OtherRequirementLines})
         dispatch.Register(code, [this, code] { OnRequirementLines(code); });
+    for (const StartCommandRule &rule : kStartCommandRules)
+        dispatch.SetUpdateRule(rule.code,
+                               [this, &rule] { return rule.Allows(m_frame.m_nViewType, ActiveViewHasSelection()); });
 
     for (const int id :
          {ChartContextMenus::EmployeeDetails, ChartContextMenus::Skills, ChartContextMenus::HoursAccountingByEmployee,
@@ -139,9 +193,12 @@ void SessionCommands::AddStartMenuEntries(QMenu &start)
 
 bool SessionCommands::QueueIsActive() const
 {
-    const CListCtrlView &queue = m_frame.ListView();
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && (focus == &queue || queue.isAncestorOf(focus));
+    return m_frame.IsListViewActive();
+}
+
+bool SessionCommands::ActiveViewHasSelection() const
+{
+    return QueueIsActive() ? SelectedQueueRow().has_value() : SelectedBar().has_value();
 }
 
 std::optional<SessionCommands::QueueRowKey> SessionCommands::SelectedQueueRow() const

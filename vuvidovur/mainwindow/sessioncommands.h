@@ -26,6 +26,8 @@ class CVuvidovurDoc;
 //   row) or on a row header (the row's engineer, configuration or object);
 // - the "&Details" and row commands of the chart's context menus.
 // A session whose answer is empty changes nothing on the board or in the planning database.
+// The menu bar offers the Start commands on the selection by the view type and by whether the
+// active view has a selected bar or row (the update rules set into the frame's action dispatch).
 class SessionCommands : public QObject
 {
     Q_OBJECT
@@ -82,6 +84,8 @@ private:
     std::optional<QueueRowKey> SelectedQueueRow() const;
     // The selected bar; nothing when none is selected.
     std::optional<qint16> SelectedBar() const;
+    // The Start commands' test of the selection: a bar or a row selected in the active view.
+    bool ActiveViewHasSelection() const;
     // The order number of the selection, by view type; empty when nothing is selected.
     QString SelectedOrderNumber();
 

@@ -39,6 +39,28 @@ TEST(ActionDispatch, CodesOutsideTheTableCannotBeRegisteredAndUnregisteredCodesD
     EXPECT_EQ(calls, 1);
 }
 
+TEST(ActionDispatch, AnUpdateRuleDecidesWhetherARegisteredActionIsOffered)
+{
+    ActionDispatch dispatch;
+    bool allowed = false;
+    EXPECT_FALSE(dispatch.SetUpdateRule(15, [] { return true; }));
+    EXPECT_TRUE(dispatch.SetUpdateRule(ActionDispatch::OrderDetails, [&allowed] { return allowed; }));
+    // Without a handler nothing is offered, whatever the rule says.
+    allowed = true;
+    EXPECT_FALSE(dispatch.IsEnabled(ActionDispatch::OrderDetails));
+
+    int calls = 0;
+    dispatch.Register(ActionDispatch::OrderDetails, [&calls] { ++calls; });
+    dispatch.Register(ActionDispatch::Transfer, [&calls] { ++calls; });
+    EXPECT_TRUE(dispatch.IsEnabled(ActionDispatch::OrderDetails));
+    allowed = false;
+    EXPECT_FALSE(dispatch.IsEnabled(ActionDispatch::OrderDetails));
+    EXPECT_TRUE(dispatch.IsEnabled(ActionDispatch::Transfer)); // no rule: always offered
+    // The rule only decides what is offered; the context menus still run the code.
+    dispatch.Execute(ActionDispatch::OrderDetails);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(ActionDispatch, EachCodeNamesItsMenuCommand)
 {
     struct Case
