@@ -29,6 +29,8 @@ inline constexpr int ActivityCannotBeMoved = 59563;
 inline constexpr int ActualTimesCannotMove = 59700;
 inline constexpr int LocalWriteFailed = 59701;
 inline constexpr int TransferRefused = 59702;
+inline constexpr int CheckingOverlap = 59703;
+inline constexpr int SavingOrder = 59704;
 } // namespace text
 
 inline QString Text(int id)

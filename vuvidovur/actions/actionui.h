@@ -19,6 +19,11 @@ public:
     virtual void Tell(const QString &text, Severity severity) = 0;
     // The application's wait cursor on (true) or off.
     virtual void ShowWaitCursor(bool on) = 0;
+    // The progress window of a move's overlap check and save: opened half-way with its
+    // message, stepped to its end with another one, closed again.
+    virtual void OpenProgress(const QString &text) = 0;
+    virtual void StepProgress(const QString &text) = 0;
+    virtual void CloseProgress() = 0;
 };
 
 // Sets a busy flag for its own life and clears it on every way out, an exception included. A
@@ -44,6 +49,21 @@ public:
     ~WaitCursorScope() { m_ui.ShowWaitCursor(false); }
     WaitCursorScope(const WaitCursorScope &) = delete;
     WaitCursorScope &operator=(const WaitCursorScope &) = delete;
+
+private:
+    ActionUi &m_ui;
+};
+
+// The progress window for the life of one step of an action, closed on every way out.
+class ProgressScope
+{
+public:
+    ProgressScope(ActionUi &ui, const QString &text) : m_ui(ui) { m_ui.OpenProgress(text); }
+    ~ProgressScope() { m_ui.CloseProgress(); }
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+
+    void Step(const QString &text) { m_ui.StepProgress(text); }
 
 private:
     ActionUi &m_ui;

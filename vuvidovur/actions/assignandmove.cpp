@@ -8,6 +8,8 @@
 #include "vuvidovur/board/viewtypes.h"
 #include "vuvidovur/records/conversions.h"
 
+#include <optional>
+
 namespace vuvidovur::actions {
 
 using namespace records;
@@ -165,12 +167,23 @@ ActionResult PlanningActions::MoveBar(const BarMove &move)
 
 namespace {
 
-// The confirmation, then the overlap question when the chart found an overlap.
-bool Confirmed(ActionUi &ui, const QString &question, const QString &overlapText)
+// The views whose rows are configurations or objects show a move's overlap check and save in
+// a progress window.
+bool ShowsMoveProgress(int viewType)
+{
+    return viewType == board::kViewOrdersByConfiguration || viewType == board::kViewActivitiesByObject
+           || viewType == board::kViewPlansByConfiguration || viewType == board::kViewPlansByObject;
+}
+
+// The confirmation; then the progress window where the view shows one, open until the move is
+// saved; then the overlap question when the chart found an overlap.
+bool Confirmed(ActionUi &ui, const BarMove &move, const QString &question, std::optional<ProgressScope> &progress)
 {
     if (!ui.Ask(question, ActionUi::Information))
         return false;
-    return overlapText.isEmpty() || ui.Ask(overlapText, ActionUi::Warning);
+    if (ShowsMoveProgress(move.viewType))
+        progress.emplace(ui, Text(text::CheckingOverlap));
+    return move.overlapText.isEmpty() || ui.Ask(move.overlapText, ActionUi::Warning);
 }
 
 } // namespace
@@ -178,8 +191,11 @@ bool Confirmed(ActionUi &ui, const QString &question, const QString &overlapText
 ActionResult PlanningActions::MoveOrder(const BarMove &move)
 {
     ServiceOrderRec order = move.order;
-    if (!Confirmed(m_ui, WindowQuestion(CheckOrderTimeWindow(order), text::SaveOrder), move.overlapText))
+    std::optional<ProgressScope> progress;
+    if (!Confirmed(m_ui, move, WindowQuestion(CheckOrderTimeWindow(order), text::SaveOrder), progress))
         return Declined();
+    if (progress)
+        progress->Step(Text(text::SavingOrder));
     const bool byEngineer = move.viewType == board::kViewOrdersByEngineer;
     const EmployeeRec from = Engineer(byEngineer ? move.keptRow.value(0) : order.emno);
     const EmployeeRec to = Engineer(byEngineer ? move.currentRow.value(0) : order.emno);
@@ -204,7 +220,8 @@ ActionResult PlanningActions::MoveActivity(const BarMove &move)
 {
     ActivityRec activity = move.activity;
     const TimeWindow window = CheckActivityTimeWindow(activity, move.viewType);
-    if (!Confirmed(m_ui, WindowQuestion(window, text::SaveActivity), move.overlapText))
+    std::optional<ProgressScope> progress;
+    if (!Confirmed(m_ui, move, WindowQuestion(window, text::SaveActivity), progress))
         return Declined();
     const bool ofLines = board::ShowsAssignmentLines(move.viewType);
     QString activityData, message;
@@ -241,8 +258,9 @@ ActionResult PlanningActions::MoveActivity(const BarMove &move)
 ActionResult PlanningActions::MovePlan(const BarMove &move)
 {
     PlannedActivityRec plan = move.plan;
-    if (!Confirmed(m_ui, WindowQuestion(CheckPlannedActivityTimeWindow(plan), text::SavePlannedActivity),
-                   move.overlapText))
+    std::optional<ProgressScope> progress;
+    if (!Confirmed(m_ui, move, WindowQuestion(CheckPlannedActivityTimeWindow(plan), text::SavePlannedActivity),
+                   progress))
         return Declined();
     QString planData;
     const EpochSeconds start = OleDateToTime(plan.psct), finish = OleDateToTime(plan.pfct);

@@ -7,12 +7,12 @@
 #include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/progressdialog.h"
 #include "vuvidovur/mainwindow/queuedrag.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
 #include "vuvidovur/mainwindow/sessioncommands.h"
 #include "vuvidovur/records/conversions.h"
 
-#include <QApplication>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -21,6 +21,8 @@
 using namespace vuvidovur::actions;
 using namespace vuvidovur::records;
 using vuvidovur::board::CPlanningGantt;
+
+PlanningCommands::~PlanningCommands() = default;
 
 PlanningCommands::PlanningCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document)
     : m_frame(frame)
@@ -248,4 +250,23 @@ void PlanningCommands::Tell(const QString &text, Severity severity)
 void PlanningCommands::ShowWaitCursor(bool on)
 {
     SetWaitCursor(on);
+}
+
+void PlanningCommands::OpenProgress(const QString &text)
+{
+    m_progress = std::make_unique<CProgressHolder>();
+    m_progress->StartOwned(&m_frame, 2, 1, text);
+    m_progress->Dialog().StepIt(); // half-way
+}
+
+void PlanningCommands::StepProgress(const QString &text)
+{
+    // Cancel has no effect here: the save goes on.
+    if (m_progress)
+        m_progress->Step(text);
+}
+
+void PlanningCommands::CloseProgress()
+{
+    m_progress.reset();
 }

@@ -2,11 +2,13 @@
 
 #include "vuvidovur/actions/planningactions.h"
 
+#include <memory>
 #include <optional>
 
 class CMainFrame;
 class ChartContextMenus;
 class ChartGestures;
+class CProgressHolder;
 class QueueDrag;
 class SessionCommands;
 
@@ -17,8 +19,9 @@ class PlanningCommands : public vuvidovur::actions::ActionUi
 {
 public:
     PlanningCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document);
+    ~PlanningCommands() override;
 
-    // What the commands act on: the queue's selected row while the queue has the focus, else
+    // What the commands act on: the queue's selected row while the queue is the active view, else
     // the chart's selected bar. Nothing when nothing is selected there: no bar reader is ever
     // asked about bar -1.
     std::optional<vuvidovur::actions::Selection> CurrentSelection() const;
@@ -40,6 +43,10 @@ public:
     bool Ask(const QString &text, Severity severity) override;
     void Tell(const QString &text, Severity severity) override;
     void ShowWaitCursor(bool on) override;
+    // The progress window, owned by the main window.
+    void OpenProgress(const QString &text) override;
+    void StepProgress(const QString &text) override;
+    void CloseProgress() override;
 
 private:
     using Action = vuvidovur::actions::ActionResult (vuvidovur::actions::PlanningActions::*)(
@@ -60,4 +67,5 @@ private:
     QueueDrag *m_queueDrag;
     ChartContextMenus *m_menus;
     SessionCommands *m_sessions;
+    std::unique_ptr<CProgressHolder> m_progress;
 };

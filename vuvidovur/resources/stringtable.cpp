@@ -369,6 +369,8 @@ constexpr StringEntry kStringTable[] = {
     {59700, "This bar shows the actual times of the work. Its engineer can be changed, its times cannot."},
     {59701, "%s was saved in Velm, but not in the planning database. It will be read again at the next refresh."},
     {59702, "Velm did not transfer the planned activities to service orders."},
+    {59703, "Checking Overlap"},
+    {59704, "Saving Order"},
     {59710, "Velm cannot take only this engineer off a Released Order. Unassign the order's activity from the engineer "
             "instead."},
     {59711, "The clipboard record cannot be pasted: %s"},

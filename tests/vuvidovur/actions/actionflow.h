@@ -45,10 +45,18 @@ struct ScriptedDispatcher : ActionUi
     bool Ask(const QString &text, Severity) override;
     void Tell(const QString &text, Severity) override;
     void ShowWaitCursor(bool on) override { waitCursor = on; }
+    // "open TEXT after N questions", "step TEXT", "close".
+    void OpenProgress(const QString &text) override
+    {
+        progress << QStringLiteral("open %1 after %2 questions").arg(text).arg(asked.size());
+    }
+    void StepProgress(const QString &text) override { progress << QStringLiteral("step ") + text; }
+    void CloseProgress() override { progress << QStringLiteral("close"); }
 
     QList<bool> answers;
     QStringList asked;
     QStringList told;
+    QStringList progress;
     bool waitCursor = false;
     std::function<void()> onAsk; // runs before each answer
 };

@@ -835,6 +835,78 @@ TEST_P(ActionFlowWaysOut, AnErpClientThatIsGoneRefusesAndChangesNothing)
     EXPECT_EQ(Describe(QStringLiteral("audit tssoc200")), QString());
 }
 
+TEST_P(ActionFlowWaysOut, AMoveInTheViewsWithoutEngineersShowsItsOverlapCheckAndSaveInAProgressWindow)
+{
+    const auto orderMove = [this](int viewType) {
+        return OrderMove(*this, viewType, SO2, {configuration}, {configuration}, 12);
+    };
+    const auto activityMove = [this](int viewType) {
+        BarMove move;
+        move.viewType = viewType;
+        move.activity = Line(SO5, 1, 1);
+        move.start = move.keptStart = move.activity.pstm;
+        move.finish = move.keptFinish = move.activity.pftm;
+        move.keptRow = move.currentRow = {configuration};
+        return move;
+    };
+    const auto planMove = [this](int viewType) {
+        BarMove move;
+        move.viewType = viewType;
+        move.plan = Plan();
+        move.start = move.keptStart = move.plan.psct;
+        move.finish = move.keptFinish = move.plan.pfct;
+        move.keptRow = move.currentRow = {move.plan.ccfg};
+        return move;
+    };
+    const QString opened = QStringLiteral("open Checking Overlap after 1 questions");
+    const struct
+    {
+        const char *name;
+        BarMove move;
+        QList<bool> answers; // the confirmation, the overlap question
+        QStringList progress;
+    } cases[] = {
+        {"orders by engineer", OrderMove(*this, kViewOrdersByEngineer, SO2, {A}, {B}, 13), {true, false}, {}},
+        {"orders by configuration, declined", orderMove(kViewOrdersByConfiguration), {false}, {}},
+        {"orders by configuration, overlap refused",
+         orderMove(kViewOrdersByConfiguration),
+         {true, false},
+         {opened, QStringLiteral("close")}},
+        {"orders by configuration, saved",
+         orderMove(kViewOrdersByConfiguration),
+         {true, true},
+         {opened, QStringLiteral("step Saving Order"), QStringLiteral("close")}},
+        {"activities by engineer", activityMove(kViewActivitiesByEngineer), {true, false}, {}},
+        {"activities by objects",
+         activityMove(kViewActivitiesByObject),
+         {true, false},
+         {opened, QStringLiteral("close")}},
+        {"planned activities by configuration",
+         planMove(kViewPlansByConfiguration),
+         {true, false},
+         {opened, QStringLiteral("close")}},
+        {"planned activities by objects",
+         planMove(kViewPlansByObject),
+         {true, false},
+         {opened, QStringLiteral("close")}},
+    };
+    OnChart(Order(SO2));
+    OnChart(Line(SO5, 1, 1));
+    doc->m_plannedActivities.Add(Plan());
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        BarMove move = row.move;
+        move.overlapText = QStringLiteral("Overlaps another bar");
+        dispatcher.answers = row.answers;
+        dispatcher.asked.clear();
+        dispatcher.progress.clear();
+        const ActionResult moved = actions->MoveBar(move);
+        EXPECT_EQ(int(moved.outcome), int(row.answers.contains(false) ? Outcome::Declined : Outcome::Done));
+        EXPECT_EQ(dispatcher.progress, row.progress);
+        EXPECT_EQ(busy, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenario, ActionFlowWaysOut,
                          ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(kNoCase)), CaseName);
 
