@@ -1,12 +1,20 @@
 #include "erp/demodata.h"
 
+#include "erp/batchqueue.h"
 #include "erp/bulkloader.h"
 #include "erp/store.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <exception>
 #include <map>
+#include <thread>
+#include <utility>
 
 namespace erp {
 namespace {
@@ -68,9 +76,19 @@ constexpr int kServiceCentreType = 1; // wctp: 1 service centre, 2 repair centre
 constexpr int kFieldSupport = 1; // srtp: 1 field service, 2 workshop
 constexpr int kRegionalServiceArea = 1; // artp: 1 region, 2 customer site
 
+// A prefix and a number of at least `width` digits, zeros in front ("SO0000042"). Written
+// into one buffer: hundreds of thousands of codes are made per load.
 QString code(const char *prefix, int number, int width)
 {
-    return QLatin1String(prefix) + QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
+    std::array<char, 48> text{};
+    const std::size_t prefixLength = std::min(std::strlen(prefix), std::size_t(16));
+    char *at = std::copy_n(prefix, prefixLength, text.begin());
+    std::array<char, 12> digits{};
+    const auto written = std::to_chars(digits.begin(), digits.end(), number).ptr;
+    const auto digitCount = int(written - digits.begin());
+    at = std::fill_n(at, std::clamp(width - digitCount, 0, 16), '0');
+    at = std::copy(digits.begin(), written, at);
+    return QString::fromLatin1(text.data(), qsizetype(at - text.data()));
 }
 
 // A labour-rate code: the hourly rate it stands for, as "LR065".
@@ -463,6 +481,18 @@ void DemoGenerator::plannedActivities(const Sink &sink)
     }
 }
 
+namespace {
+
+// Thrown through the generator when the loader has stopped taking rows.
+struct GenerationStopped
+{
+};
+
+constexpr std::size_t kRowsPerBatch = 2048;
+constexpr std::size_t kBatchesAhead = 8;
+
+} // namespace
+
 qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QDate today)
 {
     BulkLoader loader(store.path());
@@ -470,7 +500,41 @@ qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QD
     parameters.set("comp", kDemoCompany).set("fdow", 2).set("wset", 2).set("plnm", 10);
     parameters.set("untd", QStringLiteral("h")).set("lrtu", QStringLiteral("hour")).set("mxit", 48.0);
     loader.add(parameters);
-    DemoGenerator(seed, sizes, today).generate([&](const Row &row) { loader.add(row); });
+
+    // Making the rows costs about half as much as writing them: they are made on a thread of
+    // their own while this one writes, in the order made.
+    BatchQueue<Row> queue(kBatchesAhead);
+    std::exception_ptr generationError;
+    std::thread generation([&] {
+        try {
+            std::vector<Row> batch;
+            batch.reserve(kRowsPerBatch);
+            DemoGenerator(seed, sizes, today).generate([&](const Row &row) {
+                batch.push_back(row);
+                if (batch.size() < kRowsPerBatch)
+                    return;
+                if (!queue.push(std::exchange(batch, {})))
+                    throw GenerationStopped{};
+                batch.reserve(kRowsPerBatch);
+            });
+            queue.push(std::move(batch));
+        } catch (const GenerationStopped &) {
+        } catch (...) {
+            generationError = std::current_exception();
+        }
+        queue.close();
+    });
+    {
+        const auto joined = qScopeGuard([&] {
+            queue.stop();
+            generation.join();
+        });
+        while (std::optional<std::vector<Row>> batch = queue.pop())
+            for (const Row &row : *batch)
+                loader.add(row);
+    }
+    if (generationError)
+        std::rethrow_exception(generationError);
     loader.commit();
     return loader.rows();
 }

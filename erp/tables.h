@@ -45,6 +45,9 @@ private:
     std::vector<ColumnDef> m_columns;
     QStringList m_key;
     QHash<QString, int> m_index;
+    // Each column's name packed into one number (see packedName), so that a literal name is found
+    // with one comparison per column; 0 for a name too long to pack.
+    std::vector<quint64> m_packedNames;
 };
 
 // The tables of the ERP store. The business tables are the planning database's mirror tables

@@ -121,6 +121,25 @@ TEST(DemoData, LoadedDataIsConsistentAndCoversEveryOrderStatus)
     EXPECT_TRUE(s.find(table::serviceParameters(), {erp::kDemoCompany}));
 }
 
+// Rows are made on another thread than the one that writes them: a write that fails halfway,
+// with thousands of rows made ahead, ends the load with the store's error and leaves the store
+// as it was (journal included), and nothing is left waiting.
+TEST(DemoData, ALoadFailingHalfwayLeavesTheStoreAsItWas)
+{
+    TempStore temp;
+    erp::Store &s = *temp.store;
+    erp::Row taken(table::orders());
+    taken.set("orno", QStringLiteral("SO0001500")); // the demo's own number for its 1 500th order
+    s.insert(taken);
+    const qint64 journalled = qint64(s.journal().size());
+
+    EXPECT_THROW(erp::loadDemoData(s, 42, erp::DemoSizes::forOrders(3000), kToday), erp::StoreError);
+    EXPECT_EQ(s.count(table::orders()), 1);
+    EXPECT_EQ(s.count(table::addresses()), 0);
+    EXPECT_EQ(qint64(s.journal().size()), journalled);
+    EXPECT_FALSE(s.find(table::serviceParameters(), {erp::kDemoCompany}));
+}
+
 TEST(DemoData, AHandfulOfOrdersStillMakesAPlannableCompany)
 {
     TempStore temp;
