@@ -112,6 +112,9 @@ void CVuvidovurView::Fill()
     HideToolTip();
     const std::unique_ptr<LoadProgress> progress = m_progressFactory(this);
     m_gantt.Fill(State().viewType, *progress);
+    // Activities by Order opens on the order's first activity.
+    if (State().viewType == kViewActivitiesByOrder)
+        LocateActivityInGantt(m_gantt.FirstFilledOrder(), m_gantt.FirstFilledLine());
 }
 
 void CVuvidovurView::SetTimescale(int code)

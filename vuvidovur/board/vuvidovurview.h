@@ -56,6 +56,9 @@ public:
     // (2, 3, 6): order number and activity line; planned activities (4, 5): configuration,
     // activity code (in any case) and sequence number.
     bool LocateOrderInGantt(const QString &key1, const QString &key2, const QString &key3);
+    // As LocateOrderInGantt, in the engineer views only (0: the order number; 2 and 6: order
+    // number and activity line, both needed), and the chart moves to the work's planned start.
+    bool LocateActivityInGantt(const QString &orderNumber, const QString &lineText);
     // The minutes that drops, drags and pastes snap to.
     int TimeGridMinutes() const;
 
@@ -114,6 +117,12 @@ private:
     void OnGanttRangeMoved(const QString &firstVisibleDate, qint16 timescale, qint16 kind);
     void UpdateCommandFlags();
     void SelectBar(qint16 bar);
+    // Whether a bar shows the work a locate looks for; the first visible date a found bar moves
+    // the chart to.
+    using BarMatch = std::function<bool(qint16 bar)>;
+    using StartOf = std::function<QString(qint16 bar)>;
+    // Moves the chart to the first bar that matches and selects it; false when none does.
+    bool LocateBar(const BarMatch &matches, const StartOf &firstVisible);
     // The keys by which the selected bar's record is found again; empty when none is selected.
     QStringList SelectedKeys() const;
     qint16 FindBarByKeys(const QStringList &keys) const;

@@ -3,9 +3,11 @@
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/chartmenus.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QProgressDialog>
@@ -39,6 +41,10 @@ AssistantCommands::AssistantCommands(CMainFrame &frame, vuvidovur::database::CVu
     , m_doc(document)
     , m_show(std::move(show))
 {
+    ChartContextMenus &menus = frame.Planning().Menus();
+    menus.SetCommand(ChartContextMenus::ScheduleNewOrder, [this] { OnScheduleNewOrder(); });
+    menus.SetCommand(ChartContextMenus::ScheduleNewEngineer, [this] { OnScheduleNewEngineerForBar(); });
+    frame.QueueMenu().m_scheduleNewEngineer = [this] { OnScheduleNewEngineerForQueueRow(); };
 }
 
 AssistantCommands::~AssistantCommands()
@@ -83,12 +89,29 @@ void AssistantCommands::OnScheduleNewOrder()
 
 void AssistantCommands::OnScheduleNewEngineer()
 {
+    ScheduleNewEngineer(m_frame.Planning().CurrentSelection());
+}
+
+void AssistantCommands::OnScheduleNewEngineerForBar()
+{
+    const qint16 bar = m_frame.PlanningView().SelectedBar();
+    if (bar >= 0)
+        ScheduleNewEngineer(m_frame.Planning().SelectionOfBar(bar));
+}
+
+void AssistantCommands::OnScheduleNewEngineerForQueueRow()
+{
+    CListCtrlView &queue = m_frame.ListView();
+    queue.UpdateSelectionState();
+    if (queue.m_nSelectedRow >= 0)
+        ScheduleNewEngineer(m_frame.Planning().SelectionOfQueueRow(queue.m_nSelectedRow));
+}
+
+void AssistantCommands::ScheduleNewEngineer(const std::optional<vuvidovur::actions::Selection> &selection)
+{
     Step step;
     step.viewType = m_frame.m_nViewType;
-    if (!AssistantViewType(step.viewType))
-        return;
-    const auto selection = m_frame.Planning().CurrentSelection();
-    if (!selection)
+    if (!AssistantViewType(step.viewType) || !selection)
         return;
     step.fromQueue = selection->source == vuvidovur::actions::Selection::Queue;
     step.oldEngineer = step.fromQueue ? QString() : selection->rowEngineer;
@@ -238,6 +261,7 @@ void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer)
         result.changes.push_back({BoardChange::OrderPlaced, order, {}, {}});
     }
     m_show(result);
+    LocatePlacedWork(order.orno, 0);
 }
 
 void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &answer)
@@ -283,4 +307,12 @@ void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &a
         result.changes.push_back({BoardChange::ActivityPlaced, {}, activity, {}});
     }
     m_show(result);
+    LocatePlacedWork(activity.orno, activity.acln);
+}
+
+void AssistantCommands::LocatePlacedWork(const QString &orno, int line)
+{
+    vuvidovur::board::CVuvidovurView &view = m_frame.PlanningView();
+    view.LocateActivityInGantt(orno,
+                               m_frame.m_nViewType == CMainFrame::OrdersByEngineer ? QString() : QString::number(line));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vuvidovur/actions/boardchange.h"
+#include "vuvidovur/actions/planningactions.h"
 #include "vuvidovur/links/assistantclient.h"
 #include "vuvidovur/records/activity.h"
 
@@ -48,8 +49,16 @@ public:
                       std::function<void(const vuvidovur::actions::ActionResult &)> show);
     ~AssistantCommands() override;
 
+    // Schedule New Order (the Activity views' Schedule New Activity) for the chart's selected
+    // engineer row: the menu bar's entry and the row menu's.
     void OnScheduleNewOrder();
+    // Schedule New Engineer for what the planning commands act on: the queue's selected row
+    // while the queue has the focus, else the chart's selected bar (the menu bar's entry).
     void OnScheduleNewEngineer();
+    // Schedule New Engineer from a context menu: for the chart's selected bar, or for the
+    // queue's selected row.
+    void OnScheduleNewEngineerForBar();
+    void OnScheduleNewEngineerForQueueRow();
     void OnGlobalScheduleOrders();
     void OnGlobalScheduleActivities();
 
@@ -83,6 +92,9 @@ private:
     };
 
     vuvidovur::links::AssistantSetup SetupFromDocument() const;
+    void ScheduleNewEngineer(const std::optional<vuvidovur::actions::Selection> &selection);
+    // Brings the bar of the work the assistant placed into view and selects it.
+    void LocatePlacedWork(const QString &orno, int line);
     void Start(Step step);
     void Finish(const Step &step, const std::optional<vuvidovur::links::AssistantAnswer> &answer,
                 const std::optional<vuvidovur::links::AssistantNotice> &notice);

@@ -132,6 +132,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_splitter->setStretchFactor(QueueRow, 1);
     setCentralWidget(m_splitter);
     m_planningCommands = std::make_unique<PlanningCommands>(*this, document);
+    m_pQueueMenu->m_hoursAccounting = [this] { m_planningCommands->Sessions().OnHoursAccountingByOrder(); };
     m_assistantCommands = std::make_unique<AssistantCommands>(
         *this, document, [this](const vuvidovur::actions::ActionResult &result) { m_planningCommands->Show(result); });
     m_pOptionCommands = new COptionCommands(*this, document);

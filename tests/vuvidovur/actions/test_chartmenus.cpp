@@ -105,14 +105,14 @@ TEST_P(ChartMenusAndSessions, BarMenuListsTheBarsItsRecordOverlapsAndGreysWhatTh
     EXPECT_FALSE(overlap->actions().at(1)->isChecked());
 
     // Greyed: copy in this view, refresh always, stop flashing on a bar that does not flash, the
-    // interruption of an order not yet released, and what no command serves yet; offered: what a
-    // planned order allows and the sessions on it.
-    for (const int id :
-         {ChartContextMenus::Copy, ChartContextMenus::Refresh, ChartContextMenus::StopFlashing,
-          ChartContextMenus::Interrupt, ChartContextMenus::RemoveInterruption, ChartContextMenus::ScheduleNewEngineer})
+    // interruption of an order not yet released; offered: what a planned order allows, the
+    // sessions on it and the assistant's Schedule New Engineer.
+    for (const int id : {ChartContextMenus::Copy, ChartContextMenus::Refresh, ChartContextMenus::StopFlashing,
+                         ChartContextMenus::Interrupt, ChartContextMenus::RemoveInterruption})
         EXPECT_FALSE(Item(*menu, id)->isEnabled()) << id;
     for (const int id : {ChartContextMenus::Unassign, ChartContextMenus::Release, ChartContextMenus::OrderDetails,
-                         ChartContextMenus::OrderActivityDetails, ChartContextMenus::ActivitiesByOrder})
+                         ChartContextMenus::OrderActivityDetails, ChartContextMenus::ActivitiesByOrder,
+                         ChartContextMenus::ScheduleNewEngineer})
         EXPECT_TRUE(Item(*menu, id)->isEnabled()) << id;
     EXPECT_TRUE(Item(*menu, ChartContextMenus::ShowGantt)->isChecked());
     EXPECT_TRUE(Item(*menu, ChartContextMenus::ShowUnassignedQueue)->isChecked());
@@ -133,6 +133,7 @@ TEST_P(ChartMenusAndSessions, RowMenuOfTheActivityViewsSchedulesActivitiesAndOpe
     EXPECT_EQ(view().SelectedRow(), RowOf(B));
     EXPECT_EQ(view().SelectedBar(), -1);
     EXPECT_EQ(Item(*menu, ChartContextMenus::ScheduleNewOrder)->text(), QStringLiteral("Schedule New Activity"));
+    EXPECT_TRUE(Item(*menu, ChartContextMenus::ScheduleNewOrder)->isEnabled());
     EXPECT_EQ(Titles(*menu).first(), QStringLiteral("&Details"));
     EXPECT_FALSE(Item(*menu, ChartContextMenus::Paste)->isEnabled());
 

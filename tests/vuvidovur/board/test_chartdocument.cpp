@@ -469,6 +469,71 @@ TEST_P(ChartOnDocument, TheSelectionFollowsItsRecordAcrossAMergeOrGoes)
     EXPECT_FALSE(Chart().SelectionMarked());
 }
 
+// The engineer views find work by its keys, select its bar and move the chart to the work's
+// planned start; Activities by Order opens on its first activity.
+TEST_P(ChartOnDocument, LocateActivitySelectsTheWorkAndShowsItsPlannedStart)
+{
+    using namespace vuvidovur::board;
+    struct Case
+    {
+        int viewType;
+        QString orno;
+        QString line;
+        QString bar; // "row key: key 1/key 2" of the bar selected; empty: nothing found
+    };
+    const Case cases[] = {
+        {kViewActivitiesByOrder, "O1", "20", "E01: O1/20"},
+        {kViewActivitiesByOrder, " O2 ", "10", "E01: O2/10"},
+        {kViewActivitiesByOrder, "O1", "", ""},
+        {kViewActivitiesByOrder, "O1", "10", ""},
+        {kViewActivitiesByOrder, "", "20", ""},
+        {kViewActivitiesByOrder, "O1", "2O", ""},
+        {kViewActivitiesByEngineer, "O1", "20", "E01: O1/20"},
+        {kViewOrdersByEngineer, "O2", "", "E01: O2/E01"},
+        {kViewOrdersByEngineer, "O9", "", ""},
+        {kViewActivitiesByObject, "O1", "20", ""},
+        {kViewOrdersByConfiguration, "O2", "", ""},
+    };
+    document->m_currentConfiguration.ccfg = "CFG1";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(c.viewType).arg(c.orno, c.line).toStdString());
+        view->State().rowKindChanged = true;
+        Load(c.viewType);
+        view->ResetSelection();
+        const QString before = Chart().FirstVisibleDate(0);
+        ASSERT_EQ(view->LocateActivityInGantt(c.orno, c.line), !c.bar.isEmpty());
+        if (c.bar.isEmpty()) {
+            EXPECT_EQ(view->SelectedBar(), -1);
+            EXPECT_EQ(Chart().FirstVisibleDate(0), before);
+            continue;
+        }
+        const qint16 bar = view->SelectedBar();
+        ASSERT_GE(bar, 0);
+        EXPECT_EQ(Bars().value(bar), c.bar);
+        EXPECT_EQ(view->SelectedRow(), Chart().BarRow(bar));
+        EXPECT_EQ(Chart().TopRow(), view->SelectedRow());
+        OleDateTime plannedStart;
+        if (c.viewType == kViewOrdersByEngineer) {
+            ServiceOrderRec order;
+            Chart().GetOrderFromBar(bar, order);
+            plannedStart = order.pstm;
+        } else {
+            ActivityRec activity;
+            Chart().GetActivityFromBar(bar, activity);
+            plannedStart = activity.assignmentPstm;
+        }
+        EXPECT_EQ(ChartTimeFromText(Chart().FirstVisibleDate(0)), plannedStart);
+    }
+
+    // The fill of Activities by Order selects the first activity it put on the chart.
+    view->ResetSelection();
+    Load(kViewActivitiesByEngineer);
+    EXPECT_EQ(view->SelectedBar(), -1) << "only Activities by Order selects on filling";
+    Load(kViewActivitiesByOrder);
+    ASSERT_GE(view->SelectedBar(), 0);
+    EXPECT_EQ(Bars().value(view->SelectedBar()), "E01: O2/10");
+}
+
 TEST_P(ChartOnDocument, ViewPlannedProgressMovesOrdersWithActualTimesAndBack)
 {
     connection().execute("UPDATE tssoc200 SET pftm = '2024-03-12 12:00:00', astm = '2024-03-13 08:00:00', "
