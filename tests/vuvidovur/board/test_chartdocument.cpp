@@ -42,6 +42,19 @@ public:
     QStringList texts;
 };
 
+// The progress the view gets for one load: it ends with the load, so it records into one the
+// test keeps.
+class ForwardedProgress : public vuvidovur::board::LoadProgress
+{
+public:
+    explicit ForwardedProgress(RecordedProgress &to) : m_to(to) { }
+    void Start(int steps, const QString &text) override { m_to.Start(steps, text); }
+    bool Step(const QString &text) override { return m_to.Step(text); }
+
+private:
+    RecordedProgress &m_to;
+};
+
 // The chart bound to the document of a seeded planning database (SQLite).
 class ChartOnDocument : public vtxtest::PlanningDatabaseTest
 {
@@ -61,10 +74,9 @@ protected:
                                          OleDateTime::fromParts(2024, 3, 31));
         view = std::make_unique<vuvidovur::board::CVuvidovurView>(nullptr, document.get());
         view->SetProgressFactory([this](QWidget *) {
-            auto recorded = std::make_unique<RecordedProgress>();
-            recorded->cancelAfter = cancelAfter;
-            lastProgress = recorded.get();
-            return recorded;
+            lastProgress = std::make_unique<RecordedProgress>();
+            lastProgress->cancelAfter = cancelAfter;
+            return std::make_unique<ForwardedProgress>(*lastProgress);
         });
         view->resize(1200, 300);
     }
@@ -109,7 +121,7 @@ protected:
 
     std::unique_ptr<CVuvidovurDoc> document;
     std::unique_ptr<vuvidovur::board::CVuvidovurView> view;
-    RecordedProgress *lastProgress = nullptr;
+    std::unique_ptr<RecordedProgress> lastProgress; // of the last load
     int cancelAfter = -1;
 };
 
