@@ -5,6 +5,7 @@
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/availabilitybar.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/records/conversions.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <utility>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
@@ -27,6 +30,8 @@ constexpr int kTableInUseText = 59456;
 constexpr int kNoChangedDataText = 59598;
 constexpr int kGettingLatestDataText = 59599;
 constexpr int kReloadAfterFullCopyText = 59597;
+constexpr int kRefreshFromTooEarlyText = 59564;
+constexpr int kRefreshToTooLateText = 59565;
 constexpr int kMinute = 60000;
 constexpr std::chrono::milliseconds kFlashStep(1000);
 // The selection kind of the queue loads.
@@ -95,6 +100,8 @@ void CMainFrame::OnGetLatestData()
         RefreshScope scope(m_bBusy, m_document.m_bKeepQueue);
         const core::OleDateTime since = m_document.m_timeLastRefresh;
         m_document.m_timeLastRefresh = core::OleDateTime::currentLocal();
+        if (!CheckRefreshWindow())
+            return;
         const int log = ChangeLogOf(m_nViewType);
         if (log == 0)
             return;
@@ -124,6 +131,37 @@ void CMainFrame::OnGetLatestData()
     }
     if (reloadAll)
         OnReloadAllData();
+}
+
+bool CMainFrame::CheckRefreshWindow()
+{
+    core::OleDateTime &from = m_document.m_refreshFrom;
+    core::OleDateTime &to = m_document.m_refreshTo;
+    m_pAvailabilityBar->GetPeriod(from, to);
+    const UserSettingsRec &settings = m_document.m_settings;
+    // The bar shows whole days: the window's own first and last day are inside it, only an
+    // earlier or later day is worth a message.
+    const bool tellDispatcher = m_document.m_bKeepQueue == 1;
+    const auto dayOf = [](const core::OleDateTime &time) { return time.toLocal().date(); };
+    if (from < settings.pbst) {
+        const bool dayOutside = dayOf(from) < dayOf(settings.pbst);
+        from = settings.pbst;
+        m_pAvailabilityBar->SetFrom(from);
+        if (tellDispatcher && dayOutside)
+            ShowAppMessageId(kRefreshFromTooEarlyText, appmessage::Information);
+    }
+    if (settings.pbet < to) {
+        const bool dayOutside = dayOf(settings.pbet) < dayOf(to);
+        to = settings.pbet;
+        m_pAvailabilityBar->SetTo(to);
+        if (tellDispatcher && dayOutside)
+            ShowAppMessageId(kRefreshToTooLateText, appmessage::Information);
+    }
+    if (to < from)
+        std::swap(from, to);
+    const bool before = from < settings.pbst && to < settings.pbet;
+    const bool after = settings.pbst < from && settings.pbet < to;
+    return !before && !after;
 }
 
 void CMainFrame::RefreshQueueOrders(const CAuditList &changes, const core::OleDateTime &since)

@@ -139,6 +139,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_analysisCommands =
         new AnalysisCommands(*this, document, [this] { return m_planningCommands->CurrentSelection(); });
     CreateMenusAndToolbar();
+    CreateBars();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
 }
@@ -400,6 +401,7 @@ void CMainFrame::SetTimescale(int code)
     m_pVuvidovurView->State().customTimescale.firstDate = m_document.m_customTimescaleStart.toLocal();
     m_pVuvidovurView->SetTimescale(code);
     m_pVuvidovurView->ShadeNonAvailability();
+    ShowTimescalePeriod(code);
 }
 
 void CMainFrame::ShowRowsFor(int viewType)
@@ -438,18 +440,27 @@ void CMainFrame::LoadView(int viewType)
     if (queueOnly) {
         ReloadQueueOnly();
     } else {
-        switch (viewType) {
-        case OrdersByEngineer: m_document.LoadOrdersByEngineer(); break;
-        case OrdersByConfiguration: m_document.LoadOrdersByConfiguration(); break;
-        case ActivitiesByEngineer:
-        case ActivitiesByOrder: m_document.LoadActivitiesByEngineer({viewType, m_strActivityViewOrder}); break;
-        case ActivitiesByObjects: m_document.LoadActivitiesByObjects(); break;
-        case PlansByConfiguration: m_document.LoadPlansByConfiguration(); break;
-        case PlansByObjects: m_document.LoadPlansByObjects(); break;
+        const bool objectsView = viewType == ActivitiesByObjects || viewType == PlansByObjects;
+        const bool withConfiguration = objectsView && TakeConfigurationOfSettings();
+        PrepareBars(viewType);
+        if (objectsView && !withConfiguration) {
+            m_document.ClearViewData(); // no configuration chosen: the chart gets its columns only
+        } else {
+            switch (viewType) {
+            case OrdersByEngineer: m_document.LoadOrdersByEngineer(); break;
+            case OrdersByConfiguration: m_document.LoadOrdersByConfiguration(); break;
+            case ActivitiesByEngineer:
+            case ActivitiesByOrder: m_document.LoadActivitiesByEngineer({viewType, m_strActivityViewOrder}); break;
+            case ActivitiesByObjects: m_document.LoadActivitiesByObjects(); break;
+            case PlansByConfiguration: m_document.LoadPlansByConfiguration(); break;
+            case PlansByObjects: m_document.LoadPlansByObjects(); break;
+            }
         }
         m_pVuvidovurView->ResetSelection();
         vuvidovur::board::BoardState &chart = m_pVuvidovurView->State();
         chart.viewType = viewType;
+        if (HasQueue(viewType))
+            chart.rowsChanged = true; // the engineers of the selection now in force get their rows
         chart.showPlannedProgress = m_bPlannedProgress != 0;
         chart.activitiesOrder = viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString();
         chart.timescale = m_nTimescale;
@@ -482,6 +493,12 @@ void CMainFrame::OnReloadAllData()
         ReportTablesInUse({QStringLiteral("tssoc200"), QStringLiteral("tssoc206")});
     else if (m_nViewType == ActivitiesByEngineer || m_nViewType == ActivitiesByOrder)
         ReportTablesInUse({QStringLiteral("tssoc210"), QStringLiteral("tssoc206"), QStringLiteral("tssoc200")});
+    if (HasQueue(m_nViewType)) {
+        // With availability types chosen, the engineers shown are those available in the bar's period.
+        m_document.m_bEngineersUseRefreshWindow = m_document.m_settings.avse.trimmed().isEmpty() ? 0 : 1;
+        if (m_document.m_bEngineersUseRefreshWindow)
+            CheckRefreshWindow();
+    }
     LoadView(m_nViewType);
     m_pFilterCommands->ReapplyActiveFilter();
 }

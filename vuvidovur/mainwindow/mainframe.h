@@ -17,6 +17,8 @@
 
 class ActiveViewTracker;
 class AnalysisCommands;
+class CBarAvailability;
+class CBarSelection;
 class ChildBoards;
 class ClipboardCommands;
 class FrameSyncUi;
@@ -85,6 +87,9 @@ public:
     void OnReloadCalendar();
     // Flashing: switches the settings' flashing on or off (in memory) with the flash timers.
     void OnFlashing();
+    // The availability bar's period as the document's refresh window, kept within the planning
+    // window (the dispatcher is told during Get Latest Data); false when it lies outside it.
+    bool CheckRefreshWindow();
 
     // The frame's timers: flashing (1000), its steps (1001) and the automatic refresh (1002).
     static constexpr int FlashTimer = 1000;
@@ -130,6 +135,8 @@ public:
     CQueueFilterCommands &FilterCommands() { return *m_pFilterCommands; }
     CQueueContextMenu &QueueMenu() { return *m_pQueueMenu; }
     COptionCommands &OptionCommands() { return *m_pOptionCommands; }
+    CBarSelection &SelectionBar() { return *m_pSelectionBar; }
+    CBarAvailability &AvailabilityBar() { return *m_pAvailabilityBar; }
     AnalysisCommands &Analyses() { return *m_analysisCommands; }
     vuvidovur::board::CVuvidovurView &PlanningView() { return *m_pVuvidovurView; }
     PlanningCommands &Planning() { return *m_planningCommands; }
@@ -161,6 +168,13 @@ protected:
 private:
     void CreateMenusAndToolbar();
     void CreateStatusPanes();
+    void CreateBars();
+    void PrepareBars(int viewType);
+    // The views by objects: the configuration of the settings out of those the selection
+    // offers becomes the document's current one; false when the settings name none.
+    bool TakeConfigurationOfSettings();
+    // A timescale command's period on the availability bar, from the chart's first shown day.
+    void ShowTimescalePeriod(int code);
     void ShowRowsFor(int viewType);
     // Takes the changed keys out of the queue, then appends the changed records that belong there.
     void RefreshQueueOrders(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
@@ -188,6 +202,8 @@ private:
     CQueueFilterCommands *m_pFilterCommands;
     CQueueContextMenu *m_pQueueMenu;
     COptionCommands *m_pOptionCommands;
+    CBarSelection *m_pSelectionBar = nullptr;
+    CBarAvailability *m_pAvailabilityBar = nullptr;
     std::array<QAction *, ViewTypeCount> m_viewActions{};
     std::array<QAction *, TimescaleCount> m_timescaleActions{};
     static constexpr int NewViewCount = 6; // view types 0 to 5

@@ -1,3 +1,4 @@
+#include "platform/ui/checkcombobox.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/vuvidovur/database/scriptederp.h"
 #include "tests/vuvidovur/database/seededdatabase.h"
@@ -5,25 +6,33 @@
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/dlgfilter.h"
+#include "vuvidovur/dialogs/settingscodecs.h"
+#include "vuvidovur/dialogs/sheetmain.h"
+#include "vuvidovur/mainwindow/availabilitybar.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/optioncommands.h"
 #include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/mainwindow/queuerowlooks.h"
+#include "vuvidovur/mainwindow/selectionbar.h"
 #include "vuvidovur/mainwindow/singleinstance.h"
 #include "vuvidovur/mainwindow/splashwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -73,7 +82,12 @@ protected:
             return;
         ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
         vtxtest::SelectEverythingBetween(document->m_settings, vtxtest::WindowStart(), vtxtest::WindowEnd());
+        // What the start-up reads before the frame opens.
+        document->LoadReferenceData();
+        document->m_settingsList.Add(document->m_settings);
         frame = std::make_unique<CMainFrame>(*document);
+        // The refresh window of Get Latest Data: the days of the planning window.
+        frame->AvailabilityBar().SetPeriod(vtxtest::WindowStart(), vtxtest::WindowEnd());
         frame->resize(1200, 800);
         frame->show();
     }
@@ -687,6 +701,327 @@ TEST_P(MainFrameTest, TheSplashShowsUntilTheFirstViewIsLoadedOrAKeyIsPressed)
     EXPECT_EQ(reloads.count(), 0) << "the press that closes the splash goes no further";
     CSplashWindow::Hide(); // closed already: nothing happens
     CSplashWindow::Enable(false);
+}
+
+// ----- The selection and availability bars -----
+
+// The combo item whose entry shows the code ("[code] - ..."); -1 when there is none.
+int ItemOfCode(const QComboBox &combo, const QString &code)
+{
+    for (int item = 0; item < combo.count(); ++item)
+        if (combo.itemText(item).startsWith('[' + code + ']'))
+            return item;
+    return -1;
+}
+
+QStringList CheckedCodes(const ui::CCheckComboBox &combo)
+{
+    QStringList codes;
+    for (int item = 0; item < combo.count(); ++item)
+        if (combo.GetCheck(item))
+            codes << vuvidovur::settingsui::SelectionEntryCode(combo.itemText(item));
+    return codes;
+}
+
+QStringList ShownEngineers(const CVuvidovurDoc &document)
+{
+    QStringList codes;
+    for (const EmployeeRec &engineer : document.m_engineers)
+        codes << engineer.emno.trimmed();
+    codes.sort();
+    return codes;
+}
+
+UserSettingsRec ListedSettings(CVuvidovurDoc &document)
+{
+    UserSettingsRec listed;
+    listed.seco = document.m_settings.seco;
+    EXPECT_TRUE(document.m_settingsList.Find(listed));
+    return listed;
+}
+
+TEST_P(MainFrameTest, ACheckOnTheSelectionBarIsStoredAndDecidesTheEngineersOfTheNextLoad)
+{
+    using Field = QString UserSettingsRec::*;
+    const struct
+    {
+        const char *name;
+        ui::CCheckComboBox &(CBarSelection::*combo)();
+        Field field;
+        QStringList checked;
+        QString text;
+        QStringList engineers;
+    } cases[] = {
+        {"one centre", &CBarSelection::ServiceCenters, &UserSettingsRec::scse, {"C02"}, "^C02", {"E'6", "E03", "E07"}},
+        {"one area", &CBarSelection::ServiceAreas, &UserSettingsRec::sase, {"A2"}, "^A2", {"E02"}},
+        {"the blank area alone", &CBarSelection::ServiceAreas, &UserSettingsRec::sase, {""}, "^", {}},
+        // The settings ask for engineers with every skill checked.
+        {"two skills", &CBarSelection::Skills, &UserSettingsRec::skse, {"SK3", "SK2"}, "^SK2^SK3", {"E01"}},
+    };
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CBarSelection &bar = frame->SelectionBar();
+    EXPECT_EQ(bar.LabelText(0), "Service Centers");
+    EXPECT_EQ(bar.LabelText(1), "Service Areas");
+    EXPECT_EQ(bar.LabelText(2), "Skills");
+    ASSERT_EQ(bar.ServiceCenters().count(), document->m_serviceCenters.GetCount());
+    EXPECT_EQ(bar.ServiceAreas().itemText(0), "[ ] - ");
+    EXPECT_EQ(bar.Skills().itemText(ItemOfCode(bar.Skills(), "SK1")), "[SK1] - Hydraulics");
+    EXPECT_EQ(ShownEngineers(*document).size(), 7) << "nothing chosen: every engineer";
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vtxtest::SelectEverythingBetween(document->m_settings, vtxtest::WindowStart(), vtxtest::WindowEnd());
+        frame->LoadView(CMainFrame::OrdersByEngineer);
+        ui::CCheckComboBox &combo = (bar.*c.combo)();
+        for (const QString &code : c.checked)
+            combo.ToggleCheck(c.checked.size() == 1 && code.isEmpty() ? 0 : ItemOfCode(combo, code));
+        EXPECT_EQ(document->m_settings.*c.field, c.text);
+        EXPECT_EQ(ListedSettings(*document).*c.field, c.text) << "the settings list holds the change too";
+        EXPECT_EQ(ShownEngineers(*document).size(), 7) << "nothing is loaded before the next view command";
+
+        frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+        EXPECT_EQ(ShownEngineers(*document), c.engineers);
+        EXPECT_EQ(frame->PlanningView().Gantt().RowCount(), c.engineers.size());
+        QStringList expected = c.checked;
+        expected.sort();
+        QStringList shown = CheckedCodes((bar.*c.combo)());
+        shown.sort();
+        EXPECT_EQ(shown, expected) << "the bar prepared again shows the stored checks";
+    }
+
+    // Unchecking the last centre leaves an empty text: every centre again.
+    ui::CCheckComboBox &centres = bar.ServiceCenters();
+    document->m_settings.scse = "^C01";
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_EQ(CheckedCodes(centres), QStringList{"C01"});
+    centres.ToggleCheck(ItemOfCode(centres, "C01"));
+    EXPECT_TRUE(document->m_settings.scse.isEmpty());
+}
+
+TEST_P(MainFrameTest, TheSkillsOfTheSettingsAreCheckedWhereverTheyStandAndUnknownCodesCheckNothing)
+{
+    document->m_settings.skse = "^SK3^SK1^SK";
+    document->m_settings.scse = "^C0";
+    frame->LoadView(CMainFrame::ActivitiesByEngineer);
+    CBarSelection &bar = frame->SelectionBar();
+    EXPECT_EQ(CheckedCodes(bar.Skills()), (QStringList{"SK1", "SK3"}));
+    EXPECT_TRUE(CheckedCodes(bar.ServiceCenters()).isEmpty()) << "^C0 holds no centre C01 or C02";
+    EXPECT_EQ(document->m_settings.skse, "^SK3^SK1^SK") << "preparing the bar writes nothing";
+}
+
+TEST_P(MainFrameTest, TheAvailabilityTypesAreCheckedByExactCodeAndChooseTheEngineersAvailable)
+{
+    CBarAvailability &bar = frame->AvailabilityBar();
+    document->m_settings.avse = "^AV10"; // holds neither AV1 nor any other type
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_EQ(bar.LabelText(), "Availability Types");
+    ASSERT_EQ(bar.Types().count(), document->m_availabilityTypes.GetCount());
+    EXPECT_TRUE(CheckedCodes(bar.Types()).isEmpty());
+
+    const struct
+    {
+        const char *type;
+        QString text;
+        QStringList engineers;
+    } steps[] = {
+        {"AV1", "^AV1", {"E01"}}, // Anna's own calendar; Eva's centre has no row
+        {"AV2", "^AV1^AV2", {"E01", "E02", "E04"}}, // Bert through his centre's calendar
+        {"AV1", "^AV2", {"E02", "E04"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.type);
+        bar.Types().ToggleCheck(ItemOfCode(bar.Types(), step.type));
+        EXPECT_EQ(document->m_settings.avse, step.text);
+        EXPECT_EQ(ListedSettings(*document).avse, step.text);
+        frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+        EXPECT_EQ(ShownEngineers(*document), step.engineers);
+    }
+
+    // The views without engineers hide the types; an engineer view shows them again.
+    frame->LoadView(CMainFrame::OrdersByConfiguration);
+    QApplication::processEvents(); // the bar lays its entries out
+    EXPECT_EQ(bar.Types().count(), 0);
+    EXPECT_FALSE(bar.Types().isVisible());
+    EXPECT_TRUE(bar.LabelText().isEmpty());
+    frame->LoadView(CMainFrame::ActivitiesByEngineer);
+    EXPECT_EQ(CheckedCodes(bar.Types()), QStringList{"AV2"});
+
+    // Reload All Data takes the engineers available in the bar's period: only Dirk's standby
+    // runs through the 13th and 14th, Bert's ended on the 11th.
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    bar.SetPeriod(core::OleDateTime::fromParts(2024, 3, 13), core::OleDateTime::fromParts(2024, 3, 14));
+    frame->OnReloadAllData();
+    EXPECT_EQ(ShownEngineers(*document), QStringList{"E04"});
+    EXPECT_EQ(document->m_refreshFrom, core::OleDateTime::fromParts(2024, 3, 13));
+    EXPECT_EQ(document->m_refreshTo, core::OleDateTime::fromParts(2024, 3, 14, 23, 59, 59));
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    EXPECT_EQ(ShownEngineers(*document), (QStringList{"E02", "E04"})) << "a view command reads the planning window";
+}
+
+TEST_P(MainFrameTest, TheTimescaleCommandsSetTheBarsPeriodFromTheChartsFirstDay)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    CBarAvailability &bar = frame->AvailabilityBar();
+    const int days[] = {0, 6, 30, 90, 365};
+    for (int code = 0; code < 5; ++code) {
+        SCOPED_TRACE(code);
+        frame->TimescaleAction(code).trigger();
+        const QDate first =
+            vuvidovur::board::ChartTimeFromText(frame->PlanningView().Gantt().FirstVisibleDate(0)).toLocal().date();
+        EXPECT_EQ(bar.FromPicker().date(), first);
+        EXPECT_EQ(bar.ToPicker().date(), first.addDays(days[code]));
+        core::OleDateTime from, to;
+        bar.GetPeriod(from, to);
+        EXPECT_EQ(from.toLocal(), first.startOfDay());
+        EXPECT_EQ(to.toLocal(), QDateTime(first.addDays(days[code]), QTime(23, 59, 59)));
+    }
+}
+
+// Answers every message box the command under test opens with OK, keeping the texts.
+class MessageBoxAnswers
+{
+public:
+    MessageBoxAnswers()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << box->text();
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_P(MainFrameTest, GetLatestDataReadsOnlyWhenTheBarsPeriodLiesInThePlanningWindow)
+{
+    const QString tooEarly =
+        "The Refresh From Date cannot be earlier than the Start Date. Please refer to the Settings.";
+    const QString tooLate = "The Refresh To Date cannot be later than the End Date. Please refer to the Settings.";
+    const struct
+    {
+        const char *name;
+        QDate from, to;
+        bool reads;
+        QStringList messages;
+        QDate shownFrom, shownTo;
+    } cases[] = {
+        {"the window's own days", {2024, 3, 11}, {2024, 3, 15}, true, {}, {2024, 3, 11}, {2024, 3, 15}},
+        {"inside", {2024, 3, 12}, {2024, 3, 13}, true, {}, {2024, 3, 12}, {2024, 3, 13}},
+        {"around", {2024, 3, 1}, {2024, 3, 20}, true, {tooEarly, tooLate}, {2024, 3, 11}, {2024, 3, 15}},
+        {"before", {2024, 3, 1}, {2024, 3, 5}, false, {tooEarly}, {2024, 3, 11}, {2024, 3, 5}},
+        {"after", {2024, 3, 20}, {2024, 3, 25}, false, {tooLate}, {2024, 3, 20}, {2024, 3, 15}},
+        {"reversed inside", {2024, 3, 14}, {2024, 3, 12}, true, {}, {2024, 3, 14}, {2024, 3, 12}},
+    };
+    CBarAvailability &bar = frame->AvailabilityBar();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOrderChange(connection(), "O2", "ityn = 0");
+        frame->LoadView(CMainFrame::OrdersByEngineer);
+        ASSERT_FALSE(QueueOrders(frame->ListView()).contains("O2"));
+        WriteOrderChange(connection(), "O2", "ityn = 1");
+        bar.FromPicker().setDate(c.from);
+        bar.ToPicker().setDate(c.to);
+        QStringList messages;
+        {
+            MessageBoxAnswers answers;
+            frame->OnGetLatestData();
+            messages = answers.texts;
+        }
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(QueueOrders(frame->ListView()).contains("O2"), c.reads);
+        EXPECT_EQ(bar.FromPicker().date(), c.shownFrom);
+        EXPECT_EQ(bar.ToPicker().date(), c.shownTo);
+        EXPECT_FALSE(document->m_refreshTo < document->m_refreshFrom) << "the window runs forward";
+        EXPECT_EQ(frame->m_bBusy, 0);
+        EXPECT_EQ(document->m_bKeepQueue, 0);
+    }
+
+    // Reload All Data corrects the period without a word.
+    document->m_settings.avse = "^AV1";
+    bar.FromPicker().setDate({2024, 3, 1});
+    bar.ToPicker().setDate({2024, 3, 20});
+    MessageBoxAnswers answers;
+    frame->OnReloadAllData();
+    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_EQ(document->m_refreshFrom, vtxtest::WindowStart());
+    EXPECT_EQ(document->m_refreshTo, vtxtest::WindowEnd());
+}
+
+TEST_P(MainFrameTest, SavedSettingsShowOnBothBarsAndTheirCheckingWritesNothing)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    COptionCommands &commands = frame->OptionCommands();
+    commands.m_askRefresh = [] { return false; };
+    commands.m_runSettingsSheet = [this](const QString &, int) {
+        UserSettingsRec &settings = document->m_settings;
+        settings.scse = "^C02";
+        settings.sase = "^^A3";
+        settings.skse = "^SK1";
+        settings.avse = "^AV2";
+        return int(CUserSettingsEditor::Saved);
+    };
+    const UserSettingsRec listedBefore = ListedSettings(*document);
+    commands.Action(COptionCommands::ModifyUserSettings).trigger();
+    CBarSelection &selection = frame->SelectionBar();
+    EXPECT_EQ(CheckedCodes(selection.ServiceCenters()), QStringList{"C02"});
+    EXPECT_EQ(CheckedCodes(selection.ServiceAreas()), (QStringList{"", "A3"}));
+    EXPECT_EQ(CheckedCodes(selection.Skills()), QStringList{"SK1"});
+    EXPECT_EQ(CheckedCodes(frame->AvailabilityBar().Types()), QStringList{"AV2"});
+    EXPECT_EQ(document->m_settings.sase, "^^A3");
+    EXPECT_EQ(ListedSettings(*document).sase, listedBefore.sase) << "showing the choices stores nothing";
+}
+
+TEST_P(MainFrameTest, TheConfigurationComboFollowsTheAreasAndItsChoiceLoadsTheObjects)
+{
+    frame->LoadView(CMainFrame::ActivitiesByObjects);
+    QApplication::processEvents(); // the bar lays its entries out
+    CBarSelection &bar = frame->SelectionBar();
+    QComboBox &configurations = bar.Configurations();
+    EXPECT_EQ(bar.LabelText(2), "Configuration");
+    EXPECT_TRUE(configurations.isVisible());
+    EXPECT_FALSE(bar.Skills().isVisible());
+    EXPECT_EQ(configurations.count(), 5);
+    EXPECT_EQ(configurations.currentIndex(), -1) << "the settings name no configuration";
+    EXPECT_TRUE(document->m_objects.IsEmpty());
+    EXPECT_EQ(frame->PlanningView().Gantt().RowCount(), 1) << "no configuration: the all-objects row alone";
+
+    // Checking an area offers only the configurations in it at once; a choice is taken from
+    // the list shown.
+    ui::CCheckComboBox &areas = bar.ServiceAreas();
+    areas.ToggleCheck(ItemOfCode(areas, "A3"));
+    ASSERT_EQ(configurations.count(), 2);
+    EXPECT_EQ(configurations.itemText(1), "[CFG4] - Weir");
+    configurations.setCurrentIndex(1);
+    emit configurations.activated(1);
+    EXPECT_EQ(document->m_settings.cfse, "CFG4");
+    EXPECT_EQ(ListedSettings(*document).cfse, "CFG4");
+    EXPECT_EQ(document->m_currentConfiguration.dsca, "Weir");
+    EXPECT_EQ(frame->m_bBusy, 0);
+
+    areas.ToggleCheck(ItemOfCode(areas, "A3"));
+    areas.ToggleCheck(ItemOfCode(areas, "A1"));
+    ASSERT_EQ(configurations.count(), 2);
+    EXPECT_EQ(configurations.currentIndex(), -1) << "CFG4 lies outside area A1";
+    const int pumpingStation = ItemOfCode(configurations, "CFG1");
+    configurations.setCurrentIndex(pumpingStation);
+    emit configurations.activated(pumpingStation);
+    EXPECT_EQ(document->m_objects.GetCount(), 2);
+    EXPECT_EQ(frame->PlanningView().Gantt().RowCount(), 3) << "the all-objects row and the objects of CFG1";
+    EXPECT_EQ(configurations.currentText(), "[CFG1] - Pumping station") << "the view prepared again keeps it";
+
+    // The stored configuration is shown by the other view by objects too.
+    frame->LoadView(CMainFrame::PlansByObjects);
+    EXPECT_EQ(configurations.currentText(), "[CFG1] - Pumping station");
+    EXPECT_EQ(document->m_currentConfiguration.ccfg, "CFG1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MainFrameTest, vtxtest::bothEngines(), vtxtest::engineName);
