@@ -234,7 +234,7 @@ void CMainFrame::CreateMenusAndToolbar()
     exit->setShortcut(QKeySequence::Quit);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    QMenu *planning = menuBar()->addMenu(tr("&Planning"));
+    QMenu *planning = menuBar()->addMenu(tr("&Actions"));
     QMenu *start = menuBar()->addMenu(tr("&Start"));
     const auto addActions = [this](QMenu *menu, std::span<const int> codes) {
         for (int code : codes) {
@@ -251,6 +251,7 @@ void CMainFrame::CreateMenusAndToolbar()
     addActions(edit, kEditActions);
     m_clipboardCommands = std::make_unique<ClipboardCommands>(*this, m_document, *m_planningCommands, *edit);
     addActions(planning, kPlanningActions);
+    m_planningCommands->InstallAccelerators(*planning);
     addActions(start, kStartActions);
     m_planningCommands->Sessions().AddStartMenuEntries(*start);
 

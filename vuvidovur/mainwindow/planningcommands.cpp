@@ -13,6 +13,9 @@
 #include "vuvidovur/mainwindow/sessioncommands.h"
 #include "vuvidovur/records/conversions.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QShortcut>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -21,6 +24,34 @@
 using namespace vuvidovur::actions;
 using namespace vuvidovur::records;
 using vuvidovur::board::CPlanningGantt;
+
+namespace {
+
+// What the menu bar and the accelerators offer of a planning action on the selection: the
+// chart's offer for its selected bar, or the queue's for its selected row. The queue never
+// interrupts, unassigns or releases. Transfer needs no selection and is always offered.
+struct OfferRule
+{
+    int code;
+    QKeyCombination accelerator;
+    bool vuvidovur::board::CommandFlags::*chart;
+    int QueueCommandStates::*queue;
+};
+
+using Flags = vuvidovur::board::CommandFlags;
+using States = QueueCommandStates;
+const OfferRule kOfferRules[] = {
+    {ActionDispatch::Interrupt, Qt::CTRL | Qt::Key_I, &Flags::canInterrupt, nullptr},
+    {ActionDispatch::RemoveInterruption, Qt::CTRL | Qt::Key_R, &Flags::canRemoveInterruption,
+     &States::removeInterruption},
+    {ActionDispatch::Appointment, Qt::CTRL | Qt::Key_A, &Flags::canAppoint, &States::appointment},
+    {ActionDispatch::RemoveAppointment, Qt::CTRL | Qt::Key_E, &Flags::canRemoveAppointment, &States::removeAppointment},
+    {ActionDispatch::Unassign, Qt::CTRL | Qt::Key_G, &Flags::canUnassign, nullptr},
+    {ActionDispatch::Release, Qt::CTRL | Qt::Key_L, &Flags::canRelease, nullptr},
+    {ActionDispatch::Transfer, Qt::CTRL | Qt::Key_T, nullptr, nullptr},
+};
+
+} // namespace
 
 PlanningCommands::~PlanningCommands() = default;
 
@@ -45,6 +76,31 @@ PlanningCommands::PlanningCommands(CMainFrame &frame, vuvidovur::database::CVuvi
             Show(m_actions.Appointment(*selection, false));
     });
     m_frame.Actions().Register(ActionDispatch::Transfer, [this] { Show(m_actions.Transfer()); });
+    for (const OfferRule &rule : kOfferRules) {
+        if (rule.chart)
+            m_frame.Actions().SetUpdateRule(rule.code, [this, &rule] {
+                if (m_frame.IsListViewActive())
+                    return rule.queue && m_frame.ListView().CommandStates().*rule.queue != 0;
+                return m_frame.PlanningView().Flags().*rule.chart;
+            });
+    }
+}
+
+void PlanningCommands::InstallAccelerators(QMenu &actions)
+{
+    for (QAction *item : actions.actions()) {
+        const auto rule = std::ranges::find(kOfferRules, item->data().toInt(), &OfferRule::code);
+        if (item->isSeparator() || rule == std::end(kOfferRules))
+            continue;
+        const QKeySequence key(rule->accelerator);
+        item->setText(item->text() + u'\t' + key.toString(QKeySequence::NativeText));
+        // The key runs the action only while the menu would offer it.
+        auto *accelerator = new QShortcut(key, &m_frame);
+        QObject::connect(accelerator, &QShortcut::activated, &m_frame, [this, code = rule->code] {
+            if (m_frame.Actions().IsEnabled(code))
+                m_frame.ExecuteActionCode(code);
+        });
+    }
 }
 
 void PlanningCommands::RegisterOnSelection(int code, Action action)

@@ -9,6 +9,7 @@ class CMainFrame;
 class ChartContextMenus;
 class ChartGestures;
 class CProgressHolder;
+class QMenu;
 class QueueDrag;
 class SessionCommands;
 
@@ -36,6 +37,9 @@ public:
     vuvidovur::actions::PlanningActions &Actions() { return m_actions; }
     ChartGestures &Gestures() { return *m_gestures; }
     QueueDrag &QueueDragging() { return *m_queueDrag; }
+    // The menu bar's Actions menu: each action's accelerator, which runs it only while the
+    // active view offers it, as the menu does.
+    void InstallAccelerators(QMenu &actions);
     // The chart's context menus: other parts of the board register their items' commands here.
     ChartContextMenus &Menus() { return *m_menus; }
     SessionCommands &Sessions() { return *m_sessions; }

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <functional>
+
 namespace actionflow {
 
 // Answers the board's modal message boxes while a test drives the widgets: each question
@@ -35,6 +37,8 @@ public:
 
     QList<bool> answers;
     QStringList shown;
+    // Runs with each box before it is answered.
+    std::function<void(QMessageBox &)> onBox;
 
 private:
     void AnswerOpenBox()
@@ -43,6 +47,8 @@ private:
         if (!box || !box->isVisible())
             return;
         shown << box->text();
+        if (onBox)
+            onBox(*box);
         if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
             const bool answer = answers.isEmpty() ? true : answers.takeFirst();
             (answer ? yes : box->button(QMessageBox::No))->click();

@@ -11,6 +11,7 @@
 #include "vuvidovur/actions/actiontexts.h"
 #include "vuvidovur/mainwindow/chartgestures.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/progressdialog.h"
 #include "vuvidovur/mainwindow/queuedrag.h"
 
 #include <QDrag>
@@ -115,6 +116,38 @@ TEST_P(BoardDrags, BarDraggedToAnotherEngineersRowIsSavedAndBothRowsAreRestacked
     EXPECT_LT(gantt().BodyHeight(gantt().BarStyle(moved)), fullHeight);
     EXPECT_LT(gantt().BodyHeight(gantt().BarStyle(BarOf(SO3, B))), fullHeight);
     EXPECT_NE(gantt().BodyTop(gantt().BarStyle(moved)), gantt().BodyTop(gantt().BarStyle(BarOf(SO3, B))));
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
+TEST_P(BoardDrags, ByConfigurationTheOverlapIsAskedOverTheProgressWindowThatClosesWithTheSave)
+{
+    SetViewType(CMainFrame::OrdersByConfiguration);
+    PutOnChart(Order(SO2), A); // 09:00-11:00
+    ServiceOrderRec later = Order(SO3);
+    later.pstm = At(13, 0);
+    later.pftm = At(14, 0);
+    PutOnChart(later, A);
+    QStringList progressShown;
+    boxes.onBox = [&progressShown](QMessageBox &) {
+        QString seen; // empty: no progress window
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            if (const auto *progress = qobject_cast<const CDlgProgress *>(window); progress && progress->isVisible())
+                seen = progress->StatusText() + u' ' + progress->PercentText();
+        progressShown << seen;
+    };
+    erpCalls.clear();
+
+    Drag(ChartPoint(A, 10, 0), ChartPoint(A, 13, 0)); // SO2 to 12:00-14:00, along its own row
+
+    EXPECT_EQ(boxes.shown,
+              QStringList({T(vuvidovur::actions::text::SaveOrder), QStringLiteral("Overlapped with  ") + SO3}));
+    // None while the move is confirmed; half-way while the overlap is asked about.
+    EXPECT_EQ(progressShown, QStringList({QString(), QStringLiteral("Checking Overlap 50%")}));
+    EXPECT_EQ(ErpFunctions().value(0), QStringLiteral("rescheduleorder"));
+    EXPECT_EQ(StartOf(BarOf(SO2, A)), QStringLiteral("12:00:00"));
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<const CDlgProgress *>(window) && window->isVisible());
+    EXPECT_TRUE(frame->isEnabled());
     EXPECT_EQ(frame->m_bBusy, 0);
 }
 

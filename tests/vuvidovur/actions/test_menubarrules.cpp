@@ -1,18 +1,22 @@
-// The Start menu of the main window's menu bar offers each ERP session on the selection by the
-// view type and by what the active view (the chart or the queue) has selected.
+// The Start and Actions menus of the main window's menu bar, and the accelerators of the
+// actions, offer each ERP session and planning action on the selection by the view type and by
+// what the active view (the chart or the queue) has selected.
 
 #include "boardflow.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
+#include <functional>
 #include <set>
 
 using namespace actionflow;
 
 namespace {
 
-const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002");
+const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003"),
+              SO7 = QStringLiteral("SO9000007");
 
 enum class Selected {
     Nothing,
@@ -88,7 +92,7 @@ const RuleCase kRuleCases[] = {
     {"activities by order, queue row", F::ActivitiesByOrder, Selected::QueueRow, kActivitiesByEngineerSelected},
 };
 
-class StartMenuRules : public BoardFlow
+class MenuBarRules : public BoardFlow
 {
 protected:
     void SetUp() override
@@ -98,14 +102,15 @@ protected:
             ShowTheDay(0);
     }
 
-    QMenu &StartMenu()
+    QMenu &Menu(const QString &title)
     {
         for (QAction *action : frame->menuBar()->actions())
-            if (action->menu() && action->text() == QStringLiteral("&Start"))
+            if (action->menu() && action->text() == title)
                 return *action->menu();
-        ADD_FAILURE() << "no Start menu";
+        ADD_FAILURE() << "no menu " << title.toStdString();
         return *frame->menuBar()->addMenu(QString());
     }
+    QMenu &StartMenu() { return Menu(QStringLiteral("&Start")); }
 
     // The view type's queue holds one row of its kind.
     void ShowViewType(int viewType)
@@ -144,20 +149,20 @@ protected:
         QApplication::processEvents();
     }
 
-    // The action codes of the Start menu's entries that it offers once it is about to show.
-    std::set<int> Offered()
+    // The action codes of a menu's entries that it offers once it is about to show.
+    std::set<int> Offered(const QString &title = QStringLiteral("&Start"))
     {
-        QMenu &start = StartMenu();
-        emit start.aboutToShow();
+        QMenu &menu = Menu(title);
+        emit menu.aboutToShow();
         std::set<int> offered;
-        for (const QAction *action : start.actions())
+        for (const QAction *action : menu.actions())
             if (action->data().isValid() && action->isEnabled())
                 offered.insert(action->data().toInt());
         return offered;
     }
 };
 
-TEST_P(StartMenuRules, EachSessionIsOfferedByTheViewTypeAndTheActiveViewsSelection)
+TEST_P(MenuBarRules, EachSessionIsOfferedByTheViewTypeAndTheActiveViewsSelection)
 {
     const qint16 bar = PutOnChart(Order(SO2), A);
     ASSERT_EQ(bar, 0); // bar 0 counts as a selection
@@ -176,7 +181,7 @@ TEST_P(StartMenuRules, EachSessionIsOfferedByTheViewTypeAndTheActiveViewsSelecti
     }
 }
 
-TEST_P(StartMenuRules, TheQueueStaysTheActiveViewWhileTheMenuBarHasTheFocus)
+TEST_P(MenuBarRules, TheQueueStaysTheActiveViewWhileTheMenuBarHasTheFocus)
 {
     ShowViewType(F::OrdersByEngineer);
     emit gantt().BarSelected(PutOnChart(Order(SO2), A));
@@ -194,9 +199,93 @@ TEST_P(StartMenuRules, TheQueueStaysTheActiveViewWhileTheMenuBarHasTheFocus)
     EXPECT_TRUE(erpCalls.first().contains(SO1)) << erpCalls.first().toStdString();
 }
 
+TEST_P(MenuBarRules, TheActionsMenuOffersWhatTheActiveViewsSelectionAllows)
+{
+    // The scenario's ERP keeps no appointments by order at first (planning method 10).
+    const struct
+    {
+        const char *name;
+        std::function<void()> select;
+        std::set<int> offered;
+    } cases[] = {
+        {"nothing selected", [] {}, {D::Transfer}},
+        {"planned order bar",
+         [this] { emit gantt().BarSelected(PutOnChart(Order(SO2), A)); },
+         {D::Unassign, D::Release, D::Transfer}},
+        {"released order bar",
+         [this] { emit gantt().BarSelected(PutOnChart(Order(SO3), B)); },
+         {D::Interrupt, D::Unassign, D::Transfer}},
+        // The queue never interrupts, unassigns or releases.
+        {"free queue row",
+         [this] {
+             PutInQueue(Order(SO1));
+             queue().List().setFocus();
+             queue().List().selectRow(0);
+         },
+         {D::Transfer}},
+        {"interrupted queue row",
+         [this] {
+             PutInQueue(Order(SO7));
+             queue().List().setFocus();
+             queue().List().selectRow(0);
+         },
+         {D::RemoveInterruption, D::Transfer}},
+        // From here on the ERP keeps appointments by order.
+        {"planned order bar, appointments by order",
+         [this] {
+             doc->m_nPlanningMethod = vuvidovur::board::kPlanningMethodByOrder;
+             emit gantt().BarSelected(PutOnChart(Order(SO2), A));
+         },
+         {D::Appointment, D::Unassign, D::Release, D::Transfer}},
+        {"free queue row, appointments by order",
+         [this] {
+             PutInQueue(Order(SO1));
+             queue().List().setFocus();
+             queue().List().selectRow(0);
+         },
+         {D::Appointment, D::Transfer}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        view().ResetSelection();
+        queue().List().setRowCount(0);
+        gantt().setFocus();
+        row.select();
+        QApplication::processEvents();
+        EXPECT_EQ(Offered(QStringLiteral("&Actions")), row.offered);
+    }
+}
+
+TEST_P(MenuBarRules, AnAcceleratorRunsItsActionOnlyWhileTheMenuWouldOfferIt)
+{
+    const qint16 bar = PutOnChart(Order(SO3));
+    gantt().setFocus();
+    QApplication::processEvents();
+    erpCalls.clear();
+
+    // Nothing selected: Ctrl+I interrupts nothing.
+    QTest::keyClick(&gantt(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(erpCalls.isEmpty()) << erpCalls.join(u'\n').toStdString();
+    // A released order cannot be released again.
+    emit gantt().BarSelected(bar);
+    QTest::keyClick(&gantt(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(erpCalls.isEmpty()) << erpCalls.join(u'\n').toStdString();
+
+    QTest::keyClick(&gantt(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(QueueOrders(), QStringList{SO3});
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO3), Filled("osta=15 emno={A} ityn=1 appo=0 09:00-10:00"));
+    EXPECT_EQ(frame->m_bBusy, 0);
+
+    // The menu shows each accelerator beside its entry.
+    QStringList texts;
+    for (const QAction *action : Menu(QStringLiteral("&Actions")).actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("&Interrupt\tCtrl+I"))) << texts.join(u'|').toStdString();
+}
+
 const FlowCase kScenario[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};
 
-INSTANTIATE_TEST_SUITE_P(Board, StartMenuRules,
+INSTANTIATE_TEST_SUITE_P(Board, MenuBarRules,
                          ::testing::Combine(::testing::Values(odbc::Engine::SQLite, odbc::Engine::PostgreSQL),
                                             ::testing::ValuesIn(kScenario)),
                          [](const auto &info) {
