@@ -16,6 +16,7 @@ using namespace vuvidovur::links;
 using namespace vuvidovur::records;
 using vuvidovur::actions::ActionResult;
 using vuvidovur::actions::BoardChange;
+using vuvidovur::actions::Selection;
 
 namespace {
 
@@ -89,29 +90,40 @@ void AssistantCommands::OnScheduleNewOrder()
 
 void AssistantCommands::OnScheduleNewEngineer()
 {
-    ScheduleNewEngineer(m_frame.Planning().CurrentSelection());
+    ScheduleNewEngineer([this] { return m_frame.Planning().CurrentSelection(); });
 }
 
 void AssistantCommands::OnScheduleNewEngineerForBar()
 {
-    const qint16 bar = m_frame.PlanningView().SelectedBar();
-    if (bar >= 0)
-        ScheduleNewEngineer(m_frame.Planning().SelectionOfBar(bar));
+    ScheduleNewEngineer([this]() -> std::optional<Selection> {
+        const qint16 bar = m_frame.PlanningView().SelectedBar();
+        if (bar < 0)
+            return std::nullopt;
+        return m_frame.Planning().SelectionOfBar(bar);
+    });
 }
 
 void AssistantCommands::OnScheduleNewEngineerForQueueRow()
 {
-    CListCtrlView &queue = m_frame.ListView();
-    queue.UpdateSelectionState();
-    if (queue.m_nSelectedRow >= 0)
-        ScheduleNewEngineer(m_frame.Planning().SelectionOfQueueRow(queue.m_nSelectedRow));
+    ScheduleNewEngineer([this]() -> std::optional<Selection> {
+        CListCtrlView &queue = m_frame.ListView();
+        queue.UpdateSelectionState();
+        if (queue.m_nSelectedRow < 0)
+            return std::nullopt;
+        return m_frame.Planning().SelectionOfQueueRow(queue.m_nSelectedRow);
+    });
 }
 
-void AssistantCommands::ScheduleNewEngineer(const std::optional<vuvidovur::actions::Selection> &selection)
+void AssistantCommands::ScheduleNewEngineer(const std::function<std::optional<Selection>()> &selected)
 {
     Step step;
     step.viewType = m_frame.m_nViewType;
-    if (!AssistantViewType(step.viewType) || !selection)
+    // The selection is read only in the views the assistant serves: elsewhere a bar holds
+    // other work than the readers of these views expect.
+    if (!AssistantViewType(step.viewType))
+        return;
+    const std::optional<Selection> selection = selected();
+    if (!selection)
         return;
     step.fromQueue = selection->source == vuvidovur::actions::Selection::Queue;
     step.oldEngineer = step.fromQueue ? QString() : selection->rowEngineer;

@@ -92,7 +92,8 @@ private:
     };
 
     vuvidovur::links::AssistantSetup SetupFromDocument() const;
-    void ScheduleNewEngineer(const std::optional<vuvidovur::actions::Selection> &selection);
+    // Reads the selection with `selected` (in the assistant's view types only) and starts.
+    void ScheduleNewEngineer(const std::function<std::optional<vuvidovur::actions::Selection>()> &selected);
     // Brings the bar of the work the assistant placed into view and selects it.
     void LocatePlacedWork(const QString &orno, int line);
     void Start(Step step);

@@ -330,17 +330,37 @@ TEST_P(AssistantOnTheBoard, ScheduleNewEngineerOnAnActivityMovesItsLine)
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
 }
 
+// Every entry of the assistant: with nothing selected, or in a view type the assistant does not
+// serve (with a row and a bar selected), nothing starts.
 TEST_P(AssistantOnTheBoard, WithNothingSelectedOrInAnotherViewNothingStarts)
 {
+    const std::pair<const char *, std::function<void()>> entries[] = {
+        {"menu bar Schedule New Order", [this] { frame->Assistant().OnScheduleNewOrder(); }},
+        {"menu bar Schedule New Engineer", [this] { frame->Assistant().OnScheduleNewEngineer(); }},
+        {"row menu", [this] { ChooseInChartMenu(ChartContextMenus::ScheduleNewOrder); }},
+        {"bar menu", [this] { ChooseInChartMenu(ChartContextMenus::ScheduleNewEngineer); }},
+        {"queue menu", [this] { frame->QueueMenu().m_scheduleNewEngineer(); }},
+    };
     AddRow(A);
     PutOnChart(Order(SO2));
-    frame->Assistant().OnScheduleNewEngineer();
-    frame->Assistant().OnScheduleNewOrder();
-    EXPECT_EQ(frame->Assistant().RunningSteps(), 0);
-    frame->m_nViewType = CMainFrame::OrdersByConfiguration;
+    frame->ListView().InsertOrderItem(0, Order(SO1));
+    for (const auto &[name, run] : entries) {
+        SCOPED_TRACE(name);
+        run();
+        EXPECT_EQ(frame->Assistant().RunningSteps(), 0);
+    }
     emit gantt().BarSelected(0);
-    frame->Assistant().OnScheduleNewEngineer();
-    EXPECT_EQ(frame->Assistant().RunningSteps(), 0);
+    emit gantt().RowClicked(0, 0);
+    frame->ListView().List().selectRow(0);
+    for (const int viewType : {CMainFrame::OrdersByConfiguration, CMainFrame::ActivitiesByObjects,
+                               CMainFrame::PlansByConfiguration, CMainFrame::PlansByObjects}) {
+        frame->m_nViewType = viewType;
+        for (const auto &[name, run] : entries) {
+            SCOPED_TRACE(std::string(name) + " in view type " + std::to_string(viewType));
+            run();
+            EXPECT_EQ(frame->Assistant().RunningSteps(), 0);
+        }
+    }
 }
 
 TEST_P(AssistantOnTheBoard, GlobalScheduleRunsTheWizardAndTheErpHoldsThePlan)
