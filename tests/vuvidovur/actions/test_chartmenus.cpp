@@ -141,6 +141,25 @@ TEST_P(ChartMenusAndSessions, RowMenuOfTheActivityViewsSchedulesActivitiesAndOpe
     EXPECT_EQ(CallsOf(QStringLiteral("show.engineer.details")), QStringList{Filled("\"{B}\"")});
 }
 
+// The assistant's entries: Schedule New Engineer on a bar of the engineer views, greyed on the
+// bars of the configuration and object views.
+TEST_P(ChartMenusAndSessions, TheBarMenuOffersScheduleNewEngineerInTheEngineerViewsOnly)
+{
+    PutOnChart(Order(SO2), A); // 09:00-11:00
+    const std::pair<int, bool> cases[] = {{CMainFrame::OrdersByEngineer, true},
+                                          {CMainFrame::OrdersByConfiguration, false}};
+    for (const auto &[viewType, offered] : cases) {
+        SCOPED_TRACE(viewType);
+        frame->m_nViewType = viewType;
+        view().State().viewType = viewType;
+        const std::unique_ptr<QMenu> menu = MenuAt(ChartPoint(A, 9, 30));
+        ASSERT_TRUE(menu);
+        QAction *schedule = Item(*menu, ChartContextMenus::ScheduleNewEngineer);
+        ASSERT_TRUE(schedule);
+        EXPECT_EQ(schedule->isEnabled(), offered);
+    }
+}
+
 TEST_P(ChartMenusAndSessions, NoMenuBelowTheLastRow)
 {
     const QPoint below(ChartPoint(C, 10, 0).x(), gantt().layout().rowY(RowOf(C)) + 300);
