@@ -7,6 +7,7 @@
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/progressdialog.h"
 #include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/resources/stringtable.h"
 
@@ -17,10 +18,15 @@ using namespace vuvidovur::records;
 using vuvidovur::actions::ActionResult;
 using vuvidovur::actions::BoardChange;
 using vuvidovur::actions::Selection;
+using vuvidovur::resources::LoadResourceString;
 
 namespace {
 
 constexpr int kMsgNotInSelection = 59580;
+// The progress window while an answer is applied.
+constexpr int kTextUpdating = 32793;
+constexpr int kTextUpdatingData = 32814;
+constexpr int kTextUpdatingScreen = 32816;
 
 bool AssistantViewType(int viewType)
 {
@@ -202,29 +208,46 @@ void AssistantCommands::Start(Step step)
             }
         }
         --m_running;
-        Finish(step, outcome->answer, outcome->notice);
+        ApplyInTurn([this, step, outcome] { Finish(step, outcome->answer, outcome->notice); });
     });
     worker->start();
+}
+
+void AssistantCommands::ApplyInTurn(std::function<void()> apply)
+{
+    m_pendingResults.push_back(std::move(apply));
+    if (m_applying)
+        return;
+    m_applying = true;
+    while (!m_pendingResults.empty()) {
+        const std::function<void()> next = std::move(m_pendingResults.front());
+        m_pendingResults.pop_front();
+        next();
+    }
+    m_applying = false;
 }
 
 void AssistantCommands::Finish(const Step &step, const std::optional<AssistantAnswer> &answer,
                                const std::optional<AssistantNotice> &notice)
 {
     if (notice) {
-        const QString text = vuvidovur::resources::LoadResourceString(notice->id) + notice->detail;
+        const QString text = LoadResourceString(notice->id) + notice->detail;
         m_tell(text, appmessage::Warning);
     }
     // The view may have changed while the assistant worked: its result shows with the next load.
     if (answer && step.viewType == m_frame.m_nViewType) {
+        CProgressHolder progress;
+        progress.StartOwned(&m_frame.PlanningView(), 2, 1, LoadResourceString(kTextUpdating));
+        progress.Step(LoadResourceString(kTextUpdatingData));
         if (step.viewType == CMainFrame::OrdersByEngineer)
-            ApplyOrder(step, *answer);
+            ApplyOrder(step, *answer, progress);
         else
-            ApplyActivity(step, *answer);
+            ApplyActivity(step, *answer, progress);
     }
     emit stepEnded();
 }
 
-void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer)
+void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer, CProgressHolder &progress)
 {
     // The assistant planned the order in the ERP; the planning database follows it.
     ServiceOrderRec order;
@@ -240,6 +263,7 @@ void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer)
     order.pftm = answer.finish;
     m_doc.m_db.Update(order);
 
+    progress.Step(LoadResourceString(kTextUpdatingScreen));
     ServiceOrderRec charted, queued;
     charted.orno = queued.orno = order.orno;
     const bool onChart = m_doc.m_ganttOrders.Find(charted);
@@ -261,7 +285,7 @@ void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer)
         // The database holds the change; the chart keeps what it shows until the next load.
         if (inQueue)
             m_frame.ListView().FindOrderItem(order.orno);
-        m_tell(vuvidovur::resources::LoadResourceString(kMsgNotInSelection), appmessage::Information);
+        m_tell(LoadResourceString(kMsgNotInSelection), appmessage::Information);
         return;
     } else if (onChart) {
         m_doc.m_ganttOrders.Replace(order.orno, order);
@@ -276,7 +300,7 @@ void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer)
     LocatePlacedWork(order.orno, 0);
 }
 
-void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &answer)
+void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &answer, CProgressHolder &progress)
 {
     ServiceOrderRec order;
     order.orno = answer.order;
@@ -295,6 +319,7 @@ void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &a
     activity.assignmentPftm = answer.finish;
     m_doc.m_db.Update(activity);
 
+    progress.Step(LoadResourceString(kTextUpdatingScreen));
     ActivityRec queued = activity;
     const bool inQueue = m_doc.m_queueActivities.Find(queued);
     if (inQueue)
@@ -308,7 +333,7 @@ void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &a
     } else if (m_frame.PlanningView().Gantt().FindRowByKey(answer.engineer) < 0) {
         if (inQueue)
             m_frame.ListView().FindActivityItem(activity);
-        m_tell(vuvidovur::resources::LoadResourceString(kMsgNotInSelection), appmessage::Information);
+        m_tell(LoadResourceString(kMsgNotInSelection), appmessage::Information);
         return;
     } else {
         if (hadBar) {

@@ -9,10 +9,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
 class CMainFrame;
+class CProgressHolder;
 class QProgressDialog;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
@@ -99,12 +101,17 @@ private:
     void Start(Step step);
     void Finish(const Step &step, const std::optional<vuvidovur::links::AssistantAnswer> &answer,
                 const std::optional<vuvidovur::links::AssistantNotice> &notice);
-    void ApplyOrder(const Step &step, const vuvidovur::links::AssistantAnswer &answer);
-    void ApplyActivity(const Step &step, const vuvidovur::links::AssistantAnswer &answer);
+    // Answers are applied one after the other: the progress window lets events through, so an
+    // answer that arrives meanwhile waits until the one being applied is done.
+    void ApplyInTurn(std::function<void()> apply);
+    void ApplyOrder(const Step &step, const vuvidovur::links::AssistantAnswer &answer, CProgressHolder &progress);
+    void ApplyActivity(const Step &step, const vuvidovur::links::AssistantAnswer &answer, CProgressHolder &progress);
 
     CMainFrame &m_frame;
     vuvidovur::database::CVuvidovurDoc &m_doc;
     std::function<void(const vuvidovur::actions::ActionResult &)> m_show;
     std::vector<Running> m_waits;
     int m_running = 0;
+    std::deque<std::function<void()>> m_pendingResults;
+    bool m_applying = false;
 };

@@ -16,6 +16,9 @@ struct StringEntry
 
 // Keep sorted by id: the lookup searches it by halves.
 constexpr StringEntry kStringTable[] = {
+    {32793, "Updating..."},
+    {32814, "Updating Data..."},
+    {32816, "Updating Screen..."},
     {57344, "Ostrel Tarvex"},
     {59142, "Service Centers"},
     {59143, "Service Areas"},

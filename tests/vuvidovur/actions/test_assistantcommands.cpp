@@ -15,10 +15,12 @@
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/progressdialog.h"
 #include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
 #include "vuvidovur/resources/stringtable.h"
 
+#include <QApplication>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QProcess>
@@ -241,6 +243,14 @@ protected:
         EXPECT_EQ(doc->m_queueActivities.GetCount(), 0);
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     }
+    // The progress window open now, if any.
+    static const CDlgProgress *ShownProgress()
+    {
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            if (const auto *progress = qobject_cast<const CDlgProgress *>(window); progress && progress->isVisible())
+                return progress;
+        return nullptr;
+    }
     QString ErpEngineer(const QString &orno) { return erp->store->find(erp::table::orders(), {orno})->text("emno"); }
 
     std::unique_ptr<CMainFrame> frame;
@@ -266,10 +276,18 @@ TEST_P(AssistantOnTheBoard, AnEngineerWithoutARowIsToldAndTheDatabaseHoldsTheCha
 {
     AddRow(A);
     emit gantt().BarSelected(PutOnChart(Order(SO2)));
+    QString progressShown;
+    frame->Assistant().m_tell = [this, &progressShown](const QString &text, int) {
+        told << text;
+        if (const CDlgProgress *progress = ShownProgress())
+            progressShown = progress->StatusText();
+    };
     RunAndWait(&AssistantCommands::OnScheduleNewEngineer);
 
     EXPECT_EQ(Order(SO2).emno, B);
     EXPECT_EQ(told, QStringList{vuvidovur::resources::LoadResourceString(59580)});
+    EXPECT_EQ(progressShown, QStringLiteral("Updating Screen...")) << "told over the update's progress window";
+    EXPECT_EQ(ShownProgress(), nullptr) << "the progress window closed";
     EXPECT_TRUE(BarOn(A, SO2)) << "the old bar stays until the next load";
 }
 
