@@ -29,9 +29,11 @@ QVariant NoDate()
     return QVariant(QMetaType::fromType<core::OleDateTime>());
 }
 
+// The day of a "yyyy-MM-dd" text (anything after it ignored), or no date.
 QVariant Day(const QVariant &text)
 {
-    const QDate day = QDate::fromString(text.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QString value = text.toString();
+    const QDate day = value.size() >= 10 ? QDate::fromString(QStringView(value).left(10), Qt::ISODate) : QDate();
     return day.isValid() ? QVariant::fromValue(core::OleDateTime::fromParts(day.year(), day.month(), day.day()))
                          : NoDate();
 }

@@ -104,7 +104,8 @@ private:
     void DeleteRowAndLog(const QVariantList &key);
     void WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action);
 
-    std::vector<ErpObjectPtr> FullList(erp::Manager &manager);
+    // Every record of the full copy's list calls, mapped and checked, read one at a time.
+    std::vector<QVariantList> FullRows(erp::Manager &manager);
     ErpObjectPtr ReRead(erp::Manager &manager, const ErpObject &object);
 
     CopyContext &m_ctx;
@@ -259,24 +260,31 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     transaction.commit();
 }
 
-std::vector<ErpObjectPtr> FamilyCopy::FullList(erp::Manager &manager)
+std::vector<QVariantList> FamilyCopy::FullRows(erp::Manager &manager)
 {
-    std::vector<ErpObjectPtr> elements;
-    auto take = [&](erp::Enumeration *list) {
-        while (list && list->hasMoreElements())
-            elements.push_back(list->nextElement());
+    std::vector<QVariantList> rows;
+    const auto take = [&](const ErpObject &object) {
+        QVariantList values;
+        values.reserve(qsizetype(m_spec.fields.size()));
+        MapInto(object, true, values);
+        Check(values, true);
+        rows.push_back(std::move(values));
+    };
+    const auto takeAll = [&](erp::Enumeration &list) {
+        while (list.hasMoreElements())
+            take(*list.nextElement());
     };
     if (m_spec.show) {
         if (ErpObjectPtr single = manager.Show())
-            elements.push_back(single);
+            take(*single);
     } else if (m_spec.statusFiltered()) {
         for (const auto &[lowest, highest] : StatusRuns(m_ctx.GetTableFilterFlag(m_spec.code)))
-            take(manager.call(m_spec.listMember, m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)})
-                     .get());
+            takeAll(
+                *manager.call(m_spec.listMember, m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)}));
     } else {
-        take(manager.call(m_spec.listMember, m_spec.listBounds).get());
+        takeAll(*manager.call(m_spec.listMember, m_spec.listBounds));
     }
-    return elements;
+    return rows;
 }
 
 void FamilyCopy::Full()
@@ -291,27 +299,19 @@ void FamilyCopy::Full()
         // is seen again by the next changed copy rather than lost.
         const ClockReading stamp;
         // Every record is read, mapped and checked before the table is touched: an ERP fault or
-        // a value that does not fit its column fails the copy with the mirror as it was. Each
-        // record is mapped again, into the same buffer, as it is written: keeping every mapped
-        // row of a large table costs more in fresh memory than mapping twice.
-        std::vector<ErpObjectPtr> elements = FullList(*manager);
-        QVariantList values;
-        values.reserve(qsizetype(m_spec.fields.size()));
-        for (const ErpObjectPtr &element : elements) {
-            MapInto(*element, true, values);
-            Check(values, true);
-        }
+        // a value that does not fit its column fails the copy with the mirror as it was. The
+        // records are read one at a time and only their mapped rows are kept.
+        std::vector<QVariantList> rows = FullRows(*manager);
 
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
         odbc::Statement &replace = m_ctx.db().prepared(m_whole.replace);
         WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
-        for (ErpObjectPtr &element : elements) {
-            MapInto(*element, true, values);
-            element.reset();
+        for (QVariantList &values : rows) {
             batch.nextRow();
             CopyDatabase::execute(replace, values);
+            values = QVariantList(); // the memory of a large table goes back as it is written
             ++m_ctx.inserted;
         }
         batch.finish();

@@ -49,14 +49,13 @@ double number(const QVariant &bound)
     return value;
 }
 
-bool inRange(ColumnType type, const QVariant &value, const QVariant &low, const QVariant &high)
+double numberOf(const QVariant &value)
 {
-    if (isNumeric(type)) {
-        const double v = value.toDouble();
-        return v >= number(low) && v <= number(high);
+    switch (value.typeId()) {
+    case QMetaType::Int: return *static_cast<const int *>(value.constData());
+    case QMetaType::Double: return *static_cast<const double *>(value.constData());
+    default: return value.toDouble();
     }
-    const QString v = value.toString();
-    return compareText(v, low.toString()) >= 0 && compareText(v, high.toString()) <= 0;
 }
 
 struct Range
@@ -66,46 +65,101 @@ struct Range
     QVariant high;
 };
 
-// Rows of a table within ranges, in key order. A range whose ends are equal is asked of
-// the store directly; the others are applied here.
-std::vector<Row> rowsInRanges(Store &store, const TableDef &table, const std::vector<Range> &ranges)
+// A range with its bounds read once, tested on many values of its column.
+class BoundRange
 {
-    QStringList conditions;
-    QVariantList params;
-    std::vector<Range> rest;
-    for (const Range &r : ranges) {
-        const ColumnDef &column = table.columns()[r.column];
-        const bool exact =
-            isNumeric(column.type) ? number(r.low) == number(r.high) : r.low.toString() == r.high.toString();
-        if (exact) {
-            conditions << column.name + QStringLiteral(" = ?");
-            params << Store::toStored(column.type, isNumeric(column.type) ? QVariant(number(r.low)) : r.low);
+public:
+    BoundRange(ColumnType type, const Range &range) : m_column(range.column), m_numeric(isNumeric(type))
+    {
+        if (m_numeric) {
+            m_lowest = number(range.low);
+            m_highest = number(range.high);
         } else {
-            rest.push_back(r);
+            m_lowestText = range.low.toString();
+            m_highestText = range.high.toString();
         }
     }
-    std::vector<Row> rows;
-    try {
-        rows = store.select(table, conditions.join(QStringLiteral(" AND ")), params);
-    } catch (const StoreError &error) {
-        throw ErpError(error.what());
+
+    int column() const { return m_column; }
+    bool exact() const { return m_numeric ? m_lowest == m_highest : m_lowestText == m_highestText; }
+    // The bound as the store compares it with the column's values.
+    QVariant exactValue() const { return m_numeric ? QVariant(m_lowest) : QVariant(m_lowestText); }
+
+    bool holds(const QVariant &value) const
+    {
+        if (m_numeric) {
+            const double v = numberOf(value);
+            return v >= m_lowest && v <= m_highest;
+        }
+        const QString v = value.toString();
+        return compareText(v, m_lowestText) >= 0 && compareText(v, m_highestText) <= 0;
     }
-    std::erase_if(rows, [&](const Row &row) {
-        return std::any_of(rest.begin(), rest.end(), [&](const Range &r) {
-            return !inRange(table.columns()[r.column].type, row.at(r.column), r.low, r.high);
-        });
-    });
-    return rows;
+
+private:
+    int m_column;
+    bool m_numeric;
+    double m_lowest = 0;
+    double m_highest = 0;
+    QString m_lowestText;
+    QString m_highestText;
+};
+
+bool inRange(ColumnType type, const QVariant &value, const QVariant &low, const QVariant &high)
+{
+    return BoundRange(type, {0, low, high}).holds(value);
 }
 
-std::vector<ErpObjectPtr> objectsOf(const EntityDef &entity, std::vector<Row> rows)
+// Rows of a table within ranges, read one at a time in key order. A range whose ends are
+// equal is asked of the store; the others are tested on each row read. A store fault, at
+// the start or on any row, is an ErpError.
+class RowsInRanges
 {
-    std::vector<ErpObjectPtr> objects;
-    objects.reserve(rows.size());
-    for (Row &row : rows)
-        objects.push_back(std::make_shared<const ErpObject>(entity, std::move(row)));
-    return objects;
-}
+public:
+    RowsInRanges(Store &store, const TableDef &table, const std::vector<Range> &ranges)
+        : m_cursor(open(store, table, ranges, m_tests))
+    {
+    }
+
+    std::optional<Row> next()
+    {
+        try {
+            while (std::optional<Row> row = m_cursor.next()) {
+                if (std::all_of(m_tests.begin(), m_tests.end(),
+                                [&](const BoundRange &r) { return r.holds(row->at(r.column())); }))
+                    return row;
+            }
+            return std::nullopt;
+        } catch (const StoreError &error) {
+            throw ErpError(error.what());
+        }
+    }
+
+private:
+    static RowCursor open(Store &store, const TableDef &table, const std::vector<Range> &ranges,
+                          std::vector<BoundRange> &tests)
+    {
+        QStringList conditions;
+        QVariantList params;
+        for (const Range &r : ranges) {
+            const ColumnDef &column = table.columns()[r.column];
+            BoundRange bound(column.type, r);
+            if (bound.exact()) {
+                conditions << column.name + QStringLiteral(" = ?");
+                params << Store::toStored(column.type, bound.exactValue());
+            } else {
+                tests.push_back(std::move(bound));
+            }
+        }
+        try {
+            return store.cursor(table, conditions.join(QStringLiteral(" AND ")), params);
+        } catch (const StoreError &error) {
+            throw ErpError(error.what());
+        }
+    }
+
+    std::vector<BoundRange> m_tests;
+    RowCursor m_cursor;
+};
 
 std::unique_ptr<Store> openStoreOf(const QString &directoryFile, const QString &busComponent)
 {
@@ -196,11 +250,32 @@ QVariant ErpObject::value(int index, const QString &getter) const
     return m_row.at(index);
 }
 
+Enumeration::Enumeration(Source source) : m_source(std::move(source))
+{
+    readAhead();
+}
+
+Enumeration::Enumeration(std::vector<ErpObjectPtr> elements)
+    : Enumeration([elements = std::move(elements), next = std::size_t(0)]() mutable {
+        return next < elements.size() ? std::move(elements[next++]) : nullptr;
+    })
+{
+}
+
+void Enumeration::readAhead()
+{
+    m_ahead = m_source();
+    if (!m_ahead)
+        m_source = nullptr; // the answer is read whole: let go of what reads it
+}
+
 ErpObjectPtr Enumeration::nextElement()
 {
     if (!hasMoreElements())
         fault(QStringLiteral("The enumeration has no more elements"));
-    return m_elements[m_next++];
+    ErpObjectPtr element = std::move(m_ahead);
+    readAhead();
+    return element;
 }
 
 // ---------------------------------------------------------------------------------
@@ -240,15 +315,19 @@ std::unique_ptr<Enumeration> Manager::call(const QString &member, const QVariant
     for (int i = 0; i < def->rangeColumns.size(); ++i)
         if (!def->rangeColumns[i].isEmpty())
             ranges.push_back({table.require(def->rangeColumns[i]), bounds[2 * i], bounds[2 * i + 1]});
-    return std::make_unique<Enumeration>(objectsOf(*m_entity, rowsInRanges(store(), table, ranges)));
+    return std::make_unique<Enumeration>(
+        [entity = m_entity, rows = std::make_shared<RowsInRanges>(store(), table, ranges)]() -> ErpObjectPtr {
+            std::optional<Row> row = rows->next();
+            return row ? std::make_shared<const ErpObject>(*entity, std::move(*row)) : nullptr;
+        });
 }
 
 ErpObjectPtr Manager::Show()
 {
-    std::vector<Row> rows = rowsInRanges(store(), *m_entity->table, {});
-    if (rows.empty())
+    std::optional<Row> row = RowsInRanges(store(), *m_entity->table, {}).next();
+    if (!row)
         return nullptr;
-    return std::make_shared<const ErpObject>(*m_entity, std::move(rows.front()));
+    return std::make_shared<const ErpObject>(*m_entity, std::move(*row));
 }
 
 void Manager::Close()
@@ -397,19 +476,23 @@ std::unique_ptr<CalendarBatch> CalendarManager::ListUTCActualCalendarForVTX(
     if (batchSize <= 0 || callId < 0 || (callId == 0 && setComplete != QLatin1String("N")))
         fault(QStringLiteral("Invalid batch arguments"));
     const TableDef &table = table::calendarLines();
-    const std::vector<Row> rows = rowsInRanges(store(), table,
-                                               {{table.require(QStringLiteral("ccal")), firstCode, lastCode},
-                                                {table.require(QStringLiteral("ract")), lowestType, highestType},
-                                                {table.require(QStringLiteral("stdt")), fromDate, toDate},
-                                                {table.require(QStringLiteral("sttm")), lowestTime, highestTime}});
-    const std::size_t begin = std::min(rows.size(), std::size_t(callId));
-    const std::size_t end = std::min(rows.size(), begin + std::size_t(batchSize));
+    RowsInRanges rows(store(), table,
+                      {{table.require(QStringLiteral("ccal")), firstCode, lastCode},
+                       {table.require(QStringLiteral("ract")), lowestType, highestType},
+                       {table.require(QStringLiteral("stdt")), fromDate, toDate},
+                       {table.require(QStringLiteral("sttm")), lowestTime, highestTime}});
+    qint32 read = 0;
+    std::optional<Row> row = rows.next();
+    for (; row && read < callId; ++read)
+        row = rows.next();
     std::vector<ErpObjectPtr> lines;
-    for (std::size_t i = begin; i < end; ++i)
-        lines.push_back(std::make_shared<const ErpObject>(entity::calendarLine(), rows[i]));
-    const bool complete = end == rows.size();
+    for (; row && read < callId + batchSize; ++read) {
+        lines.push_back(std::make_shared<const ErpObject>(entity::calendarLine(), std::move(*row)));
+        row = rows.next();
+    }
+    const bool complete = !row;
     return std::make_unique<CalendarBatch>(CalendarLines(std::move(lines)),
-                                           complete ? QStringLiteral("Y") : QStringLiteral("N"), qint32(end));
+                                           complete ? QStringLiteral("Y") : QStringLiteral("N"), read);
 }
 
 std::unique_ptr<Enumeration> CalendarManager::ListChangedCalendarCodes(const QString &firstCode,

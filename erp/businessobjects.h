@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -65,18 +66,27 @@ private:
 };
 using ErpObjectPtr = std::shared_ptr<const ErpObject>;
 
-// The answer of a list call, walked once.
+// The answer of a list call, walked once. Its records are read from the store as they are
+// asked for, one ahead: a fault reading the first is the list call's ErpError, a fault
+// reading a later one the ErpError of the nextElement() that reads it. An answer is never
+// cut short silently.
 class Enumeration
 {
 public:
-    explicit Enumeration(std::vector<ErpObjectPtr> elements) : m_elements(std::move(elements)) { }
+    // Reads the next record; null after the last.
+    using Source = std::function<ErpObjectPtr()>;
+    explicit Enumeration(Source source);
+    // An answer already in hand.
+    explicit Enumeration(std::vector<ErpObjectPtr> elements);
 
-    bool hasMoreElements() const { return m_next < m_elements.size(); }
+    bool hasMoreElements() const { return m_ahead != nullptr; }
     ErpObjectPtr nextElement(); // ErpError past the end
 
 private:
-    std::vector<ErpObjectPtr> m_elements;
-    std::size_t m_next = 0;
+    void readAhead();
+
+    Source m_source;
+    ErpObjectPtr m_ahead;
 };
 
 // The business object of an entity ("ServiceTypes.ServiceTypes"): it tells the audit

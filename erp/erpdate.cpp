@@ -1,5 +1,7 @@
 #include "erp/erpdate.h"
 
+#include "erp/localtimetext.h"
+
 namespace erp {
 
 ErpDate::ErpDate()
@@ -9,7 +11,20 @@ ErpDate::ErpDate()
 
 ErpDate ErpDate::fromEpochSeconds(qint64 seconds)
 {
-    return fromLocal(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime));
+    thread_local LocalZone zone;
+    const std::optional<qint64> wallClock = zone.wallClock(seconds);
+    if (!wallClock)
+        return fromLocal(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime));
+    const WallClockParts parts = partsOfWallClock(*wallClock);
+    ErpDate date{Unset{}};
+    date.m_epochMs = seconds * 1000;
+    date.m_year = parts.year - 1900;
+    date.m_month = parts.month - 1;
+    date.m_day = parts.day;
+    date.m_hours = parts.hour;
+    date.m_minutes = parts.minute;
+    date.m_seconds = parts.second;
+    return date;
 }
 
 ErpDate ErpDate::fromLocal(const QDateTime &local)
@@ -31,7 +46,9 @@ ErpDate ErpDate::none()
 
 int ErpDate::getTimezoneOffset() const
 {
-    return -m_moment.offsetFromUtc() / 60;
+    const qint64 wallClock = wallClockOf(1900 + m_year, m_month + 1, m_day, m_hours, m_minutes, m_seconds);
+    const qint64 moment = m_epochMs / 1000 - (m_epochMs % 1000 < 0 ? 1 : 0);
+    return int(moment - wallClock) / 60;
 }
 
 void ErpDate::rebuild(int year, int month, int day, int hours, int minutes, int seconds)
@@ -43,7 +60,7 @@ void ErpDate::rebuild(int year, int month, int day, int hours, int minutes, int 
 
 void ErpDate::take(const QDateTime &local)
 {
-    m_moment = local;
+    m_epochMs = local.toMSecsSinceEpoch();
     const QDate date = local.date();
     const QTime time = local.time();
     m_year = date.year() - 1900;

@@ -36,8 +36,8 @@ public:
     void setMinutes(int minutes) { rebuild(m_year, m_month, m_day, m_hours, minutes, m_seconds); }
     void setSeconds(int seconds) { rebuild(m_year, m_month, m_day, m_hours, m_minutes, seconds); }
 
-    QDateTime toLocal() const { return m_moment; }
-    qint64 epochSeconds() const { return m_moment.toSecsSinceEpoch(); }
+    QDateTime toLocal() const { return QDateTime::fromMSecsSinceEpoch(m_epochMs, Qt::LocalTime); }
+    qint64 epochSeconds() const { return m_epochMs / 1000; }
 
 private:
     struct Unset
@@ -47,7 +47,9 @@ private:
     void rebuild(int year, int month, int day, int hours, int minutes, int seconds);
     void take(const QDateTime &local);
 
-    QDateTime m_moment;
+    // The moment in milliseconds since 1970, and its local parts: a date is read by its parts
+    // far more often than it is turned into a QDateTime.
+    qint64 m_epochMs = 0;
     int m_year = 0;
     int m_month = 0;
     int m_day = 1;

@@ -2,21 +2,28 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace erp {
 
-// Moments (seconds since 1970) as the local wall-clock texts "yyyy-MM-dd HH:mm:ss" the store
-// keeps, the same text QDateTime gives in Qt::LocalTime. Asking the C library for the local
-// offset re-reads the zone file every time, so the offset is asked at both ends of a span of
-// three hours of UTC time and, when they agree, reused for every moment in it (zones change
-// their offset at most once in so short a time); a span that holds a change of offset converts
-// each of its moments alone. The offsets are those of the zone in force when this object first
-// asks: make a new one after changing the process's zone.
-class LocalTimeTexts
+// The process's local time zone for the conversions the store and the date object make by the
+// million: a moment (seconds since 1970) to its local wall-clock time and back. Asking the C
+// library for the local offset re-reads the zone file every time, so the offset is asked at both
+// ends of a span of three hours of UTC time and, when they agree, reused for every moment in it
+// (zones change their offset at most once in so short a time). Near a change of offset the
+// answer is none, and the caller asks QDateTime. A wall-clock time counts seconds since
+// 1970-01-01 00:00 of the local calendar, as a moment counts them in UTC.
+// The zone is noted with the offsets kept; after tzset() brings in another zone they are
+// forgotten.
+class LocalZone
 {
 public:
-    QString text(qint64 secondsSinceEpoch);
+    // The local wall-clock time of a moment.
+    std::optional<qint64> wallClock(qint64 moment);
+    // The moment of a local wall-clock time, when exactly one moment has it.
+    std::optional<qint64> momentOf(qint64 wallClock);
 
 private:
     static constexpr qint64 kSpan = 3 * 3600;
@@ -28,8 +35,38 @@ private:
         int seconds = 0;
     };
     SpanOffset offsetOfSpan(qint64 span);
+    // The offset of the moments within a span of this one, when it is one offset throughout.
+    std::optional<int> offsetAround(qint64 moment);
+    void forgetAnotherZone();
 
     std::unordered_map<qint64, SpanOffset> m_spans;
+    long m_zoneOffset = 0;
+    int m_zoneDaylight = 0;
+    std::string m_zoneNames[2];
 };
+
+// Moments (seconds since 1970) as the local wall-clock texts "yyyy-MM-dd HH:mm:ss" the store
+// keeps, the same text QDateTime gives in Qt::LocalTime.
+class LocalTimeTexts
+{
+public:
+    QString text(qint64 secondsSinceEpoch);
+
+private:
+    LocalZone m_zone;
+};
+
+// A wall-clock time's calendar parts.
+struct WallClockParts
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+WallClockParts partsOfWallClock(qint64 wallClock);
+qint64 wallClockOf(int year, int month, int day, int hour, int minute, int second);
 
 } // namespace erp

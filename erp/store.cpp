@@ -59,14 +59,14 @@ auto guarded(const QString &what, Step step)
     }
 }
 
-// The local moment of a "yyyy-MM-dd HH:mm:ss" text (anything after it ignored); invalid when
-// the text is not one. Read digit by digit: the general date parser costs more than the rest
-// of a row.
-QDateTime momentFromText(QStringView text)
+// The moment (seconds since 1970) of a local "yyyy-MM-dd HH:mm:ss" text (anything after it
+// ignored); none when the text is not one. Read digit by digit: the general date parser costs
+// more than the rest of a row.
+std::optional<qint64> momentFromText(QStringView text)
 {
     static constexpr qsizetype kLength = 19;
     if (text.size() < kLength)
-        return {};
+        return std::nullopt;
     int fields[6] = {};
     static constexpr struct
     {
@@ -76,19 +76,25 @@ QDateTime momentFromText(QStringView text)
     } kFields[6] = {{0, 4, 0}, {5, 2, u'-'}, {8, 2, u'-'}, {11, 2, u' '}, {14, 2, u':'}, {17, 2, u':'}};
     for (int f = 0; f < 6; ++f) {
         if (kFields[f].before && text[kFields[f].at - 1] != kFields[f].before)
-            return {};
+            return std::nullopt;
         for (qsizetype i = kFields[f].at; i < kFields[f].at + kFields[f].digits; ++i) {
             const char16_t c = text[i].unicode();
             if (c < u'0' || c > u'9')
-                return {};
+                return std::nullopt;
             fields[f] = fields[f] * 10 + (c - u'0');
         }
     }
-    const QDate date(fields[0], fields[1], fields[2]);
-    const QTime time(fields[3], fields[4], fields[5]);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time, Qt::LocalTime);
+    if (!QDate::isValid(fields[0], fields[1], fields[2]) || !QTime::isValid(fields[3], fields[4], fields[5]))
+        return std::nullopt;
+    thread_local LocalZone zone;
+    if (const std::optional<qint64> moment =
+            zone.momentOf(wallClockOf(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5])))
+        return moment;
+    const QDateTime moment(QDate(fields[0], fields[1], fields[2]), QTime(fields[3], fields[4], fields[5]),
+                           Qt::LocalTime);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toSecsSinceEpoch();
 }
 
 // A column's value of the current row as a Row holds it (see Row), read in the column's type
@@ -105,8 +111,7 @@ QVariant rowValue(odbc::Recordset &rs, int position, ColumnType type)
         const odbc::Field<QString> text = rs.text(position);
         if (text.isNull())
             return qint64(0);
-        const QDateTime moment = momentFromText(text.value);
-        return moment.isValid() ? moment.toSecsSinceEpoch() : qint64(0);
+        return momentFromText(text.value).value_or(0);
     }
     }
     return {};
@@ -172,7 +177,12 @@ odbc::Statement &Store::prepared(const QString &sql, const QVariantList &params)
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
         it = m_statements.emplace(sql, m_connection.prepare(sql, odbc::Dialect::Native)).first;
-    odbc::Statement &statement = it->second;
+    bindAll(it->second, sql, params);
+    return it->second;
+}
+
+void Store::bindAll(odbc::Statement &statement, const QString &sql, const QVariantList &params)
+{
     if (params.size() != statement.parameterCount())
         throw StoreError(QStringLiteral("%1: %2 values for %3 parameters")
                              .arg(sql)
@@ -181,7 +191,6 @@ odbc::Statement &Store::prepared(const QString &sql, const QVariantList &params)
                              .toStdString());
     for (int i = 0; i < int(params.size()); ++i)
         bindStored(statement, i + 1, params[i]);
-    return statement;
 }
 
 void Store::bindStored(odbc::Statement &statement, int position, const QVariant &value)
@@ -295,19 +304,57 @@ std::optional<Row> Store::find(const TableDef &table, const QVariantList &key)
     });
 }
 
-std::vector<Row> Store::select(const TableDef &table, const QString &condition, const QVariantList &params,
-                               const QString &orderBy)
+namespace {
+
+QString selectSql(const TableDef &table, const QString &condition, const QString &orderBy)
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columnList(table), table.code());
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? table.key().join(u',') : orderBy);
+    return sql;
+}
+
+} // namespace
+
+std::vector<Row> Store::select(const TableDef &table, const QString &condition, const QVariantList &params,
+                               const QString &orderBy)
+{
+    const QString sql = selectSql(table, condition, orderBy);
     return guarded(sql, [&] {
         odbc::Recordset rs = prepared(sql, params).query();
         std::vector<Row> rows;
         while (rs.next())
             rows.push_back(rowFrom(table, rs));
         return rows;
+    });
+}
+
+RowCursor Store::cursor(const TableDef &table, const QString &condition, const QVariantList &params)
+{
+    const QString sql = selectSql(table, condition, {});
+    return guarded(sql, [&] {
+        odbc::Statement statement = m_connection.prepare(sql, odbc::Dialect::Native);
+        bindAll(statement, sql, params);
+        odbc::Recordset rows = statement.query();
+        return RowCursor(table, sql, std::move(statement), std::move(rows));
+    });
+}
+
+RowCursor::RowCursor(const TableDef &table, QString sql, odbc::Statement statement, odbc::Recordset rows)
+    : m_table(&table)
+    , m_sql(std::move(sql))
+    , m_statement(std::move(statement))
+    , m_rows(std::move(rows))
+{
+}
+
+std::optional<Row> RowCursor::next()
+{
+    return guarded(m_sql, [&]() -> std::optional<Row> {
+        if (!m_rows.next())
+            return std::nullopt;
+        return rowFrom(*m_table, m_rows);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "erp/row.h"
 #include "erp/tables.h"
 #include "platform/odbc/connection.h"
+#include "platform/odbc/recordset.h"
 #include "platform/odbc/statement.h"
 
 #include <QString>
@@ -19,6 +20,25 @@ class StoreError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Rows of a query read one at a time, in the query's order (Store::cursor). It has a statement
+// of its own, so it may stay open while the store runs other statements, and it keeps the
+// engine session alive after the store is gone. A failing read throws StoreError.
+class RowCursor
+{
+public:
+    // The next row; none after the last.
+    std::optional<Row> next();
+
+private:
+    friend class Store;
+    RowCursor(const TableDef &table, QString sql, odbc::Statement statement, odbc::Recordset rows);
+
+    const TableDef *m_table;
+    QString m_sql;
+    odbc::Statement m_statement;
+    odbc::Recordset m_rows;
 };
 
 // One change that the journal recorded: which row of which table, what happened
@@ -54,6 +74,8 @@ public:
     // condition selects every row.
     std::vector<Row> select(const TableDef &table, const QString &condition = {}, const QVariantList &params = {},
                             const QString &orderBy = {});
+    // The same rows as select() gives, read one at a time.
+    RowCursor cursor(const TableDef &table, const QString &condition = {}, const QVariantList &params = {});
     qint64 count(const TableDef &table, const QString &condition = {}, const QVariantList &params = {});
 
     void insert(const Row &row);
@@ -92,6 +114,7 @@ private:
     void createSchema();
     // The statement of `sql`, prepared on first use, with `params` bound.
     odbc::Statement &prepared(const QString &sql, const QVariantList &params);
+    static void bindAll(odbc::Statement &statement, const QString &sql, const QVariantList &params);
 
     QString m_path;
     odbc::Connection m_connection;

@@ -2,6 +2,7 @@
 
 #include "erp/bulkloader.h"
 #include "erp/demodata.h"
+#include "erp/erpdate.h"
 #include "erp/localtimetext.h"
 #include "erp/tables.h"
 
@@ -52,37 +53,76 @@ void inZone(const char *zone, Body body)
 
 } // namespace
 
+const char *const kZones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "ACST-9:30ACDT,M10.1.0,M4.1.0/3",
+                              "NST3:30NDT,M3.2.0,M11.1.0", "<+0545>-5:45"};
+
+// In the process's current zone: every hour of two years, every minute around each change of
+// offset among them, and moments around 1970 and at the ends of the four-digit years.
+std::vector<qint64> MomentsToCompare()
+{
+    const auto offsetAt = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).offsetFromUtc(); };
+    std::vector<qint64> moments;
+    const qint64 start = QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    for (qint64 t = start; t < start + 2 * 366 * 86400; t += 3600) {
+        moments.push_back(t);
+        if (offsetAt(t) != offsetAt(t - 3600))
+            for (qint64 near = t - 5400; near < t + 1800; near += 59)
+                moments.push_back(near);
+    }
+    for (qint64 t : {qint64(-1), qint64(-86400 * 400 - 1), qint64(1), qint64(-30610224000 - 1), qint64(253402300800),
+                     qint64(253402300799)})
+        moments.push_back(t);
+    return moments;
+}
+
 // The store keeps moments as local wall-clock texts; the fast conversion gives the texts of
 // Qt's own local time in every zone: with and without summer time, offsets of half an hour,
 // around the changes of offset, before 1970 and outside the four-digit years.
 TEST(LocalTimeTexts, GiveTheTextsOfQtLocalTime)
 {
-    const char *const zones[] = {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "ACST-9:30ACDT,M10.1.0,M4.1.0/3",
-                                 "NST3:30NDT,M3.2.0,M11.1.0", "<+0545>-5:45"};
-    for (const char *zone : zones) {
+    for (const char *zone : kZones) {
         SCOPED_TRACE(zone);
         inZone(zone, [] {
-            const auto offsetAt = [](qint64 t) {
-                return QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).offsetFromUtc();
-            };
-            std::vector<qint64> moments;
-            // Every hour of two years, and every minute around each change of offset among them.
-            const qint64 start = QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-            for (qint64 t = start; t < start + 2 * 366 * 86400; t += 3600) {
-                moments.push_back(t);
-                if (offsetAt(t) != offsetAt(t - 3600))
-                    for (qint64 near = t - 5400; near < t + 1800; near += 59)
-                        moments.push_back(near);
-            }
-            for (qint64 t : {qint64(-1), qint64(-86400 * 400 - 1), qint64(1), qint64(-30610224000 - 1),
-                             qint64(253402300800), qint64(253402300799)})
-                moments.push_back(t);
             erp::LocalTimeTexts texts;
-            for (qint64 t : moments) {
+            for (qint64 t : MomentsToCompare()) {
                 const QString expected =
                     QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
                 ASSERT_EQ(texts.text(t), expected) << t;
             }
+        });
+    }
+}
+
+// Reading a stored moment back and handing it out as the ERP's date object give what Qt's
+// own local time gives, in every zone, by one zone object that follows each change of zone:
+// a local time that two moments show (or none) is left to Qt.
+TEST(LocalZone, ReadsMomentsAndDatesAsQtLocalTime)
+{
+    erp::LocalZone zone;
+    for (const char *zoneText : kZones) {
+        SCOPED_TRACE(zoneText);
+        inZone(zoneText, [&zone] {
+            const std::vector<qint64> moments = MomentsToCompare();
+            std::size_t answered = 0;
+            for (qint64 t : moments) {
+                const QDateTime local = QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime);
+                const QDate d = local.date();
+                const QTime h = local.time();
+                const qint64 wall = erp::wallClockOf(d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second());
+                const std::optional<qint64> moment = zone.momentOf(wall);
+                if (moment) {
+                    ++answered;
+                    ASSERT_EQ(*moment, QDateTime(d, h, Qt::LocalTime).toSecsSinceEpoch()) << t;
+                }
+                const erp::ErpDate date = erp::ErpDate::fromEpochSeconds(t);
+                ASSERT_EQ(QDateTime(QDate(1900 + date.getYear(), date.getMonth() + 1, date.getDate()),
+                                    QTime(date.getHours(), date.getMinutes(), date.getSeconds())),
+                          QDateTime(d, h))
+                    << t;
+                ASSERT_EQ(date.getTimezoneOffset(), -local.offsetFromUtc() / 60) << t;
+                ASSERT_EQ(date.epochSeconds(), t);
+            }
+            EXPECT_GT(answered, moments.size() / 2) << "the zone answers away from changes of offset";
         });
     }
 }

@@ -8,6 +8,7 @@
 #include "erp/directoryservice.h"
 #include "erp/entities.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,51 @@ TEST_F(BusinessObjectsTest, ListRangesFilterAsGiven)
               QStringList{"OBJ1"});
     EXPECT_TRUE(
         Keys(*numbers->List({"", High(8), "", High(50), 2, 9999}), QStringLiteral("getServiceObject")).isEmpty());
+}
+
+// A list answer is read from the store as it is walked: two answers of one member walk side
+// by side, a closed manager leaves an open answer readable, and a store that fails part way
+// through fails the walk rather than ending it early.
+TEST_F(BusinessObjectsTest, ListAnswersAreReadAsTheyAreWalked)
+{
+    constexpr int kTypes = 3000; // many pages of the store file
+    {
+        Store::Transaction transaction(*fixture.store);
+        Row type(table::serviceTypes());
+        for (int i = 0; i < kTypes; ++i) {
+            type.set("cstp", QStringLiteral("T%1").arg(i, 5, 10, QLatin1Char('0')));
+            type.set("dsca", QString(40, QLatin1Char('d')));
+            fixture.store->insert(type);
+        }
+        transaction.commit();
+    }
+    auto types = Initialized(QStringLiteral("ServiceTypes.ServiceTypesManager"));
+    auto first = types->List({"", High(3)});
+    auto second = types->List({"", High(3)});
+    int walked = 0;
+    while (first->hasMoreElements() && second->hasMoreElements()) {
+        const QString a = first->nextElement()->get(QStringLiteral("getServiceType")).toString();
+        EXPECT_EQ(second->nextElement()->get(QStringLiteral("getServiceType")).toString(), a);
+        if (++walked == kTypes / 2)
+            types->Close();
+    }
+    EXPECT_EQ(walked, kTypes);
+    EXPECT_FALSE(first->hasMoreElements());
+    EXPECT_FALSE(second->hasMoreElements());
+
+    types->Initialize(kBus);
+    Sql("PRAGMA wal_checkpoint(TRUNCATE)"); // every row in the store file itself
+    auto broken = types->List({"", High(3)});
+    ASSERT_TRUE(broken->hasMoreElements());
+    ASSERT_TRUE(QFile::resize(fixture.store->path(), 4 * 4096)) << "the rest of the file is lost";
+    int read = 0;
+    EXPECT_THROW(
+        while (broken->hasMoreElements()) {
+            broken->nextElement();
+            ++read;
+        },
+        ErpError);
+    EXPECT_LT(read, kTypes);
 }
 
 TEST_F(BusinessObjectsTest, ShowGivesTheSingleRecordOrNothing)
