@@ -63,8 +63,9 @@ private:
     std::unique_ptr<erp::CalendarBatch> Batch(erp::CalendarManager &manager, const QString &code, qint32 callId,
                                               const QString &setComplete);
     QVariantList KeyOf(const erp::ErpObject &line) const;
-    void DeleteLine(const erp::ErpObject &line);
-    void InsertLine(const erp::ErpObject &line);
+    void DeleteLine(const QVariantList &key);
+    // Inserts the line; `key` is its KeyOf().
+    void InsertLine(const erp::ErpObject &line, const QVariantList &key);
     void DeleteCalendar(const QString &code);
     std::unique_ptr<erp::CalendarManager> Open();
 
@@ -119,13 +120,13 @@ QVariantList CalendarCopy::KeyOf(const erp::ErpObject &line) const
             line.get(QStringLiteral("getStartTime")).toInt()};
 }
 
-void CalendarCopy::DeleteLine(const erp::ErpObject &line)
+void CalendarCopy::DeleteLine(const QVariantList &key)
 {
     m_ctx.db().execute(QStringLiteral("DELETE FROM tcccp030 WHERE ccal = ? AND ract = ? AND stdt = ? AND sttm = ?"),
-                       KeyOf(line));
+                       key);
 }
 
-void CalendarCopy::InsertLine(const erp::ErpObject &line)
+void CalendarCopy::InsertLine(const erp::ErpObject &line, const QVariantList &key)
 {
     static const QStringList kColumns{QStringLiteral("ccal"), QStringLiteral("ract"), QStringLiteral("stdt"),
                                       QStringLiteral("sttm"), QStringLiteral("endt"), QStringLiteral("entm"),
@@ -138,7 +139,7 @@ void CalendarCopy::InsertLine(const erp::ErpObject &line)
                  QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     const int start = line.get(QStringLiteral("getStartTime")).toInt();
     const int end = line.get(QStringLiteral("getEndTime")).toInt();
-    const QVariantList values = KeyOf(line)
+    const QVariantList values = key
                                 + QVariantList{Day(line.get(QStringLiteral("getEndDate"))),
                                                end,
                                                line.get(QStringLiteral("getCumulativeTime")),
@@ -177,8 +178,9 @@ void CalendarCopy::Full()
         for (const QString &code : calendars)
             FetchLines(*manager, code, [this, &batch](const erp::ErpObject &line) {
                 batch.nextRow();
-                DeleteLine(line);
-                InsertLine(line);
+                const QVariantList key = KeyOf(line);
+                DeleteLine(key);
+                InsertLine(line, key);
             });
         batch.finish();
         m_ctx.UpdateLastCopyTime(kTable, stamp.local());
@@ -213,7 +215,7 @@ void CalendarCopy::Changed()
                 if (!used)
                     continue;
                 DeleteCalendar(code);
-                FetchLines(*manager, code, [this](const erp::ErpObject &line) { InsertLine(line); });
+                FetchLines(*manager, code, [this](const erp::ErpObject &line) { InsertLine(line, KeyOf(line)); });
             }
         }
         manager->Close();
@@ -237,7 +239,8 @@ void CalendarCopy::One(const QString &code)
         if (std::unique_ptr<erp::CalendarBatch> first = FirstBatch(*manager, code)) {
             DeleteCalendar(code);
             FetchLines(
-                *manager, code, [this](const erp::ErpObject &line) { InsertLine(line); }, std::move(first));
+                *manager, code, [this](const erp::ErpObject &line) { InsertLine(line, KeyOf(line)); },
+                std::move(first));
         }
         m_ctx.LogCopyCounts(kTable);
         manager->Close();

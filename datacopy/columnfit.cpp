@@ -60,7 +60,10 @@ QString Misfit(const dbschema::Column &column, const QVariant &value)
     case Kind::FixedText:
     case Kind::TimeOfDay: {
         const int width = column.kind == Kind::TimeOfDay ? 8 : column.width;
-        const int length = odbc::characterCount(value.toString());
+        const QString text = value.toString();
+        if (text.size() <= width)
+            return {}; // no more characters than UTF-16 units
+        const int length = odbc::characterCount(text);
         if (length > width)
             return QStringLiteral("the text holds %1 characters; the column takes %2").arg(length).arg(width);
         return {};

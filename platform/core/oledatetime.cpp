@@ -1,5 +1,7 @@
 #include "platform/core/oledatetime.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 
 namespace core {
@@ -57,10 +59,7 @@ OleDateTime::Parts OleDateTime::parts() const
         seconds -= kSecondsPerDay;
         whole += m_days < 0 ? -1 : 1;
     }
-    const QDate date = QDate::fromJulianDay(qint64(whole) + kJulianDayOfEpoch);
-    p.year = date.year();
-    p.month = date.month();
-    p.day = date.day();
+    QDate::fromJulianDay(qint64(whole) + kJulianDayOfEpoch).getDate(&p.year, &p.month, &p.day);
     p.hour = int(seconds / 3600);
     p.minute = int(seconds / 60 % 60);
     p.second = int(seconds % 60);
@@ -107,10 +106,9 @@ QString OleDateTime::format(const QString &pattern) const
     if (m_status == Status::Invalid)
         return QStringLiteral("Invalid DateTime");
     const Parts p = parts();
-    QString out;
-    out.reserve(pattern.size() + 8);
-    // The fields of a valid value are never negative; digits are written straight in, as this
-    // runs for every date a statement binds.
+    // The fields of a valid value are never negative; digits are written straight into a
+    // buffer that becomes the text at once, as this runs for every date a statement binds.
+    QVarLengthArray<char16_t, 64> out;
     const auto padded = [&out](int value, int width) {
         char16_t digits[10];
         int count = 0;
@@ -119,15 +117,15 @@ QString OleDateTime::format(const QString &pattern) const
             value /= 10;
         } while (value > 0 && count < 10);
         for (int i = count; i < width; ++i)
-            out += u'0';
+            out.append(u'0');
         while (count > 0)
-            out += QChar(digits[--count]);
+            out.append(digits[--count]);
     };
     const auto two = [&padded](int value) { padded(value, 2); };
     for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c != QLatin1Char('%') || i + 1 == pattern.size()) {
-            out += c;
+        const char16_t c = pattern.at(i).unicode();
+        if (c != u'%' || i + 1 == pattern.size()) {
+            out.append(c);
             continue;
         }
         switch (pattern.at(++i).unicode()) {
@@ -138,14 +136,14 @@ QString OleDateTime::format(const QString &pattern) const
         case 'H': two(p.hour); break;
         case 'M': two(p.minute); break;
         case 'S': two(p.second); break;
-        case '%': out += QLatin1Char('%'); break;
+        case '%': out.append(u'%'); break;
         default:
-            out += QLatin1Char('%');
-            out += pattern.at(i);
+            out.append(u'%');
+            out.append(pattern.at(i).unicode());
             break;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
 }
 
 } // namespace core
