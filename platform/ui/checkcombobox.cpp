@@ -6,6 +6,8 @@
 #include <QStandardItemModel>
 #include <QStylePainter>
 
+#include <utility>
+
 namespace ui {
 
 CCheckComboBox::CCheckComboBox(QWidget *parent) : QComboBox(parent)
@@ -69,12 +71,20 @@ QStringList CCheckComboBox::CheckedTexts() const
     return texts;
 }
 
+void CCheckComboBox::showPopup()
+{
+    m_pressInList = false;
+    QComboBox::showPopup();
+}
+
 bool CCheckComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_pressInList = true;
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = view()->indexAt(mouse->position().toPoint());
-        if (index.isValid())
+        if (index.isValid() && std::exchange(m_pressInList, false))
             ToggleCheck(index.row());
         return true; // the list stays open
     }

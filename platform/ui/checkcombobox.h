@@ -22,6 +22,7 @@ public:
     QStringList CheckedTexts() const;
     // Toggles the mark of the item, as a click in the open list does.
     void ToggleCheck(int index);
+    void showPopup() override;
 
 signals:
     // The user or the program changed the mark of the item.
@@ -33,6 +34,10 @@ protected:
 
 private:
     void MakeCheckable(int first, int last);
+
+    // A button was pressed in the open list: only its release marks an item, not the release of
+    // the click that opened the list over the item under the mouse.
+    bool m_pressInList = false;
 };
 
 } // namespace ui

@@ -46,3 +46,22 @@ TEST(CheckComboBox, MarksBySetCheckAndByClicksInTheOpenList)
     box.addItems({"A"});
     EXPECT_EQ(box.GetCheck(0), 0); // new items come unchecked
 }
+
+TEST(CheckComboBox, TheReleaseOfTheClickThatOpensTheListMarksNothing)
+{
+    vtxtest::EnsureApplication<QApplication>("test_checkcombobox");
+    ui::CCheckComboBox box;
+    box.addItems({"WORK", "HOLI"});
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.showPopup(); // the press on the closed box opens the list over its current item ...
+    QAbstractItemView *list = box.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QPoint work = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, work); // ... where the button comes up
+    EXPECT_EQ(box.GetCheck(0), 0);
+    EXPECT_TRUE(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, work);
+    EXPECT_EQ(box.GetCheck(0), 1);
+    box.hidePopup();
+}
