@@ -52,7 +52,7 @@ CBarAvailability::CBarAvailability(QWidget *parent)
     setTabOrder(m_types, m_from);
     setTabOrder(m_from, m_to);
     connect(m_types, &ui::CCheckComboBox::CheckChanged, this, &CBarAvailability::OnCloseUpAvailabilityType);
-    ResetControls();
+    HideTypes();
 }
 
 QString CBarAvailability::LabelText() const
@@ -70,6 +70,7 @@ void CBarAvailability::Prepare(CVuvidovurDoc &document)
 void CBarAvailability::HideTypes()
 {
     ResetControls();
+    m_typesEntry->setVisible(false);
 }
 
 void CBarAvailability::ResetControls()
@@ -77,14 +78,13 @@ void CBarAvailability::ResetControls()
     m_bFilling = true;
     m_label->clear();
     m_types->clear();
-    m_typesEntry->setVisible(false);
     m_bFilling = false;
 }
 
 void CBarAvailability::FillAvailabilityTypes()
 {
     m_label->setText(LoadResourceString(kAvailabilityTypesText));
-    m_typesEntry->setVisible(true);
+    m_typesEntry->setVisible(true); // shown before, it keeps the focus it has
     m_bFilling = true;
     barsettings::FillEntries(*m_types, m_pDoc->m_availabilityTypes, false, TypeCode,
                              [](const CodeDescRec &type) { return type.dsca; });

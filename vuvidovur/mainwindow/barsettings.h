@@ -31,19 +31,23 @@ inline int ItemOf(int position, bool blankEntry)
 }
 
 // Fills a combo with the entries "[code] - description" of a list, the blank entry first where
-// the list has one, and makes its drop-down 8 pixels wide per character of the longest entry.
+// the list has one, and makes its drop-down wide enough for the longest entry: 8 pixels per
+// character, or more where the font needs it (with room for the check mark and the scroll bar).
 template<typename List, typename Code, typename Description>
 void FillEntries(QComboBox &combo, const List &list, bool blankEntry, Code code, Description description)
 {
     if (blankEntry)
         combo.addItem(vuvidovur::settingsui::SelectionEntryText(QStringLiteral(" "), QString()));
-    int longest = 0;
+    int characters = 0;
+    int pixels = 0;
     for (const auto &record : list) {
         const QString text = vuvidovur::settingsui::SelectionEntryText(code(record), description(record));
-        longest = std::max(longest, int(text.size()));
+        characters = std::max(characters, int(text.size()));
+        pixels = std::max(pixels, combo.fontMetrics().horizontalAdvance(text));
         combo.addItem(text);
     }
-    combo.view()->setMinimumWidth(8 * longest);
+    const int markAndScrollBar = 4 * combo.fontMetrics().height();
+    combo.view()->setMinimumWidth(list.IsEmpty() ? 0 : std::max(8 * characters, pixels + markAndScrollBar));
 }
 
 // Checks exactly the items whose codes the selection text holds (a text of ^10 does not hold

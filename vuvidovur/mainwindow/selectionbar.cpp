@@ -74,6 +74,7 @@ CBarSelection::CBarSelection(QWidget *parent)
     connect(m_skills, &ui::CCheckComboBox::CheckChanged, this, &CBarSelection::OnCloseUpSkill);
     connect(m_configurations, &QComboBox::activated, this, &CBarSelection::OnKillFocusConfiguration);
     ResetControls();
+    UpdateComboVisibility();
 }
 
 QString CBarSelection::LabelText(int slot) const
@@ -98,6 +99,7 @@ void CBarSelection::Prepare(CVuvidovurDoc &document, int viewType)
         FillConfigurations();
     else
         FillSkills();
+    UpdateComboVisibility();
     m_bReady = 1;
 }
 
@@ -105,17 +107,21 @@ void CBarSelection::ResetControls()
 {
     for (QLabel *label : m_labels)
         label->clear();
-    for (auto [combo, action] : m_comboEntries) {
+    for (auto [combo, action] : m_comboEntries)
         combo->clear();
-        action->setVisible(false);
-    }
+    m_shownCombos.clear();
 }
 
 void CBarSelection::ShowCombo(QComboBox *combo)
 {
-    for (auto [shown, action] : m_comboEntries)
-        if (shown == combo)
-            action->setVisible(true);
+    m_shownCombos << combo;
+}
+
+void CBarSelection::UpdateComboVisibility()
+{
+    // A combo shown before and after keeps the focus it has.
+    for (auto [combo, action] : m_comboEntries)
+        action->setVisible(m_shownCombos.contains(combo));
 }
 
 void CBarSelection::FillServiceCenters()

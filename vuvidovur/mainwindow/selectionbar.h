@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QToolBar>
 
 #include <array>
@@ -67,7 +68,9 @@ private:
     // Restores checks from the settings without writing them back.
     void RestoreWithoutStoring(const std::function<void()> &restore);
     bool ShowsConfigurations() const;
+    // The combos a preparation fills are shown, the others hidden, when it ends.
     void ShowCombo(QComboBox *combo);
+    void UpdateComboVisibility();
 
     static constexpr int SlotCount = 3;
     std::array<QLabel *, SlotCount> m_labels{};
@@ -77,4 +80,5 @@ private:
     QComboBox *m_configurations;
     // Each combo with its toolbar entry, which shows or hides it.
     std::array<std::pair<QComboBox *, QAction *>, 4> m_comboEntries{};
+    QList<QComboBox *> m_shownCombos;
 };
