@@ -42,6 +42,9 @@ void AnalysisCommands::Install(QMenuBar &menuBar)
     m_capacity->setData(CapacityCalculatorCommand);
     m_overtime = options->addAction(tr("O&vertime Info"), this, &AnalysisCommands::OnOvertimeInfo);
     m_overtime->setData(OvertimeInfoCommand);
+    m_orderProgress = options->addAction(ActionDispatch::MenuText(ActionDispatch::OrderProgress), this,
+                                         [this] { m_frame.ExecuteActionCode(ActionDispatch::OrderProgress); });
+    m_orderProgress->setData(ActionDispatch::OrderProgress);
     connect(options, &QMenu::aboutToShow, this, &AnalysisCommands::UpdateCommandStates);
     m_frame.Actions().Register(ActionDispatch::OrderProgress, [this] { OnOrderProgress(); });
 }
@@ -51,6 +54,7 @@ void AnalysisCommands::UpdateCommandStates()
     const bool engineersListed = CMainFrame::HasQueue(m_frame.m_nViewType);
     m_capacity->setEnabled(engineersListed);
     m_overtime->setEnabled(engineersListed);
+    m_orderProgress->setEnabled(m_frame.Actions().IsEnabled(ActionDispatch::OrderProgress));
 }
 
 void AnalysisCommands::OnCapacityCalculator()

@@ -12,8 +12,8 @@ class QAction;
 class QDialog;
 class QMenuBar;
 
-// The analysis commands of the main window: the capacity calculator and the overtime info (menu
-// "Options"), and the progress of the selected order (action code 190).
+// The analysis commands of the main window: the capacity calculator, the overtime info and the
+// progress of the selected order (menu "Options"; the order progress also under action code 190).
 class AnalysisCommands : public QObject
 {
     Q_OBJECT
@@ -33,7 +33,8 @@ public:
     void OnCapacityCalculator();
     void OnOvertimeInfo();
     void OnOrderProgress();
-    // The calculator and the overtime info serve the views that list engineers with a queue.
+    // The calculator and the overtime info serve the views that list engineers with a queue; the
+    // order progress is offered by the update rule of its action code.
     void UpdateCommandStates();
 
     // The order number of the selection: the bar's or the row's order, the activity's or the
@@ -51,4 +52,5 @@ private:
     SelectionSource m_selection;
     QAction *m_capacity = nullptr;
     QAction *m_overtime = nullptr;
+    QAction *m_orderProgress = nullptr;
 };

@@ -93,8 +93,7 @@ constexpr int kStartActions[] = {ActionDispatch::ServiceOrders,
                                  ActionDispatch::Engineers,
                                  ActionDispatch::MaterialRequirementLines,
                                  ActionDispatch::LaborRequirementLines,
-                                 ActionDispatch::OtherRequirementLines,
-                                 ActionDispatch::OrderProgress};
+                                 ActionDispatch::OtherRequirementLines};
 
 } // namespace
 

@@ -1,4 +1,4 @@
-// The Start and Actions menus of the main window's menu bar, and the accelerators of the
+// The Start, Options and Actions menus of the main window's menu bar, and the accelerators of the
 // actions, offer each ERP session and planning action on the selection by the view type and by
 // what the active view (the chart or the queue) has selected.
 
@@ -150,14 +150,21 @@ protected:
     }
 
     // The action codes of a menu's entries that it offers once it is about to show.
-    std::set<int> Offered(const QString &title = QStringLiteral("&Start"))
+    std::set<int> Offered(const QString &title)
     {
         QMenu &menu = Menu(title);
         emit menu.aboutToShow();
         std::set<int> offered;
         for (const QAction *action : menu.actions())
-            if (action->data().isValid() && action->isEnabled())
+            if (action->isEnabled() && ActionDispatch::IndexOf(action->data().toInt()) >= 0)
                 offered.insert(action->data().toInt());
+        return offered;
+    }
+    // The sessions of the Start menu, and Order Progress of the Options menu.
+    std::set<int> OfferedSessions()
+    {
+        std::set<int> offered = Offered(QStringLiteral("&Start"));
+        offered.merge(Offered(QStringLiteral("&Options")));
         return offered;
     }
 };
@@ -170,7 +177,7 @@ TEST_P(MenuBarRules, EachSessionIsOfferedByTheViewTypeAndTheActiveViewsSelection
         SCOPED_TRACE(rule.name);
         ShowViewType(rule.viewType);
         Select(rule.selected, bar);
-        EXPECT_EQ(Offered(), rule.offered);
+        EXPECT_EQ(OfferedSessions(), rule.offered);
         EXPECT_EQ(frame->m_bBusy, 0);
     }
     // The entries without an action code stay offered whatever is selected.
