@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -31,19 +32,23 @@ void dropJournalTriggers(const QString &path)
     sqlite3_close(db);
 }
 
+// Each load is timed from its start to its commit, like the bare copy: closing the store (the
+// last connection's checkpoint) and removing its files are left out of both.
 void BM_LoadDemoData(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        erp::Store store(dir.filePath(QStringLiteral("erp.db")));
+        auto store = std::make_unique<erp::Store>(dir.filePath(QStringLiteral("erp.db")));
         state.ResumeTiming();
         const int orders = int(state.range(0));
-        const qint64 rows = erp::loadDemoData(store, 1, erp::DemoSizes::forOrders(orders), kToday);
+        const qint64 rows = erp::loadDemoData(*store, 1, erp::DemoSizes::forOrders(orders), kToday);
         state.counters["rows"] = double(rows);
         state.PauseTiming();
-        if (store.count(erp::table::orders()) != orders || store.count(erp::table::activities()) <= orders)
+        if (store->count(erp::table::orders()) != orders || store->count(erp::table::activities()) <= orders)
             state.SkipWithError("the store does not hold the orders and activities generated");
+        store.reset();
+        dir.remove();
         state.ResumeTiming();
     }
 }
@@ -59,10 +64,14 @@ void BM_LoadWithoutJournal(benchmark::State &state)
         }
         dropJournalTriggers(path);
         state.ResumeTiming();
-        erp::BulkLoader loader(path);
+        auto loader = std::make_unique<erp::BulkLoader>(path);
         erp::DemoGenerator(1, erp::DemoSizes::forOrders(int(state.range(0))), kToday)
-            .generate([&](const erp::Row &row) { loader.add(row); });
-        loader.commit();
+            .generate([&](const erp::Row &row) { loader->add(row); });
+        loader->commit();
+        state.PauseTiming();
+        loader.reset();
+        dir.remove();
+        state.ResumeTiming();
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace erp {
 
 namespace {
@@ -42,9 +44,10 @@ BulkLoader::BulkLoader(const QString &path)
     try {
         m_connection = odbc::Connection::openConnectionString(
             QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(path)));
-        // WAL with normal syncing stays safe; a larger page cache keeps the key indexes in memory.
+        // WAL with normal syncing stays safe. The page cache holds every page a large demo load
+        // changes (it grows only as far as needed), so none is written out twice.
         m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
-        m_connection.execute(QStringLiteral("PRAGMA cache_size=-65536"), odbc::Dialect::Native);
+        m_connection.execute(QStringLiteral("PRAGMA cache_size=-262144"), odbc::Dialect::Native);
         m_transaction.emplace(m_connection);
     } catch (const odbc::DbError &error) {
         raise(QStringLiteral("cannot open ") + path, error);
@@ -56,10 +59,8 @@ BulkLoader::~BulkLoader() = default;
 BulkLoader::TableLoad &BulkLoader::loadOf(const TableDef &table)
 {
     auto it = m_loads.find(&table);
-    if (it == m_loads.end()) {
+    if (it == m_loads.end())
         it = m_loads.emplace(&table, startLoad(table)).first;
-        m_tablesInOrder.push_back(&table);
-    }
     return it->second;
 }
 
@@ -94,24 +95,56 @@ void BulkLoader::journalAndRestoreTrigger(const TableDef &table, const TableLoad
     m_connection.execute(load.insertTrigger, odbc::Dialect::Native);
 }
 
-void BulkLoader::add(const Row &row)
+StoredRow::StoredRow(const Row &row) : m_table(&row.table())
 {
-    odbc::Statement &statement = loadOf(row.table()).insert;
     const auto &columns = row.table().columns();
+    m_values.reserve(columns.size());
+    for (int i = 0; i < int(columns.size()); ++i)
+        m_values.push_back(Store::storedValue(columns[i].type, row.at(i)));
+}
+
+template<typename BindValues>
+void BulkLoader::insert(const TableDef &table, BindValues bindValues)
+{
+    odbc::Statement &statement = loadOf(table).insert;
     try {
-        for (int i = 0; i < int(columns.size()); ++i)
-            Store::bindColumn(statement, i + 1, columns[i].type, row.at(i));
+        bindValues(statement);
         statement.execute();
     } catch (const odbc::DbError &error) {
-        raise(QStringLiteral("insert into ") + row.table().code(), error);
+        raise(QStringLiteral("insert into ") + table.code(), error);
     }
     ++m_rows;
+}
+
+void BulkLoader::add(const Row &row)
+{
+    insert(row.table(), [&](odbc::Statement &statement) {
+        const auto &columns = row.table().columns();
+        for (int i = 0; i < int(columns.size()); ++i)
+            Store::bindColumn(statement, i + 1, columns[i].type, row.at(i));
+    });
+}
+
+void BulkLoader::add(const StoredRow &row)
+{
+    insert(row.table(), [&](odbc::Statement &statement) {
+        const auto &values = row.values();
+        for (int i = 0; i < int(values.size()); ++i)
+            Store::bindStoredValue(statement, i + 1, values[i]);
+    });
 }
 
 void BulkLoader::commit()
 {
     try {
-        for (const TableDef *table : m_tablesInOrder)
+        // Table by table in the order of their codes, the order of the journal's index, so that a
+        // load into an empty journal adds each index entry at its end.
+        std::vector<const TableDef *> tables;
+        for (const auto &[table, load] : m_loads)
+            tables.push_back(table);
+        std::sort(tables.begin(), tables.end(),
+                  [](const TableDef *a, const TableDef *b) { return a->code() < b->code(); });
+        for (const TableDef *table : tables)
             journalAndRestoreTrigger(*table, m_loads.at(table));
         m_transaction->commit();
     } catch (const odbc::DbError &error) {

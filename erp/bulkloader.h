@@ -1,6 +1,7 @@
 #pragma once
 
 #include "erp/row.h"
+#include "erp/store.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/statement.h"
 
@@ -11,6 +12,21 @@
 #include <vector>
 
 namespace erp {
+
+// A row with each value as the store keeps it (Store::storedValue): the conversion done ahead of
+// the write, for instance on the thread that makes the rows while the loader writes.
+class StoredRow
+{
+public:
+    explicit StoredRow(const Row &row);
+
+    const TableDef &table() const { return *m_table; }
+    const std::vector<Store::StoredValue> &values() const { return m_values; }
+
+private:
+    const TableDef *m_table;
+    std::vector<Store::StoredValue> m_values;
+};
 
 // Writes many rows into a store file in one transaction, one prepared insert per table.
 // Every loaded row of a table that journals its inserts is journalled as an insert, as the
@@ -27,6 +43,7 @@ public:
     BulkLoader &operator=(const BulkLoader &) = delete;
 
     void add(const Row &row);
+    void add(const StoredRow &row);
     void commit();
     qint64 rows() const { return m_rows; }
 
@@ -40,11 +57,13 @@ private:
     TableLoad &loadOf(const TableDef &table);
     TableLoad startLoad(const TableDef &table);
     void journalAndRestoreTrigger(const TableDef &table, const TableLoad &load);
+    // Runs the table's insert with its parameters bound by `bindValues`.
+    template<typename BindValues>
+    void insert(const TableDef &table, BindValues bindValues);
 
     odbc::Connection m_connection;
     std::optional<odbc::Transaction> m_transaction;
     std::map<const TableDef *, TableLoad> m_loads;
-    std::vector<const TableDef *> m_tablesInOrder;
     qint64 m_rows = 0;
 };
 

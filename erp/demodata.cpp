@@ -488,8 +488,9 @@ struct GenerationStopped
 {
 };
 
-constexpr std::size_t kRowsPerBatch = 2048;
-constexpr std::size_t kBatchesAhead = 8;
+// Small batches, few ahead: the rows in flight stay in the processor's caches.
+constexpr std::size_t kRowsPerBatch = 256;
+constexpr std::size_t kBatchesAhead = 4;
 
 } // namespace
 
@@ -501,16 +502,16 @@ qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QD
     parameters.set("untd", QStringLiteral("h")).set("lrtu", QStringLiteral("hour")).set("mxit", 48.0);
     loader.add(parameters);
 
-    // Making the rows costs about half as much as writing them: they are made on a thread of
-    // their own while this one writes, in the order made.
-    BatchQueue<Row> queue(kBatchesAhead);
+    // Making the rows and their stored values costs about half as much as writing them: they
+    // are made on a thread of their own while this one writes, in the order made.
+    BatchQueue<StoredRow> queue(kBatchesAhead);
     std::exception_ptr generationError;
     std::thread generation([&] {
         try {
-            std::vector<Row> batch;
+            std::vector<StoredRow> batch;
             batch.reserve(kRowsPerBatch);
             DemoGenerator(seed, sizes, today).generate([&](const Row &row) {
-                batch.push_back(row);
+                batch.emplace_back(row);
                 if (batch.size() < kRowsPerBatch)
                     return;
                 if (!queue.push(std::exchange(batch, {})))
@@ -529,8 +530,8 @@ qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QD
             queue.stop();
             generation.join();
         });
-        while (std::optional<std::vector<Row>> batch = queue.pop())
-            for (const Row &row : *batch)
+        while (std::optional<std::vector<StoredRow>> batch = queue.pop())
+            for (const StoredRow &row : *batch)
                 loader.add(row);
     }
     if (generationError)

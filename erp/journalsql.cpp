@@ -36,6 +36,18 @@ const char *const kColumns = "erpjournal (tabl, key1, key2, key3, actn, chtm)";
 
 } // namespace
 
+QString createJournal()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS erpjournal (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "tabl VARCHAR(16) NOT NULL, key1 VARCHAR(60) NOT NULL, key2 VARCHAR(60) NOT NULL, "
+                          "key3 VARCHAR(60) NOT NULL, actn CHAR(1) NOT NULL, chtm INTEGER NOT NULL)");
+}
+
+QString createTimeIndex()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS erpjournal_time ON erpjournal (tabl, chtm)");
+}
+
 QStringList triggers(const TableDef &table)
 {
     QStringList sql;

@@ -11,6 +11,10 @@
 // writes the inserts' rows itself, with the same values.
 namespace erp::journalsql {
 
+// The journal table and its index by table and time.
+QString createJournal();
+QString createTimeIndex();
+
 // The triggers that journal every insert, update and delete of the table.
 QStringList triggers(const TableDef &table);
 

@@ -33,6 +33,12 @@ public:
         m_values[m_table->require(QLatin1StringView(column))] = value;
         return *this;
     }
+    template<std::size_t N>
+    Row &set(const char (&column)[N], QVariant &&value)
+    {
+        m_values[m_table->require(QLatin1StringView(column))] = std::move(value);
+        return *this;
+    }
 
     const QVariant &at(int index) const { return m_values[index]; }
     void setAt(int index, const QVariant &value) { m_values[index] = value; }

@@ -214,13 +214,8 @@ void Store::bindStored(odbc::Statement &statement, int position, const QVariant 
 void Store::createSchema()
 {
     guarded(QStringLiteral("cannot create the ERP store's tables"), [this] {
-        m_connection.execute(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS erpjournal (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "tabl VARCHAR(16) NOT NULL, key1 VARCHAR(60) NOT NULL, key2 VARCHAR(60) NOT NULL, "
-                           "key3 VARCHAR(60) NOT NULL, actn CHAR(1) NOT NULL, chtm INTEGER NOT NULL)"),
-            odbc::Dialect::Native);
-        m_connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS erpjournal_time ON erpjournal (tabl, chtm)"),
-                             odbc::Dialect::Native);
+        m_connection.execute(journalsql::createJournal(), odbc::Dialect::Native);
+        m_connection.execute(journalsql::createTimeIndex(), odbc::Dialect::Native);
         m_connection.execute(createTableSql(table::serviceParameters()), odbc::Dialect::Native);
         for (const TableDef *t : table::business()) {
             m_connection.execute(createTableSql(*t), odbc::Dialect::Native);
@@ -275,21 +270,37 @@ QVariant Store::toStored(ColumnType type, const QVariant &value)
 
 void Store::bindColumn(odbc::Statement &statement, int position, ColumnType type, const QVariant &value)
 {
+    bindStoredValue(statement, position, storedValue(type, value));
+}
+
+Store::StoredValue Store::storedValue(ColumnType type, const QVariant &value)
+{
     switch (type) {
     case ColumnType::Text:
-    case ColumnType::Day: statement.bindText(position, storedText(value)); return;
+    case ColumnType::Day: return storedText(value);
     case ColumnType::Int:
-    case ColumnType::Flag: statement.bindInteger(position, value.toInt()); return;
-    case ColumnType::Real: statement.bindDouble(position, value.toDouble()); return;
+    case ColumnType::Flag: return qint64(value.toInt());
+    case ColumnType::Real: return value.toDouble();
     case ColumnType::Moment: {
-        const QString text = storedMoment(value);
+        QString text = storedMoment(value);
         if (text.isNull())
-            statement.bindNull(position);
-        else
-            statement.bindText(position, text);
-        return;
+            return std::monostate();
+        return text;
     }
     }
+    return std::monostate();
+}
+
+void Store::bindStoredValue(odbc::Statement &statement, int position, const StoredValue &value)
+{
+    if (const auto *text = std::get_if<QString>(&value))
+        statement.bindText(position, *text);
+    else if (const auto *integer = std::get_if<qint64>(&value))
+        statement.bindInteger(position, *integer);
+    else if (const auto *number = std::get_if<double>(&value))
+        statement.bindDouble(position, *number);
+    else
+        statement.bindNull(position);
 }
 
 std::optional<Row> Store::find(const TableDef &table, const QVariantList &key)

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace erp {
@@ -109,6 +110,12 @@ public:
     // Binds a Row's value of a column of this type as the store keeps it: what bindStored binds
     // for toStored's value, without making that value first.
     static void bindColumn(odbc::Statement &statement, int position, ColumnType type, const QVariant &value);
+
+    // A column's value as the store keeps it, typed so that it binds without a QVariant: none
+    // (NULL), a whole number, a number or a text. The same value toStored gives.
+    using StoredValue = std::variant<std::monostate, qint64, double, QString>;
+    static StoredValue storedValue(ColumnType type, const QVariant &value);
+    static void bindStoredValue(odbc::Statement &statement, int position, const StoredValue &value);
 
 private:
     void createSchema();

@@ -5,6 +5,8 @@
 #include "platform/odbc/recordset.h"
 #include "platform/odbc/statement.h"
 
+#include <algorithm>
+
 namespace odbc {
 
 namespace {
@@ -24,7 +26,12 @@ QString trimmedRight(const QString &text)
 
 const char *backend::unsendableTextFault(const QString &text)
 {
-    // One pass over the text: the values of many-row writes come through here.
+    // The values of many-row writes come through here: a quick pass clears the usual text, which
+    // holds neither a NUL nor a surrogate, and only other text is looked at closely.
+    const QStringView view(text);
+    if (std::none_of(view.utf16(), view.utf16() + view.size(),
+                     [](char16_t u) { return u == 0 || (u & 0xf800) == 0xd800; }))
+        return nullptr;
     const QChar *c = text.constData();
     const QChar *const end = c + text.size();
     for (; c != end; ++c) {

@@ -5,6 +5,9 @@
 #include "erp/erpdate.h"
 #include "erp/localtimetext.h"
 #include "erp/tables.h"
+#include "platform/odbc/connection.h"
+#include "platform/odbc/connectiontext.h"
+#include "platform/odbc/recordset.h"
 
 #include <QDateTime>
 
@@ -33,6 +36,29 @@ JournalByTable journalByTable(erp::Store &store, qint64 from, qint64 to)
         byTable[e.table].push_back(e.key.join(u'|') + u' ' + e.action);
     }
     return byTable;
+}
+
+// What a store file holds: its schema, and every row of every business table in rowid order with
+// each value's type as the engine keeps it (quote() writes 'text', 12, 1.5 or NULL).
+QStringList contentOf(const QString &path)
+{
+    odbc::Connection connection = odbc::Connection::openConnectionString(
+        QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(path)));
+    QStringList content;
+    const auto collect = [&](const QString &sql) {
+        odbc::Recordset rows = connection.query(sql, odbc::Dialect::Native);
+        while (rows.next())
+            content << rows.text(1).value;
+    };
+    collect(QStringLiteral("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name"));
+    for (const erp::TableDef *t : table::business()) {
+        QStringList values;
+        for (const erp::ColumnDef &c : t->columns())
+            values << QStringLiteral("quote(%1)").arg(c.name);
+        collect(QStringLiteral("SELECT '%1: ' || %2 FROM %1 ORDER BY rowid")
+                    .arg(t->code(), values.join(QStringLiteral(" || '|' || "))));
+    }
+    return content;
 }
 
 // Runs `body` with the process's local time zone set to a POSIX zone text, then restores it.
@@ -170,6 +196,28 @@ TEST(BulkLoader, JournalsEveryRowAsTheInsertTriggersDo)
     EXPECT_EQ(after[after.size() - 3].action, u'I');
     EXPECT_EQ(after[after.size() - 2].action, u'U');
     EXPECT_EQ(after[after.size() - 1].action, u'D');
+}
+
+// The demo load (rows made and converted on another thread, written by the loader) leaves the
+// same schema and the same values, typed alike, as inserting each row through the store.
+TEST(BulkLoader, TheDemoLoadWritesWhatTheStoresOwnInsertsWrite)
+{
+    const erp::DemoSizes sizes = erp::DemoSizes::forOrders(200);
+    TempStore byInserts;
+    {
+        erp::Store::Transaction transaction(*byInserts.store);
+        erp::DemoGenerator(9, sizes, kToday).generate([&](const erp::Row &row) { byInserts.store->insert(row); });
+        transaction.commit();
+    }
+    TempStore byLoad;
+    erp::loadDemoData(*byLoad.store, 9, sizes, kToday);
+
+    const QStringList expected = contentOf(byInserts.store->path());
+    const QStringList loaded = contentOf(byLoad.store->path());
+    EXPECT_GT(loaded.size(), 1000);
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (qsizetype i = 0; i < loaded.size(); ++i)
+        ASSERT_EQ(loaded[i], expected[i]) << i;
 }
 
 // A load that is not committed leaves the store as it was, its journal triggers included; a
