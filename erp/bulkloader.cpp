@@ -30,6 +30,29 @@ QString insertTriggerText(odbc::Connection &connection, const TableDef &table)
     return found.next() ? found.text(1).value : QString();
 }
 
+bool storeIsEmpty(odbc::Connection &connection)
+{
+    QStringList tables{QStringLiteral("erpjournal"), table::serviceParameters().code()};
+    for (const TableDef *t : table::business())
+        tables << t->code();
+    for (const QString &code : tables)
+        if (connection.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(code), odbc::Dialect::Native).next())
+            return false;
+    return true;
+}
+
+// Keeps the rollback journal in memory instead of the write-ahead log; false when the engine
+// refuses (another connection has the file open).
+bool journalInMemory(odbc::Connection &connection)
+{
+    try {
+        odbc::Recordset mode = connection.query(QStringLiteral("PRAGMA journal_mode=MEMORY"), odbc::Dialect::Native);
+        return mode.next() && mode.text(1).value.compare(QLatin1String("memory"), Qt::CaseInsensitive) == 0;
+    } catch (const odbc::DbError &) {
+        return false; // "database is locked": another connection has the file open
+    }
+}
+
 qint64 lastRowidOf(odbc::Connection &connection, const TableDef &table)
 {
     odbc::Recordset last =
@@ -48,13 +71,37 @@ BulkLoader::BulkLoader(const QString &path)
         // changes (it grows only as far as needed), so none is written out twice.
         m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
         m_connection.execute(QStringLiteral("PRAGMA cache_size=-262144"), odbc::Dialect::Native);
+        // The first load of an empty store writes each page once, straight into the file, and
+        // does not wait for the disk: with the write-ahead log every page is written twice. A
+        // crash in the middle of it can leave a broken file, but one that held nothing: loading
+        // the demo again makes it anew. Rolling back still works (the journal is kept in memory).
+        m_firstLoad = storeIsEmpty(m_connection) && journalInMemory(m_connection);
+        if (m_firstLoad)
+            m_connection.execute(QStringLiteral("PRAGMA synchronous=OFF"), odbc::Dialect::Native);
         m_transaction.emplace(m_connection);
     } catch (const odbc::DbError &error) {
         raise(QStringLiteral("cannot open ") + path, error);
     }
 }
 
-BulkLoader::~BulkLoader() = default;
+BulkLoader::~BulkLoader()
+{
+    if (!m_firstLoad)
+        return;
+    m_transaction.reset(); // rolls back
+    leaveFirstLoad();
+}
+
+void BulkLoader::leaveFirstLoad()
+{
+    m_firstLoad = false;
+    try {
+        m_connection.query(QStringLiteral("PRAGMA journal_mode=WAL"), odbc::Dialect::Native).next();
+        m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
+    } catch (const odbc::DbError &) {
+        // Nothing is lost: every connection to the store turns the write-ahead log on when it opens.
+    }
+}
 
 BulkLoader::TableLoad &BulkLoader::loadOf(const TableDef &table)
 {
@@ -150,6 +197,8 @@ void BulkLoader::commit()
     } catch (const odbc::DbError &error) {
         raise(QStringLiteral("cannot commit"), error);
     }
+    if (m_firstLoad)
+        leaveFirstLoad();
 }
 
 } // namespace erp

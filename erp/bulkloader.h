@@ -33,6 +33,8 @@ private:
 // table's insert trigger would do it; the loader sets that trigger aside while it loads and
 // writes the journal rows with one statement per table when it commits (a trigger per row
 // costs more than the insert itself). A loader left without commit() leaves the store as it was.
+// The first load into an empty store that no other connection has open is written without the
+// write-ahead log and without syncing (see bulkloader.cpp); the store returns to its log after.
 // The store's tables must exist (open the file with Store first).
 class BulkLoader
 {
@@ -57,6 +59,7 @@ private:
     TableLoad &loadOf(const TableDef &table);
     TableLoad startLoad(const TableDef &table);
     void journalAndRestoreTrigger(const TableDef &table, const TableLoad &load);
+    void leaveFirstLoad();
     // Runs the table's insert with its parameters bound by `bindValues`.
     template<typename BindValues>
     void insert(const TableDef &table, BindValues bindValues);
@@ -64,6 +67,7 @@ private:
     odbc::Connection m_connection;
     std::optional<odbc::Transaction> m_transaction;
     std::map<const TableDef *, TableLoad> m_loads;
+    bool m_firstLoad = false; // written without the write-ahead log, which comes back at the end
     qint64 m_rows = 0;
 };
 

@@ -312,17 +312,23 @@ void DemoGenerator::engineers(const Sink &sink)
     }
 }
 
+std::map<QString, std::vector<const DemoGenerator::Engineer *>> DemoGenerator::engineersByCentre() const
+{
+    std::map<QString, std::vector<const Engineer *>> byCentre;
+    for (const Engineer &e : m_engineers)
+        byCentre[e.centre].push_back(&e);
+    return byCentre;
+}
+
 void DemoGenerator::configurations(const Sink &sink)
 {
+    const std::map<QString, std::vector<const Engineer *>> byCentre = engineersByCentre();
     for (int c = 0; c < m_sizes.configurations; ++c) {
         const Centre &centre = m_random.pick(m_centres);
         const QString customer =
             QLatin1String(m_random.pick(kCompanyStems)) + u' ' + QLatin1String(m_random.pick(kCompanyKinds));
         Configuration cfg{code("C", c + 1, 7), centre.code, m_random.pick(centre.areas), address(sink, customer), {}};
-        std::vector<const Engineer *> local;
-        for (const Engineer &e : m_engineers)
-            if (e.centre == centre.code)
-                local.push_back(&e);
+        const std::vector<const Engineer *> &local = byCentre.at(centre.code);
         Row row(table::configurations());
         row.set("ccfg", cfg.code).set("dsca", customer + QStringLiteral(" - installation %1").arg(c + 1));
         row.set("ofbp", code("BP", c / 3 + 1, 6)).set("cwoc", cfg.centre).set("csar", cfg.area);
@@ -359,9 +365,7 @@ void DemoGenerator::orders(const Sink &sink)
     // Status mix: many free (the queue), many planned over the coming weeks, the rest
     // released, done or closed.
     const int statusMix[][2] = {{5, 35}, {10, 35}, {15, 10}, {20, 10}, {23, 3}, {25, 4}, {35, 3}};
-    std::map<QString, std::vector<const Engineer *>> byCentre;
-    for (const Engineer &e : m_engineers)
-        byCentre[e.centre].push_back(&e);
+    std::map<QString, std::vector<const Engineer *>> byCentre = engineersByCentre();
 
     for (int n = 0; n < m_sizes.orders; ++n) {
         int roll = m_random.between(1, 100), osta = 5;
@@ -492,11 +496,10 @@ struct GenerationStopped
 constexpr std::size_t kRowsPerBatch = 256;
 constexpr std::size_t kBatchesAhead = 4;
 
-} // namespace
-
-qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QDate today)
+// The demo load into the store file at `path`.
+qint64 loadDemoFile(const QString &path, std::uint64_t seed, const DemoSizes &sizes, QDate today)
 {
-    BulkLoader loader(store.path());
+    BulkLoader loader(path);
     Row parameters(table::serviceParameters());
     parameters.set("comp", kDemoCompany).set("fdow", 2).set("wset", 2).set("plnm", 10);
     parameters.set("untd", QStringLiteral("h")).set("lrtu", QStringLiteral("hour")).set("mxit", 48.0);
@@ -538,6 +541,17 @@ qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QD
         std::rethrow_exception(generationError);
     loader.commit();
     return loader.rows();
+}
+
+} // namespace
+
+qint64 loadDemoData(Store &store, std::uint64_t seed, const DemoSizes &sizes, QDate today)
+{
+    // With the store's own connection closed, the first load of an empty store has the file to
+    // itself (see BulkLoader).
+    qint64 rows = 0;
+    store.runClosed([&] { rows = loadDemoFile(store.path(), seed, sizes, today); });
+    return rows;
 }
 
 } // namespace erp

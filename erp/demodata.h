@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 
 namespace erp {
@@ -95,6 +96,9 @@ private:
         QString code, centre, area, address;
         std::vector<Object> objects;
     };
+    // The engineers of each service centre, in the order made.
+    std::map<QString, std::vector<const Engineer *>> engineersByCentre() const;
+
     std::vector<Centre> m_centres;
     std::vector<Engineer> m_engineers;
     std::vector<Configuration> m_configurations;

@@ -161,16 +161,36 @@ QVariantList storedKey(const TableDef &t, const QVariantList &key)
 
 Store::Store(const QString &path) : m_path(path)
 {
-    try {
-        m_connection = odbc::Connection::openConnectionString(
-            QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(path)));
-    } catch (const odbc::DbError &error) {
-        raise(QStringLiteral("cannot open the ERP store ") + path, error);
-    }
+    openConnection();
     createSchema();
 }
 
 Store::~Store() = default;
+
+void Store::openConnection()
+{
+    try {
+        m_connection = odbc::Connection::openConnectionString(
+            QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(m_path)));
+    } catch (const odbc::DbError &error) {
+        raise(QStringLiteral("cannot open the ERP store ") + m_path, error);
+    }
+}
+
+void Store::runClosed(const std::function<void()> &work)
+{
+    m_statements.clear();
+    m_connection = odbc::Connection();
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    openConnection();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 odbc::Statement &Store::prepared(const QString &sql, const QVariantList &params)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,11 @@ public:
 
     const QString &path() const { return m_path; }
 
+    // Runs `work` with the store's connection closed (its prepared statements with it), so that
+    // work may have the file to itself, and opens the connection again afterwards, also when
+    // work throws.
+    void runClosed(const std::function<void()> &work);
+
     std::optional<Row> find(const TableDef &table, const QVariantList &key);
     // Rows matching a condition with bound parameters ("orno = ? AND acln = ?"); an empty
     // condition selects every row.
@@ -118,6 +124,7 @@ public:
     static void bindStoredValue(odbc::Statement &statement, int position, const StoredValue &value);
 
 private:
+    void openConnection();
     void createSchema();
     // The statement of `sql`, prepared on first use, with `params` bound.
     odbc::Statement &prepared(const QString &sql, const QVariantList &params);

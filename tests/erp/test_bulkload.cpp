@@ -10,6 +10,7 @@
 #include "platform/odbc/recordset.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,17 @@ QStringList contentOf(const QString &path)
                     .arg(t->code(), values.join(QStringLiteral(" || '|' || "))));
     }
     return content;
+}
+
+// Whether the store file is in write-ahead-log mode, as its header says (opening a connection
+// would turn the log on).
+bool fileIsInWalMode(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header[18] == 2 && header[19] == 2;
 }
 
 // Runs `body` with the process's local time zone set to a POSIX zone text, then restores it.
@@ -212,12 +224,42 @@ TEST(BulkLoader, TheDemoLoadWritesWhatTheStoresOwnInsertsWrite)
     TempStore byLoad;
     erp::loadDemoData(*byLoad.store, 9, sizes, kToday);
 
+    EXPECT_TRUE(fileIsInWalMode(byLoad.store->path())); // back in the log after the first load
     const QStringList expected = contentOf(byInserts.store->path());
     const QStringList loaded = contentOf(byLoad.store->path());
     EXPECT_GT(loaded.size(), 1000);
     ASSERT_EQ(loaded.size(), expected.size());
     for (qsizetype i = 0; i < loaded.size(); ++i)
         ASSERT_EQ(loaded[i], expected[i]) << i;
+}
+
+// The first load of an empty store runs outside the write-ahead log: when it fails halfway it
+// still leaves the store empty, and in the log again.
+TEST(BulkLoader, AFailedFirstLoadLeavesAnEmptyStoreInTheLog)
+{
+    TempStore temp;
+    erp::Store &s = *temp.store;
+    s.scalar(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tssoc200 WHEN NEW.orno = 'SO0000150' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(erp::loadDemoData(s, 4, erp::DemoSizes::forOrders(300), kToday), erp::StoreError);
+    EXPECT_TRUE(fileIsInWalMode(s.path()));
+    for (const erp::TableDef *t : table::business())
+        EXPECT_EQ(s.count(*t), 0) << t->code().toStdString();
+    EXPECT_TRUE(s.journal().empty());
+
+    s.scalar(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_GT(erp::loadDemoData(s, 4, erp::DemoSizes::forOrders(300), kToday), 300);
+    EXPECT_EQ(s.count(table::orders()), 300);
+}
+
+// While another connection has the store open, the first load stays in the write-ahead log.
+TEST(BulkLoader, AFirstLoadBesideAnotherConnectionStaysInTheLog)
+{
+    TempStore temp;
+    erp::Store other(temp.store->path());
+    EXPECT_GT(erp::loadDemoData(*temp.store, 4, erp::DemoSizes::forOrders(50), kToday), 50);
+    EXPECT_EQ(other.count(table::orders()), 50);
+    EXPECT_TRUE(fileIsInWalMode(temp.store->path()));
 }
 
 // A load that is not committed leaves the store as it was, its journal triggers included; a
