@@ -47,6 +47,8 @@ public:
     qint16 SelectedBar() const { return m_nSelBar; }
     const core::OleDateTime &SelectionTime() const { return m_selTime; }
     const CommandFlags &Flags() const { return m_flags; }
+    // A paste read a record: Cut stays off until a bar is selected again.
+    void DisableCut() { m_flags.canCut = false; }
     qint16 MarkedStyle() const { return m_nMarkedStyle; }
 
     // Back to no selection and no enabled planning command.

@@ -406,7 +406,8 @@ void ChartContextMenus::ApplyFrameStates(QMenu &menu) const
 
 bool ChartContextMenus::CanPaste() const
 {
-    return clipboard::IsPasteAvailable(m_frame.m_nViewType);
+    const ClipboardCommands &commands = m_frame.Clipboard();
+    return commands.m_bCutMade || commands.m_bCopyMade || clipboard::IsPasteAvailable(m_frame.m_nViewType);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,7 +17,8 @@ class QMenu;
 // last mouse-down on the chart: the bar's menu ("Order Activity" or "Planned Activities", with a
 // submenu of the bars of its row whose times overlap its record) or the row's ("Employee",
 // "Configuration" or "Object"), by view type. Items are greyed by the planning commands the
-// selected bar allows, and Paste by whether the clipboard offers work for the view type.
+// selected bar allows, and Paste by whether the clipboard offers work for the view type or this
+// board has cut or copied since its view type was chosen.
 //
 // The items run the commands registered here by their command id; an item without a command is
 // greyed. The planning actions and ERP sessions register theirs; so may other parts of the board

@@ -26,6 +26,7 @@ using vuvidovur::board::CPlanningGantt;
 namespace {
 
 constexpr int kRecordNotPastedText = 59711;
+constexpr int kOrderNotFoundText = 59448;
 
 } // namespace
 
@@ -63,11 +64,17 @@ ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVu
     frame.Actions().Register(ActionDispatch::Copy, [this] { OnCopy(); });
     frame.Actions().Register(ActionDispatch::Paste, [this] { OnPaste(); });
 
-    QAction *paste = nullptr;
+    QAction *cut = nullptr, *copy = nullptr, *paste = nullptr;
     for (QAction *action : editMenu.actions()) {
         switch (action->data().toInt()) {
-        case ActionDispatch::Cut: action->setShortcut(QKeySequence::Cut); break;
-        case ActionDispatch::Copy: action->setShortcut(QKeySequence::Copy); break;
+        case ActionDispatch::Cut:
+            action->setShortcut(QKeySequence::Cut);
+            cut = action;
+            break;
+        case ActionDispatch::Copy:
+            action->setShortcut(QKeySequence::Copy);
+            copy = action;
+            break;
         case ActionDispatch::Paste:
             action->setShortcut(QKeySequence::Paste);
             paste = action;
@@ -75,8 +82,13 @@ ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVu
         default: break;
         }
     }
-    // After the menu's own update: Paste only while the clipboard holds a record this view takes.
-    QObject::connect(&editMenu, &QMenu::aboutToShow, &frame, [this, paste] {
+    // After the menu's own update: Cut and Copy as the active view's selection allows them,
+    // Paste only while the clipboard holds a record this view takes.
+    QObject::connect(&editMenu, &QMenu::aboutToShow, &frame, [this, cut, copy, paste] {
+        if (cut)
+            cut->setEnabled(IsCutEnabled());
+        if (copy)
+            copy->setEnabled(IsCopyEnabled());
         if (paste)
             paste->setEnabled(IsPasteAvailable());
     });
@@ -92,6 +104,20 @@ bool ClipboardCommands::IsPasteAvailable() const
     return clipboard::IsPasteAvailable(m_frame.m_nViewType);
 }
 
+bool ClipboardCommands::IsCutEnabled() const
+{
+    if (IsListViewActive())
+        return m_frame.ListView().CommandStates().cut != 0;
+    return m_frame.PlanningView().Flags().canCut;
+}
+
+bool ClipboardCommands::IsCopyEnabled() const
+{
+    if (IsListViewActive())
+        return m_frame.ListView().CommandStates().copy != 0;
+    return m_frame.PlanningView().Flags().canCopy;
+}
+
 bool ClipboardCommands::IsListViewActive() const
 {
     return m_frame.IsListViewActive();
@@ -99,6 +125,8 @@ bool ClipboardCommands::IsListViewActive() const
 
 void ClipboardCommands::CutOrCopy(bool cut)
 {
+    if (!(cut ? IsCutEnabled() : IsCopyEnabled()))
+        return;
     const BusyScope busy(m_frame.m_bBusy);
     const std::optional<Selection> selection = m_planning.CurrentSelection();
     if (!selection)
@@ -115,15 +143,25 @@ void ClipboardCommands::OnPaste()
     const BusyScope busy(m_frame.m_bBusy);
     QString error;
     const std::optional<CTransferData> record = clipboard::ReadFromClipboard(m_frame.m_nViewType, error);
-    if (!record) {
-        if (!error.isEmpty())
-            ShowAppMessage(FillDesignText(Text(kRecordNotPastedText), {error}), appmessage::Warning);
-        return;
+    if (!record && error.isEmpty())
+        return; // the clipboard offers no record of this view type
+    if (record) {
+        const bool toQueue = IsListViewActive();
+        const bool fromQueue = ChoosePasteRoad(*record, toQueue) == PasteRoad::OntoChartFromQueue;
+        CListCtrlView &queue = m_frame.ListView();
+        if (fromQueue)
+            queue.StopFlashing();
+        Show(m_paste.Paste(*record, toQueue, TargetFor(*record)));
+        // The queue rows below a row that left have moved up: their flashing follows them.
+        if (fromQueue && m_document.m_settings.flyn && m_frame.m_bListFlashing)
+            m_frame.MarkQueueFlashing();
+        // A cut item is pasted once, whatever became of the paste.
+        if (record->m_bCut == 1)
+            QGuiApplication::clipboard()->clear();
+    } else {
+        ShowAppMessage(FillDesignText(Text(kRecordNotPastedText), {error}), appmessage::Warning);
     }
-    Show(m_paste.Paste(*record, IsListViewActive(), TargetFor(*record)));
-    // A cut item is pasted once, whatever became of the paste.
-    if (record->m_bCut == 1)
-        QGuiApplication::clipboard()->clear();
+    m_frame.PlanningView().DisableCut();
 }
 
 PasteTarget ClipboardCommands::TargetFor(const CTransferData &record) const
@@ -271,11 +309,32 @@ void ClipboardCommands::OnFind()
         list.scrollTo(list.model()->index(std::max(row - 1, 0), 0), QAbstractItemView::PositionAtTop);
         list.selectRow(row);
     };
-    board.showOrderActivities = [this](const QString &order, bool) {
-        m_frame.m_strActivityViewOrder = order;
-        m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+    board.showOrderActivities = [this](const QString &order, bool searchQueue) {
+        ShowOrderActivities(order, searchQueue);
     };
     board.tell = [](const QString &text) { ShowAppMessage(text, appmessage::Information); };
     CDlgFind dialog(m_frame.m_nViewType, std::move(board), &m_frame);
     dialog.exec();
+}
+
+void ClipboardCommands::ShowOrderActivities(const QString &orno, bool searchQueue)
+{
+    ServiceOrderRec order;
+    order.orno = orno;
+    bool found = false;
+    if (!orno.isEmpty()) {
+        switch (m_frame.m_nViewType) {
+        case CMainFrame::OrdersByEngineer:
+            found = (searchQueue ? m_document.m_queueOrders : m_document.m_ganttOrders).Find(order);
+            break;
+        case CMainFrame::ActivitiesByEngineer: found = m_document.m_db.GetOrder(order) == 1; break;
+        default: break;
+        }
+    }
+    if (!found) {
+        ShowAppMessage(Text(kOrderNotFoundText), appmessage::Information);
+        return;
+    }
+    m_frame.m_strActivityViewOrder = order.orno;
+    m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
 }

@@ -31,15 +31,25 @@ public:
     ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVuvidovurDoc &document, PlanningCommands &planning,
                       QMenu &editMenu);
 
+    // Cut and Copy run only while the active view enables them for its selection, from the
+    // menu and from the keys alike.
     void OnCut() { CutOrCopy(true); }
     void OnCopy() { CutOrCopy(false); }
     void OnPaste();
     void OnFind();
     bool IsPasteAvailable() const;
+    bool IsCutEnabled() const;
+    bool IsCopyEnabled() const;
 
     // The last Cut or Copy of this board, until the next one or a change of view type.
     int m_bCutMade = 0;
     int m_bCopyMade = 0;
+    void ForgetLastCutOrCopy() { m_bCutMade = m_bCopyMade = 0; }
+
+    // Find's "Order Activities": the activities of the order typed (view type 6), when the
+    // order is among the queue's (searchQueue) or the chart's orders in view type 0, or in the
+    // planning database in view type 2; else "Service Order was not found." and nothing changes.
+    void ShowOrderActivities(const QString &orno, bool searchQueue);
 
     vuvidovur::actions::PasteActions &Paste() { return m_paste; }
 

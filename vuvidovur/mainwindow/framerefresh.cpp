@@ -278,11 +278,16 @@ void CMainFrame::FlashTick()
     m_pVuvidovurView->CollectFlashingBars();
     if (!HasQueue(m_nViewType))
         return;
+    MarkQueueFlashing();
+    m_flashStepTimer->start(kFlashStep);
+}
+
+void CMainFrame::MarkQueueFlashing()
+{
     const UserSettingsRec &settings = m_document.m_settings;
     m_pListView->MarkFlashingItems(
         {m_dMaxInterruptionHours, settings.ftna, settings.fint, core::OleDateTime::currentLocal()});
     m_bListFlashing = 1;
-    m_flashStepTimer->start(kFlashStep);
 }
 
 void CMainFrame::OnTimer(int timerId)

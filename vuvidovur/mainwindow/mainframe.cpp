@@ -469,6 +469,7 @@ void CMainFrame::LoadView(int viewType)
         m_pVuvidovurView->SetTimescale(m_nTimescale);
         m_pVuvidovurView->ShadeNonAvailability();
     }
+    m_clipboardCommands->ForgetLastCutOrCopy();
     m_pListView->SetViewContext(viewType, viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString());
     m_pListView->ClearCommandStates();
     if (viewType == OrdersByEngineer) {

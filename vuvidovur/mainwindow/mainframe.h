@@ -99,6 +99,8 @@ public:
     void StopRefreshTimer();
     void StartFlashTimer();
     void StopFlashTimers();
+    // Marks the queue rows to flash as they stand now (the flash timer, and after rows moved).
+    void MarkQueueFlashing();
     bool IsTimerRunning(int timerId) const;
     // A tick of a timer; dropped while the board is busy.
     void OnTimer(int timerId);
