@@ -9,7 +9,7 @@ packages=(
     sqlite3 libsqlite3-dev postgresql postgresql-client libpq-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    python3 xvfb
+    python3 xvfb xdotool
 )
 
 missing=()

@@ -118,6 +118,8 @@ bool CVuvidovurView::LocateBar(const BarMatch &matches, const StartOf &firstVisi
             continue;
         m_gantt.SetFirstVisibleDate(0, firstVisible(bar));
         ShadeNonAvailability();
+        // Selected as a click selects it, at this moment: a paste afterwards lands there.
+        m_selTime = m_source.Now();
         SelectBar(bar);
         m_gantt.SetTopRow(m_nSelRow);
         return true;

@@ -165,9 +165,13 @@ TEST_P(ClipboardOnTheBoard, FindLocatesAndSelectsTheOrdersBar)
 {
     PutOnChart(Order(SO4), A);
     const qint16 bar = PutOnChart(Order(SO2), B);
+    const double before = core::OleDateTime::currentLocal().days();
     EXPECT_TRUE(frame->PlanningView().LocateOrderInGantt(SO2, {}, {}));
     EXPECT_EQ(frame->PlanningView().SelectedBar(), bar);
     EXPECT_EQ(frame->PlanningView().SelectedRow(), RowOf(B));
+    // The selection time is that of the selection, as after a click: a paste lands there.
+    EXPECT_GE(frame->PlanningView().SelectionTime().days(), before);
+    EXPECT_LE(frame->PlanningView().SelectionTime().days(), core::OleDateTime::currentLocal().days());
     EXPECT_FALSE(frame->PlanningView().LocateOrderInGantt(QStringLiteral("SO9999999"), {}, {}));
     EXPECT_FALSE(frame->PlanningView().LocateOrderInGantt({}, {}, {}));
 }

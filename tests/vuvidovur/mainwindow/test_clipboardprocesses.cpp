@@ -3,18 +3,16 @@
 // no clipboard between processes, so the test runs its own X server (Xvfb) and the two
 // processes on Qt's xcb platform. This binary is also the two processes (--copy, --paste).
 
+#include "tests/fixtures/app/xvfbdisplay.h"
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/records/transfermime.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -128,49 +126,23 @@ class ClipboardProcessesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is missing: scripts/install-deps.sh installs the package xvfb";
-        // A display of its own, chosen from the process id so that parallel runs do not meet.
-        for (int attempt = 0; attempt < 50 && m_display < 0; ++attempt) {
-            const int candidate = 200 + (int(::getpid()) + attempt * 7) % 700;
-            if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(candidate)))
-                m_display = candidate;
-        }
-        ASSERT_GE(m_display, 0);
-        m_server.setProgram(xvfb);
-        m_server.setArguments({QStringLiteral(":%1").arg(m_display), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start();
-        ASSERT_TRUE(m_server.waitForStarted(5000)) << m_server.errorString().toStdString();
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(m_display);
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFileInfo::exists(socket) && waited.elapsed() < 10000 && m_server.state() == QProcess::Running)
-            QThread::msleep(50);
-        ASSERT_TRUE(QFileInfo::exists(socket)) << "Xvfb did not open display :" << m_display;
+        QString error;
+        ASSERT_TRUE(m_display.Start(error)) << error.toStdString();
     }
 
     void TearDown() override
     {
-        for (QProcess *process : {&m_copier, &m_server}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished(5000);
+        if (m_copier.state() != QProcess::NotRunning) {
+            m_copier.terminate();
+            if (!m_copier.waitForFinished(5000)) {
+                m_copier.kill();
+                m_copier.waitForFinished(5000);
             }
         }
+        m_display.Stop();
     }
 
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(m_display));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
+    QProcessEnvironment Environment() const { return m_display.Environment(); }
 
     // Starts a copier of `what` that keeps serving the clipboard; a previous one ends first.
     void Copy(const QString &what)
@@ -198,8 +170,7 @@ protected:
         return QString::fromUtf8(paster.readAllStandardOutput()).trimmed().split(u'\n');
     }
 
-    int m_display = -1;
-    QProcess m_server;
+    vtxtest::XvfbDisplay m_display;
     QProcess m_copier;
 };
 
