@@ -19,47 +19,56 @@ namespace {
 
 const QString kClient = QStringLiteral(VELMCLIENT_PATH);
 
-// The ERP client as the board reaches it, with every call text kept.
+// The ERP client as the board reaches it, with every call text kept. A function named in
+// `answers` runs as ever, then answers with the value given there.
 class RecordingApplication : public ErpApplication
 {
 public:
-    RecordingApplication(std::unique_ptr<ErpApplication> inner, QStringList &calls)
+    RecordingApplication(std::unique_ptr<ErpApplication> inner, QStringList &calls,
+                         const QHash<QString, QString> &answers)
         : m_inner(std::move(inner))
         , m_calls(calls)
+        , m_answers(answers)
     {
     }
     qint32 CallTimeout() override { return m_inner->CallTimeout(); }
     void SetCallTimeout(qint32 milliseconds) override { m_inner->SetCallTimeout(milliseconds); }
     qint32 CallStatus() override { return m_inner->CallStatus(); }
-    QString ReturnValue() override { return m_inner->ReturnValue(); }
+    QString ReturnValue() override { return m_answers.value(m_function, m_inner->ReturnValue()); }
     QString ArgumentText() override { return m_inner->ArgumentText(); }
     void EndSession() override { m_inner->EndSession(); }
     qint32 RunFunction(const QString &library, const QString &callText) override
     {
         m_calls << callText;
+        m_function = callText.left(callText.indexOf(u'(')).section(u'.', 1); // after the library's name
         return m_inner->RunFunction(library, callText);
     }
 
 private:
     std::unique_ptr<ErpApplication> m_inner;
     QStringList &m_calls;
+    const QHash<QString, QString> &m_answers;
+    QString m_function;
 };
 
 class RecordingConnector : public ErpConnector
 {
 public:
-    explicit RecordingConnector(QStringList &calls) : m_calls(calls) { }
+    RecordingConnector(QStringList &calls, const QHash<QString, QString> &answers) : m_calls(calls), m_answers(answers)
+    {
+    }
     int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) override
     {
         const int result = m_remote.Connect(progId, application);
         if (result == Connected)
-            application = std::make_unique<RecordingApplication>(std::move(application), m_calls);
+            application = std::make_unique<RecordingApplication>(std::move(application), m_calls, m_answers);
         return result;
     }
 
 private:
     RemoteErpConnector m_remote;
     QStringList &m_calls;
+    const QHash<QString, QString> &m_answers;
 };
 
 struct CopyOutcome : datacopy::CopyEvents
@@ -127,7 +136,8 @@ void ActionFlow::SetUp()
 
     clientprocesses::registerClient(kClient, {QStringLiteral("--store"), erp->storePath, QStringLiteral("--test-mode"),
                                               QStringLiteral("--exit-when-unused")});
-    doc = std::make_unique<CVuvidovurDoc>(std::make_unique<RecordingConnector>(erpCalls), ErrorLog(logFolder.path()));
+    doc = std::make_unique<CVuvidovurDoc>(std::make_unique<RecordingConnector>(erpCalls, erpAnswers),
+                                          ErrorLog(logFolder.path()));
     doc->m_db.AttachConnection(db->openConnection());
     doc->m_db.SetDbType(1);
     int company = 0;

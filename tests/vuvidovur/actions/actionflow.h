@@ -136,6 +136,9 @@ public:
     std::unique_ptr<PlanningActions> actions;
     std::unique_ptr<copytest::ErpFixture> erp;
     QStringList erpCalls;
+    // The ERP runs these functions as ever but answers with the value given (an answer the
+    // stand-in ERP never gives by itself), by the function's name in the call text.
+    QHash<QString, QString> erpAnswers;
 
 protected:
     void SetUp() override;

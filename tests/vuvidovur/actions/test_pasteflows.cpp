@@ -334,6 +334,24 @@ const FlowCase kFromQueue[] = {
       {"audit tssoc206", "SO9000001/1/1=I"},
       {"chart lines", "SO9000001/1/1"},
       {"queue activities", ""}}},
+    // The ERP's 10 counts as done for an activity, as its 0 does.
+    {"QueueActivityTheErpAnswers10",
+     [](ActionFlow &f) {
+         f.InQueue(f.Line(SO1, 1, 0));
+         const CTransferData record = Record(f, f.QueueRow(kViewActivitiesByOrder, f.Line(SO1, 1, 0)), Copied);
+         f.erpAnswers.insert(QStringLiteral("rescheduleactivity"), QStringLiteral("10"));
+         f.Ready();
+         return Paste(f, record, OntoChart, Row({f.B}, f.At(11, 0)), "onto row, out of queue");
+     },
+     Outcome::Done,
+     {"rescheduleactivity", "Get.Full.Order.Details", "get.efficiency.factor.for.service.activity"},
+     R"(rescheduleactivity(500,"SO9000001", 1,0,5,"      ","{B}",{t11:00},{t11:00}, )",
+     {},
+     {},
+     {{"activity SO9000001/1", "asta=10 appo=0 11:00-11:00"},
+      {"lines SO9000001", "1:1:{B}:11:00-11:00"},
+      {"chart lines", "SO9000001/1/1"},
+      {"queue activities", ""}}},
 };
 VTX_PASTE_TABLE(FromQueue, kFromQueue);
 
@@ -440,6 +458,21 @@ const FlowCase kMoveOnChart[] = {
      {},
      {T(59429)},
      {}},
+    {"CutLineTheErpAnswers10",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO2, 1, 1));
+         f.OnChart(f.Line(SO2, 2, 2));
+         const CTransferData record = Record(f, f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1), f.A), Cut);
+         f.erpAnswers.insert(QStringLiteral("rescheduleactivity"), QStringLiteral("10"));
+         f.Ready();
+         return Paste(f, record, OntoChart, Row({f.C}, f.At(14, 0)), "off {A}, onto row, out of queue");
+     },
+     Outcome::Done,
+     {"rescheduleactivity", "Get.Full.Order.Details"},
+     R"(rescheduleactivity(500,"SO9000002", 1,1,10,"{A}","{C}",{t14:00},{t15:00}, )",
+     {"ActivityRedrawn SO9000002/1/1"},
+     {},
+     {{"lines SO9000002", "1:1:{C}:14:00-15:00 2:2:{A}:10:00-11:00"}, {"chart lines", "SO9000002/1/1 SO9000002/2/2"}}},
 };
 VTX_PASTE_TABLE(MoveOnChart, kMoveOnChart);
 
@@ -574,6 +607,21 @@ const FlowCase kCopyOnChart[] = {
      {},
      {T(text::ActivityBetweenObjects)},
      {}},
+    {"CopiedLineTheErpAnswers10",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO2, 1, 1));
+         const CTransferData record = Record(f, f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1), f.A), Copied);
+         f.erpAnswers.insert(QStringLiteral("rescheduleactivitywithcopy"), QStringLiteral("10"));
+         f.Ready();
+         return Paste(f, record, OntoChart, Row({f.C}, f.At(16, 0)), "onto row, out of queue");
+     },
+     Outcome::Done,
+     {"rescheduleactivitywithcopy", "Get.Full.Order.Details"},
+     R"(rescheduleactivitywithcopy(500,"SO9000002", 1,1,10,"{A}","{C}",{t9:00},{t10:00}, )",
+     {},
+     {},
+     {{"lines SO9000002", "1:1:{A}:09:00-10:00 2:2:{A}:10:00-11:00 3:1:{C}:09:00-10:00"},
+      {"chart lines", "SO9000002/1/1 SO9000002/1/3"}}},
 };
 VTX_PASTE_TABLE(CopyOnChart, kCopyOnChart);
 
