@@ -4,6 +4,7 @@
 #include "vuvidovur/mainwindow/activeview.h"
 #include "vuvidovur/mainwindow/analysiscommands.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
+#include "vuvidovur/mainwindow/chartmenus.h"
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/mainwindow/sessioncommands.h"
@@ -131,6 +132,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_splitter->setStretchFactor(QueueRow, 1);
     setCentralWidget(m_splitter);
     m_planningCommands = std::make_unique<PlanningCommands>(*this, document);
+    m_planningCommands->Menus().SetCommand(ChartContextMenus::UpdateCalendar, [this] { OnUpdateCalendar(); });
     m_pQueueMenu->m_hoursAccounting = [this] { m_planningCommands->Sessions().OnHoursAccountingByOrder(); };
     m_assistantCommands = std::make_unique<AssistantCommands>(
         *this, document, [this](const vuvidovur::actions::ActionResult &result) { m_planningCommands->Show(result); });
@@ -168,8 +170,20 @@ void CMainFrame::OnSynchronizePlanningData()
 
 void CMainFrame::StartSynchronization(const SyncTables &tables)
 {
-    std::erase_if(m_syncWorkers, [](const auto &worker) { return worker->isFinished(); });
-    m_syncWorkers.push_back(std::make_unique<SynchronizationWorker>(*m_syncUi, tables));
+    StartSyncWorker(std::make_unique<SynchronizationWorker>(*m_syncUi, tables));
+}
+
+void CMainFrame::OnUpdateCalendar()
+{
+    EmployeeRec engineer;
+    m_pVuvidovurView->Gantt().GetRowColumns(m_pVuvidovurView->SelectedRow(), engineer);
+    StartSyncWorker(std::make_unique<SynchronizationWorker>(*m_syncUi, engineer.emno));
+}
+
+void CMainFrame::StartSyncWorker(std::unique_ptr<SynchronizationWorker> worker)
+{
+    std::erase_if(m_syncWorkers, [](const auto &running) { return running->isFinished(); });
+    m_syncWorkers.push_back(std::move(worker));
     m_syncWorkers.back()->start();
 }
 

@@ -157,6 +157,9 @@ public:
     // status pane shows how the copy ended.
     void OnSynchronizePlanningData();
     void StartSynchronization(const vuvidovur::links::SyncTables &tables);
+    // Update Calendar (the engineer row's menu): the calendar of the selected row's engineer is
+    // copied on a worker thread, with its outcome in the status pane as above.
+    void OnUpdateCalendar();
     bool IsSynchronizing() const;
 
     // Help (F1): the help file of the user's language in the user's browser.
@@ -188,6 +191,8 @@ private:
     void ReloadQueueOnly();
     void SetStatusPane(int pane, int stringId);
     void SetStatusText(const QString &text);
+    // Starts a synchronisation request's worker; the finished ones are let go.
+    void StartSyncWorker(std::unique_ptr<vuvidovur::links::SynchronizationWorker> worker);
     void UpdateCommandStates();
 
     vuvidovur::database::CVuvidovurDoc &m_document;

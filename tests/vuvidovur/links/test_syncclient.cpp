@@ -4,7 +4,11 @@
 #include "tests/fixtures/app/processwaits.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
+#include "vuvidovur/board/vuvidovurview.h"
+#include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/links/synchronization.h"
+#include "vuvidovur/mainwindow/chartmenus.h"
+#include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include "erp/row.h"
@@ -16,14 +20,19 @@
 #include "platform/settings/registrykey.h"
 #include "syncserver/logonsettings.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMutex>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +205,26 @@ protected:
         return {};
     }
 
+    // The calendar run the server started, once it has; empty when the request ended first.
+    static QString StartedCalendarRun(const std::function<bool()> &ended)
+    {
+        QString found;
+        vtxtest::WaitFor(
+            [&] {
+                const QStringList runs = QDir(logs).entryList({QStringLiteral("run-*-99.started")}, QDir::Files);
+                for (const QString &run : runs) {
+                    const QString stem = QDir(logs).filePath(run.chopped(QString(".started").size()));
+                    if (!QFile::exists(stem + ".word")) {
+                        found = stem;
+                        return true;
+                    }
+                }
+                return ended();
+            },
+            60000);
+        return found;
+    }
+
     static void Tell(const QString &run, const QByteArray &word)
     {
         QFile file(run + ".word");
@@ -250,6 +279,106 @@ TEST_F(SyncClient, AnUnknownEngineerCalendarAndAMissingServerFileFail)
     EXPECT_EQ(noFile.Messages(), QStringList{vuvidovur::resources::LoadResourceString(59442)});
 }
 
+// Closes each message box the board shows, and keeps its text.
+class MessageBoxCloser
+{
+public:
+    MessageBoxCloser()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                shown << box->text();
+                box->buttons().first()->click();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList shown;
+
+private:
+    QTimer m_timer;
+};
+
+// Update Calendar, chosen from an engineer row's menu on the board, asks the server to copy
+// that engineer's calendar; the status pane says how it ended.
+TEST_F(SyncClient, UpdateCalendarFromAnEngineerRowEndsInTheStatusText)
+{
+    { // once the server takes a request, it is logged on and takes the calendar's too
+        std::unique_ptr<SynchronizationWorker> worker;
+        const QString run = StartAccepted(worker, SyncTables{true, false, false, true}, 12);
+        ASSERT_FALSE(run.isEmpty()) << "the server took no request";
+        Tell(run, "complete");
+        worker->wait();
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path()); // the board reads VTXSRV.INI where it runs
+
+    vuvidovur::database::CVuvidovurDoc doc;
+    CMainFrame frame(doc);
+    frame.m_nViewType = CMainFrame::OrdersByEngineer;
+    frame.PlanningView().State().viewType = frame.m_nViewType;
+    frame.PlanningView().SetTimescale(0, QDate::currentDate());
+    vuvidovur::board::CPlanningGantt &gantt = frame.PlanningView().Gantt();
+    vuvidovur::records::EmployeeRec engineer;
+    engineer.emno = QStringLiteral("E100");
+    gantt.AddEngineerRow(engineer);
+    frame.resize(1000, 700);
+    frame.show();
+    QApplication::processEvents();
+    const QPoint onTheRow = gantt.layout().bandRect(0).center().toPoint();
+    MessageBoxCloser boxes;
+
+    struct Case
+    {
+        bool serverFile;
+        QString status;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {true, SynchronizationWorker::DoneText(), {}},
+        {false, SynchronizationWorker::FailedText(), {vuvidovur::resources::LoadResourceString(59442)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.serverFile ? "server file" : "no server file");
+        if (!c.serverFile) {
+            ASSERT_TRUE(QFile::remove(serverFile));
+        }
+        boxes.shown.clear();
+        doc.m_strStatusText.clear();
+
+        QTest::mousePress(&gantt, Qt::RightButton, {}, onTheRow);
+        QTest::mouseRelease(&gantt, Qt::RightButton, {}, onTheRow);
+        auto &menus = *frame.findChild<ChartContextMenus *>();
+        const std::unique_ptr<QMenu> menu = menus.BuildMenu();
+        ASSERT_TRUE(menu);
+        const QList<QAction *> items = menu->actions();
+        const auto update = std::find_if(items.begin(), items.end(), [](const QAction *item) {
+            return item->data().toInt() == ChartContextMenus::UpdateCalendar;
+        });
+        ASSERT_NE(update, items.end());
+        ASSERT_TRUE((*update)->isEnabled());
+        menus.RunItem(ChartContextMenus::UpdateCalendar);
+
+        const auto ended = [&doc] {
+            return !doc.m_strStatusText.isEmpty() && doc.m_strStatusText != SynchronizationWorker::BusyText();
+        };
+        if (c.serverFile) {
+            const QString run = StartedCalendarRun(ended);
+            ASSERT_FALSE(run.isEmpty()) << "the server started no calendar copy: "
+                                        << boxes.shown.join('\n').toStdString();
+            QFile arguments(run + ".args");
+            ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(arguments.readAll().contains("E100")) << "the copy is not of the row's engineer";
+            Tell(run, "complete");
+        }
+        ASSERT_TRUE(vtxtest::WaitFor(ended, 60000));
+        EXPECT_EQ(doc.m_strStatusText, c.status);
+        EXPECT_EQ(boxes.shown, c.messages);
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST(ServerNameFile, NameAndPollIntervalWithTheirDefaults)
 {
     QTemporaryDir work;
@@ -299,7 +428,8 @@ TEST(TaskStatuses, BusyDecidesFirstThenFailureThenDone)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
