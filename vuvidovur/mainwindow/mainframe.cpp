@@ -7,6 +7,7 @@
 #include "vuvidovur/mainwindow/chartmenus.h"
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
+#include "vuvidovur/mainwindow/planningtoolbar.h"
 #include "vuvidovur/mainwindow/sessioncommands.h"
 
 #include "vuvidovur/board/vuvidovurview.h"
@@ -249,11 +250,17 @@ void CMainFrame::CreateMenusAndToolbar()
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     QMenu *planning = menuBar()->addMenu(tr("&Actions"));
     QMenu *start = menuBar()->addMenu(tr("&Start"));
-    const auto addActions = [this](QMenu *menu, std::span<const int> codes) {
+    // An entry that is also a toolbar button runs only while offered: the button's state may lag
+    // behind a selection that changed without a signal.
+    enum class Trigger { Always, WhileOffered };
+    const auto addActions = [this](QMenu *menu, std::span<const int> codes, Trigger trigger = Trigger::Always) {
         for (int code : codes) {
             QAction *action = menu->addAction(ActionDispatch::MenuText(code));
             action->setData(code);
-            connect(action, &QAction::triggered, this, [this, code] { ExecuteActionCode(code); });
+            connect(action, &QAction::triggered, this, [this, code, trigger] {
+                if (trigger == Trigger::Always || m_actions.IsEnabled(code))
+                    ExecuteActionCode(code);
+            });
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             for (QAction *action : menu->actions())
@@ -263,8 +270,10 @@ void CMainFrame::CreateMenusAndToolbar()
     };
     addActions(edit, kEditActions);
     m_clipboardCommands = std::make_unique<ClipboardCommands>(*this, m_document, *m_planningCommands, *edit);
-    addActions(planning, kPlanningActions);
+    addActions(planning, kPlanningActions, Trigger::WhileOffered);
     m_planningCommands->InstallAccelerators(*planning);
+    m_planningToolbar = new PlanningToolbar(*this, *toolbar, *planning);
+    toolbar->addSeparator();
     addActions(start, kStartActions);
     m_planningCommands->Sessions().AddStartMenuEntries(*start);
 
@@ -538,8 +547,15 @@ void CMainFrame::OnShowUnassignedQueue()
     UpdateCommandStates();
 }
 
+void CMainFrame::ExecuteActionCode(int code)
+{
+    m_actions.Execute(code);
+    m_planningToolbar->RefreshSoon();
+}
+
 void CMainFrame::UpdateCommandStates()
 {
+    m_planningToolbar->RefreshSoon();
     const bool queueView = HasQueue(m_nViewType);
     m_showGantt->setEnabled(queueView && m_bQueueShown);
     m_showGantt->setChecked(m_bGanttShown != 0);

@@ -27,6 +27,7 @@ class COptionCommands;
 class CQueueFilterCommands;
 class CQueueContextMenu;
 class PlanningCommands;
+class PlanningToolbar;
 class AssistantCommands;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
@@ -111,7 +112,7 @@ public:
     static bool HasQueue(int viewType);
 
     // Runs the planning action of an action code; any other code does nothing.
-    void ExecuteActionCode(int code) { m_actions.Execute(code); }
+    void ExecuteActionCode(int code);
     ActionDispatch &Actions() { return m_actions; }
     // Cut, Copy, Paste and Find.
     ClipboardCommands &Clipboard() { return *m_clipboardCommands; }
@@ -215,6 +216,7 @@ private:
     std::array<QAction *, TimescaleCount> m_timescaleActions{};
     static constexpr int NewViewCount = 6; // view types 0 to 5
     std::array<QAction *, NewViewCount> m_newViewActions{};
+    PlanningToolbar *m_planningToolbar = nullptr;
     QAction *m_showGantt = nullptr;
     QAction *m_showQueue = nullptr;
     std::array<QLabel *, 3> m_panes{};

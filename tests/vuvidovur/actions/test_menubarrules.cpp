@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <set>
@@ -160,6 +162,27 @@ protected:
                 offered.insert(action->data().toInt());
         return offered;
     }
+    QToolBar &Toolbar() { return *frame->findChild<QToolBar *>(QStringLiteral("standardToolbar")); }
+    QToolButton &Button(int code)
+    {
+        for (QAction *action : Toolbar().actions())
+            if (!action->isSeparator() && action->data().toInt() == code)
+                return *qobject_cast<QToolButton *>(Toolbar().widgetForAction(action));
+        ADD_FAILURE() << "no button for action " << code;
+        return *Toolbar().findChild<QToolButton *>();
+    }
+    // The action codes of the planning buttons that can be clicked now, read before any menu opens.
+    std::set<int> EnabledButtons()
+    {
+        std::set<int> enabled;
+        for (int code : kToolbarActions)
+            if (Button(code).isEnabled())
+                enabled.insert(code);
+        return enabled;
+    }
+    static constexpr int kToolbarActions[] = {D::Appointment, D::RemoveAppointment, D::Interrupt, D::RemoveInterruption,
+                                              D::Release};
+
     // The sessions of the Start menu, and Order Progress of the Options menu.
     std::set<int> OfferedSessions()
     {
@@ -288,6 +311,112 @@ TEST_P(MenuBarRules, AnAcceleratorRunsItsActionOnlyWhileTheMenuWouldOfferIt)
     for (const QAction *action : Menu(QStringLiteral("&Actions")).actions())
         texts << action->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("&Interrupt\tCtrl+I"))) << texts.join(u'|').toStdString();
+}
+
+TEST_P(MenuBarRules, TheToolbarCarriesTheActionsMenusOwnEntriesAfterTheirSeparator)
+{
+    const QList<QAction *> buttons = Toolbar().actions();
+    ASSERT_GE(buttons.size(), 7);
+    QMenu &actions = Menu(QStringLiteral("&Actions"));
+    for (int place = 0; place < 5; ++place) {
+        SCOPED_TRACE(place);
+        QAction *button = buttons[place];
+        EXPECT_EQ(button->data().toInt(), kToolbarActions[place]);
+        // The menu's entry itself, so that both are one command with one state.
+        EXPECT_TRUE(actions.actions().contains(button));
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_FALSE(button->toolTip().contains(u'&'));
+    }
+    EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("Make Appointment"));
+    EXPECT_EQ(buttons[3]->statusTip(), QStringLiteral("Remove Interrupt"));
+    EXPECT_TRUE(buttons[5]->isSeparator());
+    EXPECT_EQ(buttons[6]->data().toInt(), 32788); // the view types follow
+}
+
+TEST_P(MenuBarRules, AToolbarButtonCanBeClickedExactlyWhileTheMenuOffersItsEntry)
+{
+    doc->m_nPlanningMethod = vuvidovur::board::kPlanningMethodByOrder;
+    const struct
+    {
+        const char *name;
+        std::function<void()> select;
+        std::set<int> enabled;
+    } cases[] = {
+        {"nothing selected", [] {}, {}},
+        {"planned order bar",
+         [this] { emit gantt().BarSelected(PutOnChart(Order(SO2), A)); },
+         {D::Appointment, D::Release}},
+        {"released order bar",
+         [this] { emit gantt().BarSelected(PutOnChart(Order(SO3), B)); },
+         {D::Interrupt, D::Appointment}},
+        {"interrupted queue row",
+         [this] {
+             PutInQueue(Order(SO7));
+             queue().List().setFocus();
+             queue().List().selectRow(0);
+         },
+         {D::RemoveInterruption, D::Appointment}},
+        // The chart's bar stays selected, but the queue is the active view now.
+        {"queue active without a row",
+         [this] {
+             emit gantt().BarSelected(PutOnChart(Order(SO2), A));
+             QApplication::processEvents();
+             queue().List().setFocus();
+         },
+         {}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        view().ResetSelection();
+        queue().List().setRowCount(0);
+        gantt().setFocus();
+        QApplication::processEvents();
+        row.select();
+        QApplication::processEvents();
+        const std::set<int> enabled = EnabledButtons();
+        EXPECT_EQ(enabled, row.enabled);
+        std::set<int> offered = Offered(QStringLiteral("&Actions"));
+        offered.erase(D::Transfer);
+        offered.erase(D::Unassign);
+        EXPECT_EQ(enabled, offered);
+    }
+}
+
+TEST_P(MenuBarRules, ClickingAToolbarButtonRunsItsActionOnTheActiveViewsSelection)
+{
+    const qint16 bar = PutOnChart(Order(SO3));
+    gantt().setFocus();
+    QApplication::processEvents();
+    erpCalls.clear();
+
+    // A button that cannot be clicked runs nothing.
+    QTest::mouseClick(&Button(D::Interrupt), Qt::LeftButton);
+    EXPECT_TRUE(erpCalls.isEmpty()) << erpCalls.join(u'\n').toStdString();
+
+    // Nor does a button whose state still shows a selection that was dropped without a signal.
+    emit gantt().BarSelected(bar);
+    QApplication::processEvents();
+    ASSERT_TRUE(Button(D::Interrupt).isEnabled());
+    view().ResetSelection();
+    QTest::mouseClick(&Button(D::Interrupt), Qt::LeftButton);
+    EXPECT_TRUE(erpCalls.isEmpty()) << erpCalls.join(u'\n').toStdString();
+
+    emit gantt().BarSelected(bar);
+    QApplication::processEvents();
+    QTest::mouseClick(&Button(D::Interrupt), Qt::LeftButton);
+    EXPECT_EQ(QueueOrders(), QStringList{SO3});
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO3), Filled("osta=15 emno={A} ityn=1 appo=0 09:00-10:00"));
+    QApplication::processEvents();
+    // The order has left the chart: nothing is left to interrupt.
+    EXPECT_FALSE(Button(D::Interrupt).isEnabled());
+
+    queue().List().setFocus();
+    queue().List().selectRow(0);
+    QApplication::processEvents();
+    QTest::mouseClick(&Button(D::RemoveInterruption), Qt::LeftButton);
+    EXPECT_EQ(QueueOrders(), QStringList{});
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO3), Filled("osta=15 emno={A} ityn=0 appo=0 09:00-10:00"));
+    EXPECT_EQ(frame->m_bBusy, 0);
 }
 
 const FlowCase kScenario[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+class CMainFrame;
+class QAction;
+class QMenu;
+class QToolBar;
+
+// The toolbar's buttons for the planning actions on the selection: the Actions menu's own entries,
+// each with an icon and its prompt as tool tip and status text. As the menu decides what it offers
+// only when it opens, the buttons take their enable state from the same rules whenever the active
+// view or its selection changes, and when the frame says that a run or a load may have changed the
+// records behind it.
+class PlanningToolbar : public QObject
+{
+public:
+    // Adds the buttons, in the toolbar's order, to the end of the toolbar.
+    PlanningToolbar(CMainFrame &frame, QToolBar &toolbar, const QMenu &actionsMenu);
+
+    // Brings the buttons' enable state up to date once control returns to the event loop.
+    void RefreshSoon();
+
+private:
+    void Refresh();
+
+    CMainFrame &m_frame;
+    std::vector<QAction *> m_buttons;
+    bool m_refreshPending = false;
+};
