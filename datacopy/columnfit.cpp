@@ -33,6 +33,11 @@ bool IsNumber(const QVariant &value)
 
 QString WholeNumberMisfit(const QVariant &value, double lowest, double highest)
 {
+    if (value.typeId() == QMetaType::Int) { // how the ERP hands out its whole numbers
+        const int number = *static_cast<const int *>(value.constData());
+        if (number >= lowest && number <= highest)
+            return {};
+    }
     if (!IsNumber(value))
         return QStringLiteral("'%1' is no number").arg(value.toString());
     const double number = value.toDouble();

@@ -184,11 +184,13 @@ TEST(ColumnFitTest, ValuesThatDoNotFitTheirColumn)
         {text, QStringLiteral("abcdef"), false},
         {text, QStringLiteral("ééééé"), true}, // characters, not bytes
         {text, QString::fromUtf8("ðððabc"), false},
+        {text, QString::fromUtf8("\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80"), true}, // 3 characters in 6 units
         {text, QVariant(QMetaType::fromType<QString>()), true},
         {fixed, QStringLiteral("abc"), false},
         {flag, 1, true},
         {flag, 32767, true},
         {flag, 32768, false},
+        {flag, -32769, false},
         {whole, qint64(2147483647), true},
         {whole, qint64(2147483648LL), false},
         {whole, qint64(-2147483649LL), false},
