@@ -63,15 +63,14 @@ qint64 wallClockOf(int year, int month, int day, int hour, int minute, int secon
 
 void LocalZone::forgetAnotherZone()
 {
-    // tzset() sets these for the zone it reads; the C library calls it on every conversion.
-    if (timezone == m_zoneOffset && daylight == m_zoneDaylight && m_zoneNames[0] == tzname[0]
-        && m_zoneNames[1] == tzname[1])
+    // tzset() sets these for the zone it reads; the C library calls it on every conversion. They
+    // are plain numbers: another thread's tzset() may change them at any time, never leave them
+    // half written (unlike the zone names, which it clears while it reads a zone).
+    if (timezone == m_zoneOffset && daylight == m_zoneDaylight)
         return;
     m_spans.clear();
     m_zoneOffset = timezone;
     m_zoneDaylight = daylight;
-    m_zoneNames[0] = tzname[0];
-    m_zoneNames[1] = tzname[1];
 }
 
 LocalZone::SpanOffset LocalZone::offsetOfSpan(qint64 span)

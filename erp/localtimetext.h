@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <optional>
-#include <string>
 #include <unordered_map>
 
 namespace erp {
@@ -15,8 +14,8 @@ namespace erp {
 // (zones change their offset at most once in so short a time). Near a change of offset the
 // answer is none, and the caller asks QDateTime. A wall-clock time counts seconds since
 // 1970-01-01 00:00 of the local calendar, as a moment counts them in UTC.
-// The zone is noted with the offsets kept; after tzset() brings in another zone they are
-// forgotten.
+// The zone's standard offset and whether it keeps summer time are noted with the offsets kept;
+// after tzset() brings in a zone that differs in either, they are forgotten.
 class LocalZone
 {
 public:
@@ -42,7 +41,6 @@ private:
     std::unordered_map<qint64, SpanOffset> m_spans;
     long m_zoneOffset = 0;
     int m_zoneDaylight = 0;
-    std::string m_zoneNames[2];
 };
 
 // Moments (seconds since 1970) as the local wall-clock texts "yyyy-MM-dd HH:mm:ss" the store
