@@ -142,43 +142,18 @@ void BulkLoader::journalAndRestoreTrigger(const TableDef &table, const TableLoad
     m_connection.execute(load.insertTrigger, odbc::Dialect::Native);
 }
 
-StoredRow::StoredRow(const Row &row) : m_table(&row.table())
-{
-    const auto &columns = row.table().columns();
-    m_values.reserve(columns.size());
-    for (int i = 0; i < int(columns.size()); ++i)
-        m_values.push_back(Store::storedValue(columns[i].type, row.at(i)));
-}
-
-template<typename BindValues>
-void BulkLoader::insert(const TableDef &table, BindValues bindValues)
-{
-    odbc::Statement &statement = loadOf(table).insert;
-    try {
-        bindValues(statement);
-        statement.execute();
-    } catch (const odbc::DbError &error) {
-        raise(QStringLiteral("insert into ") + table.code(), error);
-    }
-    ++m_rows;
-}
-
 void BulkLoader::add(const Row &row)
 {
-    insert(row.table(), [&](odbc::Statement &statement) {
-        const auto &columns = row.table().columns();
+    odbc::Statement &statement = loadOf(row.table()).insert;
+    const auto &columns = row.table().columns();
+    try {
         for (int i = 0; i < int(columns.size()); ++i)
             Store::bindColumn(statement, i + 1, columns[i].type, row.at(i));
-    });
-}
-
-void BulkLoader::add(const StoredRow &row)
-{
-    insert(row.table(), [&](odbc::Statement &statement) {
-        const auto &values = row.values();
-        for (int i = 0; i < int(values.size()); ++i)
-            Store::bindStoredValue(statement, i + 1, values[i]);
-    });
+        statement.execute();
+    } catch (const odbc::DbError &error) {
+        raise(QStringLiteral("insert into ") + row.table().code(), error);
+    }
+    ++m_rows;
 }
 
 void BulkLoader::commit()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "erp/row.h"
-#include "erp/store.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/statement.h"
 
@@ -12,21 +11,6 @@
 #include <vector>
 
 namespace erp {
-
-// A row with each value as the store keeps it (Store::storedValue): the conversion done ahead of
-// the write, for instance on the thread that makes the rows while the loader writes.
-class StoredRow
-{
-public:
-    explicit StoredRow(const Row &row);
-
-    const TableDef &table() const { return *m_table; }
-    const std::vector<Store::StoredValue> &values() const { return m_values; }
-
-private:
-    const TableDef *m_table;
-    std::vector<Store::StoredValue> m_values;
-};
 
 // Writes many rows into a store file in one transaction, one prepared insert per table.
 // Every loaded row of a table that journals its inserts is journalled as an insert, as the
@@ -45,7 +29,6 @@ public:
     BulkLoader &operator=(const BulkLoader &) = delete;
 
     void add(const Row &row);
-    void add(const StoredRow &row);
     void commit();
     qint64 rows() const { return m_rows; }
 
@@ -60,9 +43,6 @@ private:
     TableLoad startLoad(const TableDef &table);
     void journalAndRestoreTrigger(const TableDef &table, const TableLoad &load);
     void leaveFirstLoad();
-    // Runs the table's insert with its parameters bound by `bindValues`.
-    template<typename BindValues>
-    void insert(const TableDef &table, BindValues bindValues);
 
     odbc::Connection m_connection;
     std::optional<odbc::Transaction> m_transaction;

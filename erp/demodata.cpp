@@ -1,20 +1,15 @@
 #include "erp/demodata.h"
 
-#include "erp/batchqueue.h"
 #include "erp/bulkloader.h"
 #include "erp/store.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <exception>
 #include <map>
-#include <thread>
-#include <utility>
 
 namespace erp {
 namespace {
@@ -487,16 +482,9 @@ void DemoGenerator::plannedActivities(const Sink &sink)
 
 namespace {
 
-// Thrown through the generator when the loader has stopped taking rows.
-struct GenerationStopped
-{
-};
-
-// Small batches, few ahead: the rows in flight stay in the processor's caches.
-constexpr std::size_t kRowsPerBatch = 256;
-constexpr std::size_t kBatchesAhead = 4;
-
-// The demo load into the store file at `path`.
+// The demo load into the store file at `path`. The rows are written as they are made, on this
+// thread: handing them to a thread of their own cost more than it saved on a busy machine
+// (memory made on one thread and freed on another, and each thread waiting for the other).
 qint64 loadDemoFile(const QString &path, std::uint64_t seed, const DemoSizes &sizes, QDate today)
 {
     BulkLoader loader(path);
@@ -504,41 +492,7 @@ qint64 loadDemoFile(const QString &path, std::uint64_t seed, const DemoSizes &si
     parameters.set("comp", kDemoCompany).set("fdow", 2).set("wset", 2).set("plnm", 10);
     parameters.set("untd", QStringLiteral("h")).set("lrtu", QStringLiteral("hour")).set("mxit", 48.0);
     loader.add(parameters);
-
-    // Making the rows and their stored values costs about half as much as writing them: they
-    // are made on a thread of their own while this one writes, in the order made.
-    BatchQueue<StoredRow> queue(kBatchesAhead);
-    std::exception_ptr generationError;
-    std::thread generation([&] {
-        try {
-            std::vector<StoredRow> batch;
-            batch.reserve(kRowsPerBatch);
-            DemoGenerator(seed, sizes, today).generate([&](const Row &row) {
-                batch.emplace_back(row);
-                if (batch.size() < kRowsPerBatch)
-                    return;
-                if (!queue.push(std::exchange(batch, {})))
-                    throw GenerationStopped{};
-                batch.reserve(kRowsPerBatch);
-            });
-            queue.push(std::move(batch));
-        } catch (const GenerationStopped &) {
-        } catch (...) {
-            generationError = std::current_exception();
-        }
-        queue.close();
-    });
-    {
-        const auto joined = qScopeGuard([&] {
-            queue.stop();
-            generation.join();
-        });
-        while (std::optional<std::vector<StoredRow>> batch = queue.pop())
-            for (const StoredRow &row : *batch)
-                loader.add(row);
-    }
-    if (generationError)
-        std::rethrow_exception(generationError);
+    DemoGenerator(seed, sizes, today).generate([&](const Row &row) { loader.add(row); });
     loader.commit();
     return loader.rows();
 }

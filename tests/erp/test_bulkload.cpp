@@ -210,8 +210,9 @@ TEST(BulkLoader, JournalsEveryRowAsTheInsertTriggersDo)
     EXPECT_EQ(after[after.size() - 1].action, u'D');
 }
 
-// The demo load (rows made and converted on another thread, written by the loader) leaves the
-// same schema and the same values, typed alike, as inserting each row through the store.
+// The demo load (the loader's inserts, the journal written per table at the end, the first load
+// outside the write-ahead log) leaves the same schema and the same values, typed alike, as
+// inserting each row through the store.
 TEST(BulkLoader, TheDemoLoadWritesWhatTheStoresOwnInsertsWrite)
 {
     const erp::DemoSizes sizes = erp::DemoSizes::forOrders(200);

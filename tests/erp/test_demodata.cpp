@@ -121,9 +121,8 @@ TEST(DemoData, LoadedDataIsConsistentAndCoversEveryOrderStatus)
     EXPECT_TRUE(s.find(table::serviceParameters(), {erp::kDemoCompany}));
 }
 
-// Rows are made on another thread than the one that writes them: a write that fails halfway,
-// with thousands of rows made ahead, ends the load with the store's error and leaves the store
-// as it was (journal included), and nothing is left waiting.
+// A write that fails halfway, after thousands of rows, ends the load with the store's error and
+// leaves the store as it was (journal included).
 TEST(DemoData, ALoadFailingHalfwayLeavesTheStoreAsItWas)
 {
     TempStore temp;
