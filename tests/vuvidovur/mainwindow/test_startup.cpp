@@ -2,6 +2,7 @@
 // user with real processes.
 
 #include "tests/fixtures/app/testapplication.h"
+#include "tests/fixtures/app/workingfolder.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
@@ -61,7 +62,7 @@ private:
 TEST(Startup, ThreeFailedLoginsInTheLoginDialogEndTheStart)
 {
     vtxtest::EnsureApplication<QApplication>("test_startup");
-    QTemporaryDir work;
+    const vtxtest::WorkingFolder work;
     ASSERT_TRUE(work.isValid());
     QFile ini(work.filePath("vtx.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -78,6 +79,9 @@ TEST(Startup, ThreeFailedLoginsInTheLoginDialogEndTheStart)
     EXPECT_EQ(dispatcher.logins, 3);
     EXPECT_EQ(dispatcher.messages,
               (QStringList{LoadResourceString(59600), LoadResourceString(59600), LoadResourceString(59601)}));
+    QFile log(work.filePath("errlog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the failed logons are logged in the working folder";
+    EXPECT_EQ(QString::fromLocal8Bit(log.readAll()).count("OpenCommunication: "), 3);
 }
 
 // A board program started as a dispatcher starts it, in a session of its own folders.
