@@ -79,6 +79,49 @@ TimescaleSetup TimescaleFor(int code, const QDate &today, const TodayHours &hour
     return {QDateTime(today, midnight), 12, 2, ScaleUnit::Days, 4, {}, ScaleUnit::Hours, 2};
 }
 
+std::optional<CustomTimescale> TimescaleForOrderSpan(const core::OleDateTime &plannedStart,
+                                                     const core::OleDateTime &plannedFinish)
+{
+    const auto isSet = [](const core::OleDateTime &time) { return time.isValid() && time.days() != 0.0; };
+    if (!isSet(plannedStart) || !isSet(plannedFinish))
+        return std::nullopt;
+    constexpr qint16 kHourTicks = 12;
+    constexpr qint64 kSecondsPerHour = 3600;
+    constexpr qint64 kSecondsPerDay = 24 * kSecondsPerHour;
+    constexpr int kDaysPerWeek = 7;
+    // The span to the second, so that a whole number of days or hours counts as whole.
+    const qint64 seconds = qRound64((plannedFinish.days() - plannedStart.days()) * kSecondsPerDay);
+    const int days = static_cast<int>(seconds / kSecondsPerDay); // whole days, toward zero
+    CustomTimescale timescale;
+    timescale.firstDate = plannedStart.toLocal();
+    timescale.tickStep = 1;
+    if (days < 4) {
+        // Days over twelve ticks of as many hours as the span needs.
+        const qint16 hoursPerTick[] = {0, 2, 4, 6};
+        timescale.tickCount = kHourTicks;
+        timescale.tickStep = days > 0 ? hoursPerTick[days] : (seconds <= kHourTicks * kSecondsPerHour ? 1 : 2);
+        timescale.majorUnit = ScaleUnit::Days;
+        timescale.majorFormat = 4;
+        timescale.minorUnit = ScaleUnit::Hours;
+        timescale.minorFormat = 7;
+    } else if (days < 20) {
+        // Weeks over a tick per day of the span, and one more.
+        timescale.tickCount = qint16(days + 1);
+        timescale.majorUnit = ScaleUnit::Weeks;
+        timescale.majorFormat = 6;
+        timescale.minorUnit = ScaleUnit::Days;
+        timescale.minorFormat = 1;
+    } else {
+        // Months over a tick per week of the span, and one more.
+        timescale.tickCount = qint16((days + kDaysPerWeek - 1) / kDaysPerWeek + 1);
+        timescale.majorUnit = ScaleUnit::Months;
+        timescale.majorFormat = 0;
+        timescale.minorUnit = ScaleUnit::Weeks;
+        timescale.minorFormat = 6;
+    }
+    return timescale;
+}
+
 int TimeGridMinutes(int gridCode)
 {
     return IsGridCode(gridCode) ? kGridMinutes[gridCode] : 1;

@@ -26,6 +26,8 @@ struct CustomTimescale
     qint16 majorFormat = 4;
     ScaleUnit minorUnit = ScaleUnit::Hours;
     qint16 minorFormat = 7;
+
+    friend bool operator==(const CustomTimescale &, const CustomTimescale &) = default;
 };
 
 // Everything a timescale command writes into the chart.
@@ -53,6 +55,11 @@ struct TodayHours
 
 // The set-up of a timescale code on the given day; an unknown code shows the whole of the day.
 TimescaleSetup TimescaleFor(int code, const QDate &today, const TodayHours &hours, const CustomTimescale &custom);
+
+// The custom timescale that shows an order planned from `plannedStart` to `plannedFinish` from
+// its start (the Activities by Order view); none when either time is not set.
+std::optional<CustomTimescale> TimescaleForOrderSpan(const core::OleDateTime &plannedStart,
+                                                     const core::OleDateTime &plannedFinish);
 
 // Minutes of the time grid that drops, drags and pastes snap to, from the settings code `grid`;
 // 1 for an unknown code.

@@ -54,6 +54,7 @@ constexpr int kTitleText = 57344;
 constexpr int kHostText = 59408;
 constexpr int kCompanyText = 59409;
 constexpr int kCloseQuestionText = 59544;
+constexpr int kOrderNotFoundText = 59448;
 // A child that has not closed this long after the close request is ended.
 constexpr std::chrono::seconds kChildCloseWait(10);
 
@@ -286,6 +287,11 @@ void CMainFrame::CreateMenusAndToolbar()
         viewGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, type] {
             BusyScope busy(m_bBusy);
+            if (type == ActivitiesByOrder && !ChooseActivityViewOrder()) {
+                m_viewActions[m_nViewType]->setChecked(true);
+                ShowAppMessageId(kOrderNotFoundText, appmessage::Information);
+                return;
+            }
             LoadView(type);
         });
         m_viewActions[type] = action;
@@ -453,6 +459,7 @@ void CMainFrame::LoadView(int viewType)
     m_planningCommands->Actions().ReadMarkedOrdersAgain();
     if (viewType != PlansByConfiguration && viewType != PlansByObjects)
         m_document.m_timeLastRefresh = core::OleDateTime::currentLocal();
+    ScopeActivitiesByOrder(viewType);
     m_nPrevViewType = m_nViewType;
     m_nViewType = viewType;
     if (m_nPrevViewType != viewType)
@@ -505,6 +512,43 @@ void CMainFrame::LoadView(int viewType)
     StartRefreshTimer();
     StartFlashTimer();
     QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::ScopeActivitiesByOrder(int viewType)
+{
+    const bool shown = m_nViewType == ActivitiesByOrder;
+    if (viewType == ActivitiesByOrder) {
+        const std::optional<vuvidovur::board::CustomTimescale> orderSpan =
+            m_activitiesByOrder.Enter(m_document, m_strActivityViewOrder, !shown, m_nTimescale);
+        if (orderSpan) {
+            m_pVuvidovurView->State().customTimescale = *orderSpan;
+            m_document.m_customTimescaleStart = core::OleDateTime::fromLocal(orderSpan->firstDate);
+        }
+        m_nTimescale = CustomTimescale;
+    } else if (shown) {
+        m_nTimescale = m_activitiesByOrder.Leave(m_document);
+        m_strActivityViewOrder.clear(); // the next entry names its order afresh
+    } else {
+        return;
+    }
+    m_timescaleActions[m_nTimescale]->setChecked(true);
+}
+
+bool CMainFrame::ChooseActivityViewOrder()
+{
+    const qint16 bar = m_pVuvidovurView->SelectedBar();
+    if (m_strActivityViewOrder.isEmpty() && bar >= 0) {
+        if (m_nViewType == OrdersByEngineer) {
+            ServiceOrderRec order;
+            m_pVuvidovurView->Gantt().GetOrderFromBar(bar, order);
+            m_strActivityViewOrder = order.orno;
+        } else if (m_nViewType == ActivitiesByEngineer) {
+            ActivityRec activity;
+            m_pVuvidovurView->Gantt().GetActivityFromBar(bar, activity);
+            m_strActivityViewOrder = activity.orno;
+        }
+    }
+    return !m_strActivityViewOrder.trimmed().isEmpty();
 }
 
 void CMainFrame::OnReloadAllData()

@@ -3,6 +3,7 @@
 #include "platform/core/oledatetime.h"
 #include "vuvidovur/links/synchronization.h"
 #include "vuvidovur/mainwindow/actiondispatch.h"
+#include "vuvidovur/mainwindow/activitiesbyorder.h"
 #include "vuvidovur/records/audit.h"
 #include "vuvidovur/records/serviceorder.h"
 
@@ -182,6 +183,12 @@ private:
     // A timescale command's period on the availability bar, from the chart's first shown day.
     void ShowTimescalePeriod(int code);
     void ShowRowsFor(int viewType);
+    // The selection, window and timescale of the Activities by Order view on entering or
+    // leaving it for `viewType`.
+    void ScopeActivitiesByOrder(int viewType);
+    // The order the View menu's Activities by Order shows: the one named by the command that
+    // opened it, else that of the bar selected in view type 0 or 2; false when there is none.
+    bool ChooseActivityViewOrder();
     // Takes the changed keys out of the queue, then appends the changed records that belong there.
     void RefreshQueueOrders(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
     void RefreshQueueActivities(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
@@ -226,4 +233,5 @@ private:
     FrameSyncUi *m_syncUi;
     std::vector<std::unique_ptr<vuvidovur::links::SynchronizationWorker>> m_syncWorkers;
     bool m_bRowsSized = false;
+    ActivitiesByOrderScope m_activitiesByOrder;
 };

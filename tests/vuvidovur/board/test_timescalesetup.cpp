@@ -105,4 +105,43 @@ TEST(TimescaleSetup, ShadingStepFollowsTheTimescale)
     }
 }
 
+TEST(TimescaleSetup, AnOrdersSpanChoosesTheCustomTimescaleThatShowsIt)
+{
+    using vuvidovur::board::CustomTimescale;
+    const OleDateTime start = OleDateTime::fromParts(2026, 3, 9, 8, 30);
+    const auto after = [&start](double days) { return OleDateTime(start.days() + days); };
+    const QDateTime first = At(2026, 3, 9, 8, 30);
+    const auto hours = [&first](qint16 step) {
+        return CustomTimescale{first, 12, step, ScaleUnit::Days, 4, ScaleUnit::Hours, 7};
+    };
+    struct Case
+    {
+        const char *name;
+        OleDateTime finish;
+        CustomTimescale expected;
+    };
+    const Case cases[] = {
+        {"twelve hours: hourly ticks", after(0.5), hours(1)},
+        {"thirteen hours: two-hour ticks", after(13.0 / 24), hours(2)},
+        {"a day and a bit", after(1.2), hours(2)},
+        {"two days five hours", after(2 + 5.0 / 24), hours(4)},
+        {"three days and a half", after(3.5), hours(6)},
+        {"finish before start", after(-1), hours(1)},
+        {"four days: weeks over five days", after(4), {first, 5, 1, ScaleUnit::Weeks, 6, ScaleUnit::Days, 1}},
+        {"ten days: eleven days", after(10.9), {first, 11, 1, ScaleUnit::Weeks, 6, ScaleUnit::Days, 1}},
+        {"nineteen days", after(19.99), {first, 20, 1, ScaleUnit::Weeks, 6, ScaleUnit::Days, 1}},
+        {"twenty days: months over four weeks", after(20), {first, 4, 1, ScaleUnit::Months, 0, ScaleUnit::Weeks, 6}},
+        {"thirty days: six weeks", after(30), {first, 6, 1, ScaleUnit::Months, 0, ScaleUnit::Weeks, 6}},
+        {"four weeks exactly: five", after(28), {first, 5, 1, ScaleUnit::Months, 0, ScaleUnit::Weeks, 6}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vuvidovur::board::TimescaleForOrderSpan(start, c.finish), c.expected) << c.name;
+
+    const OleDateTime unset[] = {OleDateTime::null(), OleDateTime::invalid(), OleDateTime(0.0)};
+    for (const OleDateTime &time : unset) {
+        EXPECT_EQ(vuvidovur::board::TimescaleForOrderSpan(time, after(1)), std::nullopt);
+        EXPECT_EQ(vuvidovur::board::TimescaleForOrderSpan(start, time), std::nullopt);
+    }
+}
+
 } // namespace

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableWidget>
@@ -105,6 +106,7 @@ protected:
 
 TEST_P(MainFrameTest, EveryViewTypeLoadsItsQueueAndTheSplitterRulesHold)
 {
+    frame->m_strActivityViewOrder = "O1"; // the order view type 6 shows
     for (int type = 0; type < CMainFrame::ViewTypeCount; ++type) {
         frame->ViewAction(type).trigger();
         QApplication::processEvents();
@@ -1044,6 +1046,50 @@ TEST_P(MainFrameTest, F1OpensTheHelpOfTheUsersLanguage)
     QDir::setCurrent(previous);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QUrl::fromLocalFile(work.filePath("lang/hlpVTX20.html")));
+}
+
+TEST_P(MainFrameTest, ActivitiesByOrderShowsTheOrdersSpanAndLeavingItGivesTheViewBack)
+{
+    using vuvidovur::board::ScaleUnit;
+    connection().execute("UPDATE tssoc200 SET pftm = '2024-03-16 15:00:00' WHERE orno = 'O2'");
+    frame->TimescaleAction(1).trigger();
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    const UserSettingsRec before = document->m_settings;
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    const qint16 bar = BarOfOrder(view, "O2");
+    ASSERT_GE(bar, 0);
+    emit view.Gantt().BarClicked(bar);
+
+    frame->ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+    ASSERT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByOrder);
+    EXPECT_EQ(frame->m_strActivityViewOrder, "O2") << "the selected bar's order";
+    EXPECT_EQ(frame->m_nTimescale, CMainFrame::CustomTimescale);
+    EXPECT_TRUE(frame->TimescaleAction(CMainFrame::CustomTimescale).isChecked());
+    const vuvidovur::board::CustomTimescale fourDays{
+        QDateTime(QDate(2024, 3, 12), QTime(10, 0)), 5, 1, ScaleUnit::Weeks, 6, ScaleUnit::Days, 1};
+    EXPECT_EQ(view.State().customTimescale, fourDays);
+    EXPECT_EQ(view.Gantt().FirstVisibleDate(0),
+              vuvidovur::board::ChartTimeText(core::OleDateTime::fromParts(2024, 3, 12, 10)));
+    EXPECT_EQ(document->m_settings.scse, "^C01") << "the centre of the order's engineer";
+    EXPECT_EQ(document->m_settings.pbst, before.pbst);
+    EXPECT_EQ(document->m_settings.pbet, core::OleDateTime::fromParts(2024, 3, 16, 15))
+        << "the window takes the order in";
+
+    frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    EXPECT_EQ(frame->m_nTimescale, 1);
+    EXPECT_TRUE(frame->TimescaleAction(1).isChecked());
+    EXPECT_EQ(document->m_settings.scse, before.scse);
+    EXPECT_EQ(document->m_settings.pbet, before.pbet);
+
+    QString told;
+    WhenModal<QMessageBox>([&told](QMessageBox &box) {
+        told = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    frame->ViewAction(CMainFrame::ActivitiesByOrder).trigger(); // no order named, no bar selected
+    EXPECT_EQ(told, "Service Order was not found.");
+    EXPECT_EQ(frame->m_nViewType, CMainFrame::OrdersByEngineer);
+    EXPECT_TRUE(frame->ViewAction(CMainFrame::OrdersByEngineer).isChecked());
 }
 
 TEST(LoginDialog, PlatformChoosesTheDatabaseLabelAndOkReadsEveryField)
