@@ -13,6 +13,10 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 namespace board = vuvidovur::board;
@@ -34,19 +38,71 @@ board::TimescaleCode TimescaleOf(int viewType)
     return plans ? board::TimescaleCode::Month : board::TimescaleCode::Week;
 }
 
-// Scrolls the rows so that the first row with a bar in the visible range is on top.
-void ShowFirstRowWithABar(board::CPlanningGantt &chart)
+bool ShowsObjectRows(int viewType)
 {
+    return viewType == board::kViewActivitiesByObject || viewType == board::kViewPlansByObject;
+}
+
+// Scrolls the rows so that the first row with a bar in the visible range is on top (of the
+// order's bars alone when an order is given). The object views have a handful of rows and keep
+// them all in sight.
+void ShowFirstRowWithABar(board::CPlanningGantt &chart, int viewType, const QString &order)
+{
+    if (ShowsObjectRows(viewType))
+        return;
     const double first = board::ChartTimeFromText(chart.FirstVisibleDate(0)).days();
     const double last = board::ChartTimeFromText(chart.LastVisibleDate(0)).days();
     qint16 top = -1;
     for (qint16 bar = 0; bar < chart.BarCount(); ++bar) {
         const double start = board::ChartTimeFromText(chart.BarStart(bar)).days();
         const qint16 row = chart.BarRow(bar);
-        if (start >= first && start <= last && (top < 0 || row < top))
+        const bool counts = order.isEmpty() || chart.BarKey1(bar) == order;
+        if (counts && start >= first && start <= last && (top < 0 || row < top))
             top = row;
     }
     chart.SetTopRow(std::max<qint16>(top, 0));
+}
+
+// The order the Activities by Order picture shows, as a dispatcher would pick it from the
+// activities of the week: the one with the most activities starting in it.
+QString BusiestOrderOfTheWeek(const CActivityList &activities, const QDate &today)
+{
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    std::map<QString, int> counts;
+    for (const ActivityRec &activity : activities) {
+        const QDate day = activity.pstm.toLocal().date();
+        if (day >= sunday && day < sunday.addDays(7))
+            ++counts[activity.orno];
+    }
+    const auto busiest = std::max_element(counts.begin(), counts.end(),
+                                          [](const auto &a, const auto &b) { return a.second < b.second; });
+    return busiest == counts.end() ? QString() : busiest->first;
+}
+
+// The configuration the object pictures show: the one whose planned activities in the window
+// lie on the most objects.
+QString ConfigurationWithTheMostPlannedObjects(const CPlannedActivityList &plans)
+{
+    std::map<QString, std::set<std::pair<QString, qint32>>> objects;
+    for (const PlannedActivityRec &plan : plans)
+        objects[plan.ccfg].insert({plan.crob, plan.oseq});
+    const auto most = std::max_element(objects.begin(), objects.end(),
+                                       [](const auto &a, const auto &b) { return a.second.size() < b.second.size(); });
+    return most == objects.end() ? QString() : most->first;
+}
+
+// Activities by Order fits the timescale to the order's span, as the board does on entering it.
+board::TimescaleCode EnterOrderTimescale(CVuvidovurDoc &document, board::BoardState &state)
+{
+    ServiceOrderRec order;
+    order.orno = state.activitiesOrder;
+    if (order.orno.isEmpty() || !document.m_db.GetOrder(order))
+        return board::TimescaleCode::Week;
+    const std::optional<board::CustomTimescale> span = board::TimescaleForOrderSpan(order.pstm, order.pftm);
+    if (!span)
+        return board::TimescaleCode::Week;
+    state.customTimescale = *span;
+    return board::TimescaleCode::Custom;
 }
 
 class NoProgress : public board::LoadProgress
@@ -120,10 +176,8 @@ int main(int argc, char **argv)
                                    "HOLI"
                                    "\x02")
                     + QString::number(SettingsColor(250, 200, 200)) + QStringLiteral("\x01");
-    // The object views show the objects of the configuration with the first planned activity.
     document.LoadPlansByConfiguration();
-    const QString shownConfiguration =
-        document.m_plannedActivities.IsEmpty() ? QString() : document.m_plannedActivities.begin()->ccfg;
+    const QString shownConfiguration = ConfigurationWithTheMostPlannedObjects(document.m_plannedActivities);
     for (const ConfigurationRec &configuration : document.m_configurations) {
         if (configuration.ccfg == shownConfiguration || document.m_currentConfiguration.ccfg.isEmpty())
             document.m_currentConfiguration = configuration;
@@ -137,11 +191,13 @@ int main(int argc, char **argv)
         LoadView(document, state, viewType);
         view.SetColumns();
         view.Fill();
-        view.SetTimescale(int(TimescaleOf(viewType)), today);
+        const board::TimescaleCode timescale =
+            viewType == board::kViewActivitiesByOrder ? EnterOrderTimescale(document, state) : TimescaleOf(viewType);
+        view.SetTimescale(int(timescale), today);
         view.ShadeNonAvailability();
-        ShowFirstRowWithABar(view.Gantt());
-        if (viewType == board::kViewActivitiesByEngineer && !document.m_ganttActivities.IsEmpty())
-            state.activitiesOrder = document.m_ganttActivities.begin()->orno; // the order view 6 shows
+        ShowFirstRowWithABar(view.Gantt(), viewType, state.activitiesOrder);
+        if (viewType == board::kViewActivitiesByEngineer)
+            state.activitiesOrder = BusiestOrderOfTheWeek(document.m_ganttActivities, today);
         const QString file = out.filePath(QStringLiteral("board-view-%1.png").arg(viewType));
         if (!view.grab().toImage().save(file)) {
             err << "VuvidovurChartRender: cannot write " << file << "\n";
