@@ -1092,6 +1092,38 @@ TEST_P(MainFrameTest, ActivitiesByOrderShowsTheOrdersSpanAndLeavingItGivesTheVie
     EXPECT_TRUE(frame->ViewAction(CMainFrame::OrdersByEngineer).isChecked());
 }
 
+TEST_P(MainFrameTest, TheObjectViewsShowTheObjectsOfTheSettingsConfiguration)
+{
+    struct Case
+    {
+        int viewType;
+        const char *cfse;
+        qint16 rows; // "All Objects" and the configuration's objects
+        qint16 bars;
+    };
+    const Case cases[] = {
+        {CMainFrame::PlansByObjects, "CFG1", 3, 4},       {CMainFrame::PlansByObjects, " CFG1 ", 3, 4},
+        {CMainFrame::ActivitiesByObjects, "CFG1", 3, -1}, {CMainFrame::PlansByObjects, "", 0, 0},
+        {CMainFrame::ActivitiesByObjects, "  ", 0, 0},
+    };
+    vuvidovur::board::CPlanningGantt &chart = frame->PlanningView().Gantt();
+    for (const Case &c : cases) {
+        document->m_settings.cfse = c.cfse;
+        frame->ViewAction(c.viewType).trigger();
+        const std::string name = std::to_string(c.viewType) + " '" + c.cfse + "'";
+        EXPECT_EQ(document->m_currentConfiguration.ccfg, QString(c.cfse).trimmed()) << name;
+        EXPECT_EQ(chart.GetRowCount(), c.rows) << name;
+        if (c.bars >= 0)
+            EXPECT_EQ(chart.BarCount(), c.bars) << name;
+        else
+            EXPECT_GT(chart.BarCount(), 0) << name;
+        frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    }
+    document->m_settings.cfse = "CFG1";
+    frame->ViewAction(CMainFrame::PlansByObjects).trigger();
+    EXPECT_EQ(document->m_currentConfiguration.dsca, "Pumping station") << "the whole record of the configuration";
+}
+
 TEST(LoginDialog, PlatformChoosesTheDatabaseLabelAndOkReadsEveryField)
 {
     vtxtest::EnsureApplication<QApplication>("test_mainframe");
