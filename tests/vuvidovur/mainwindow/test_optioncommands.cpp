@@ -150,6 +150,7 @@ TEST_P(OptionCommandsTest, SaveStoresTheColumnOrderOfTheQueueShown)
         int viewType;
         bool orders, activities;
     } cases[] = {{0, true, false}, {1, false, false}, {2, false, true}, {6, false, true}};
+    frame->m_strActivityViewOrder = "O1"; // the order view type 6 shows
     for (const auto &c : cases) {
         SCOPED_TRACE(c.viewType);
         UserSettingsRec reset = Stored();
