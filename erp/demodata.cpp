@@ -457,25 +457,35 @@ void DemoGenerator::orders(const Sink &sink)
 
 void DemoGenerator::plannedActivities(const Sink &sink)
 {
+    // Preventive maintenance: a configuration under contract has each of its objects serviced
+    // every two to six weeks over the coming three months.
+    constexpr int kFirstDay = 3;
+    constexpr int kLastDay = 90;
     for (const Configuration &cfg : m_configurations) {
         if (!m_random.chance(40))
             continue;
-        const int count = m_random.between(1, 3);
-        for (int p = 1; p <= count; ++p) {
-            const Object &object = m_random.pick(cfg.objects);
-            const QDate day = workingDay(7, 90);
-            const double hours = double(m_random.between(2, 8)) / 2.0;
-            Row row(table::plannedActivities());
-            row.set("ccfg", cfg.code).set("crac", code("PM", m_random.between(1, 12), 2)).set("aseq", p);
-            row.set("dsca",
-                    QStringLiteral("Maintenance: ") + QString::fromLatin1(m_random.pick(kActivities)).toLower());
-            row.set("cagr", QStringLiteral("G1")).set("cstp", QStringLiteral("MNT")).set("cwoc", cfg.centre);
-            row.set("crob", object.crob).set("oseq", object.oseq);
-            row.set("esct", at(day.addDays(-14), 0)).set("lfct", at(day.addDays(14), 24 * 60 - 1));
-            row.set("psct", at(day, 9 * 60)).set("pfct", at(day, 9 * 60) + qint64(hours * 3600));
-            row.set("adur", hours).set("trtm", double(m_random.between(1, 4)) / 4.0).set("skla", object.skill);
-            row.set("appo", 0).set("stat", m_random.chance(70) ? 5 : 10);
-            sink(row);
+        int aseq = 0;
+        for (const Object &object : cfg.objects) {
+            const int everyDays = 7 * m_random.between(2, 6);
+            const QString crac = code("PM", m_random.between(1, 12), 2);
+            const QString dsca =
+                QStringLiteral("Maintenance: ") + QString::fromLatin1(m_random.pick(kActivities)).toLower();
+            for (int offset = kFirstDay + m_random.between(0, everyDays - 1); offset <= kLastDay; offset += everyDays) {
+                QDate day = m_today.addDays(offset);
+                while (day.dayOfWeek() > 5)
+                    day = day.addDays(1);
+                const double hours = double(m_random.between(2, 8)) / 2.0;
+                Row row(table::plannedActivities());
+                row.set("ccfg", cfg.code).set("crac", crac).set("aseq", ++aseq);
+                row.set("dsca", dsca);
+                row.set("cagr", QStringLiteral("G1")).set("cstp", QStringLiteral("MNT")).set("cwoc", cfg.centre);
+                row.set("crob", object.crob).set("oseq", object.oseq);
+                row.set("esct", at(day.addDays(-14), 0)).set("lfct", at(day.addDays(14), 24 * 60 - 1));
+                row.set("psct", at(day, 9 * 60)).set("pfct", at(day, 9 * 60) + qint64(hours * 3600));
+                row.set("adur", hours).set("trtm", double(m_random.between(1, 4)) / 4.0).set("skla", object.skill);
+                row.set("appo", 0).set("stat", offset < 30 && m_random.chance(50) ? 10 : 5);
+                sink(row);
+            }
         }
     }
 }

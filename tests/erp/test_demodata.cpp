@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <tuple>
 
 using namespace erptest;
 namespace table = erp::table;
@@ -146,6 +148,53 @@ TEST(DemoData, AHandfulOfOrdersStillMakesAPlannableCompany)
     EXPECT_EQ(temp.store->count(table::orders()), 3);
     EXPECT_GE(temp.store->count(table::engineers()), 3);
     EXPECT_GE(temp.store->count(table::serviceCenters()), 1);
+}
+
+// What the demo plans for the object views: by configuration its objects and their planned
+// maintenance.
+struct DemoPlans
+{
+    std::map<QString, std::set<std::pair<QString, int>>> objectsByConfiguration;
+    std::map<QString, std::map<std::pair<QString, int>, std::vector<qint64>>> maintenanceByConfiguration;
+    std::set<std::tuple<QString, QString, int>> maintenanceKeys;
+    int maintenanceRows = 0;
+};
+
+DemoPlans demoPlans(std::uint64_t seed)
+{
+    DemoPlans plans;
+    erp::DemoGenerator(seed, erp::DemoSizes::forOrders(2000), kToday).generate([&](const erp::Row &row) {
+        if (&row.table() == &table::objects()) {
+            plans.objectsByConfiguration[row.text("ccfg")].insert({row.text("crob"), row.integer("oseq")});
+        } else if (&row.table() == &table::plannedActivities()) {
+            plans.maintenanceByConfiguration[row.text("ccfg")][{row.text("crob"), row.integer("oseq")}].push_back(
+                row.moment("psct"));
+            plans.maintenanceKeys.insert({row.text("ccfg"), row.text("crac"), row.integer("aseq")});
+            ++plans.maintenanceRows;
+        }
+    });
+    return plans;
+}
+
+TEST(DemoData, AConfigurationUnderContractHasEachObjectServicedEveryFewWeeks)
+{
+    const DemoPlans plans = demoPlans(1);
+    const qint64 todayStart = kToday.startOfDay().toSecsSinceEpoch();
+    constexpr qint64 kDay = 86400;
+    EXPECT_GT(plans.maintenanceByConfiguration.size(), 20u);
+    EXPECT_EQ(int(plans.maintenanceKeys.size()), plans.maintenanceRows)
+        << "every planned activity has a key of its own";
+    for (const auto &[configuration, byObject] : plans.maintenanceByConfiguration) {
+        EXPECT_EQ(byObject.size(), plans.objectsByConfiguration.at(configuration).size())
+            << configuration.toStdString() << ": every object is serviced";
+        for (const auto &[object, starts] : byObject) {
+            EXPECT_GE(starts.size(), 2u) << configuration.toStdString();
+            for (qint64 start : starts) {
+                EXPECT_GE(start, todayStart + 3 * kDay);
+                EXPECT_LT(start, todayStart + 93 * kDay);
+            }
+        }
+    }
 }
 
 // The store's business tables are the planning database's mirror tables: same code, columns in
