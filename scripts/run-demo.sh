@@ -57,7 +57,12 @@ echo "Filled $database from the ERP store: $(sqlite3 "$database" 'SELECT COUNT(*
 
 # The board's own settings: one settings code with the board's default settings, whose planning
 # window follows the present (two weeks back, six weeks on) and whose ERP client configuration
-# names the demo's ERP store.
+# names the demo's ERP store. The object views show the configuration with the most objects
+# under maintenance, and of those the one with the most activities. A bar's tooltip names the
+# order or activity, what and where it is, its status, engineer and planned times.
+showcase=$(sqlite3 -bail "$database" "SELECT ccfg FROM tsspc200 GROUP BY ccfg
+    ORDER BY COUNT(DISTINCT crob || '/' || oseq) DESC,
+             (SELECT COUNT(*) FROM tssoc210 WHERE tssoc210.ccfg = tsspc200.ccfg) DESC, ccfg LIMIT 1")
 erp_config=$demo_dir/demo.rzc
 printf '[Velm Client Configuration]\nApplicationProgId=Velm.Application\nHost=localhost\nStore=%s\n' \
     "$erp_store" > "$erp_config"
@@ -74,11 +79,12 @@ INSERT INTO tsvtx002 (seco, vfro, vplo, vrlo, vcmo, vcoo, vcao, vclo, dsuo, dsua
             $(rgb 128 128 128), $(rgb 0 128 192), $(rgb 249 191 134), $(rgb 60 166 63), $(rgb 88 103 114),
             $(rgb 64 0 128), $(rgb 255 255 128), $(rgb 128 128 0), 0, 0, 0, 0,
             '$(printf '%02d' $(seq 0 37) | tr -d '\n')', '$(printf '%02d' $(seq 0 38) | tr -d '\n')', '', '', 0,
-            '00', '00', '00', '00', '00', '00', $(rgb 181 167 87), $(rgb 0 128 0), $(rgb 128 128 0),
+            '0002040711142021', '0002040711142021', '00010304091126273236', '00010203102526',
+            '00030710111320', '00030710111320', $(rgb 181 167 87), $(rgb 0 128 0), $(rgb 128 128 0),
             $(rgb 64 0 128), $(rgb 88 103 114), 1);
 INSERT INTO tsvtx003 (seco, cfse, vfrp, vrlp, vfip, vtrp, vcmp, crla, cfrp, crlp, cflp, ctrp, ccmp, cpts, csrp,
                       bcrs, bcrv, bctv, bcsa, prsh, txapath, txaenginemachine, rzpa)
-    VALUES ('DEMO', '', 1, 1, 1, 1, 1, 0, $(rgb 0 128 192), $(rgb 181 167 87), $(rgb 0 128 0), $(rgb 0 128 0),
+    VALUES ('DEMO', '$showcase', 1, 1, 1, 1, 1, 0, $(rgb 0 128 192), $(rgb 181 167 87), $(rgb 0 128 0), $(rgb 0 128 0),
             $(rgb 0 128 0), '', '', $(rgb 192 192 192), $(rgb 192 192 192), $(rgb 192 192 192),
             $(rgb 192 192 192), 10, '', '', '$(sed "s/'/''/g" <<<"$erp_config")');
 SQL

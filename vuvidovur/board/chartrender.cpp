@@ -176,8 +176,12 @@ int main(int argc, char **argv)
                                    "HOLI"
                                    "\x02")
                     + QString::number(SettingsColor(250, 200, 200)) + QStringLiteral("\x01");
+    // The object views show the settings' configuration, else the one with the most objects
+    // under maintenance.
     document.LoadPlansByConfiguration();
-    const QString shownConfiguration = ConfigurationWithTheMostPlannedObjects(document.m_plannedActivities);
+    const QString shownConfiguration = settings.cfse.trimmed().isEmpty()
+                                           ? ConfigurationWithTheMostPlannedObjects(document.m_plannedActivities)
+                                           : settings.cfse.trimmed();
     for (const ConfigurationRec &configuration : document.m_configurations) {
         if (configuration.ccfg == shownConfiguration || document.m_currentConfiguration.ccfg.isEmpty())
             document.m_currentConfiguration = configuration;
