@@ -495,8 +495,7 @@ void CMainFrame::LoadView(int viewType)
         chart.activitiesOrder = viewType == ActivitiesByOrder ? m_strActivityViewOrder : QString();
         chart.timescale = m_nTimescale;
         m_pVuvidovurView->SetColumns();
-        if (!objectsView || withConfiguration)
-            m_pVuvidovurView->Fill();
+        m_pVuvidovurView->Fill();
         m_pVuvidovurView->SetTimescale(m_nTimescale);
         m_pVuvidovurView->ShadeNonAvailability();
     }

@@ -1103,8 +1103,8 @@ TEST_P(MainFrameTest, TheObjectViewsShowTheObjectsOfTheSettingsConfiguration)
     };
     const Case cases[] = {
         {CMainFrame::PlansByObjects, "CFG1", 3, 4},       {CMainFrame::PlansByObjects, " CFG1 ", 3, 4},
-        {CMainFrame::ActivitiesByObjects, "CFG1", 3, -1}, {CMainFrame::PlansByObjects, "", 0, 0},
-        {CMainFrame::ActivitiesByObjects, "  ", 0, 0},
+        {CMainFrame::ActivitiesByObjects, "CFG1", 3, -1}, {CMainFrame::PlansByObjects, "", 1, 0},
+        {CMainFrame::ActivitiesByObjects, "  ", 1, 0},
     };
     vuvidovur::board::CPlanningGantt &chart = frame->PlanningView().Gantt();
     for (const Case &c : cases) {
