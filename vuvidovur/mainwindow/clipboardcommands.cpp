@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kRecordNotPastedText = 59711;
 constexpr int kOrderNotFoundText = 59448;
+constexpr int kFindCommand = 32898;
 
 } // namespace
 
@@ -95,6 +96,7 @@ ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVu
     editMenu.addSeparator();
     QAction *find = editMenu.addAction(QObject::tr("&Find"));
     find->setObjectName(QStringLiteral("findAction"));
+    find->setData(kFindCommand);
     find->setShortcut(QKeySequence::Find);
     QObject::connect(find, &QAction::triggered, &frame, [this] { OnFind(); });
 }

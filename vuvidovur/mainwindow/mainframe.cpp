@@ -9,6 +9,7 @@
 #include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/mainwindow/planningtoolbar.h"
 #include "vuvidovur/mainwindow/sessioncommands.h"
+#include "vuvidovur/mainwindow/standardtoolbar.h"
 
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
@@ -55,6 +56,12 @@ constexpr int kHostText = 59408;
 constexpr int kCompanyText = 59409;
 constexpr int kCloseQuestionText = 59544;
 constexpr int kOrderNotFoundText = 59448;
+// Command ids of the frame's own commands.
+constexpr int kReloadAllData = 32772;
+constexpr int kShowGantt = 32912;
+constexpr int kShowUnassignedQueue = 32913;
+constexpr int kGetLatestData = 32935;
+constexpr int kHelp = 57670;
 // A child that has not closed this long after the close request is ended.
 constexpr std::chrono::seconds kChildCloseWait(10);
 
@@ -273,8 +280,7 @@ void CMainFrame::CreateMenusAndToolbar()
     m_clipboardCommands = std::make_unique<ClipboardCommands>(*this, m_document, *m_planningCommands, *edit);
     addActions(planning, kPlanningActions, Trigger::WhileOffered);
     m_planningCommands->InstallAccelerators(*planning);
-    m_planningToolbar = new PlanningToolbar(*this, *toolbar, *planning);
-    toolbar->addSeparator();
+    m_planningToolbar = new PlanningToolbar(*this, *planning);
     addActions(start, kStartActions);
     m_planningCommands->Sessions().AddStartMenuEntries(*start);
 
@@ -295,11 +301,8 @@ void CMainFrame::CreateMenusAndToolbar()
             LoadView(type);
         });
         m_viewActions[type] = action;
-        if (type != ActivitiesByOrder)
-            toolbar->addAction(action);
     }
     view->addSeparator();
-    toolbar->addSeparator();
     auto *timescaleGroup = new QActionGroup(this);
     for (int code = 0; code < TimescaleCount; ++code) {
         QAction *action = view->addAction(tr(kTimescaleCommands[code].text));
@@ -316,7 +319,6 @@ void CMainFrame::CreateMenusAndToolbar()
             SetTimescale(code);
         });
         m_timescaleActions[code] = action;
-        toolbar->addAction(action);
     }
     view->addSeparator();
     QMenu *newView = view->addMenu(tr("New &View"));
@@ -328,6 +330,7 @@ void CMainFrame::CreateMenusAndToolbar()
     }
     view->addSeparator();
     QAction *reload = view->addAction(tr("&Reload All Data"), this, &CMainFrame::OnReloadAllData);
+    reload->setData(kReloadAllData);
     reload->setShortcut(Qt::Key_F5);
     reload->setObjectName(QStringLiteral("reloadAction"));
     QAction *calendar = view->addAction(tr("Reload &Calendar"), this, &CMainFrame::OnReloadCalendar);
@@ -336,6 +339,7 @@ void CMainFrame::CreateMenusAndToolbar()
     QAction *flashing = view->addAction(tr("&Flashing"), this, &CMainFrame::OnFlashing);
     flashing->setCheckable(true);
     QAction *latest = view->addAction(tr("&Get Latest Data"), this, &CMainFrame::OnGetLatestData);
+    latest->setData(kGetLatestData);
     latest->setShortcut(Qt::Key_F8);
     latest->setObjectName(QStringLiteral("latestDataAction"));
     connect(view, &QMenu::aboutToShow, this, [this, latest, calendar, flashing] {
@@ -343,14 +347,15 @@ void CMainFrame::CreateMenusAndToolbar()
         calendar->setEnabled(HasQueue(m_nViewType));
         flashing->setChecked(m_document.m_settings.flyn != 0);
     });
-    toolbar->addSeparator();
-    toolbar->addAction(reload);
 
-    toolbar->addSeparator();
-    m_showGantt = toolbar->addAction(tr("Show Gantt"), this, &CMainFrame::OnShowGantt);
+    m_showGantt = new QAction(tr("Show Gantt"), this);
+    m_showGantt->setData(kShowGantt);
     m_showGantt->setCheckable(true);
-    m_showQueue = toolbar->addAction(tr("Show Unassigned Queue"), this, &CMainFrame::OnShowUnassignedQueue);
+    connect(m_showGantt, &QAction::triggered, this, &CMainFrame::OnShowGantt);
+    m_showQueue = new QAction(tr("Show Unassigned Queue"), this);
+    m_showQueue->setData(kShowUnassignedQueue);
     m_showQueue->setCheckable(true);
+    connect(m_showQueue, &QAction::triggered, this, &CMainFrame::OnShowUnassignedQueue);
 
     QMenu *general = menuBar()->addMenu(tr("&General"));
     m_pOptionCommands->AddGeneralCommands(*general);
@@ -374,7 +379,8 @@ void CMainFrame::CreateMenusAndToolbar()
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);
     helpTopics->setShortcut(QKeySequence::HelpContents);
-    toolbar->addAction(helpTopics);
+    helpTopics->setData(kHelp);
+    FillStandardToolbar(*toolbar, *menuBar(), {m_showGantt, m_showQueue});
 }
 
 void CMainFrame::CreateStatusPanes()

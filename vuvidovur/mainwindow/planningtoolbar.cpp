@@ -13,7 +13,6 @@
 #include <QPolygonF>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 
@@ -94,9 +93,7 @@ QAction *MenuEntry(const QMenu &menu, int code)
 
 } // namespace
 
-PlanningToolbar::PlanningToolbar(CMainFrame &frame, QToolBar &toolbar, const QMenu &actionsMenu)
-    : QObject(&frame)
-    , m_frame(frame)
+PlanningToolbar::PlanningToolbar(CMainFrame &frame, const QMenu &actionsMenu) : QObject(&frame), m_frame(frame)
 {
     for (const Button &button : kButtons) {
         QAction *action = MenuEntry(actionsMenu, button.code);
@@ -107,7 +104,6 @@ PlanningToolbar::PlanningToolbar(CMainFrame &frame, QToolBar &toolbar, const QMe
         action->setIconText(prompt);
         action->setToolTip(prompt);
         action->setStatusTip(prompt);
-        toolbar.addAction(action);
         m_buttons.push_back(action);
     }
     connect(qApp, &QApplication::focusChanged, this, &PlanningToolbar::RefreshSoon);

@@ -7,7 +7,6 @@
 class CMainFrame;
 class QAction;
 class QMenu;
-class QToolBar;
 
 // The toolbar's buttons for the planning actions on the selection: the Actions menu's own entries,
 // each with an icon and its prompt as tool tip and status text. As the menu decides what it offers
@@ -17,8 +16,8 @@ class QToolBar;
 class PlanningToolbar : public QObject
 {
 public:
-    // Adds the buttons, in the toolbar's order, to the end of the toolbar.
-    PlanningToolbar(CMainFrame &frame, QToolBar &toolbar, const QMenu &actionsMenu);
+    // Gives the menu's entries their icons and prompts; the frame places them on its toolbar.
+    PlanningToolbar(CMainFrame &frame, const QMenu &actionsMenu);
 
     // Brings the buttons' enable state up to date once control returns to the event loop.
     void RefreshSoon();

@@ -313,24 +313,59 @@ TEST_P(MenuBarRules, AnAcceleratorRunsItsActionOnlyWhileTheMenuWouldOfferIt)
     EXPECT_TRUE(texts.contains(QStringLiteral("&Interrupt\tCtrl+I"))) << texts.join(u'|').toStdString();
 }
 
-TEST_P(MenuBarRules, TheToolbarCarriesTheActionsMenusOwnEntriesAfterTheirSeparator)
+TEST_P(MenuBarRules, TheToolbarCarriesTheMenusOwnEntriesInItsGroupsAsIconsOnly)
 {
+    // 0 stands for a separator. View Planned Progress is not built yet and is left out.
+    const int expected[] = {32775, 32772, 32935, 0,     32778, 32779, 32780, 32898, 0,     32783, 32784,
+                            32781, 32782, 32785, 0,     32788, 32790, 32789, 32791, 32792, 32819, 0,
+                            32794, 32795, 32796, 32797, 32798, 32799, 0,     32912, 32913, 0,     57670};
     const QList<QAction *> buttons = Toolbar().actions();
-    ASSERT_GE(buttons.size(), 7);
-    QMenu &actions = Menu(QStringLiteral("&Actions"));
-    for (int place = 0; place < 5; ++place) {
+    ASSERT_EQ(buttons.size(), std::ssize(expected));
+    QList<QAction *> menuEntries;
+    const std::function<void(const QList<QAction *> &)> collect = [&](const QList<QAction *> &entries) {
+        for (QAction *entry : entries)
+            entry->menu() ? collect(entry->menu()->actions()) : menuEntries.append(entry);
+    };
+    collect(frame->menuBar()->actions());
+    for (qsizetype place = 0; place < buttons.size(); ++place) {
         SCOPED_TRACE(place);
         QAction *button = buttons[place];
-        EXPECT_EQ(button->data().toInt(), kToolbarActions[place]);
+        if (expected[place] == 0) {
+            EXPECT_TRUE(button->isSeparator());
+            continue;
+        }
+        const int data = button->data().toInt();
+        EXPECT_EQ(ActionDispatch::CommandId(data) > 0 ? ActionDispatch::CommandId(data) : data, expected[place]);
         // The menu's entry itself, so that both are one command with one state.
-        EXPECT_TRUE(actions.actions().contains(button));
+        if (expected[place] != 32912 && expected[place] != 32913) {
+            EXPECT_TRUE(menuEntries.contains(button));
+        }
         EXPECT_FALSE(button->icon().isNull());
+        EXPECT_FALSE(button->toolTip().isEmpty());
         EXPECT_FALSE(button->toolTip().contains(u'&'));
+        const auto *tool = qobject_cast<QToolButton *>(Toolbar().widgetForAction(button));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonIconOnly);
     }
-    EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("Make Appointment"));
-    EXPECT_EQ(buttons[3]->statusTip(), QStringLiteral("Remove Interrupt"));
-    EXPECT_TRUE(buttons[5]->isSeparator());
-    EXPECT_EQ(buttons[6]->data().toInt(), 32788); // the view types follow
+    EXPECT_EQ(buttons[9]->toolTip(), QStringLiteral("Make Appointment"));
+    EXPECT_EQ(buttons[12]->statusTip(), QStringLiteral("Remove Interrupt"));
+    EXPECT_EQ(Toolbar().iconSize(), QSize(16, 15));
+}
+
+TEST_P(MenuBarRules, TheWholeToolbarFitsAFrame1400PixelsWide)
+{
+    frame->resize(1400, 800);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_LE(Toolbar().sizeHint().width(), 1400);
+    // The extension button ("»") appears only when buttons do not fit.
+    for (QToolButton *tool : Toolbar().findChildren<QToolButton *>())
+        if (tool->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+            EXPECT_FALSE(tool->isVisible());
+        }
+    const QString shot = qEnvironmentVariable("VTX_TOOLBAR_SHOT");
+    if (!shot.isEmpty())
+        frame->grab().save(shot);
 }
 
 TEST_P(MenuBarRules, AToolbarButtonCanBeClickedExactlyWhileTheMenuOffersItsEntry)
