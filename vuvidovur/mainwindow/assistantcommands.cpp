@@ -247,15 +247,21 @@ void AssistantCommands::Finish(const Step &step, const std::optional<AssistantAn
     emit stepEnded();
 }
 
-void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer, CProgressHolder &progress)
+ServiceOrderRec AssistantCommands::ReadOrderBackFromErp(const QString &orno)
 {
-    // The assistant planned the order in the ERP; the planning database follows it.
     ServiceOrderRec order;
-    order.orno = answer.order;
+    order.orno = orno;
     m_doc.RefreshOrderFromErp(order);
     m_doc.SaveOrderActivitiesFromErp(order);
     m_doc.SaveOrderAssignmentsFromErp(order);
     m_doc.SaveOrderEngineersFromErp(order);
+    return order;
+}
+
+void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer, CProgressHolder &progress)
+{
+    // The assistant planned the order in the ERP; the planning database follows it.
+    ServiceOrderRec order = ReadOrderBackFromErp(answer.order);
     if (!m_doc.m_db.GetOrder(order))
         return;
     order.emno = answer.engineer;
@@ -302,12 +308,7 @@ void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer, 
 
 void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &answer, CProgressHolder &progress)
 {
-    ServiceOrderRec order;
-    order.orno = answer.order;
-    m_doc.RefreshOrderFromErp(order);
-    m_doc.SaveOrderActivitiesFromErp(order);
-    m_doc.SaveOrderAssignmentsFromErp(order);
-    m_doc.SaveOrderEngineersFromErp(order);
+    ReadOrderBackFromErp(answer.order);
 
     ActivityRec activity;
     activity.orno = answer.order;

@@ -4,6 +4,7 @@
 #include "vuvidovur/actions/planningactions.h"
 #include "vuvidovur/links/assistantclient.h"
 #include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/serviceorder.h"
 
 #include <QObject>
 #include <QThread>
@@ -104,6 +105,9 @@ private:
     // Answers are applied one after the other: the progress window lets events through, so an
     // answer that arrives meanwhile waits until the one being applied is done.
     void ApplyInTurn(std::function<void()> apply);
+    // The order as the ERP holds it after the assistant's planning, with its activities, assignments and
+    // engineers, written into the planning database.
+    vuvidovur::records::ServiceOrderRec ReadOrderBackFromErp(const QString &orno);
     void ApplyOrder(const Step &step, const vuvidovur::links::AssistantAnswer &answer, CProgressHolder &progress);
     void ApplyActivity(const Step &step, const vuvidovur::links::AssistantAnswer &answer, CProgressHolder &progress);
 
