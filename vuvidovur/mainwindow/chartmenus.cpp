@@ -196,10 +196,7 @@ ChartContextMenus::ChartContextMenus(CMainFrame &frame) : QObject(&frame), m_fra
     SetCommand(StopFlashing, [&view] { view.OnStopFlashing(); });
     SetCommand(ShowGantt, [&frame] { frame.OnShowGantt(); });
     SetCommand(ShowUnassignedQueue, [&frame] { frame.OnShowUnassignedQueue(); });
-    SetCommand(ViewPlannedProgress, [&frame, &view] {
-        view.OnViewPlannedProgress();
-        frame.m_bPlannedProgress = view.State().showPlannedProgress ? 1 : 0;
-    });
+    SetCommand(ViewPlannedProgress, [&frame] { frame.OnViewPlannedProgress(); });
     SetCommand(ActivitiesByOrder, [&frame, &view] {
         const qint16 bar = view.SelectedBar();
         if (bar < 0)

@@ -60,6 +60,7 @@ constexpr int kOrderNotFoundText = 59448;
 constexpr int kReloadAllData = 32772;
 constexpr int kShowGantt = 32912;
 constexpr int kShowUnassignedQueue = 32913;
+constexpr int kViewPlannedProgress = 32932;
 constexpr int kGetLatestData = 32935;
 constexpr int kHelp = 57670;
 // A child that has not closed this long after the close request is ended.
@@ -356,6 +357,11 @@ void CMainFrame::CreateMenusAndToolbar()
     m_showQueue->setData(kShowUnassignedQueue);
     m_showQueue->setCheckable(true);
     connect(m_showQueue, &QAction::triggered, this, &CMainFrame::OnShowUnassignedQueue);
+    m_viewPlannedProgress = new QAction(tr("View Planned Progress"), this);
+    m_viewPlannedProgress->setData(kViewPlannedProgress);
+    m_viewPlannedProgress->setCheckable(true);
+    m_viewPlannedProgress->setStatusTip(m_viewPlannedProgress->text());
+    connect(m_viewPlannedProgress, &QAction::triggered, this, &CMainFrame::OnViewPlannedProgress);
 
     QMenu *general = menuBar()->addMenu(tr("&General"));
     m_pOptionCommands->AddGeneralCommands(*general);
@@ -380,7 +386,7 @@ void CMainFrame::CreateMenusAndToolbar()
     QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);
     helpTopics->setShortcut(QKeySequence::HelpContents);
     helpTopics->setData(kHelp);
-    FillStandardToolbar(*toolbar, *menuBar(), {m_showGantt, m_showQueue});
+    FillStandardToolbar(*toolbar, *menuBar(), {m_showGantt, m_showQueue, m_viewPlannedProgress});
 }
 
 void CMainFrame::CreateStatusPanes()
@@ -597,6 +603,16 @@ void CMainFrame::OnShowUnassignedQueue()
     UpdateCommandStates();
 }
 
+void CMainFrame::OnViewPlannedProgress()
+{
+    BusyScope busy(m_bBusy);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_pVuvidovurView->OnViewPlannedProgress();
+    m_bPlannedProgress = m_pVuvidovurView->State().showPlannedProgress ? 1 : 0;
+    UpdateCommandStates();
+    QApplication::restoreOverrideCursor();
+}
+
 void CMainFrame::ExecuteActionCode(int code)
 {
     m_actions.Execute(code);
@@ -611,4 +627,6 @@ void CMainFrame::UpdateCommandStates()
     m_showGantt->setChecked(m_bGanttShown != 0);
     m_showQueue->setEnabled(queueView && m_bGanttShown);
     m_showQueue->setChecked(m_bQueueShown != 0);
+    m_viewPlannedProgress->setEnabled(queueView);
+    m_viewPlannedProgress->setChecked(m_bPlannedProgress != 0);
 }

@@ -111,6 +111,9 @@ public:
     void OnShowGantt();
     void OnShowUnassignedQueue();
     static bool HasQueue(int viewType);
+    // View Planned Progress (toolbar and the engineer row's menu): the bars of the engineer views
+    // switch between their actual and their planned times; other view types keep only the flag.
+    void OnViewPlannedProgress();
 
     // Runs the planning action of an action code; any other code does nothing.
     void ExecuteActionCode(int code);
@@ -226,6 +229,7 @@ private:
     PlanningToolbar *m_planningToolbar = nullptr;
     QAction *m_showGantt = nullptr;
     QAction *m_showQueue = nullptr;
+    QAction *m_viewPlannedProgress = nullptr;
     std::array<QLabel *, 3> m_panes{};
     QTimer *m_refreshTimer;
     QTimer *m_flashTimer;

@@ -315,10 +315,10 @@ TEST_P(MenuBarRules, AnAcceleratorRunsItsActionOnlyWhileTheMenuWouldOfferIt)
 
 TEST_P(MenuBarRules, TheToolbarCarriesTheMenusOwnEntriesInItsGroupsAsIconsOnly)
 {
-    // 0 stands for a separator. View Planned Progress is not built yet and is left out.
-    const int expected[] = {32775, 32772, 32935, 0,     32778, 32779, 32780, 32898, 0,     32783, 32784,
-                            32781, 32782, 32785, 0,     32788, 32790, 32789, 32791, 32792, 32819, 0,
-                            32794, 32795, 32796, 32797, 32798, 32799, 0,     32912, 32913, 0,     57670};
+    // 0 stands for a separator.
+    const int expected[] = {32775, 32772, 32935, 0,     32778, 32779, 32780, 32898, 0,     32783, 32784, 32781,
+                            32782, 32785, 0,     32788, 32790, 32789, 32791, 32792, 32819, 0,     32794, 32795,
+                            32796, 32797, 32798, 32799, 0,     32912, 32913, 0,     32932, 0,     57670};
     const QList<QAction *> buttons = Toolbar().actions();
     ASSERT_EQ(buttons.size(), std::ssize(expected));
     QList<QAction *> menuEntries;
@@ -336,8 +336,9 @@ TEST_P(MenuBarRules, TheToolbarCarriesTheMenusOwnEntriesInItsGroupsAsIconsOnly)
         }
         const int data = button->data().toInt();
         EXPECT_EQ(ActionDispatch::CommandId(data) > 0 ? ActionDispatch::CommandId(data) : data, expected[place]);
-        // The menu's entry itself, so that both are one command with one state.
-        if (expected[place] != 32912 && expected[place] != 32913) {
+        // The menu's entry itself, so that both are one command with one state; three commands
+        // have no menu entry.
+        if (expected[place] != 32912 && expected[place] != 32913 && expected[place] != 32932) {
             EXPECT_TRUE(menuEntries.contains(button));
         }
         EXPECT_FALSE(button->icon().isNull());

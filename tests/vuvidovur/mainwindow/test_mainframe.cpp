@@ -9,10 +9,12 @@
 #include "vuvidovur/dialogs/settingscodecs.h"
 #include "vuvidovur/dialogs/sheetmain.h"
 #include "vuvidovur/mainwindow/availabilitybar.h"
+#include "vuvidovur/mainwindow/chartmenus.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/optioncommands.h"
+#include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/mainwindow/queuecontextmenu.h"
 #include "vuvidovur/mainwindow/queuefiltercommands.h"
 #include "vuvidovur/mainwindow/queuerowlooks.h"
@@ -41,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -1122,6 +1126,116 @@ TEST_P(MainFrameTest, TheObjectViewsShowTheObjectsOfTheSettingsConfiguration)
     document->m_settings.cfse = "CFG1";
     frame->ViewAction(CMainFrame::PlansByObjects).trigger();
     EXPECT_EQ(document->m_currentConfiguration.dsca, "Pumping station") << "the whole record of the configuration";
+}
+
+QToolButton *ToolbarButton(CMainFrame &frame, int commandId)
+{
+    auto *toolbar = frame.findChild<QToolBar *>(QStringLiteral("standardToolbar"));
+    for (QAction *action : toolbar->actions())
+        if (action->data().toInt() == commandId)
+            return qobject_cast<QToolButton *>(toolbar->widgetForAction(action));
+    return nullptr;
+}
+
+constexpr int kViewPlannedProgressButton = 32932;
+
+TEST_P(MainFrameTest, ThePlannedProgressButtonIsOfferedInTheEngineerViewsAndLeavingThemSwitchesItOff)
+{
+    enum class Switch { None, Button, RowMenu };
+    struct Step
+    {
+        int viewType;
+        Switch by;
+        bool enabled;
+        bool on;
+    };
+    const Step steps[] = {
+        {CMainFrame::OrdersByEngineer, Switch::Button, true, true},
+        {CMainFrame::ActivitiesByEngineer, Switch::None, true, true}, // kept between engineer views
+        {CMainFrame::ActivitiesByOrder, Switch::None, true, true},
+        {CMainFrame::OrdersByEngineer, Switch::None, true, true},
+        {CMainFrame::OrdersByConfiguration, Switch::None, false, false},
+        {CMainFrame::OrdersByConfiguration, Switch::RowMenu, false, true}, // the flag alone changes
+        {CMainFrame::OrdersByConfiguration, Switch::Button, false, true}, // a disabled button does nothing
+        {CMainFrame::OrdersByEngineer, Switch::None, true, false}, // back from a view without engineers
+        {CMainFrame::ActivitiesByEngineer, Switch::Button, true, true},
+        {CMainFrame::ActivitiesByObjects, Switch::None, false, false},
+        {CMainFrame::PlansByConfiguration, Switch::None, false, false},
+        {CMainFrame::PlansByObjects, Switch::None, false, false},
+        {CMainFrame::ActivitiesByOrder, Switch::Button, true, true},
+        {CMainFrame::ActivitiesByOrder, Switch::RowMenu, true, false},
+    };
+    QToolButton *button = ToolbarButton(*frame, kViewPlannedProgressButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "View Planned Progress");
+    EXPECT_EQ(button->defaultAction()->statusTip(), "View Planned Progress");
+    EXPECT_TRUE(button->isCheckable());
+    vuvidovur::board::CPlanningGantt &chart = frame->PlanningView().Gantt();
+    const auto barTimes = [&chart] {
+        QStringList times;
+        for (qint16 bar = 0; bar < chart.BarCount(); ++bar)
+            times << chart.BarStart(bar) + u'-' + chart.BarFinish(bar);
+        return times;
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(testing::Message() << "view type " << step.viewType << ", switched by " << int(step.by));
+        if (step.viewType == CMainFrame::ActivitiesByOrder)
+            frame->m_strActivityViewOrder = "O2";
+        if (frame->m_nViewType != step.viewType || step.by == Switch::None)
+            frame->ViewAction(step.viewType).trigger();
+        const QStringList before = barTimes();
+        if (step.by == Switch::Button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else if (step.by == Switch::RowMenu)
+            frame->Planning().Menus().RunItem(ChartContextMenus::ViewPlannedProgress);
+        if (!CMainFrame::HasQueue(step.viewType)) {
+            EXPECT_EQ(barTimes(), before) << "no bar moves outside the engineer views";
+        }
+        EXPECT_EQ(button->isEnabled(), step.enabled);
+        EXPECT_EQ(button->isChecked(), step.on);
+        EXPECT_EQ(frame->m_bPlannedProgress, step.on ? 1 : 0);
+        EXPECT_EQ(frame->PlanningView().State().showPlannedProgress, step.on);
+        EXPECT_EQ(frame->m_bBusy, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_P(MainFrameTest, ThePlannedProgressButtonMovesAnOrderWithBothActualTimesToItsPlannedTimesAndBack)
+{
+    using core::OleDateTime;
+    using vuvidovur::board::ChartTimeText;
+    connection().execute("UPDATE tssoc200 SET pftm = '2024-03-12 12:00:00', astm = '2024-03-13 08:00:00', "
+                         "aftm = '2024-03-13 11:00:00' WHERE orno = 'O2'");
+    connection().execute("UPDATE tssoc200 SET ityn = 0, pftm = '2024-03-12 11:00:00', astm = '2024-03-13 08:00:00' "
+                         "WHERE orno = 'O3'");
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    const auto shown = [&view](const QString &orno) {
+        const qint16 bar = BarOfOrder(view, orno);
+        return bar < 0 ? QString() : view.Gantt().BarStart(bar) + u'-' + view.Gantt().BarFinish(bar);
+    };
+    const QString actual = ChartTimeText(OleDateTime::fromParts(2024, 3, 13, 8)) + u'-'
+                           + ChartTimeText(OleDateTime::fromParts(2024, 3, 13, 11));
+    const QString planned = ChartTimeText(OleDateTime::fromParts(2024, 3, 12, 10)) + u'-'
+                            + ChartTimeText(OleDateTime::fromParts(2024, 3, 12, 12));
+    const QString withoutFinish = shown("O3");
+    ASSERT_FALSE(withoutFinish.isEmpty()) << "an order with an actual start only is on the chart";
+    ASSERT_EQ(shown("O2"), actual);
+    QToolButton *button = ToolbarButton(*frame, kViewPlannedProgressButton);
+    ASSERT_NE(button, nullptr);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shown("O2"), planned);
+    EXPECT_EQ(shown("O3"), withoutFinish) << "only an order with both actual times moves";
+    // A load while the switch is on shows planned times too.
+    frame->OnReloadAllData();
+    EXPECT_EQ(shown("O2"), planned);
+    EXPECT_TRUE(button->isChecked());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shown("O2"), actual);
+    EXPECT_EQ(shown("O3"), withoutFinish);
+    EXPECT_FALSE(button->isChecked());
 }
 
 TEST(LoginDialog, PlatformChoosesTheDatabaseLabelAndOkReadsEveryField)
