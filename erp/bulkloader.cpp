@@ -67,10 +67,11 @@ BulkLoader::BulkLoader(const QString &path)
     try {
         m_connection = odbc::Connection::openConnectionString(
             QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(path)));
-        // WAL with normal syncing stays safe. The page cache holds every page a large demo load
-        // changes (it grows only as far as needed), so none is written out twice.
+        // WAL with normal syncing stays safe. The page cache keeps its usual small size: a load
+        // mostly appends, so few pages are written out twice, and giving every page of a large
+        // load memory of its own costs more (a page fault per page) than writing the pages out
+        // as the cache fills and reading some back.
         m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
-        m_connection.execute(QStringLiteral("PRAGMA cache_size=-262144"), odbc::Dialect::Native);
         // The first load of an empty store writes each page once, straight into the file, and
         // does not wait for the disk: with the write-ahead log every page is written twice. A
         // crash in the middle of it can leave a broken file, but one that held nothing: loading

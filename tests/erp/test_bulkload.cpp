@@ -235,22 +235,24 @@ TEST(BulkLoader, TheDemoLoadWritesWhatTheStoresOwnInsertsWrite)
 }
 
 // The first load of an empty store runs outside the write-ahead log: when it fails halfway it
-// still leaves the store empty, and in the log again.
+// still leaves the store empty, sound, and in the log again. The load is larger than the page
+// cache, so it has written pages into the file before it fails.
 TEST(BulkLoader, AFailedFirstLoadLeavesAnEmptyStoreInTheLog)
 {
     TempStore temp;
     erp::Store &s = *temp.store;
-    s.scalar(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tssoc200 WHEN NEW.orno = 'SO0000150' "
+    s.scalar(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tssoc200 WHEN NEW.orno = 'SO0002500' "
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_THROW(erp::loadDemoData(s, 4, erp::DemoSizes::forOrders(300), kToday), erp::StoreError);
+    EXPECT_THROW(erp::loadDemoData(s, 4, erp::DemoSizes::forOrders(3000), kToday), erp::StoreError);
     EXPECT_TRUE(fileIsInWalMode(s.path()));
+    EXPECT_EQ(s.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'")), 0);
     for (const erp::TableDef *t : table::business())
         EXPECT_EQ(s.count(*t), 0) << t->code().toStdString();
     EXPECT_TRUE(s.journal().empty());
 
     s.scalar(QStringLiteral("DROP TRIGGER refuse"));
-    EXPECT_GT(erp::loadDemoData(s, 4, erp::DemoSizes::forOrders(300), kToday), 300);
-    EXPECT_EQ(s.count(table::orders()), 300);
+    EXPECT_GT(erp::loadDemoData(s, 4, erp::DemoSizes::forOrders(3000), kToday), 3000);
+    EXPECT_EQ(s.count(table::orders()), 3000);
 }
 
 // While another connection has the store open, the first load stays in the write-ahead log.
