@@ -6,6 +6,7 @@
 #include "platform/odbc/recordset.h"
 #include "platform/remote/remote.h"
 #include "tests/vuvidovur/links/clientprocesses.h"
+#include "vuvidovur/actions/actiontexts.h"
 #include "vuvidovur/links/remoteerpclient.h"
 
 #include <QApplication>
@@ -94,11 +95,21 @@ QString Clock(const core::OleDateTime &time)
     return time.isValid() ? time.toLocal().toString(QStringLiteral("HH:mm")) : QStringLiteral("-");
 }
 
-const QStringList kScenarioOrders = {
-    QStringLiteral("SO9000001"), QStringLiteral("SO9000002"), QStringLiteral("SO9000003"), QStringLiteral("SO9000004"),
-    QStringLiteral("SO9000005"), QStringLiteral("SO9000006"), QStringLiteral("SO9000007")};
+const QStringList kScenarioOrders = {tables::SO1, tables::SO2, tables::SO3, tables::SO4,
+                                     tables::SO5, tables::SO6, tables::SO7};
 
 } // namespace
+
+QString tables::T(int id)
+{
+    return vuvidovur::actions::Text(id);
+}
+
+std::string tables::CaseName(const ::testing::TestParamInfo<ActionFlow::ParamType> &info)
+{
+    return std::get<1>(info.param).name + std::string("_")
+           + (std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite" : "PostgreSQL");
+}
 
 bool ScriptedDispatcher::Ask(const QString &text, Severity)
 {
@@ -189,6 +200,8 @@ void ActionFlow::AddScenario()
         const bool planned = plan.osta != 5;
         order.set("orno", plan.orno).set("osta", plan.osta).set("emno", plan.emno).set("ityn", plan.ityn);
         order.set("crit", QString()).set("appo", 0).set("astm", 0).set("aftm", 0).set("tstm", 0);
+        // Ten hours of work: two engineers when planned at one moment, as the cases expect.
+        order.set("ordu", 10.0).set("tvdu", 1.5).set("blyn", 0).set("emer", 0);
         order.set("estm", QDateTime(m_day.addDays(-3), QTime(0, 0)).toSecsSinceEpoch());
         order.set("lftm", QDateTime(m_day.addDays(7), QTime(23, 59)).toSecsSinceEpoch());
         order.set("pstm", planned ? SecondsAt(9, 0) : 0)
@@ -198,7 +211,7 @@ void ActionFlow::AddScenario()
         for (int acln = 1; acln <= int(plan.lines.size()); ++acln) {
             Row activity = activityTemplate;
             const qint64 start = SecondsAt(8 + acln, 0), finish = SecondsAt(9 + acln, 0);
-            activity.set("orno", plan.orno).set("acln", acln).set("asta", plan.osta).set("appo", 0);
+            activity.set("orno", plan.orno).set("acln", acln).set("asta", plan.osta).set("appo", 0).set("acdu", 4.0);
             activity.set("astm", 0).set("aftm", 0).set("estm", order.moment("estm")).set("lftm", order.moment("lftm"));
             activity.set("pstm", planned ? start : 0).set("pftm", planned ? finish : 0);
             store.insert(activity);

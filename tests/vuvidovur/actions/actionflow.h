@@ -156,4 +156,26 @@ private:
     QHash<QString, QString> m_before;
 };
 
+// What the tables of flow cases are written with.
+namespace tables {
+
+// The scenario's orders (ActionFlow::AddScenario).
+inline const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"),
+                     SO3 = QStringLiteral("SO9000003"), SO4 = QStringLiteral("SO9000004"),
+                     SO5 = QStringLiteral("SO9000005"), SO6 = QStringLiteral("SO9000006"),
+                     SO7 = QStringLiteral("SO9000007");
+
+// A text of the string table.
+QString T(int id);
+
+// A case's name with the engine it runs on: "FreeOrderOntoAnEngineer_SQLite".
+std::string CaseName(const ::testing::TestParamInfo<ActionFlow::ParamType> &info);
+
+} // namespace tables
+
 } // namespace actionflow
+
+// One instantiation of a table of flow cases on both engines.
+#define VTX_FLOW_TABLE(fixture, table, cases)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(table, fixture, ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(cases)),   \
+                             ::actionflow::tables::CaseName)

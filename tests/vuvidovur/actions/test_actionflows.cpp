@@ -11,34 +11,16 @@
 #include <QFile>
 
 using namespace actionflow;
+using namespace actionflow::tables;
 using namespace vuvidovur::board;
 namespace text = vuvidovur::actions::text;
 
 namespace {
 
-const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003"),
-              SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005"), SO6 = QStringLiteral("SO9000006"),
-              SO7 = QStringLiteral("SO9000007");
-
-QString T(int id)
-{
-    return vuvidovur::actions::Text(id);
-}
-
 TEST_P(ActionFlow, Runs)
 {
     RunCase(std::get<1>(GetParam()));
 }
-
-std::string CaseName(const ::testing::TestParamInfo<ActionFlow::ParamType> &info)
-{
-    return std::get<1>(info.param).name + std::string("_")
-           + (std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite" : "PostgreSQL");
-}
-
-#define VTX_ACTION_TABLE(table, cases)                                                                                 \
-    INSTANTIATE_TEST_SUITE_P(table, ActionFlow,                                                                        \
-                             ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(cases)), CaseName)
 
 // ---------------------------------------------------------------------------------------
 // Queue row dropped on an engineer's row
@@ -138,7 +120,7 @@ const FlowCase kAssign[] = {
      {T(text::ActivityNotSaved)},
      {}},
 };
-VTX_ACTION_TABLE(Assign, kAssign);
+VTX_FLOW_TABLE(ActionFlow, Assign, kAssign);
 
 // ---------------------------------------------------------------------------------------
 // A bar moved in time, to another row, or stretched
@@ -304,7 +286,7 @@ const FlowCase kMove[] = {
      {},
      {}},
 };
-VTX_ACTION_TABLE(Move, kMove);
+VTX_FLOW_TABLE(ActionFlow, Move, kMove);
 
 // ---------------------------------------------------------------------------------------
 // A bar dropped on the unassigned queue
@@ -429,7 +411,7 @@ const FlowCase kDropOnQueue[] = {
      {},
      {}},
 };
-VTX_ACTION_TABLE(DropOnQueue, kDropOnQueue);
+VTX_FLOW_TABLE(ActionFlow, DropOnQueue, kDropOnQueue);
 
 // ---------------------------------------------------------------------------------------
 // Unassign
@@ -503,7 +485,7 @@ const FlowCase kUnassign[] = {
      {T(text::ActivityNotSaved)},
      {}},
 };
-VTX_ACTION_TABLE(Unassign, kUnassign);
+VTX_FLOW_TABLE(ActionFlow, Unassign, kUnassign);
 
 // ---------------------------------------------------------------------------------------
 // Appointment and its removal
@@ -585,7 +567,7 @@ const FlowCase kAppointment[] = {
      {},
      {}},
 };
-VTX_ACTION_TABLE(Appointment, kAppointment);
+VTX_FLOW_TABLE(ActionFlow, Appointment, kAppointment);
 
 // ---------------------------------------------------------------------------------------
 // Interruption and its removal
@@ -670,7 +652,7 @@ const FlowCase kInterruption[] = {
      {},
      {{"order SO9000007", "osta=15 emno={A} ityn=0 appo=0 09:00-10:00"}, {"chart orders", "SO9000007"}}},
 };
-VTX_ACTION_TABLE(Interruption, kInterruption);
+VTX_FLOW_TABLE(ActionFlow, Interruption, kInterruption);
 
 // ---------------------------------------------------------------------------------------
 // Release
@@ -757,7 +739,7 @@ const FlowCase kRelease[] = {
      {},
      {}},
 };
-VTX_ACTION_TABLE(Release, kRelease);
+VTX_FLOW_TABLE(ActionFlow, Release, kRelease);
 
 // ---------------------------------------------------------------------------------------
 // Transfer of planned activities
@@ -776,7 +758,7 @@ const FlowCase kTransfer[] = {
      // The new orders reach the planning database with the next data copy.
      {{"chart orders", ""}, {"audit tssoc200", ""}}},
 };
-VTX_ACTION_TABLE(Transfer, kTransfer);
+VTX_FLOW_TABLE(ActionFlow, Transfer, kTransfer);
 
 // ---------------------------------------------------------------------------------------
 // Ways out that are not in the tables

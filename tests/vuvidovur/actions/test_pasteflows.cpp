@@ -10,6 +10,7 @@
 #include "vuvidovur/board/viewtypes.h"
 
 using namespace actionflow;
+using namespace actionflow::tables;
 using namespace vuvidovur::board;
 using vuvidovur::actions::ChoosePasteRoad;
 using vuvidovur::actions::CollectTransferData;
@@ -20,14 +21,6 @@ using vuvidovur::actions::PasteTarget;
 namespace text = vuvidovur::actions::text;
 
 namespace {
-
-const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003"),
-              SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005"), SO6 = QStringLiteral("SO9000006");
-
-QString T(int id)
-{
-    return vuvidovur::actions::Text(id);
-}
 
 enum Taken { Copied, Cut };
 enum Pasted { OntoChart, IntoQueue };
@@ -40,16 +33,6 @@ TEST_P(PasteFlow, Runs)
 {
     RunCase(std::get<1>(GetParam()));
 }
-
-std::string CaseName(const ::testing::TestParamInfo<PasteFlow::ParamType> &info)
-{
-    return std::get<1>(info.param).name + std::string("_")
-           + (std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite" : "PostgreSQL");
-}
-
-#define VTX_PASTE_TABLE(table, cases)                                                                                  \
-    INSTANTIATE_TEST_SUITE_P(table, PasteFlow, ::testing::Combine(vtxtest::bothEngines(), ::testing::ValuesIn(cases)), \
-                             CaseName)
 
 // The record Cut or Copy makes of a selection.
 CTransferData Record(ActionFlow &f, const Selection &selection, Taken taken)
@@ -223,7 +206,7 @@ const FlowCase kIntoQueue[] = {
      {},
      {}},
 };
-VTX_PASTE_TABLE(IntoQueue, kIntoQueue);
+VTX_FLOW_TABLE(PasteFlow, IntoQueue, kIntoQueue);
 
 // ---------------------------------------------------------------------------------------
 // Queue onto the chart
@@ -353,7 +336,7 @@ const FlowCase kFromQueue[] = {
       {"chart lines", "SO9000001/1/1"},
       {"queue activities", ""}}},
 };
-VTX_PASTE_TABLE(FromQueue, kFromQueue);
+VTX_FLOW_TABLE(PasteFlow, FromQueue, kFromQueue);
 
 // ---------------------------------------------------------------------------------------
 // Cut bars onto the chart
@@ -474,7 +457,7 @@ const FlowCase kMoveOnChart[] = {
      {},
      {{"lines SO9000002", "1:1:{C}:14:00-15:00 2:2:{A}:10:00-11:00"}, {"chart lines", "SO9000002/1/1 SO9000002/2/2"}}},
 };
-VTX_PASTE_TABLE(MoveOnChart, kMoveOnChart);
+VTX_FLOW_TABLE(PasteFlow, MoveOnChart, kMoveOnChart);
 
 // ---------------------------------------------------------------------------------------
 // Copies, and items of the configuration and object views, onto the chart
@@ -623,6 +606,6 @@ const FlowCase kCopyOnChart[] = {
      {{"lines SO9000002", "1:1:{A}:09:00-10:00 2:2:{A}:10:00-11:00 3:1:{C}:09:00-10:00"},
       {"chart lines", "SO9000002/1/1 SO9000002/1/3"}}},
 };
-VTX_PASTE_TABLE(CopyOnChart, kCopyOnChart);
+VTX_FLOW_TABLE(PasteFlow, CopyOnChart, kCopyOnChart);
 
 } // namespace
