@@ -71,6 +71,21 @@ constexpr int kServiceCentreType = 1; // wctp: 1 service centre, 2 repair centre
 constexpr int kFieldSupport = 1; // srtp: 1 field service, 2 workshop
 constexpr int kRegionalServiceArea = 1; // artp: 1 region, 2 customer site
 
+// Working hours in minutes of the day: a service centre's calendar 08:00-16:30, an engineer's
+// own calendar 07:30-16:00.
+constexpr int kCentreDayStart = 8 * 60, kCentreDayEnd = 16 * 60 + 30;
+constexpr int kOwnDayStart = 7 * 60 + 30, kOwnDayEnd = 16 * 60;
+// Between two jobs of an engineer: travel, or a short break on the same site.
+constexpr int kMinutesBetweenJobs = 15;
+// A job done in the past finished up to this much after its planned finish.
+constexpr int kMostMinutesLate = 30;
+
+// A minute of a day as a calendar line writes it: 450 -> 730 (07:30).
+int clockTime(int minuteOfDay)
+{
+    return minuteOfDay / 60 * 100 + minuteOfDay % 60;
+}
+
 // A prefix and a number of at least `width` digits, zeros in front ("SO0000042"). Written
 // into one buffer: hundreds of thousands of codes are made per load.
 QString code(const char *prefix, int number, int width)
@@ -139,6 +154,33 @@ QDate DemoGenerator::workingDay(int fromOffset, int toOffset)
     while (d.dayOfWeek() > 5)
         d = d.addDays(1);
     return d;
+}
+
+DemoGenerator::Slot DemoGenerator::firstFreeSlot(const Engineer &engineer, Slot from, int minutes, int reserved) const
+{
+    const std::map<qint64, qint64> &booked = m_booked[size_t(&engineer - m_engineers.data())];
+    for (Slot slot = from;;) {
+        if (!engineer.worksOn(slot.day) || std::max(slot.minute, engineer.workStart) + minutes > engineer.workEnd) {
+            slot = {slot.day.addDays(1), 0};
+            continue;
+        }
+        slot.minute = std::max(slot.minute, engineer.workStart);
+        const qint64 dayStart = slot.day.toJulianDay() * 1440, start = dayStart + slot.minute;
+        // The booking that starts after `start` and the one before it.
+        auto after = booked.upper_bound(start);
+        if (after != booked.begin() && std::prev(after)->second > start)
+            slot.minute = int(std::prev(after)->second - dayStart);
+        else if (after != booked.end() && after->first < start + reserved)
+            slot.minute = int(after->second - dayStart);
+        else
+            return slot;
+    }
+}
+
+void DemoGenerator::book(const Engineer &engineer, Slot start, int minutes)
+{
+    const qint64 from = start.day.toJulianDay() * 1440 + start.minute;
+    m_booked[size_t(&engineer - m_engineers.data())].emplace(from, from + minutes);
 }
 
 QString DemoGenerator::address(const Sink &sink, const QString &name)
@@ -244,12 +286,14 @@ void DemoGenerator::calendars(const Sink &sink)
                 continue;
             Row line(table::calendarLines());
             line.set("ccal", centre.calendar).set("ract", QStringLiteral("WORK"));
-            line.set("stdt", day.toString(Qt::ISODate)).set("sttm", 800).set("endt", day.toString(Qt::ISODate));
-            line.set("entm", 1630)
+            line.set("stdt", day.toString(Qt::ISODate))
+                .set("sttm", clockTime(kCentreDayStart))
+                .set("endt", day.toString(Qt::ISODate));
+            line.set("entm", clockTime(kCentreDayEnd))
                 .set("cutm", 8.5)
                 .set("ccap", 8.5)
-                .set("ustm", at(day, 480))
-                .set("uftm", at(day, 990));
+                .set("ustm", at(day, kCentreDayStart))
+                .set("uftm", at(day, kCentreDayEnd));
             sink(line);
         }
     }
@@ -259,10 +303,12 @@ void DemoGenerator::engineers(const Sink &sink)
 {
     for (int e = 0; e < m_sizes.engineers; ++e) {
         const Centre &centre = m_centres[size_t(e) % m_centres.size()];
-        Engineer engineer{code("E", e + 1, 5), centre.code, m_random.pick(centre.areas), {}};
+        Engineer engineer{code("E", e + 1, 5), centre.code, m_random.pick(centre.areas), {}, 0, 0, {}, {}};
         const QString name =
             QLatin1String(m_random.pick(kFirstNames)) + u' ' + QLatin1String(m_random.pick(kLastNames));
         const bool ownCalendar = m_random.chance(30);
+        engineer.workStart = ownCalendar ? kOwnDayStart : kCentreDayStart;
+        engineer.workEnd = ownCalendar ? kOwnDayEnd : kCentreDayEnd;
         Row row(table::engineers());
         row.set("emno", engineer.code).set("dsca", name).set("cwoc", centre.code);
         row.set("ccal", ownCalendar ? QStringLiteral("CE") + engineer.code : QString());
@@ -288,6 +334,8 @@ void DemoGenerator::engineers(const Sink &sink)
             // His own calendar: working days with a week of holiday somewhere ahead.
             const int holidayStart = m_random.between(7, std::max(8, m_sizes.calendarDays - 7));
             const QDate first = m_today.addDays(-14);
+            engineer.holidayFirst = first.addDays(holidayStart);
+            engineer.holidayEnd = first.addDays(holidayStart + 7);
             for (int d = 0; d < m_sizes.calendarDays; ++d) {
                 const QDate day = first.addDays(d);
                 if (day.dayOfWeek() > 5)
@@ -296,15 +344,16 @@ void DemoGenerator::engineers(const Sink &sink)
                 Row line(table::calendarLines());
                 line.set("ccal", row.text("ccal"))
                     .set("ract", holiday ? QStringLiteral("HOLI") : QStringLiteral("WORK"));
-                line.set("stdt", day.toString(Qt::ISODate)).set("sttm", holiday ? 0 : 730);
-                line.set("endt", day.toString(Qt::ISODate)).set("entm", holiday ? 2400 : 1600);
+                line.set("stdt", day.toString(Qt::ISODate)).set("sttm", holiday ? 0 : clockTime(kOwnDayStart));
+                line.set("endt", day.toString(Qt::ISODate)).set("entm", holiday ? 2400 : clockTime(kOwnDayEnd));
                 line.set("cutm", holiday ? 24.0 : 8.5).set("ccap", holiday ? 0.0 : 8.5);
-                line.set("ustm", at(day, holiday ? 0 : 450)).set("uftm", at(day, holiday ? 1440 : 960));
+                line.set("ustm", at(day, holiday ? 0 : kOwnDayStart)).set("uftm", at(day, holiday ? 1440 : kOwnDayEnd));
                 sink(line);
             }
         }
         m_engineers.push_back(engineer);
     }
+    m_booked.resize(m_engineers.size());
 }
 
 std::map<QString, std::vector<const DemoGenerator::Engineer *>> DemoGenerator::engineersByCentre() const
@@ -374,18 +423,43 @@ void DemoGenerator::orders(const Sink &sink)
         const QString orno = code("SO", n + 1, 7);
         const bool past = osta >= 20 && osta != 35;
         const QDate day = past ? workingDay(-40, -1) : osta == 15 ? workingDay(0, 3) : workingDay(1, 28);
-        const Engineer *engineer = osta == 5 ? nullptr : m_random.pick(byCentre[cfg.centre]);
-        const QString emno = engineer ? engineer->code : QString();
+        const std::vector<const Engineer *> &local = byCentre[cfg.centre];
+        const int drawn = osta == 5 ? -1 : m_random.between(0, int(local.size()) - 1);
+        const Engineer *engineer = drawn < 0 ? nullptr : local[size_t(drawn)];
+        // Planned work goes into the engineer's working hours, after what he already has.
+        const bool planned = osta != 5 && osta != 35;
 
         const int activityCount = m_random.between(1, 3);
-        int minute = 8 * 60 + 30 * m_random.between(0, 8);
-        const qint64 orderStart = at(day, minute);
+        Slot next{day, 8 * 60 + 30 * m_random.between(0, 8)};
+        if (planned) {
+            // Of the engineer drawn and his colleague next in the list, the one free first takes
+            // the order: the work spreads over the centre instead of piling up on a few.
+            const Engineer *colleague = local[size_t(drawn + 1) % local.size()];
+            const Slot mine = firstFreeSlot(*engineer, next, 60, 60), theirs = firstFreeSlot(*colleague, next, 60, 60);
+            if (std::pair(theirs.day, theirs.minute) < std::pair(mine.day, mine.minute))
+                engineer = colleague;
+        }
+        const QString emno = engineer ? engineer->code : QString();
+        QDate firstDay = day;
+        qint64 orderStart = 0;
         double duration = 0;
         std::vector<Row> acts, lines;
         for (int a = 1; a <= activityCount; ++a) {
             const Object &object = m_random.pick(cfg.objects);
             const auto &type = m_random.pick(kServiceTypes);
-            const double hours = double(m_random.between(1, 12)) / 2.0;
+            // Jobs of half an hour to four hours: the engineers' weeks fill to about two thirds, which
+            // leaves room to plan the queue.
+            const double hours = double(m_random.between(1, 8)) / 2.0;
+            const int minutes = int(hours * 60);
+            // The engineer's time the job takes: the job, what it may run late, the way to the next.
+            const int reserved = minutes + (past ? kMostMinutesLate : 0) + kMinutesBetweenJobs;
+            if (planned) {
+                next = firstFreeSlot(*engineer, next, minutes, reserved);
+                if (a == 1) {
+                    firstDay = next.day;
+                    orderStart = at(next.day, next.minute);
+                }
+            }
             Row act(table::activities());
             act.set("orno", orno).set("acln", a).set("crac", code("RA", m_random.between(1, 40), 3));
             act.set("dsca", QLatin1String(m_random.pick(kActivities))).set("cstp", QLatin1String(type[0]));
@@ -400,9 +474,9 @@ void DemoGenerator::orders(const Sink &sink)
             act.set("skla", object.skill)
                 .set("sklb", m_random.chance(25) ? QLatin1String(m_random.pick(kSkills)[0]) : QString());
             act.set("asta", osta).set("acdu", hours);
-            act.set("estm", at(day.addDays(-3), 0)).set("lftm", at(day.addDays(7), 24 * 60 - 1));
-            if (osta != 5 && osta != 35) {
-                const qint64 s = at(day, minute), f = s + qint64(hours * 3600);
+            act.set("estm", at(firstDay.addDays(-3), 0)).set("lftm", at(firstDay.addDays(7), 24 * 60 - 1));
+            if (planned) {
+                const qint64 s = at(next.day, next.minute), f = s + qint64(minutes) * 60;
                 act.set("pstm", s).set("pftm", f);
                 if (past)
                     act.set("astm", s + 600).set("aftm", f + 600 * m_random.between(-2, 3));
@@ -414,8 +488,9 @@ void DemoGenerator::orders(const Sink &sink)
                 if (past)
                     line.set("astm", s + 600).set("aftm", act.moment("aftm")).set("jctm", act.moment("aftm") + 900);
                 lines.push_back(std::move(line));
+                book(*engineer, next, reserved);
+                next.minute += reserved;
             }
-            minute += int(hours * 60) + 15;
             duration += hours;
             acts.push_back(std::move(act));
         }
@@ -429,8 +504,8 @@ void DemoGenerator::orders(const Sink &sink)
         order.set("blyn", m_random.chance(2) ? 1 : 0).set("ityn", osta == 10 && m_random.chance(4) ? 1 : 0);
         order.set("crit", order.integer("ityn") ? QStringLiteral("PARTS") : QString());
         order.set("ordu", duration).set("tvdu", double(m_random.between(1, 6)) / 4.0);
-        order.set("estm", at(day.addDays(-3), 0)).set("lftm", at(day.addDays(7), 24 * 60 - 1));
-        if (osta != 5 && osta != 35)
+        order.set("estm", at(firstDay.addDays(-3), 0)).set("lftm", at(firstDay.addDays(7), 24 * 60 - 1));
+        if (planned)
             order.set("pstm", orderStart).set("pftm", acts.back().moment("pftm"));
         order.set("otim", 0).set("appo", m_random.chance(15) ? 1 : 0).set("rsrp", 0);
         if (osta >= 15 && osta != 35)

@@ -69,6 +69,19 @@ private:
     qint64 at(const QDate &day, int minuteOfDay);
     QDate workingDay(int fromOffset, int toOffset);
 
+    struct Engineer;
+    // A start on a local day, in minutes from its midnight.
+    struct Slot
+    {
+        QDate day;
+        int minute;
+    };
+    // The first slot from `from` on that leaves the engineer `minutes` of work inside the
+    // working hours of one of his working days and `reserved` minutes without other work.
+    Slot firstFreeSlot(const Engineer &engineer, Slot from, int minutes, int reserved) const;
+    // Books [start, start + minutes) of the engineer's time.
+    void book(const Engineer &engineer, Slot start, int minutes);
+
     Random m_random;
     DemoSizes m_sizes;
     QDate m_today;
@@ -84,6 +97,13 @@ private:
     {
         QString code, centre, area;
         QStringList skills;
+        // The working hours of his calendar (minutes of the day) and his week of holiday.
+        int workStart = 0, workEnd = 0;
+        QDate holidayFirst, holidayEnd; // holidayEnd not included
+        bool worksOn(const QDate &day) const
+        {
+            return day.dayOfWeek() <= 5 && !(day >= holidayFirst && day < holidayEnd);
+        }
     };
     struct Object
     {
@@ -102,6 +122,9 @@ private:
     std::vector<Centre> m_centres;
     std::vector<Engineer> m_engineers;
     std::vector<Configuration> m_configurations;
+    // Each engineer's booked time: start to end in minutes since the Julian day 0, by the
+    // engineer's place in m_engineers.
+    std::vector<std::map<qint64, qint64>> m_booked;
 };
 
 // Loads the demo data of a seed into a store (one transaction, prepared inserts) and

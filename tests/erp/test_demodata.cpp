@@ -150,6 +150,83 @@ TEST(DemoData, AHandfulOfOrdersStillMakesAPlannableCompany)
     EXPECT_GE(temp.store->count(table::serviceCenters()), 1);
 }
 
+// What the demo gives an engineer to do: his calendar lines by local day, and his assignment
+// lines as the engineer views show them.
+struct EngineersDay
+{
+    struct Job
+    {
+        QString orno;
+        qint64 start, finish, actualStart, actualFinish;
+    };
+    std::map<QString, QString> calendarOf; // engineer -> calendar code
+    std::map<QString, std::map<QDate, std::vector<erp::Row>>> linesOfCalendar;
+    std::map<QString, std::vector<Job>> jobsOf;
+};
+
+EngineersDay engineersDay(std::uint64_t seed, int orders)
+{
+    EngineersDay plan;
+    std::map<QString, QString> centreCalendars;
+    erp::DemoGenerator(seed, erp::DemoSizes::forOrders(orders), kToday).generate([&](const erp::Row &row) {
+        if (&row.table() == &table::serviceCenters()) {
+            centreCalendars[row.text("cwoc")] = row.text("ccal");
+        } else if (&row.table() == &table::engineers()) {
+            const QString own = row.text("ccal");
+            plan.calendarOf[row.text("emno")] = own.isEmpty() ? centreCalendars.at(row.text("cwoc")) : own;
+        } else if (&row.table() == &table::calendarLines()) {
+            const QDate day = QDate::fromString(row.text("stdt"), Qt::ISODate);
+            plan.linesOfCalendar[row.text("ccal")][day].push_back(row);
+        } else if (&row.table() == &table::assignments()) {
+            plan.jobsOf[row.text("emno")].push_back(
+                {row.text("orno"), row.moment("pstm"), row.moment("pftm"), row.moment("astm"), row.moment("aftm")});
+        }
+    });
+    return plan;
+}
+
+// The engineer views show each engineer's jobs one after another, inside the available time of
+// his calendar: never two at once, never on a holiday, a weekend or outside working hours.
+TEST(DemoData, EachEngineerWorksOneJobAfterAnotherInsideHisWorkingHours)
+{
+    for (const auto &[seed, orders] : {std::pair<std::uint64_t, int>{1, 2000}, {42, 400}}) {
+        const EngineersDay plan = engineersDay(seed, orders);
+        int jobs = 0, onCalendarDays = 0;
+        for (auto [engineer, list] : plan.jobsOf) {
+            SCOPED_TRACE(engineer.toStdString());
+            const auto &calendar = plan.linesOfCalendar.at(plan.calendarOf.at(engineer));
+            std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+            for (size_t i = 0; i < list.size(); ++i) {
+                const EngineersDay::Job &job = list[i];
+                ++jobs;
+                const QDateTime start = QDateTime::fromSecsSinceEpoch(job.start);
+                const QDateTime finish = QDateTime::fromSecsSinceEpoch(job.finish);
+                ASSERT_EQ(start.date(), finish.date()) << job.orno.toStdString();
+                ASSERT_LE(start.date().dayOfWeek(), 5) << job.orno.toStdString();
+                const auto day = calendar.find(start.date());
+                if (day != calendar.end()) {
+                    ++onCalendarDays;
+                    const bool inWorkingTime = std::any_of(day->second.begin(), day->second.end(), [&](const auto &l) {
+                        return l.text("ract") == QLatin1String("WORK") && l.moment("ustm") <= job.start
+                               && job.finish <= l.moment("uftm");
+                    });
+                    EXPECT_TRUE(inWorkingTime) << job.orno.toStdString() << " " << start.toString().toStdString();
+                }
+                if (i == 0)
+                    continue;
+                const EngineersDay::Job &before = list[i - 1];
+                EXPECT_GE(job.start, before.finish) << before.orno.toStdString() << " and " << job.orno.toStdString();
+                if (before.actualFinish && job.actualStart) {
+                    EXPECT_GE(job.actualStart, before.actualFinish)
+                        << before.orno.toStdString() << " and " << job.orno.toStdString();
+                }
+            }
+        }
+        EXPECT_GT(jobs, orders / 2);
+        EXPECT_GT(onCalendarDays, jobs / 2) << "most work lies on days the calendars cover";
+    }
+}
+
 // What the demo plans for the object views: by configuration its objects and their planned
 // maintenance.
 struct DemoPlans
