@@ -42,6 +42,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
@@ -531,7 +532,8 @@ void CMainFrame::ScopeActivitiesByOrder(int viewType)
     const bool shown = m_nViewType == ActivitiesByOrder;
     if (viewType == ActivitiesByOrder) {
         const std::optional<vuvidovur::board::CustomTimescale> orderSpan =
-            m_activitiesByOrder.Enter(m_document, m_strActivityViewOrder, !shown, m_nTimescale);
+            m_activitiesByOrder.Enter(m_document, m_strActivityViewOrder, !shown, m_nTimescale,
+                                      std::exchange(m_strActivityViewCentre, QString()));
         if (orderSpan) {
             m_pVuvidovurView->State().customTimescale = *orderSpan;
             m_document.m_customTimescaleStart = core::OleDateTime::fromLocal(orderSpan->firstDate);
@@ -548,19 +550,48 @@ void CMainFrame::ScopeActivitiesByOrder(int viewType)
 
 bool CMainFrame::ChooseActivityViewOrder()
 {
-    const qint16 bar = m_pVuvidovurView->SelectedBar();
-    if (m_strActivityViewOrder.isEmpty() && bar >= 0) {
-        if (m_nViewType == OrdersByEngineer) {
-            ServiceOrderRec order;
-            m_pVuvidovurView->Gantt().GetOrderFromBar(bar, order);
-            m_strActivityViewOrder = order.orno;
-        } else if (m_nViewType == ActivitiesByEngineer) {
-            ActivityRec activity;
-            m_pVuvidovurView->Gantt().GetActivityFromBar(bar, activity);
-            m_strActivityViewOrder = activity.orno;
-        }
+    if (m_strActivityViewOrder.isEmpty()) {
+        if (IsListViewActive())
+            ChooseQueueRowOrder();
+        else
+            ChooseSelectedBarOrder();
     }
     return !m_strActivityViewOrder.trimmed().isEmpty();
+}
+
+void CMainFrame::ChooseSelectedBarOrder()
+{
+    const qint16 bar = m_pVuvidovurView->SelectedBar();
+    if (bar < 0)
+        return;
+    if (m_nViewType == OrdersByEngineer) {
+        ServiceOrderRec order;
+        m_pVuvidovurView->Gantt().GetOrderFromBar(bar, order);
+        m_strActivityViewOrder = order.orno;
+    } else if (m_nViewType == ActivitiesByEngineer) {
+        ActivityRec activity;
+        m_pVuvidovurView->Gantt().GetActivityFromBar(bar, activity);
+        m_strActivityViewOrder = activity.orno;
+    }
+}
+
+bool CMainFrame::ChooseQueueRowOrder()
+{
+    m_pListView->UpdateSelectionState();
+    if (m_pListView->m_nSelectedRow < 0)
+        return false;
+    ServiceOrderRec order;
+    if (m_nViewType == OrdersByEngineer) {
+        order = m_pListView->m_selOrder; // completed from the queue's orders
+    } else if (m_nViewType == ActivitiesByEngineer) {
+        order.orno = m_pListView->m_selActivity.orno;
+        m_document.m_db.GetOrder(order);
+    } else {
+        return false;
+    }
+    m_strActivityViewOrder = order.orno;
+    m_strActivityViewCentre = order.cwoc.trimmed().isEmpty() ? QString() : u'^' + order.cwoc.trimmed();
+    return !order.orno.trimmed().isEmpty();
 }
 
 void CMainFrame::OnReloadAllData()

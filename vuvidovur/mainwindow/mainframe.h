@@ -134,6 +134,9 @@ public:
     // The ERP's longest interruption in hours, read when flashing is switched on.
     double m_dMaxInterruptionHours = 0;
     QString m_strActivityViewOrder;
+    // The centre selection Activities by Order starts with ("^" and the order's centre) when its
+    // order came from a queue row; used once, by the next entry.
+    QString m_strActivityViewCentre;
 
     CListCtrlView &ListView() { return *m_pListView; }
     // Whether the queue is the active view, whose selection the commands on the selection read;
@@ -156,6 +159,9 @@ public:
     QAction &NewViewAction(int viewType) { return *m_newViewActions[viewType]; }
     // New View: a child board showing the view type, logged on as this board is.
     void OnNewView(int viewType);
+    // Activities by Order from the queue: the order of the first selected queue row (view types
+    // 0 and 2) with its service centre; false when no row is selected.
+    bool ChooseQueueRowOrder();
     // Asked before a parent board closes with its children; the question box by default.
     std::function<bool()> m_confirmClose;
     // Synchronize Planning Data (F7): the tables chosen are copied on a worker thread; the
@@ -190,8 +196,10 @@ private:
     // leaving it for `viewType`.
     void ScopeActivitiesByOrder(int viewType);
     // The order the View menu's Activities by Order shows: the one named by the command that
-    // opened it, else that of the bar selected in view type 0 or 2; false when there is none.
+    // opened it, else, in view type 0 or 2, that of the active view's selected bar or queue row;
+    // false when there is none.
     bool ChooseActivityViewOrder();
+    void ChooseSelectedBarOrder();
     // Takes the changed keys out of the queue, then appends the changed records that belong there.
     void RefreshQueueOrders(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);
     void RefreshQueueActivities(const vuvidovur::records::CAuditList &changes, const core::OleDateTime &since);

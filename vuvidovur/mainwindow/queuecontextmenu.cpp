@@ -143,10 +143,6 @@ void CQueueContextMenu::OnDetails()
 
 void CQueueContextMenu::OnActivitiesByOrder()
 {
-    m_list.UpdateSelectionState();
-    if (m_list.m_nSelectedRow < 0)
-        return;
-    m_frame.m_strActivityViewOrder =
-        m_frame.m_nViewType == CMainFrame::OrdersByEngineer ? m_list.m_selOrder.orno : m_list.m_selActivity.orno;
-    m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+    if (m_frame.ChooseQueueRowOrder())
+        m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
 }

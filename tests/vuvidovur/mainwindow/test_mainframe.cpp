@@ -1128,6 +1128,71 @@ TEST_P(MainFrameTest, TheObjectViewsShowTheObjectsOfTheSettingsConfiguration)
     EXPECT_EQ(document->m_currentConfiguration.dsca, "Pumping station") << "the whole record of the configuration";
 }
 
+TEST_P(MainFrameTest, ActivitiesByOrderTakesTheOrderOfTheActiveViewsSelectionAndAQueueRowsCentre)
+{
+    connection().execute("UPDATE tssoc200 SET cwoc = 'C02' WHERE orno = 'O2'");
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    struct Case
+    {
+        const char *name;
+        int viewType;
+        const char *bar;
+        const char *queueRow;
+        bool queueActive;
+        const char *shown;
+        // The centres: a queue row's order's own first, then those of the order's engineers.
+        const char *centres;
+    };
+    const Case cases[] = {
+        {"orders, chart active", CMainFrame::OrdersByEngineer, "O2", "O4", false, "O2", "^C01"},
+        {"orders, queue active", CMainFrame::OrdersByEngineer, "O2", "O4", true, "O4", "^C02"},
+        {"activities, chart active", CMainFrame::ActivitiesByEngineer, "O1", "O2", false, "O1", "^C01"},
+        {"activities, queue active", CMainFrame::ActivitiesByEngineer, "O1", "O2", true, "O2", "^C02^C01"},
+    };
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    CListCtrlView &queue = frame->ListView();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->ViewAction(c.viewType).trigger();
+        const UserSettingsRec before = document->m_settings;
+        const qint16 bar = BarOfOrder(view, c.bar);
+        const int row = QueueRowOf(queue, c.queueRow);
+        ASSERT_GE(bar, 0);
+        ASSERT_GE(row, 0);
+        emit view.Gantt().BarClicked(bar);
+        queue.List().selectRow(row);
+        if (c.queueActive)
+            queue.List().setFocus();
+        else
+            view.Gantt().setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(frame->IsListViewActive(), c.queueActive);
+
+        frame->ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+        EXPECT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByOrder);
+        EXPECT_EQ(frame->m_strActivityViewOrder, c.shown);
+        EXPECT_EQ(document->m_settings.scse, c.centres);
+        frame->ViewAction(c.viewType).trigger();
+        EXPECT_EQ(document->m_settings.scse, before.scse) << "leaving gives the selection back";
+    }
+
+    // A queue active without a selected row offers no order, even with a bar selected.
+    frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    emit view.Gantt().BarClicked(BarOfOrder(view, "O2"));
+    queue.List().clearSelection();
+    queue.List().setFocus();
+    QApplication::processEvents();
+    QString told;
+    WhenModal<QMessageBox>([&told](QMessageBox &box) {
+        told = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    frame->ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+    EXPECT_EQ(told, "Service Order was not found.");
+    EXPECT_EQ(frame->m_nViewType, CMainFrame::OrdersByEngineer);
+}
+
 QToolButton *ToolbarButton(CMainFrame &frame, int commandId)
 {
     auto *toolbar = frame.findChild<QToolBar *>(QStringLiteral("standardToolbar"));
