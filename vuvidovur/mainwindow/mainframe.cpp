@@ -361,7 +361,6 @@ void CMainFrame::CreateMenusAndToolbar()
     m_viewPlannedProgress = new QAction(tr("View Planned Progress"), this);
     m_viewPlannedProgress->setData(kViewPlannedProgress);
     m_viewPlannedProgress->setCheckable(true);
-    m_viewPlannedProgress->setStatusTip(m_viewPlannedProgress->text());
     connect(m_viewPlannedProgress, &QAction::triggered, this, &CMainFrame::OnViewPlannedProgress);
 
     QMenu *general = menuBar()->addMenu(tr("&General"));

@@ -1,6 +1,7 @@
 #include "vuvidovur/mainwindow/standardtoolbar.h"
 
 #include "vuvidovur/mainwindow/actiondispatch.h"
+#include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
 #include <QFont>
@@ -51,6 +52,18 @@ QIcon DrawGlyph(const QString &glyph, QColor colour)
     return QIcon(pixmap);
 }
 
+// The command's prompt in the string table is its status text and, after a newline, its tool
+// tip; a command without one keeps what its entry has.
+void ApplyPrompt(QAction &action, int commandId)
+{
+    const QString prompt = vuvidovur::resources::LoadResourceString(commandId);
+    if (prompt.isEmpty())
+        return;
+    const qsizetype tip = prompt.indexOf(u'\n');
+    action.setStatusTip(prompt.left(tip));
+    action.setToolTip(tip < 0 ? prompt : prompt.mid(tip + 1));
+}
+
 // The entries of the planning actions carry their action code, the others their command id.
 int CommandIdOf(const QAction &entry)
 {
@@ -91,6 +104,7 @@ void FillStandardToolbar(QToolBar &toolbar, const QMenuBar &menus, const QList<Q
             continue;
         if (action->icon().isNull())
             action->setIcon(DrawGlyph(QString::fromLatin1(button.glyph), QColor(button.colour)));
+        ApplyPrompt(*action, button.commandId);
         toolbar.addAction(action);
     }
 }

@@ -353,6 +353,63 @@ TEST_P(MenuBarRules, TheToolbarCarriesTheMenusOwnEntriesInItsGroupsAsIconsOnly)
     EXPECT_EQ(Toolbar().iconSize(), QSize(16, 15));
 }
 
+TEST_P(MenuBarRules, EachToolbarButtonTellsItsCommandsTipAndStatusTextNotItsMenuText)
+{
+    const struct
+    {
+        int command;
+        const char *tip;
+        const char *status;
+    } buttons[] = {
+        {32775, "Save Settings", "Save the view, the timescale and the queue's column order in the settings"},
+        {32772, "Reload All Data", "Reload all data of the view from the planning database"},
+        {32935, "Get Latest Data", "Get the data changed since the last load"},
+        {32778, "Cut", "Cut the selected order or activity"},
+        {32779, "Copy", "Copy the selected order or activity"},
+        {32780, "Paste", "Paste the order or activity cut or copied"},
+        {32898, "Find", "Find a service order, activity or planned activity"},
+        {32783, "Make Appointment", "Make Appointment"},
+        {32784, "Remove Appointment", "Remove Appointment"},
+        {32781, "Interrupt", "Interrupt"},
+        {32782, "Remove Interrupt", "Remove Interrupt"},
+        {32785, "Release", "Release"},
+        {32788, "Service Orders by Engineer", "Show the service orders by engineer"},
+        {32790, "Service Orders by Configuration", "Show the service orders by configuration"},
+        {32789, "Activities by Engineer", "Show the activities by engineer"},
+        {32791, "Activities by Objects", "Show the activities by object of the chosen configuration"},
+        {32792, "Planned Activities by Configuration", "Show the planned activities by configuration"},
+        {32819, "Planned Activities by Objects", "Show the planned activities by object of the chosen configuration"},
+        {32794, "Today", "Show today"},
+        {32795, "Current Week", "Show the current week"},
+        {32796, "Current Month", "Show the current month"},
+        {32797, "Current Quarter", "Show the current quarter"},
+        {32798, "Current Year", "Show the current year"},
+        {32799, "Custom Timescale", "Choose the scales and the start of the timescale"},
+        {32912, "Show Gantt", "Show or hide the Gantt chart"},
+        {32913, "Show Unassigned Queue", "Show or hide the unassigned queue"},
+        {32932, "View Planned Progress", "View Planned Progress"},
+        {57670, "Help", "Open the planning board's help"},
+    };
+    QList<QAction *> shown = Toolbar().actions();
+    shown.removeIf([](const QAction *action) { return action->isSeparator(); });
+    ASSERT_EQ(shown.size(), std::ssize(buttons));
+    for (qsizetype place = 0; place < shown.size(); ++place) {
+        const auto &expected = buttons[place];
+        SCOPED_TRACE(expected.command);
+        const QAction &button = *shown[place];
+        const int data = button.data().toInt();
+        EXPECT_EQ(ActionDispatch::CommandId(data) > 0 ? ActionDispatch::CommandId(data) : data, expected.command);
+        EXPECT_EQ(button.toolTip(), expected.tip);
+        EXPECT_EQ(button.statusTip(), expected.status);
+        EXPECT_EQ(qobject_cast<QToolButton *>(Toolbar().widgetForAction(shown[place]))->toolTip(), expected.tip);
+    }
+    // The menu entry that is also a button keeps its own text, accelerator and all.
+    for (const QAction *entry : Menu(QStringLiteral("&View")).actions())
+        if (entry->data().toInt() == 32772) {
+            EXPECT_EQ(entry->text(), QStringLiteral("&Reload All Data"));
+        }
+}
+
 TEST_P(MenuBarRules, TheWholeToolbarFitsAFrame1400PixelsWide)
 {
     frame->resize(1400, 800);
