@@ -132,9 +132,14 @@ std::optional<qint64> LocalZone::momentOf(qint64 wallClock)
 QString LocalTimeTexts::text(qint64 secondsSinceEpoch)
 {
     if (const std::optional<qint64> wall = m_zone.wallClock(secondsSinceEpoch)) {
+        if (const auto known = m_texts.find(*wall); known != m_texts.end())
+            return known->second;
         const WallClockParts parts = partsOfWallClock(*wall);
-        if (parts.year >= 1000 && parts.year <= 9999)
-            return wallClockText(parts);
+        if (parts.year >= 1000 && parts.year <= 9999) {
+            if (m_texts.size() >= kMostTextsKept)
+                m_texts.clear();
+            return m_texts.emplace(*wall, wallClockText(parts)).first->second;
+        }
     }
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::LocalTime).toString(QLatin1String(kMomentFormat));
 }

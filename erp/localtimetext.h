@@ -44,14 +44,18 @@ private:
 };
 
 // Moments (seconds since 1970) as the local wall-clock texts "yyyy-MM-dd HH:mm:ss" the store
-// keeps, the same text QDateTime gives in Qt::LocalTime.
+// keeps, the same text QDateTime gives in Qt::LocalTime. Texts are remembered by wall-clock
+// time (a text depends on nothing else): the moments of a large write recur, and a remembered
+// text is shared instead of made again.
 class LocalTimeTexts
 {
 public:
     QString text(qint64 secondsSinceEpoch);
 
 private:
+    static constexpr size_t kMostTextsKept = 65536;
     LocalZone m_zone;
+    std::unordered_map<qint64, QString> m_texts; // by wall-clock time
 };
 
 // A wall-clock time's calendar parts.

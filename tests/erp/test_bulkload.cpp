@@ -115,16 +115,18 @@ std::vector<qint64> MomentsToCompare()
 
 // The store keeps moments as local wall-clock texts; the fast conversion gives the texts of
 // Qt's own local time in every zone: with and without summer time, offsets of half an hour,
-// around the changes of offset, before 1970 and outside the four-digit years.
+// around the changes of offset, before 1970 and outside the four-digit years. One converter
+// serves every zone in turn, and each moment is asked twice (the second text is a remembered one).
 TEST(LocalTimeTexts, GiveTheTextsOfQtLocalTime)
 {
+    erp::LocalTimeTexts texts;
     for (const char *zone : kZones) {
         SCOPED_TRACE(zone);
-        inZone(zone, [] {
-            erp::LocalTimeTexts texts;
+        inZone(zone, [&texts] {
             for (qint64 t : MomentsToCompare()) {
                 const QString expected =
                     QDateTime::fromSecsSinceEpoch(t, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                ASSERT_EQ(texts.text(t), expected) << t;
                 ASSERT_EQ(texts.text(t), expected) << t;
             }
         });
