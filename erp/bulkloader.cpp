@@ -53,6 +53,20 @@ bool journalInMemory(odbc::Connection &connection)
     }
 }
 
+// A batch binds at most this many values: the fewest that every build of the engine allows.
+constexpr int kMostValuesPerBatch = 999;
+
+// The insert of `rows` rows of the table in one statement.
+QString insertSql(const TableDef &table, int rows)
+{
+    QStringList names;
+    for (const ColumnDef &c : table.columns())
+        names << c.name;
+    const QString row = u'(' + QStringList(int(names.size()), QStringLiteral("?")).join(u',') + u')';
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(table.code(), names.join(u','), QStringList(rows, row).join(u','));
+}
+
 qint64 lastRowidOf(odbc::Connection &connection, const TableDef &table)
 {
     odbc::Recordset last =
@@ -114,21 +128,46 @@ BulkLoader::TableLoad &BulkLoader::loadOf(const TableDef &table)
 
 BulkLoader::TableLoad BulkLoader::startLoad(const TableDef &table)
 {
-    QStringList names;
-    for (const ColumnDef &c : table.columns())
-        names << c.name;
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(table.code(), names.join(u','), QStringList(int(names.size()), QStringLiteral("?")).join(u','));
+    const int batchRows = std::max(1, kMostValuesPerBatch / int(table.columns().size()));
+    const QString sql = insertSql(table, batchRows);
     try {
         QString insertTrigger = insertTriggerText(m_connection, table);
         const qint64 lastRowid = insertTrigger.isEmpty() ? 0 : lastRowidOf(m_connection, table);
         if (!insertTrigger.isEmpty())
             m_connection.execute(QStringLiteral("DROP TRIGGER ") + journalsql::insertTriggerName(table),
                                  odbc::Dialect::Native);
-        return TableLoad{m_connection.prepare(sql, odbc::Dialect::Native), std::move(insertTrigger), lastRowid};
+        TableLoad load{
+            m_connection.prepare(sql, odbc::Dialect::Native), batchRows, {}, std::move(insertTrigger), lastRowid};
+        load.pending.reserve(size_t(batchRows) * table.columns().size());
+        return load;
     } catch (const odbc::DbError &error) {
-        raise(sql, error);
+        raise(QStringLiteral("insert into ") + table.code(), error);
+    }
+}
+
+void BulkLoader::writePending(const TableDef &table, TableLoad &load, odbc::Statement &insert)
+{
+    try {
+        for (int i = 0; i < int(load.pending.size()); ++i)
+            Store::bindStoredValue(insert, i + 1, load.pending[size_t(i)]);
+        insert.execute();
+    } catch (const odbc::DbError &error) {
+        raise(QStringLiteral("insert into ") + table.code(), error);
+    }
+    load.pending.clear();
+}
+
+// The rows that did not fill a whole batch, with a statement made for their number.
+void BulkLoader::writeRest(const TableDef &table, TableLoad &load)
+{
+    if (load.pending.empty())
+        return;
+    const int rows = int(load.pending.size() / table.columns().size());
+    try {
+        odbc::Statement insert = m_connection.prepare(insertSql(table, rows), odbc::Dialect::Native);
+        writePending(table, load, insert);
+    } catch (const odbc::DbError &error) {
+        raise(QStringLiteral("insert into ") + table.code(), error);
     }
 }
 
@@ -145,16 +184,14 @@ void BulkLoader::journalAndRestoreTrigger(const TableDef &table, const TableLoad
 
 void BulkLoader::add(const Row &row)
 {
-    odbc::Statement &statement = loadOf(row.table()).insert;
-    const auto &columns = row.table().columns();
-    try {
-        for (int i = 0; i < int(columns.size()); ++i)
-            Store::bindColumn(statement, i + 1, columns[i].type, row.at(i));
-        statement.execute();
-    } catch (const odbc::DbError &error) {
-        raise(QStringLiteral("insert into ") + row.table().code(), error);
-    }
+    const TableDef &table = row.table();
+    TableLoad &load = loadOf(table);
+    const auto &columns = table.columns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        load.pending.push_back(Store::storedValue(columns[size_t(i)].type, row.at(i)));
     ++m_rows;
+    if (load.pending.size() == size_t(load.batchRows) * columns.size())
+        writePending(table, load, load.insertBatch);
 }
 
 void BulkLoader::commit()
@@ -167,6 +204,8 @@ void BulkLoader::commit()
             tables.push_back(table);
         std::sort(tables.begin(), tables.end(),
                   [](const TableDef *a, const TableDef *b) { return a->code() < b->code(); });
+        for (const TableDef *table : tables)
+            writeRest(*table, m_loads.at(table));
         for (const TableDef *table : tables)
             journalAndRestoreTrigger(*table, m_loads.at(table));
         m_transaction->commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "erp/row.h"
+#include "erp/store.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/statement.h"
 
@@ -12,11 +13,13 @@
 
 namespace erp {
 
-// Writes many rows into a store file in one transaction, one prepared insert per table.
+// Writes many rows into a store file in one transaction, one prepared insert per table that
+// writes a batch of rows at a time (the rows of a table keep the order they were added in).
 // Every loaded row of a table that journals its inserts is journalled as an insert, as the
 // table's insert trigger would do it; the loader sets that trigger aside while it loads and
 // writes the journal rows with one statement per table when it commits (a trigger per row
-// costs more than the insert itself). A loader left without commit() leaves the store as it was.
+// costs more than the insert itself). A row's fault (a key taken twice, say) is reported when its
+// batch is written, by add() or commit(). A loader left without commit() leaves the store as it was.
 // The first load into an empty store that no other connection has open is written without the
 // write-ahead log and without syncing (see bulkloader.cpp); the store returns to its log after.
 // The store's tables must exist (open the file with Store first).
@@ -35,12 +38,17 @@ public:
 private:
     struct TableLoad
     {
-        odbc::Statement insert;
+        odbc::Statement insertBatch; // inserts batchRows rows
+        int batchRows = 0;
+        std::vector<Store::StoredValue> pending; // the values of rows not yet written, row after row
         QString insertTrigger; // the journal trigger set aside (its CREATE text); empty when none
         qint64 lastRowidBefore = 0;
     };
     TableLoad &loadOf(const TableDef &table);
     TableLoad startLoad(const TableDef &table);
+    // Writes the pending rows with `insert`, a statement for exactly that many rows.
+    static void writePending(const TableDef &table, TableLoad &load, odbc::Statement &insert);
+    void writeRest(const TableDef &table, TableLoad &load);
     void journalAndRestoreTrigger(const TableDef &table, const TableLoad &load);
     void leaveFirstLoad();
 

@@ -288,11 +288,6 @@ QVariant Store::toStored(ColumnType type, const QVariant &value)
     return value;
 }
 
-void Store::bindColumn(odbc::Statement &statement, int position, ColumnType type, const QVariant &value)
-{
-    bindStoredValue(statement, position, storedValue(type, value));
-}
-
 Store::StoredValue Store::storedValue(ColumnType type, const QVariant &value)
 {
     switch (type) {

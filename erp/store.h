@@ -113,9 +113,6 @@ public:
     static QVariant toStored(ColumnType type, const QVariant &value);
     // Binds a value as toStored gives it (NULL, number or text) to a statement's parameter.
     static void bindStored(odbc::Statement &statement, int position, const QVariant &value);
-    // Binds a Row's value of a column of this type as the store keeps it: what bindStored binds
-    // for toStored's value, without making that value first.
-    static void bindColumn(odbc::Statement &statement, int position, ColumnType type, const QVariant &value);
 
     // A column's value as the store keeps it, typed so that it binds without a QVariant: none
     // (NULL), a whole number, a number or a text. The same value toStored gives.

@@ -302,3 +302,40 @@ TEST(BulkLoader, UncommittedLoadsLeaveNothingAndUnjournalledTablesStaySo)
     EXPECT_GT(temp.store->count(table::activities()), 5);
     EXPECT_EQ(qint64(temp.store->journal().size()), journalled + 1);
 }
+
+// The loader writes a table's rows in batches. A key taken twice fails the load when the batch
+// holding it is written: in add() once the batch is full, in commit() for a last, partial batch.
+// Either way the error names the table, and the store keeps nothing of the load.
+TEST(BulkLoader, AKeyTakenTwiceFailsTheLoadAtItsBatchAndLeavesNothing)
+{
+    struct Case
+    {
+        int orders;
+        bool failsInAdd;
+    };
+    for (const Case c : {Case{5, false}, Case{100, true}}) {
+        SCOPED_TRACE(c.orders);
+        TempStore temp;
+        std::vector<erp::Row> orders;
+        erp::DemoGenerator(6, erp::DemoSizes::forOrders(c.orders), kToday).generate([&](const erp::Row &row) {
+            if (&row.table() == &table::orders())
+                orders.push_back(row);
+        });
+        orders.insert(orders.begin() + 1, orders.front());
+
+        bool failedInAdd = true;
+        try {
+            erp::BulkLoader loader(temp.store->path());
+            for (const erp::Row &order : orders)
+                loader.add(order);
+            failedInAdd = false;
+            loader.commit();
+            ADD_FAILURE() << "the load was committed";
+        } catch (const erp::StoreError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String("tssoc200"))) << error.what();
+        }
+        EXPECT_EQ(failedInAdd, c.failsInAdd);
+        EXPECT_EQ(temp.store->count(table::orders()), 0);
+        EXPECT_TRUE(temp.store->journal().empty());
+    }
+}
