@@ -91,6 +91,22 @@ QString CErpCommand::SendCompanyOnly(const char *functionLiteral)
     return Result();
 }
 
+QString CErpCommand::SendReading(const ErpCallText &call, int index, QString &out)
+{
+    Send(call);
+    ReadText(index, out);
+    return Result();
+}
+
+QString CErpCommand::SendReading(const ErpCallText &call, int firstIndex, QString &first, int secondIndex,
+                                 QString &second)
+{
+    Send(call);
+    ReadText(firstIndex, first);
+    ReadText(secondIndex, second);
+    return Result();
+}
+
 void CErpCommand::ReadText(int index, QString &out)
 {
     GetReturnToken(index, out);

@@ -178,6 +178,9 @@ private:
                                    QString &message);
     QString SendPlanReschedule(const char *functionLiteral, const records::PlannedActivityRec &plan,
                                records::EpochSeconds start, records::EpochSeconds finish, QString &planData);
+    // Sends the call, reads the text outputs at the given argument positions and returns the result.
+    QString SendReading(const ErpCallText &call, int index, QString &out);
+    QString SendReading(const ErpCallText &call, int firstIndex, QString &first, int secondIndex, QString &second);
     // Output argument readers: a missing text keeps the given value, a missing number is 0.
     void ReadText(int index, QString &out);
     QString TokenText(int index);

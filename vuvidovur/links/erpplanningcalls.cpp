@@ -17,65 +17,59 @@ using namespace records;
 QString CErpCommand::RescheduleOrder(ServiceOrderRec order, EmployeeRec from, EmployeeRec to, EpochSeconds start,
                                      EpochSeconds finish, qint32 flag, QString &orderData, QString &message)
 {
-    Send(Call(".rescheduleorder(")
-             .Text(order.orno)
-             .Int(order.osta)
-             .Spaced()
-             .Text(from.emno)
-             .Text(to.emno)
-             .Int(start)
-             .Int(finish)
-             .Int(flag)
-             .Spaced()
-             .Output(kRecordBlanks)
-             .Spaced()
-             .Output(kMessageBlanks));
     enum { kOrderData = 8, kMessage = 9 };
-    ReadText(kOrderData, orderData);
-    ReadText(kMessage, message);
-    return Result();
+    return SendReading(Call(".rescheduleorder(")
+                           .Text(order.orno)
+                           .Int(order.osta)
+                           .Spaced()
+                           .Text(from.emno)
+                           .Text(to.emno)
+                           .Int(start)
+                           .Int(finish)
+                           .Int(flag)
+                           .Spaced()
+                           .Output(kRecordBlanks)
+                           .Spaced()
+                           .Output(kMessageBlanks),
+                       kOrderData, orderData, kMessage, message);
 }
 
 QString CErpCommand::RescheduleOrderForCopy(ServiceOrderRec order, qint32 copyFlag, EmployeeRec from, EmployeeRec to,
                                             EpochSeconds start, EpochSeconds finish, QString &orderData,
                                             QString &message)
 {
-    Send(Call(".rescheduleorderforcopy(")
-             .Text(order.orno)
-             .Text(copyFlag == 1 ? order.emno : QString())
-             .Int(order.osta)
-             .Spaced()
-             .Text(from.emno)
-             .Text(to.emno)
-             .Int(start)
-             .Int(finish)
-             .Spaced()
-             .Output(kRecordBlanks)
-             .Spaced()
-             .Output(kMessageBlanks));
     enum { kOrderData = 8, kMessage = 9 };
-    ReadText(kOrderData, orderData);
-    ReadText(kMessage, message);
-    return Result();
+    return SendReading(Call(".rescheduleorderforcopy(")
+                           .Text(order.orno)
+                           .Text(copyFlag == 1 ? order.emno : QString())
+                           .Int(order.osta)
+                           .Spaced()
+                           .Text(from.emno)
+                           .Text(to.emno)
+                           .Int(start)
+                           .Int(finish)
+                           .Spaced()
+                           .Output(kRecordBlanks)
+                           .Spaced()
+                           .Output(kMessageBlanks),
+                       kOrderData, orderData, kMessage, message);
 }
 
 QString CErpCommand::ReleaseOrder(ServiceOrderRec order, EmployeeRec engineer, EpochSeconds start, EpochSeconds finish,
                                   QString &orderData, QString &message)
 {
-    Send(Call(".releaseorder(")
-             .Text(order.orno)
-             .Int(order.osta)
-             .Spaced()
-             .Text(engineer.emno)
-             .Int(start)
-             .Int(finish)
-             .Output(kRecordBlanks)
-             .Spaced()
-             .Output(kMessageBlanks));
     enum { kOrderData = 6, kMessage = 7 };
-    ReadText(kOrderData, orderData);
-    ReadText(kMessage, message);
-    return Result();
+    return SendReading(Call(".releaseorder(")
+                           .Text(order.orno)
+                           .Int(order.osta)
+                           .Spaced()
+                           .Text(engineer.emno)
+                           .Int(start)
+                           .Int(finish)
+                           .Output(kRecordBlanks)
+                           .Spaced()
+                           .Output(kMessageBlanks),
+                       kOrderData, orderData, kMessage, message);
 }
 
 QString CErpCommand::InterruptOrder(ServiceOrderRec order, qint32 number, qint32 flag)
@@ -125,57 +119,52 @@ QString CErpCommand::SendActivityReschedule(const char *functionLiteral, const A
                                             const EmployeeRec &from, const EmployeeRec &to, EpochSeconds start,
                                             EpochSeconds finish, QString &activityData, QString &message)
 {
-    Send(Call(functionLiteral)
-             .Text(activity.orno)
-             .Spaced()
-             .Int(activity.acln)
-             .Int(activity.asln)
-             .Int(activity.asta)
-             .Text(from.emno)
-             .Text(to.emno)
-             .Int(start)
-             .Int(finish)
-             .Spaced()
-             .Output(kRecordBlanks)
-             .Spaced()
-             .Output(kMessageBlanks));
     enum { kActivityData = 9, kMessage = 10 };
-    ReadText(kActivityData, activityData);
-    ReadText(kMessage, message);
-    return Result();
+    return SendReading(Call(functionLiteral)
+                           .Text(activity.orno)
+                           .Spaced()
+                           .Int(activity.acln)
+                           .Int(activity.asln)
+                           .Int(activity.asta)
+                           .Text(from.emno)
+                           .Text(to.emno)
+                           .Int(start)
+                           .Int(finish)
+                           .Spaced()
+                           .Output(kRecordBlanks)
+                           .Spaced()
+                           .Output(kMessageBlanks),
+                       kActivityData, activityData, kMessage, message);
 }
 
 QString CErpCommand::ReleaseActivity(ActivityRec activity, EmployeeRec engineer, EpochSeconds start,
                                      EpochSeconds finish, QString &activityData, QString &message)
 {
-    Send(Call(".releaseactivity(")
-             .Text(activity.orno)
-             .Int(activity.acln)
-             .Int(activity.asln)
-             .Int(activity.asta)
-             .Text(engineer.emno)
-             .Int(start)
-             .Int(finish)
-             .Output(kRecordBlanks)
-             .Spaced()
-             .Output(kMessageBlanks));
     enum { kActivityData = 8, kMessage = 9 };
-    ReadText(kActivityData, activityData);
-    ReadText(kMessage, message);
-    return Result();
+    return SendReading(Call(".releaseactivity(")
+                           .Text(activity.orno)
+                           .Int(activity.acln)
+                           .Int(activity.asln)
+                           .Int(activity.asta)
+                           .Text(engineer.emno)
+                           .Int(start)
+                           .Int(finish)
+                           .Output(kRecordBlanks)
+                           .Spaced()
+                           .Output(kMessageBlanks),
+                       kActivityData, activityData, kMessage, message);
 }
 
 QString CErpCommand::RemoveEngineerForActivity(ActivityRec activity, const QString &engineer, QString &reply)
 {
-    Send(Call(".Remove.engineerforactivity(")
-             .Text(activity.orno)
-             .Int(activity.acln)
-             .Int(activity.asln)
-             .Text(engineer)
-             .Output(kRemovalReplyBlanks));
     enum { kReply = 5 };
-    ReadText(kReply, reply);
-    return Result();
+    return SendReading(Call(".Remove.engineerforactivity(")
+                           .Text(activity.orno)
+                           .Int(activity.acln)
+                           .Int(activity.asln)
+                           .Text(engineer)
+                           .Output(kRemovalReplyBlanks),
+                       kReply, reply);
 }
 
 QString CErpCommand::ReschedulePlannedActivity(PlannedActivityRec plan, EpochSeconds start, EpochSeconds finish,
@@ -193,19 +182,18 @@ QString CErpCommand::ReschedulePlannedActivityWithDuration(PlannedActivityRec pl
 QString CErpCommand::SendPlanReschedule(const char *functionLiteral, const PlannedActivityRec &plan, EpochSeconds start,
                                         EpochSeconds finish, QString &planData)
 {
-    Send(Call(functionLiteral)
-             .Text(plan.ccfg)
-             .Text(plan.crac)
-             .Spaced()
-             .Int(plan.aseq)
-             .Int(plan.stat)
-             .Int(start)
-             .Int(finish)
-             .Spaced()
-             .Output(kRecordBlanks));
     enum { kPlanData = 7 };
-    ReadText(kPlanData, planData);
-    return Result();
+    return SendReading(Call(functionLiteral)
+                           .Text(plan.ccfg)
+                           .Text(plan.crac)
+                           .Spaced()
+                           .Int(plan.aseq)
+                           .Int(plan.stat)
+                           .Int(start)
+                           .Int(finish)
+                           .Spaced()
+                           .Output(kRecordBlanks),
+                       kPlanData, planData);
 }
 
 // --- Readers of ERP records ---
@@ -213,10 +201,8 @@ QString CErpCommand::SendPlanReschedule(const char *functionLiteral, const Plann
 QString CErpCommand::SendOrderReader(const char *functionLiteral, const ServiceOrderRec &order, int blanks,
                                      QString &out)
 {
-    Send(Call(functionLiteral).Text(order.orno).Spaced().Output(blanks));
     enum { kRecords = 2 };
-    ReadText(kRecords, out);
-    return Result();
+    return SendReading(Call(functionLiteral).Text(order.orno).Spaced().Output(blanks), kRecords, out);
 }
 
 QString CErpCommand::GetFullOrderDetails(ServiceOrderRec order, QString &orderData)
@@ -226,15 +212,14 @@ QString CErpCommand::GetFullOrderDetails(ServiceOrderRec order, QString &orderDa
 
 QString CErpCommand::GetFullActivityDetails(ActivityRec activity, QString &activityData)
 {
-    Send(Call(".Get.Full.Activity.Details(")
-             .Text(activity.orno)
-             .Spaced()
-             .Int(activity.acln)
-             .Int(activity.asln)
-             .Output(kRecordBlanks));
     enum { kActivityData = 4 };
-    ReadText(kActivityData, activityData);
-    return Result();
+    return SendReading(Call(".Get.Full.Activity.Details(")
+                           .Text(activity.orno)
+                           .Spaced()
+                           .Int(activity.acln)
+                           .Int(activity.asln)
+                           .Output(kRecordBlanks),
+                       kActivityData, activityData);
 }
 
 QString CErpCommand::GetAllActivitiesDetails(ServiceOrderRec order, QString &activities)
@@ -300,10 +285,8 @@ QString CErpCommand::GetPlanningMethod(qint32 &method)
 
 QString CErpCommand::GetParameterData(QString &parameters)
 {
-    Send(Call(".get.parameter.data(").Output(kParameterBlanks));
     enum { kParameters = 1 };
-    ReadText(kParameters, parameters);
-    return Result();
+    return SendReading(Call(".get.parameter.data(").Output(kParameterBlanks), kParameters, parameters);
 }
 
 QString CErpCommand::GetMaximumInterruption(double &hours)
@@ -315,37 +298,32 @@ QString CErpCommand::GetMaximumInterruption(double &hours)
 
 QString CErpCommand::GetLaborRateTimeUnit(QString &unit)
 {
-    Send(Call(".get.labor.rate.time.unit(").Output(kTimeUnitBlanks));
     enum { kUnit = 1 };
-    ReadText(kUnit, unit);
-    return Result();
+    return SendReading(Call(".get.labor.rate.time.unit(").Output(kTimeUnitBlanks), kUnit, unit);
 }
 
 // --- Capacity, overtime and progress figures ---
 
 QString CErpCommand::GetActualCapacity(EmployeeRec engineer, EpochSeconds from, EpochSeconds to, QString &capacity)
 {
-    Send(Call(".Get.Actual.Capacity(").Text(engineer.emno).Int(from).Int(to).Output(kCapacityBlanks));
     enum { kCapacity = 4 };
-    ReadText(kCapacity, capacity);
-    return Result();
+    return SendReading(Call(".Get.Actual.Capacity(").Text(engineer.emno).Int(from).Int(to).Output(kCapacityBlanks),
+                       kCapacity, capacity);
 }
 
 QString CErpCommand::GetActualCapacityPerWeek(EmployeeRec engineer, EpochSeconds from, EpochSeconds to,
                                               const QString &code, QString &capacity)
 {
-    Send(Call(".Get.Actual.CapacityPerWeek(").Text(engineer.emno).Int(from).Int(to).Text(code).Output(kListBlanks));
     enum { kCapacity = 5 };
-    ReadText(kCapacity, capacity);
-    return Result();
+    return SendReading(
+        Call(".Get.Actual.CapacityPerWeek(").Text(engineer.emno).Int(from).Int(to).Text(code).Output(kListBlanks),
+        kCapacity, capacity);
 }
 
 QString CErpCommand::GetActualWeeks(EpochSeconds from, EpochSeconds to, QString &weeks)
 {
-    Send(Call(".Get.Actual.Weeks(").Int(from).Int(to).Output(kListBlanks));
     enum { kWeeks = 3 };
-    ReadText(kWeeks, weeks);
-    return Result();
+    return SendReading(Call(".Get.Actual.Weeks(").Int(from).Int(to).Output(kListBlanks), kWeeks, weeks);
 }
 
 QString CErpCommand::GetStartOfFirstWeek(EpochSeconds from, EpochSeconds to, qint32 &first, qint32 &second)

@@ -10,43 +10,32 @@ using namespace records;
 
 QString CErpCommand::ShowOrderDetails(ServiceOrderRec order, QString &orderData)
 {
-    Send(Call(".show.order.details(").Text(order.orno).Spaced().Output(kOrderRecordBlanks));
-    enum { kOrderData = 2 };
-    ReadText(kOrderData, orderData);
-    return Result();
+    return SendOrderReader(".show.order.details(", order, kOrderRecordBlanks, orderData);
 }
 
 QString CErpCommand::ShowActivityDetails(ActivityRec activity, QString &activityData)
 {
-    Send(Call(".show.activity.details(")
-             .Text(activity.orno)
-             .Int(activity.acln)
-             .Int(activity.asln)
-             .Output(kRecordBlanks));
     enum { kActivityData = 4 };
-    ReadText(kActivityData, activityData);
-    return Result();
+    return SendReading(
+        Call(".show.activity.details(").Text(activity.orno).Int(activity.acln).Int(activity.asln).Output(kRecordBlanks),
+        kActivityData, activityData);
 }
 
 QString CErpCommand::ShowPlannedActivityDetails(PlannedActivityRec plan, QString &planData)
 {
-    Send(Call(".show.planned.activity.details(")
-             .Text(plan.ccfg)
-             .Text(plan.crac)
-             .Int(plan.aseq)
-             .Spaced()
-             .Output(kRecordBlanks));
     enum { kPlanData = 4 };
-    ReadText(kPlanData, planData);
-    return Result();
+    return SendReading(Call(".show.planned.activity.details(")
+                           .Text(plan.ccfg)
+                           .Text(plan.crac)
+                           .Int(plan.aseq)
+                           .Spaced()
+                           .Output(kRecordBlanks),
+                       kPlanData, planData);
 }
 
 QString CErpCommand::ShowGlobalSrp(ServiceOrderRec order, QString &orderData)
 {
-    Send(Call(".show.GSRP(").Text(order.orno).Spaced().Output(kOrderRecordBlanks));
-    enum { kOrderData = 2 };
-    ReadText(kOrderData, orderData);
-    return Result();
+    return SendOrderReader(".show.GSRP(", order, kOrderRecordBlanks, orderData);
 }
 
 QString CErpCommand::ShowOrders(ServiceOrderRec order)
