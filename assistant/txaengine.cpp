@@ -14,14 +14,12 @@
 #include "assistant/engineobjects.h"
 
 #include "platform/eventlog/eventlog.h"
-#include "platform/remote/host.h"
+#include "platform/remote/hostcommandline.h"
 #include "platform/secrets/passwordstore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -39,17 +37,11 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption storeOption(QStringLiteral("erp-store"), QStringLiteral("ERP store file."),
                                          QStringLiteral("file"));
-    const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Endpoint to listen at."),
-                                          QStringLiteral("endpoint"));
-    const QCommandLineOption registryOption(QStringLiteral("registry"), QStringLiteral("Class registry file."),
-                                            QStringLiteral("file"));
-    const QCommandLineOption keyOption(QStringLiteral("keyfile"), QStringLiteral("Key file of the remote objects."),
-                                       QStringLiteral("file"));
     const QCommandLineOption idleOption(QStringLiteral("idle-minutes"),
                                         QStringLiteral("End after this many minutes without a client (0: never)."),
                                         QStringLiteral("minutes"), QStringLiteral("10"));
-    const QCommandLineOption embeddingOption(QStringLiteral("Embedding"), QStringLiteral("Started to serve objects."));
-    parser.addOptions({storeOption, listenOption, registryOption, keyOption, idleOption, embeddingOption});
+    parser.addOptions({storeOption, idleOption});
+    const remote::HostCommandLine hostCommandLine(parser);
     parser.process(app);
 
     if (!parser.isSet(storeOption))
@@ -62,21 +54,11 @@ int main(int argc, char *argv[])
     };
 
     try {
-        remote::Host::Options hostOptions;
-        hostOptions.keyFile = parser.value(keyOption);
-        remote::Host host(hostOptions);
+        remote::Host host(hostCommandLine.hostOptions());
         host.registerClass(assistant::kEngineProgId,
                            [&state] { return std::make_shared<assistant::EngineObject>(state); });
-        if (parser.isSet(listenOption)) {
-            const auto endpoint = remote::Endpoint::parse(parser.value(listenOption));
-            if (!endpoint)
-                return eventlog::cannotStart(QStringLiteral("not an endpoint: ") + parser.value(listenOption),
-                                             kUsageError);
-            host.listen(*endpoint);
-        } else {
-            host.listenRegistered(parser.isSet(registryOption) ? remote::ClassRegistry(parser.value(registryOption))
-                                                               : remote::ClassRegistry());
-        }
+        if (const QString refused = hostCommandLine.listen(host); !refused.isEmpty())
+            return eventlog::cannotStart(refused, kUsageError);
 
         QTimer idle;
         idle.setSingleShot(true);
@@ -93,8 +75,7 @@ int main(int argc, char *argv[])
             idle.start();
         }
 
-        std::printf("READY\n");
-        std::fflush(stdout);
+        remote::announceReady();
         return app.exec();
     } catch (const remote::Error &error) {
         return eventlog::cannotStart(error.description());

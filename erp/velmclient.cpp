@@ -17,13 +17,11 @@
 #include "erp/store.h"
 
 #include "platform/eventlog/eventlog.h"
-#include "platform/remote/host.h"
+#include "platform/remote/hostcommandline.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -46,22 +44,14 @@ int main(int argc, char *argv[])
                                           QStringLiteral("file"));
     const QCommandLineOption storeOption(QStringLiteral("store"), QStringLiteral("ERP store file."),
                                          QStringLiteral("file"));
-    const QCommandLineOption listenOption(QStringLiteral("listen"), QStringLiteral("Endpoint to listen at."),
-                                          QStringLiteral("endpoint"));
-    const QCommandLineOption registryOption(QStringLiteral("registry"), QStringLiteral("Class registry file."),
-                                            QStringLiteral("file"));
-    const QCommandLineOption keyOption(QStringLiteral("keyfile"), QStringLiteral("Key file of the remote objects."),
-                                       QStringLiteral("file"));
     const QCommandLineOption testOption(QStringLiteral("test-mode"), QStringLiteral("Close sessions at once."));
     const QCommandLineOption delayOption(QStringLiteral("session-delay"),
                                          QStringLiteral("In test mode, how long a session stays open."),
                                          QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption unusedOption(QStringLiteral("exit-when-unused"),
                                           QStringLiteral("End when the last client has released its objects."));
-    // Hosts started through the class registry get this argument, as a COM local server does.
-    const QCommandLineOption embeddingOption(QStringLiteral("Embedding"), QStringLiteral("Started to serve objects."));
-    parser.addOptions({configOption, storeOption, listenOption, registryOption, keyOption, testOption, delayOption,
-                       unusedOption, embeddingOption});
+    parser.addOptions({configOption, storeOption, testOption, delayOption, unusedOption});
+    const remote::HostCommandLine hostCommandLine(parser);
     parser.process(app);
 
     erp::ClientConfig config;
@@ -82,9 +72,7 @@ int main(int argc, char *argv[])
         erp::WindowSessionHost sessions({parser.isSet(testOption), parser.value(delayOption).toInt()});
         erp::FunctionRunner runner(store, sessions);
 
-        remote::Host::Options hostOptions;
-        hostOptions.keyFile = parser.value(keyOption);
-        remote::Host host(hostOptions);
+        remote::Host host(hostCommandLine.hostOptions());
         host.registerClass(config.applicationProgId,
                            [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
         host.registerClass(kConfigurationClass, [&sessions] {
@@ -95,16 +83,8 @@ int main(int argc, char *argv[])
             host.registerClass(kApplicationClass,
                                [&runner] { return std::make_shared<erp::ApplicationObject>(runner); });
 
-        if (parser.isSet(listenOption)) {
-            const auto endpoint = remote::Endpoint::parse(parser.value(listenOption));
-            if (!endpoint)
-                return eventlog::cannotStart(QStringLiteral("not an endpoint: ") + parser.value(listenOption),
-                                             kUsageError);
-            host.listen(*endpoint);
-        } else {
-            host.listenRegistered(parser.isSet(registryOption) ? remote::ClassRegistry(parser.value(registryOption))
-                                                               : remote::ClassRegistry());
-        }
+        if (const QString refused = hostCommandLine.listen(host); !refused.isEmpty())
+            return eventlog::cannotStart(refused, kUsageError);
 
         if (parser.isSet(unusedOption)) {
             QObject::connect(&host, &remote::Host::liveObjectsChanged, &app, [&host, &config] {
@@ -116,8 +96,7 @@ int main(int argc, char *argv[])
             });
         }
 
-        std::printf("READY\n");
-        std::fflush(stdout);
+        remote::announceReady();
         return app.exec();
     } catch (const remote::Error &error) {
         // The key file, or the endpoint taken by another program.
