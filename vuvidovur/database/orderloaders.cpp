@@ -17,81 +17,69 @@ using core::OleDateTime;
 int CVuvidovurDb::LoadServiceOrders(int, const UserSettingsRec &settings, CServiceOrderList &list,
                                     const OleDateTime &from, const OleDateTime &to)
 {
-    return Guarded(QStringLiteral("LoadServiceOrders"), [&] {
-        const QString sql = ordersql::ServiceOrders(m_dialect, settings, from, to);
-        if (sql.isEmpty())
-            return 1;
-        ReadCompletedOrders(sql, list);
-        return 1;
-    });
+    return LoadSelected(
+        QStringLiteral("LoadServiceOrders"), [&] { return ordersql::ServiceOrders(m_dialect, settings, from, to); },
+        [&](const QString &sql) { ReadCompletedOrders(sql, list); });
 }
 
 int CVuvidovurDb::LoadServiceOrdersByConfiguration(int, const UserSettingsRec &settings, CServiceOrderList &list,
                                                    const OleDateTime &from, const OleDateTime &to)
 {
-    return Guarded(QStringLiteral("LoadServiceOrdersByConfiguration"), [&] {
-        const QString sql = ordersql::ServiceOrdersByConfiguration(m_dialect, settings, from, to);
-        if (sql.isEmpty())
-            return 1;
-        ReadRows(sql, bindings::OrderNamedColumns(), [&](const odbc::BoundRow &row) {
-            ServiceOrderRec order;
-            order.FillFromColumnBinding(row);
-            list.Add(std::move(order));
-        });
-        return 1;
-    });
+    return LoadSelected(
+        QStringLiteral("LoadServiceOrdersByConfiguration"),
+        [&] { return ordersql::ServiceOrdersByConfiguration(m_dialect, settings, from, to); },
+        [&](const QString &sql) { ReadNamedOrders(sql, list); });
 }
 
 int CVuvidovurDb::LaodServiceActivities(int, const UserSettingsRec &settings, CActivityList &list,
                                         const OleDateTime &from, const OleDateTime &to, const ActivityViewScope &scope)
 {
-    return Guarded(QStringLiteral("LaodServiceActivities"), [&] {
-        const QString sql = ordersql::ServiceActivities(m_dialect, settings, from, to, scope);
-        if (sql.isEmpty())
-            return 1;
-        const bool joined = m_dialect.isSqlServer();
-        ReadRows(sql, joined ? bindings::ActivityJoined() : bindings::ActivityPlain(), [&](const odbc::BoundRow &row) {
-            ActivityRec activity;
-            if (joined) {
-                activity.FillFromJoinedBinding(row);
-                list.Add(std::move(activity));
-                return;
-            }
-            activity.FillFromBinding(row);
-            GetRemainingActyFields(activity, PartialCompletion);
-            ActivityRec listed = activity;
-            if (!list.Find(listed))
-                list.Add(std::move(activity));
+    return LoadSelected(
+        QStringLiteral("LaodServiceActivities"),
+        [&] { return ordersql::ServiceActivities(m_dialect, settings, from, to, scope); },
+        [&](const QString &sql) {
+            const bool joined = m_dialect.isSqlServer();
+            ReadRows(sql, joined ? bindings::ActivityJoined() : bindings::ActivityPlain(),
+                     [&](const odbc::BoundRow &row) {
+                         ActivityRec activity;
+                         if (joined) {
+                             activity.FillFromJoinedBinding(row);
+                             list.Add(std::move(activity));
+                             return;
+                         }
+                         activity.FillFromBinding(row);
+                         GetRemainingActyFields(activity, PartialCompletion);
+                         ActivityRec listed = activity;
+                         if (!list.Find(listed))
+                             list.Add(std::move(activity));
+                     });
         });
-        return 1;
-    });
 }
 
 int CVuvidovurDb::LoadAssignedServiceOrders(const EmployeeRec &engineer, const UserSettingsRec &settings,
                                             CServiceOrderList &list, const OleDateTime &from, const OleDateTime &to)
 {
-    return Guarded(QStringLiteral("LoadAssignedServiceOrders"), [&] {
-        const QString sql = ordersql::AssignedServiceOrders(m_dialect, engineer.emno, settings, from, to);
-        if (sql.isEmpty())
-            return 1;
-        ReadRows(sql, bindings::OrderNamedColumns(), [&](const odbc::BoundRow &row) {
-            ServiceOrderRec order;
-            order.FillFromColumnBinding(row);
-            list.Add(std::move(order));
-        });
-        return 1;
-    });
+    return LoadSelected(
+        QStringLiteral("LoadAssignedServiceOrders"),
+        [&] { return ordersql::AssignedServiceOrders(m_dialect, engineer.emno, settings, from, to); },
+        [&](const QString &sql) { ReadNamedOrders(sql, list); });
 }
 
 int CVuvidovurDb::LoadAssignedServiceActivities(const EmployeeRec &engineer, const UserSettingsRec &settings,
                                                 CActivityList &list, const OleDateTime &from, const OleDateTime &to)
 {
-    return Guarded(QStringLiteral("LoadAssignedServiceActivities"), [&] {
-        const QString sql = ordersql::AssignedServiceActivities(m_dialect, engineer.emno, settings, from, to);
-        if (sql.isEmpty())
-            return 1;
-        ReadAssignedActivities(sql, list);
-        return 1;
+    return LoadSelected(
+        QStringLiteral("LoadAssignedServiceActivities"),
+        [&] { return ordersql::AssignedServiceActivities(m_dialect, engineer.emno, settings, from, to); },
+        [&](const QString &sql) { ReadAssignedActivities(sql, list); });
+}
+
+void CVuvidovurDb::ReadNamedOrders(const QString &sql, CServiceOrderList &list)
+{
+    ReadRows(sql, bindings::OrderNamedColumns(), [&](const odbc::BoundRow &row) {
+        ServiceOrderRec order;
+        order.FillFromColumnBinding(row);
+        list.Add(std::move(order));
     });
 }
 

@@ -276,6 +276,10 @@ private:
     // Runs `body`; a database error is logged under `tag` and gives 0.
     template<typename Body>
     int Guarded(const QString &tag, Body &&body);
+    // Builds a reading statement with `buildSql` and hands it to `read`, unless nothing is
+    // selected (an empty statement); a database error is logged under `tag` and gives 0.
+    template<typename BuildSql, typename Read>
+    int LoadSelected(const QString &tag, BuildSql &&buildSql, Read &&read);
     // Runs a reading statement and appends one record per row, filled from the bound row.
     template<typename Rec, typename List>
     int LoadRecords(const QString &tag, const QString &sql, const std::shared_ptr<const odbc::Binding> &binding,
@@ -287,6 +291,8 @@ private:
     // Runs a statement of orders and appends them: joined in one row on SQL Server, completed row
     // by row elsewhere.
     void ReadCompletedOrders(const QString &sql, records::CServiceOrderList &list);
+    // Runs a statement of orders by their named columns and appends them.
+    void ReadNamedOrders(const QString &sql, records::CServiceOrderList &list);
     // Runs a statement of assigned activities (activity and assignment-line columns) and appends
     // them: joined in one row on SQL Server, completed row by row elsewhere.
     void ReadAssignedActivities(const QString &sql, records::CActivityList &list);
@@ -345,20 +351,30 @@ void CVuvidovurDb::ReadRows(const QString &sql, const std::shared_ptr<const odbc
         fill(reader.row());
 }
 
+template<typename BuildSql, typename Read>
+int CVuvidovurDb::LoadSelected(const QString &tag, BuildSql &&buildSql, Read &&read)
+{
+    return Guarded(tag, [&] {
+        const QString sql = buildSql();
+        if (!sql.isEmpty())
+            read(sql);
+        return 1;
+    });
+}
+
 template<typename Rec, typename List>
 int CVuvidovurDb::LoadRecords(const QString &tag, const QString &sql,
                               const std::shared_ptr<const odbc::Binding> &binding, List &list)
 {
-    return Guarded(tag, [&] {
-        if (sql.isEmpty())
-            return 1; // nothing selected: no statement to run
-        ReadRows(sql, binding, [&](const odbc::BoundRow &row) {
-            Rec record;
-            record.FillFromBinding(row);
-            list.Add(std::move(record));
+    return LoadSelected(
+        tag, [&] { return sql; },
+        [&](const QString &statement) {
+            ReadRows(statement, binding, [&](const odbc::BoundRow &row) {
+                Rec record;
+                record.FillFromBinding(row);
+                list.Add(std::move(record));
+            });
         });
-        return 1;
-    });
 }
 
 template<typename Body>
