@@ -59,10 +59,7 @@ void CVuvidovurDb::WriteAssignmentTimes(const ActivityRec &activity)
 bool CVuvidovurDb::Update(const ServiceOrderRec &order)
 {
     return GuardedWrite(QStringLiteral("Update"), [&] {
-        if (ExecuteWrite(writesql::OrderUpdate(m_dialect, order)) == 0)
-            return 0;
-        WriteChangeLog(ChangeLogKey::Order(order.orno), kUpdated, changelogsql::CurrentChangeTime());
-        return 1;
+        return UpdateLogged(writesql::OrderUpdate(m_dialect, order), ChangeLogKey::Order(order.orno));
     });
 }
 
@@ -77,14 +74,18 @@ void CVuvidovurDb::GiveLinesActivityTimes(const ActivityRec &activity)
         UpdateActivityAssignmentsTimes(lines);
 }
 
-bool CVuvidovurDb::Update(const ActivityRec &activity)
+int CVuvidovurDb::UpdateLogged(const QString &update, const ChangeLogKey &key)
 {
-    const int written = GuardedWrite(QStringLiteral("Update"), [&] {
-        if (ExecuteWrite(writesql::ActivityUpdate(m_dialect, activity)) == 0)
-            return 0;
-        WriteChangeLog(ChangeLogKey::Activity(activity.orno, activity.acln), kUpdated,
-                       changelogsql::CurrentChangeTime());
-        return 1;
+    if (ExecuteWrite(update) == 0)
+        return 0;
+    WriteChangeLog(key, kUpdated, changelogsql::CurrentChangeTime());
+    return 1;
+}
+
+bool CVuvidovurDb::UpdateActivity(const QString &tag, const ActivityRec &activity, ActivityUpdateSql buildUpdate)
+{
+    const int written = GuardedWrite(tag, [&] {
+        return UpdateLogged(buildUpdate(m_dialect, activity), ChangeLogKey::Activity(activity.orno, activity.acln));
     });
     if (!written)
         return false;
@@ -92,15 +93,19 @@ bool CVuvidovurDb::Update(const ActivityRec &activity)
     return true;
 }
 
+bool CVuvidovurDb::Update(const ActivityRec &activity)
+{
+    return UpdateActivity(QStringLiteral("Update"), activity, writesql::ActivityUpdate);
+}
+
 CVuvidovurDb::ChangeResult CVuvidovurDb::WriteChange(const QString &change, const QString &rowQuery,
                                                      const ChangeLogKey &key)
 {
     if (change.isEmpty())
         return ChangeResult::Applied;
-    if (ExecuteWrite(change) == 0)
-        return Query(rowQuery).next() ? ChangeResult::ChangedSinceRead : ChangeResult::Failed;
-    WriteChangeLog(key, kUpdated, changelogsql::CurrentChangeTime());
-    return ChangeResult::Applied;
+    if (UpdateLogged(change, key))
+        return ChangeResult::Applied;
+    return Query(rowQuery).next() ? ChangeResult::ChangedSinceRead : ChangeResult::Failed;
 }
 
 CVuvidovurDb::ChangeResult CVuvidovurDb::Update(const ServiceOrderRec &order, const ServiceOrderRec &asRead)
@@ -135,26 +140,14 @@ bool CVuvidovurDb::GetAndUpdate(const ActivityRec &activity)
 {
     // One UPDATE of the five fields: a change another writer makes to the other fields
     // meanwhile stays.
-    const int written = GuardedWrite(QStringLiteral("GetAndUpdate"), [&] {
-        if (ExecuteWrite(writesql::ActivityStatusAndTimesUpdate(m_dialect, activity)) == 0)
-            return 0;
-        WriteChangeLog(ChangeLogKey::Activity(activity.orno, activity.acln), kUpdated,
-                       changelogsql::CurrentChangeTime());
-        return 1;
-    });
-    if (!written)
-        return false;
-    GiveLinesActivityTimes(activity);
-    return true;
+    return UpdateActivity(QStringLiteral("GetAndUpdate"), activity, writesql::ActivityStatusAndTimesUpdate);
 }
 
 bool CVuvidovurDb::UpdateInterrupt(const ServiceOrderRec &order, int interrupted)
 {
     return GuardedWrite(QStringLiteral("UpdateInterrupt"), [&] {
-        if (ExecuteWrite(writesql::InterruptUpdate(m_dialect, order.orno, interrupted)) == 0)
-            return 0;
-        WriteChangeLog(ChangeLogKey::Order(order.orno), kUpdated, changelogsql::CurrentChangeTime());
-        return 1;
+        return UpdateLogged(writesql::InterruptUpdate(m_dialect, order.orno, interrupted),
+                            ChangeLogKey::Order(order.orno));
     });
 }
 

@@ -320,6 +320,13 @@ private:
     void WriteChangeLog(const changelogsql::ChangeLogKey &key, QChar action, const QString &utcTime);
     std::vector<changelogsql::ChangeLogKey> ReadAssignmentLineKeys(const QString &sql);
     void WriteAssignmentTimes(const records::ActivityRec &activity);
+    // Inside a write's transaction: runs an UPDATE and, when it changed a row, the change-log
+    // row of `key`; 1 when it changed one, else 0.
+    int UpdateLogged(const QString &update, const changelogsql::ChangeLogKey &key);
+    // Runs the activity's UPDATE that `buildUpdate` makes, with its change-log row, in one
+    // transaction; when it changed the row the assignment lines take the activity's times.
+    using ActivityUpdateSql = QString (*)(const SqlDialect &, const records::ActivityRec &);
+    bool UpdateActivity(const QString &tag, const records::ActivityRec &activity, ActivityUpdateSql buildUpdate);
     // Gives every assignment line of the activity the activity's planned start and finish.
     void GiveLinesActivityTimes(const records::ActivityRec &activity);
     // Inside a write's transaction: runs a change statement (compare-and-set; empty when nothing
