@@ -44,6 +44,17 @@ QStringList ErpRecords(const QString &reply)
     return records;
 }
 
+// Hands every record of an ERP reply to `save`, each in turn (one failing does not stop the
+// rest); true when every one was saved.
+template<typename Save>
+bool SaveEveryRecord(const QString &reply, Save &&save)
+{
+    bool saved = true;
+    for (const QString &record : ErpRecords(reply))
+        saved &= save(record);
+    return saved;
+}
+
 // Hours from `from` to `to` (0 when `to` is not later): whole days times 24, plus the hours,
 // plus the minutes as a fraction.
 double HoursLeft(const core::OleDateTime &from, const core::OleDateTime &to)
@@ -417,38 +428,32 @@ int CVuvidovurDoc::ActivityPriorityColor(const core::OleDateTime &date, const co
 
 bool CVuvidovurDoc::SaveOrderActivitiesFromErp(ServiceOrderRec order)
 {
-    bool written = true;
     ActivityRec activity;
     activity.orno = order.orno;
-    for (const QString &record : ErpRecords(m_erp.GetAllActivitiesDetails(order))) {
+    return SaveEveryRecord(m_erp.GetAllActivitiesDetails(order), [&](const QString &record) {
         activity.ParseTimes(record);
-        written &= m_db.GetAndUpdate(activity);
-    }
-    return written;
+        return m_db.GetAndUpdate(activity);
+    });
 }
 
 bool CVuvidovurDoc::SaveOrderAssignmentsFromErp(ServiceOrderRec order)
 {
-    bool written = true;
     ActivityRec line;
     line.orno = order.orno;
-    for (const QString &record : ErpRecords(m_erp.GetAllAssignmentsDetails(order))) {
+    return SaveEveryRecord(m_erp.GetAllAssignmentsDetails(order), [&](const QString &record) {
         line.ParseAssignment(record);
-        written &= m_db.GetAndUpdateAssignments(line) != 0;
-    }
-    return written;
+        return m_db.GetAndUpdateAssignments(line) != 0;
+    });
 }
 
 bool CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
 {
-    bool written = true;
     AssignmentRec assignment;
     assignment.orno = order.orno;
-    for (const QString &record : ErpRecords(m_erp.GetAllEngineerDetails(order))) {
+    return SaveEveryRecord(m_erp.GetAllEngineerDetails(order), [&](const QString &record) {
         assignment.Parse(record);
-        written &= m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno) != 0;
-    }
-    return written;
+        return m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno) != 0;
+    });
 }
 
 bool CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
