@@ -1,6 +1,7 @@
 #include "vuvidovur/records/activity.h"
 
 #include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/engineernames.h"
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/records/joinedcolumns.h"
 #include "vuvidovur/records/memberfields.h"
@@ -123,13 +124,8 @@ void ActivityRec::FillFromJoinedBinding(const odbc::BoundRow &row)
     fillOrderFields(*this, row);
     FillMembers<R>(*this, row,
                    {{joined::kConfigurationDescription, &R::configurationDescription},
-                    {joined::kObjectDescription, &R::objectDescription},
-                    {joined::kFirstPreferredEngineerName, &R::firstPreferredEngineerName, TextRule::Trimmed},
-                    {joined::kSecondPreferredEngineerName, &R::secondPreferredEngineerName, TextRule::Trimmed},
-                    {joined::kResponsibleEngineerName, &R::responsibleEngineerName, TextRule::Trimmed},
-                    {joined::kObjectEngineerName, &R::objectEngineerName, TextRule::Trimmed}});
-    preferredEngineerName = ChoosePreferredEngineerName(objectEngineerName, firstPreferredEngineerName,
-                                                        secondPreferredEngineerName, responsibleEngineerName);
+                    {joined::kObjectDescription, &R::objectDescription}});
+    FillEngineerNames(*this, row);
     fillAddresses(row);
 
     asln = 0;

@@ -1,6 +1,7 @@
 #include "vuvidovur/records/serviceorder.h"
 
 #include "vuvidovur/records/conversions.h"
+#include "vuvidovur/records/engineernames.h"
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/records/joinedcolumns.h"
 #include "vuvidovur/records/memberfields.h"
@@ -84,13 +85,8 @@ void ServiceOrderRec::FillFromJoinedBinding(const odbc::BoundRow &row)
                     {"hono", &R::hono},
                     {"name", &R::name},
                     {"pstc", &R::pstc},
-                    {joined::kConfigurationDescription, &R::configurationDescription},
-                    {joined::kFirstPreferredEngineerName, &R::firstPreferredEngineerName, TextRule::Trimmed},
-                    {joined::kSecondPreferredEngineerName, &R::secondPreferredEngineerName, TextRule::Trimmed},
-                    {joined::kResponsibleEngineerName, &R::responsibleEngineerName, TextRule::Trimmed},
-                    {joined::kObjectEngineerName, &R::objectEngineerName, TextRule::Trimmed}});
-    preferredEngineerName = ChoosePreferredEngineerName(objectEngineerName, firstPreferredEngineerName,
-                                                        secondPreferredEngineerName, responsibleEngineerName);
+                    {joined::kConfigurationDescription, &R::configurationDescription}});
+    FillEngineerNames(*this, row);
 }
 
 bool CServiceOrderList::Remove(const ServiceOrderRec &order)
