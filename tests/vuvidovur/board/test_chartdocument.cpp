@@ -1,6 +1,5 @@
 #include "platform/gantt/ganttcodes.h"
-#include "tests/fixtures/app/testapplication.h"
-#include "tests/vuvidovur/database/seededdatabase.h"
+#include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/dlgtooltipfields.h"
 #include "vuvidovur/board/documentsource.h"
 #include "vuvidovur/board/vuvidovurview.h"
@@ -56,19 +55,12 @@ private:
 };
 
 // The chart bound to the document of a seeded planning database (SQLite).
-class ChartOnDocument : public vtxtest::PlanningDatabaseTest
+class ChartOnDocument : public vtxtest::SeededDocumentTest
 {
 protected:
     void SetUp() override
     {
-        vtxtest::EnsureApplication<QApplication>("test_board_document");
-        PlanningDatabaseTest::SetUp();
-        if (!db)
-            return;
-        loadSeed();
-        document = std::make_unique<CVuvidovurDoc>(nullptr, ErrorLog(logFolder.path()));
-        attachPlanningDatabase(document->m_db);
-        if (HasFatalFailure())
+        if (!OpenDocument("test_board_document", ErpLink::None))
             return;
         vtxtest::SelectEverythingBetween(document->m_settings, OleDateTime::fromParts(2024, 3, 1),
                                          OleDateTime::fromParts(2024, 3, 31));
@@ -79,6 +71,11 @@ protected:
             return std::make_unique<ForwardedProgress>(*lastProgress);
         });
         view->resize(1200, 300);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        SeededDocumentTest::TearDown();
     }
 
     void Load(int viewType)
@@ -119,7 +116,6 @@ protected:
         return bars;
     }
 
-    std::unique_ptr<CVuvidovurDoc> document;
     std::unique_ptr<vuvidovur::board::CVuvidovurView> view;
     std::unique_ptr<RecordedProgress> lastProgress; // of the last load
     int cancelAfter = -1;

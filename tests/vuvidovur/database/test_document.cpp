@@ -1,6 +1,5 @@
 #include "tests/fixtures/app/testapplication.h"
-#include "tests/vuvidovur/database/scriptederp.h"
-#include "tests/vuvidovur/database/seededdatabase.h"
+#include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/resources/stringtable.h"
@@ -19,9 +18,9 @@ using namespace vuvidovur::links;
 using namespace vuvidovur::resources;
 
 using core::OleDateTime;
-using vtxtest::PlanningDatabaseTest;
 using vtxtest::ScriptedConnector;
 using vtxtest::ScriptedErp;
+using vtxtest::SeededDocumentTest;
 using vtxtest::WindowEnd;
 using vtxtest::WindowStart;
 
@@ -153,16 +152,13 @@ TEST(ClientIni, WritesTheKeyLinesAndEveryValueReadsBackWhole)
 
 // --- Start-up on a real data source ---
 
-class DocumentStartupTest : public PlanningDatabaseTest
+class DocumentStartupTest : public SeededDocumentTest
 {
 protected:
     void SetUp() override
     {
-        vtxtest::EnsureApplication<QApplication>("test_database_document");
-        PlanningDatabaseTest::SetUp();
-        if (!db)
+        if (!StartSeeded("test_database_document"))
             return;
-        loadSeed();
         ASSERT_TRUE(workDir.isValid());
         previousDir = QDir::currentPath();
         QDir::setCurrent(workDir.path());
@@ -179,7 +175,7 @@ protected:
         document.reset();
         if (!previousDir.isEmpty())
             QDir::setCurrent(previousDir);
-        PlanningDatabaseTest::TearDown();
+        SeededDocumentTest::TearDown();
     }
 
     void WriteIni(const QString &text) { WriteAll(workDir.filePath("vtx.ini"), text); }
@@ -223,10 +219,8 @@ protected:
     QString previousDir;
     QString dsn;
     ScriptedUi ui;
-    ScriptedErp erp;
     QStringList validConfigFiles{"/erp/board.rzc"};
     QStringList configPathsLoaded;
-    std::unique_ptr<CVuvidovurDoc> document;
 };
 
 TEST_P(DocumentStartupTest, AValidStartReadsTheDatabaseAndTheErpAndWritesTheIniBack)
@@ -379,22 +373,13 @@ INSTANTIATE_TEST_SUITE_P(Engines, DocumentStartupTest, vtxtest::bothEngines(), v
 
 // --- View loaders, merging, colours and ERP refresh on a seeded database ---
 
-class DocumentDataTest : public PlanningDatabaseTest
+class DocumentDataTest : public SeededDocumentTest
 {
 protected:
     void SetUp() override
     {
-        vtxtest::EnsureApplication<QApplication>("test_database_document");
-        PlanningDatabaseTest::SetUp();
-        if (!db)
+        if (!OpenDocument("test_database_document", ErpLink::Scripted))
             return;
-        loadSeed();
-        document =
-            std::make_unique<CVuvidovurDoc>(std::make_unique<ScriptedConnector>(erp), ErrorLog(logFolder.path()));
-        attachPlanningDatabase(document->m_db);
-        if (HasFatalFailure())
-            return;
-        ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
         vtxtest::SelectEverythingBetween(document->m_settings, WindowStart(), WindowEnd());
     }
 
@@ -405,9 +390,6 @@ protected:
             keys << order.orno;
         return keys;
     }
-
-    ScriptedErp erp;
-    std::unique_ptr<CVuvidovurDoc> document;
 };
 
 TEST_P(DocumentDataTest, EngineerViewsLoadTheQueueUnlessTheRefreshWindowIsInUse)

@@ -3,8 +3,7 @@
 // colour-pages mode, switching the settings ID, a failed save, and a second board that loads
 // what the sheet saved.
 
-#include "tests/fixtures/app/testapplication.h"
-#include "tests/vuvidovur/database/seededdatabase.h"
+#include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/pageflashingbackground.h"
 #include "vuvidovur/dialogs/pageorder.h"
@@ -77,19 +76,12 @@ void PickGridColor(CPropertyGrid &grid, int row, int column)
     grid.ColorButton().click();
 }
 
-class SettingsSheetTest : public vtxtest::PlanningDatabaseTest
+class SettingsSheetTest : public vtxtest::SeededDocumentTest
 {
 protected:
     void SetUp() override
     {
-        vtxtest::EnsureApplication<QApplication>("test_settingssheet");
-        PlanningDatabaseTest::SetUp();
-        if (!db)
-            return;
-        loadSeed();
-        document = std::make_unique<CVuvidovurDoc>(nullptr, ErrorLog(logFolder.path()));
-        attachPlanningDatabase(document->m_db);
-        if (HasFatalFailure())
+        if (!OpenDocument("test_settingssheet", ErpLink::None))
             return;
         document->LoadReferenceData();
         for (const char *code : {"DISP1", "DISP2"}) {
@@ -103,11 +95,6 @@ protected:
         }
         document->m_settings.seco = QStringLiteral("DISP1");
         document->m_db.LoadSettingCodeDetails(QStringLiteral("DISP1"), document->m_settings);
-    }
-    void TearDown() override
-    {
-        document.reset();
-        PlanningDatabaseTest::TearDown();
     }
 
     SettingsSheetUi Ui()
@@ -150,7 +137,6 @@ protected:
 
 public:
     // The page cases set the colour the next colour dialog answers.
-    std::unique_ptr<CVuvidovurDoc> document;
     QList<int> messages;
     QStringList editedConfigFiles;
     QStringList fileFilters;

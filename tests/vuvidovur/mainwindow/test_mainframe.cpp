@@ -1,7 +1,6 @@
 #include "platform/ui/checkcombobox.h"
 #include "tests/fixtures/app/testapplication.h"
-#include "tests/vuvidovur/database/scriptederp.h"
-#include "tests/vuvidovur/database/seededdatabase.h"
+#include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/barcontent.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
@@ -55,8 +54,6 @@ using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 
-using vtxtest::PlanningDatabaseTest;
-
 namespace {
 
 QStringList QueueOrders(CListCtrlView &queue)
@@ -68,24 +65,15 @@ QStringList QueueOrders(CListCtrlView &queue)
 }
 
 // The real frame over a document on the seeded planning database.
-class MainFrameTest : public PlanningDatabaseTest
+class MainFrameTest : public vtxtest::SeededDocumentTest
 {
 protected:
     void SetUp() override
     {
-        vtxtest::EnsureApplication<QApplication>("test_mainframe");
-        PlanningDatabaseTest::SetUp();
-        if (!db)
-            return;
-        loadSeed();
         erp.answers["tsintdll400021.get.parameter.data"] = {
             QStringLiteral("tsintdll400021.get.parameter.data(812,\"h\")"), "0"};
-        document = std::make_unique<CVuvidovurDoc>(std::make_unique<vtxtest::ScriptedConnector>(erp),
-                                                   ErrorLog(logFolder.path()));
-        attachPlanningDatabase(document->m_db);
-        if (HasFatalFailure())
+        if (!OpenDocument("test_mainframe", ErpLink::Scripted))
             return;
-        ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
         vtxtest::SelectEverythingBetween(document->m_settings, vtxtest::WindowStart(), vtxtest::WindowEnd());
         // What the start-up reads before the frame opens.
         document->LoadReferenceData();
@@ -99,12 +87,9 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        document.reset();
-        PlanningDatabaseTest::TearDown();
+        SeededDocumentTest::TearDown();
     }
 
-    vtxtest::ScriptedErp erp;
-    std::unique_ptr<CVuvidovurDoc> document;
     std::unique_ptr<CMainFrame> frame;
 };
 

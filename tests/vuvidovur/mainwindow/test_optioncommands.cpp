@@ -2,9 +2,7 @@
 // radio marks and enabled states per view type, Save per view type, Modify and its question,
 // the colour procedures, the sort dialog and the custom timescale.
 
-#include "tests/fixtures/app/testapplication.h"
-#include "tests/vuvidovur/database/scriptederp.h"
-#include "tests/vuvidovur/database/seededdatabase.h"
+#include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/dlgcustomtimescale.h"
@@ -32,24 +30,15 @@ namespace {
 
 using C = COptionCommands;
 
-class OptionCommandsTest : public vtxtest::PlanningDatabaseTest
+class OptionCommandsTest : public vtxtest::SeededDocumentTest
 {
 protected:
     void SetUp() override
     {
-        vtxtest::EnsureApplication<QApplication>("test_optioncommands");
-        PlanningDatabaseTest::SetUp();
-        if (!db)
-            return;
-        loadSeed();
         erp.answers["tsintdll400021.get.parameter.data"] = {
             QStringLiteral("tsintdll400021.get.parameter.data(812,\"h\")"), "0"};
-        document = std::make_unique<CVuvidovurDoc>(std::make_unique<vtxtest::ScriptedConnector>(erp),
-                                                   ErrorLog(logFolder.path()));
-        attachPlanningDatabase(document->m_db);
-        if (HasFatalFailure())
+        if (!OpenDocument("test_optioncommands", ErpLink::Scripted))
             return;
-        ASSERT_EQ(document->m_erp.Connect("Velm.Application"), ErpConnector::Connected);
         UserSettingsRec &settings = document->m_settings;
         settings.seco = QStringLiteral("DISP1");
         vtxtest::SelectEverythingBetween(settings, vtxtest::WindowStart(), vtxtest::WindowEnd());
@@ -62,8 +51,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        document.reset();
-        PlanningDatabaseTest::TearDown();
+        SeededDocumentTest::TearDown();
     }
 
     COptionCommands &commands() { return frame->OptionCommands(); }
@@ -76,8 +64,6 @@ protected:
         return settings;
     }
 
-    vtxtest::ScriptedErp erp;
-    std::unique_ptr<CVuvidovurDoc> document;
     std::unique_ptr<CMainFrame> frame;
     QList<int> messages;
 };
