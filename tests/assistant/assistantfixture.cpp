@@ -6,6 +6,7 @@
 #include "platform/odbc/statement.h"
 #include "platform/remote/classregistry.h"
 #include "platform/remote/client.h"
+#include "tests/erp/erptestsupport.h"
 #include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/testapplication.h"
 
@@ -119,30 +120,20 @@ void AssistantProcessTest::seedHandFixture()
         a.set("acdu", hours).set("skla", skla).set("sklb", sklb);
         s.insert(a);
     };
-    auto line = [&](const char *orno, int asln, int acln, const char *emno, qint64 start, qint64 finish) {
-        Row l(table::assignments());
-        l.set("orno", orno)
-            .set("asln", asln)
-            .set("acln", acln)
-            .set("emno", emno)
-            .set("pstm", start)
-            .set("pftm", finish);
-        s.insert(l);
-    };
     order("SO9", 10, "AMS", "E001", at(0, 8), at(0, 12), 4);
     activity("SO9", 1, 10, 3, 4, "ELEC", "");
-    line("SO9", 1, 1, "E001", at(0, 8), at(0, 12));
+    erptest::insertAssignmentLine(s, "SO9", 1, 1, "E001", at(0, 8), at(0, 12));
     order("SO8", 10, "AMS", "E003", at(0, 8), at(0, 10), 2);
     activity("SO8", 1, 10, 3, 2, "MECH", "");
-    line("SO8", 1, 1, "E003", at(0, 8), at(0, 10));
+    erptest::insertAssignmentLine(s, "SO8", 1, 1, "E003", at(0, 8), at(0, 10));
 
     // Later plans that decide ties by planned work: E001 two hours on Thursday, E003 one on Friday.
     order("SO6", 10, "AMS", "E001", at(3, 8), at(3, 10), 2);
     activity("SO6", 1, 10, 3, 2, "ELEC", "");
-    line("SO6", 1, 1, "E001", at(3, 8), at(3, 10));
+    erptest::insertAssignmentLine(s, "SO6", 1, 1, "E001", at(3, 8), at(3, 10));
     order("SO4", 10, "AMS", "E003", at(4, 8), at(4, 9), 1);
     activity("SO4", 1, 10, 3, 1, "MECH", "");
-    line("SO4", 1, 1, "E003", at(4, 8), at(4, 9));
+    erptest::insertAssignmentLine(s, "SO4", 1, 1, "E003", at(4, 8), at(4, 9));
 
     order("SO1", 5, "AMS", "", 0, 0, 2); // needs ELEC and MECH, most urgent
     activity("SO1", 10, 5, 1, 2, "ELEC", "MECH");

@@ -19,6 +19,14 @@ TempStore::TempStore() : store(std::make_unique<erp::Store>(dir.filePath(QString
 {
 }
 
+void insertAssignmentLine(erp::Store &store, const char *orno, int asln, int acln, const char *emno, qint64 start,
+                          qint64 finish)
+{
+    erp::Row line(erp::table::assignments());
+    line.set("orno", orno).set("asln", asln).set("acln", acln).set("emno", emno).set("pstm", start).set("pftm", finish);
+    store.insert(line);
+}
+
 void seedFixture(erp::Store &s)
 {
     Row p(table::serviceParameters());
@@ -68,22 +76,12 @@ void seedFixture(erp::Store &s)
         a.set("estm", localTime(2030, 1, 1, 0)).set("lftm", localTime(2030, 1, 31, 23, 59));
         s.insert(a);
     };
-    auto line = [&](const char *orno, int asln, int acln, const char *emno, qint64 start, qint64 finish) {
-        Row l(table::assignments());
-        l.set("orno", orno)
-            .set("asln", asln)
-            .set("acln", acln)
-            .set("emno", emno)
-            .set("pstm", start)
-            .set("pftm", finish);
-        s.insert(l);
-    };
     const qint64 t8 = localTime(2030, 1, 8, 8), t10 = localTime(2030, 1, 8, 10), t12 = localTime(2030, 1, 8, 12);
     order("SO1", 10, "E001", t8, t12);
     activity("SO1", 1, 10, t8, t10, 2.0);
     activity("SO1", 2, 10, t10, t12, 1.5);
-    line("SO1", 1, 1, "E001", t8, t10);
-    line("SO1", 2, 2, "E001", t10, t12);
+    insertAssignmentLine(s, "SO1", 1, 1, "E001", t8, t10);
+    insertAssignmentLine(s, "SO1", 2, 2, "E001", t10, t12);
     Row oe(table::orderEngineers());
     oe.set("orno", "SO1").set("line", 1).set("emno", "E001").set("acln", 0);
     s.insert(oe);

@@ -24,6 +24,10 @@ struct TempStore
     std::unique_ptr<erp::Store> store;
 };
 
+// Inserts an assignment line of an order's activity with its engineer and planned times.
+void insertAssignmentLine(erp::Store &store, const char *orno, int asln, int acln, const char *emno, qint64 start,
+                          qint64 finish);
+
 // A small known data set: company 500; engineers E001 (calendar CAL1, centre AMS) and
 // E002; configuration CFG1 with object OBJ1/1; order SO1 planned on E001 with activities
 // 1 and 2 and their assignment lines 1 and 2; free order SO2 with activity 1; released
