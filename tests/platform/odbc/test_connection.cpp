@@ -7,31 +7,19 @@
 
 using namespace odbc;
 using core::OleDateTime;
-using vtxtest::DatabaseTest;
+using vtxtest::countOf;
 
 namespace {
 
 const char *const kCreateOrders = "CREATE TABLE orders (id integer, code varchar(20), name varchar(60), qty integer, "
                                   "amount double precision, pstm timestamp, flag smallint)";
 
-qint64 countOf(Connection &connection, const QString &sql)
-{
-    Recordset rs = connection.query(sql);
-    EXPECT_TRUE(rs.next());
-    return rs.integer(1).value;
-}
-
 } // namespace
 
-class RecordsetTest : public DatabaseTest
+class RecordsetTest : public vtxtest::TableTest
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (db)
-            connection().execute(kCreateOrders);
-    }
+    RecordsetTest() : TableTest(kCreateOrders) { }
 };
 
 // Every literal kind the board writes in T-SQL text comes back unchanged on both engines.

@@ -10,19 +10,12 @@
 
 using namespace odbc;
 using core::OleDateTime;
-using vtxtest::DatabaseTest;
+using vtxtest::countOf;
 
 namespace {
 
 const char *const kCreateOrders = "CREATE TABLE orders (id integer, code varchar(40), name varchar(60), qty bigint, "
                                   "amount double precision, pstm timestamp)";
-
-qint64 countOf(Connection &connection, const QString &sql)
-{
-    Recordset rs = connection.query(sql);
-    EXPECT_TRUE(rs.next());
-    return rs.integer(1).value;
-}
 
 // Runs `action` and returns the SQLSTATE of the DbError it throws ("none" when it throws nothing).
 QString sqlStateOf(const std::function<void()> &action)
@@ -43,15 +36,10 @@ QString withUnpairedSurrogate(const QString &text)
 
 } // namespace
 
-class StatementTest : public DatabaseTest
+class StatementTest : public vtxtest::TableTest
 {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (db)
-            connection().execute(kCreateOrders);
-    }
+    StatementTest() : TableTest(kCreateOrders) { }
 };
 
 // Every kind of value goes in by position and comes back the same, row after row of one statement.
