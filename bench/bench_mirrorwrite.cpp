@@ -298,6 +298,15 @@ public:
         return target;
     }
 
+    // The target, or nothing with the benchmark marked as skipped.
+    static PostgresTarget *forBenchmark(benchmark::State &state)
+    {
+        PostgresTarget *target = instance();
+        if (!target)
+            state.SkipWithError("no PostgreSQL server (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)");
+        return target;
+    }
+
     odbc::Connection connect() const
     {
         return odbc::Connection::openConnectionString(
@@ -353,11 +362,9 @@ private:
 
 void BM_PostgresPreparedStatements(benchmark::State &state)
 {
-    PostgresTarget *target = PostgresTarget::instance();
-    if (!target) {
-        state.SkipWithError("no PostgreSQL server (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)");
+    PostgresTarget *target = PostgresTarget::forBenchmark(state);
+    if (!target)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         target->emptyTables();
@@ -389,11 +396,9 @@ void appendCopyValue(std::string &buffer, const Table &table, int position, Kind
 
 void BM_PostgresCopy(benchmark::State &state)
 {
-    PostgresTarget *target = PostgresTarget::instance();
-    if (!target) {
-        state.SkipWithError("no PostgreSQL server (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)");
+    PostgresTarget *target = PostgresTarget::forBenchmark(state);
+    if (!target)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         target->emptyTables();
