@@ -129,16 +129,26 @@ std::optional<qint64> LocalZone::momentOf(qint64 wallClock)
     return std::nullopt;
 }
 
+LocalTimeTexts::LocalTimeTexts() : m_remembered(size_t(1) << kPlaceBits)
+{
+}
+
+size_t LocalTimeTexts::placeOf(qint64 wallClock)
+{
+    // Fibonacci hashing spreads the times, which are mostly whole minutes, over every place.
+    return size_t((quint64(wallClock) * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceBits));
+}
+
 QString LocalTimeTexts::text(qint64 secondsSinceEpoch)
 {
     if (const std::optional<qint64> wall = m_zone.wallClock(secondsSinceEpoch)) {
-        if (const auto known = m_texts.find(*wall); known != m_texts.end())
-            return known->second;
+        Remembered &place = m_remembered[placeOf(*wall)];
+        if (place.wallClock == *wall && !place.text.isNull())
+            return place.text;
         const WallClockParts parts = partsOfWallClock(*wall);
         if (parts.year >= 1000 && parts.year <= 9999) {
-            if (m_texts.size() >= kMostTextsKept)
-                m_texts.clear();
-            return m_texts.emplace(*wall, wallClockText(parts)).first->second;
+            place = {*wall, wallClockText(parts)};
+            return place.text;
         }
     }
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch, Qt::LocalTime).toString(QLatin1String(kMomentFormat));

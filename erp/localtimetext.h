@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace erp {
 
@@ -46,16 +47,25 @@ private:
 // Moments (seconds since 1970) as the local wall-clock texts "yyyy-MM-dd HH:mm:ss" the store
 // keeps, the same text QDateTime gives in Qt::LocalTime. Texts are remembered by wall-clock
 // time (a text depends on nothing else): the moments of a large write recur, and a remembered
-// text is shared instead of made again.
+// text is shared instead of made again. Each wall-clock time has one place among the texts
+// kept, where it replaces the text of another time.
 class LocalTimeTexts
 {
 public:
+    LocalTimeTexts();
     QString text(qint64 secondsSinceEpoch);
 
 private:
-    static constexpr size_t kMostTextsKept = 65536;
+    struct Remembered
+    {
+        qint64 wallClock = 0;
+        QString text; // null while the place is empty
+    };
+    static constexpr int kPlaceBits = 13;
+    static size_t placeOf(qint64 wallClock);
+
     LocalZone m_zone;
-    std::unordered_map<qint64, QString> m_texts; // by wall-clock time
+    std::vector<Remembered> m_remembered;
 };
 
 // A wall-clock time's calendar parts.
