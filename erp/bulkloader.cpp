@@ -56,14 +56,15 @@ bool journalInMemory(odbc::Connection &connection)
 // A batch binds at most this many values: the fewest that every build of the engine allows.
 constexpr int kMostValuesPerBatch = 999;
 
-// The insert of `rows` rows of the table in one statement.
+// The insert of `rows` rows of the table in one statement. A failing row rolls the whole load
+// back, which the loader would do anyway; so the engine keeps no undo record of each statement.
 QString insertSql(const TableDef &table, int rows)
 {
     QStringList names;
     for (const ColumnDef &c : table.columns())
         names << c.name;
     const QString row = u'(' + QStringList(int(names.size()), QStringLiteral("?")).join(u',') + u')';
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+    return QStringLiteral("INSERT OR ROLLBACK INTO %1 (%2) VALUES %3")
         .arg(table.code(), names.join(u','), QStringList(rows, row).join(u','));
 }
 
@@ -152,9 +153,16 @@ void BulkLoader::writePending(const TableDef &table, TableLoad &load, odbc::Stat
             Store::bindStoredValue(insert, i + 1, load.pending[size_t(i)]);
         insert.execute();
     } catch (const odbc::DbError &error) {
+        m_transaction.reset(); // rolled back already by the engine; this ends the load
         raise(QStringLiteral("insert into ") + table.code(), error);
     }
     load.pending.clear();
+}
+
+void BulkLoader::requireOpenLoad() const
+{
+    if (!m_transaction)
+        throw StoreError("the load failed and was rolled back");
 }
 
 // The rows that did not fill a whole batch, with a statement made for their number.
@@ -184,6 +192,7 @@ void BulkLoader::journalAndRestoreTrigger(const TableDef &table, const TableLoad
 
 void BulkLoader::add(const Row &row)
 {
+    requireOpenLoad();
     const TableDef &table = row.table();
     TableLoad &load = loadOf(table);
     const auto &columns = table.columns();
@@ -196,6 +205,7 @@ void BulkLoader::add(const Row &row)
 
 void BulkLoader::commit()
 {
+    requireOpenLoad();
     try {
         // Table by table in the order of their codes, the order of the journal's index, so that a
         // load into an empty journal adds each index entry at its end.

@@ -19,7 +19,8 @@ namespace erp {
 // table's insert trigger would do it; the loader sets that trigger aside while it loads and
 // writes the journal rows with one statement per table when it commits (a trigger per row
 // costs more than the insert itself). A row's fault (a key taken twice, say) is reported when its
-// batch is written, by add() or commit(). A loader left without commit() leaves the store as it was.
+// batch is written, by add() or commit(), and ends the load: the store is left as it was, and
+// every later add() or commit() throws. A loader left without commit() leaves the store as it was.
 // The first load into an empty store that no other connection has open is written without the
 // write-ahead log and without syncing (see bulkloader.cpp); the store returns to its log after.
 // The store's tables must exist (open the file with Store first).
@@ -47,7 +48,8 @@ private:
     TableLoad &loadOf(const TableDef &table);
     TableLoad startLoad(const TableDef &table);
     // Writes the pending rows with `insert`, a statement for exactly that many rows.
-    static void writePending(const TableDef &table, TableLoad &load, odbc::Statement &insert);
+    void writePending(const TableDef &table, TableLoad &load, odbc::Statement &insert);
+    void requireOpenLoad() const;
     void writeRest(const TableDef &table, TableLoad &load);
     void journalAndRestoreTrigger(const TableDef &table, const TableLoad &load);
     void leaveFirstLoad();

@@ -305,7 +305,8 @@ TEST(BulkLoader, UncommittedLoadsLeaveNothingAndUnjournalledTablesStaySo)
 
 // The loader writes a table's rows in batches. A key taken twice fails the load when the batch
 // holding it is written: in add() once the batch is full, in commit() for a last, partial batch.
-// Either way the error names the table, and the store keeps nothing of the load.
+// Either way the error names the table, the store keeps nothing of the load, and the loader
+// takes no more rows.
 TEST(BulkLoader, AKeyTakenTwiceFailsTheLoadAtItsBatchAndLeavesNothing)
 {
     struct Case
@@ -323,9 +324,9 @@ TEST(BulkLoader, AKeyTakenTwiceFailsTheLoadAtItsBatchAndLeavesNothing)
         });
         orders.insert(orders.begin() + 1, orders.front());
 
+        erp::BulkLoader loader(temp.store->path());
         bool failedInAdd = true;
         try {
-            erp::BulkLoader loader(temp.store->path());
             for (const erp::Row &order : orders)
                 loader.add(order);
             failedInAdd = false;
@@ -335,6 +336,8 @@ TEST(BulkLoader, AKeyTakenTwiceFailsTheLoadAtItsBatchAndLeavesNothing)
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String("tssoc200"))) << error.what();
         }
         EXPECT_EQ(failedInAdd, c.failsInAdd);
+        EXPECT_THROW(loader.add(orders.back()), erp::StoreError);
+        EXPECT_THROW(loader.commit(), erp::StoreError);
         EXPECT_EQ(temp.store->count(table::orders()), 0);
         EXPECT_TRUE(temp.store->journal().empty());
     }
