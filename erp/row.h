@@ -26,17 +26,18 @@ public:
     qint64 moment(const QString &column) const;
 
     Row &set(const QString &column, const QVariant &value);
-    // The same for a column named by a literal ("orno"), found without making a QString of it.
+    // The same for a column named by a literal ("orno"), found by the number packed from it (made
+    // inline, so the number is worked out where the literal is written).
     template<std::size_t N>
-    Row &set(const char (&column)[N], const QVariant &value)
+    Q_ALWAYS_INLINE Row &set(const char (&column)[N], const QVariant &value)
     {
-        m_values[m_table->require(QLatin1StringView(column))] = value;
+        m_values[m_table->require(QLatin1StringView(column), packedColumnName(column, N - 1))] = value;
         return *this;
     }
     template<std::size_t N>
-    Row &set(const char (&column)[N], QVariant &&value)
+    Q_ALWAYS_INLINE Row &set(const char (&column)[N], QVariant &&value)
     {
-        m_values[m_table->require(QLatin1StringView(column))] = std::move(value);
+        m_values[m_table->require(QLatin1StringView(column), packedColumnName(column, N - 1))] = std::move(value);
         return *this;
     }
 

@@ -7,27 +7,6 @@
 
 namespace erp {
 
-namespace {
-
-// A name of one to eight Latin-1 characters as one number, its characters' codes byte by byte;
-// 0 for any other name (no packed name is 0).
-template<typename Text>
-quint64 packedName(const Text &name)
-{
-    if (name.isEmpty() || name.size() > 8)
-        return 0;
-    quint64 packed = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = QChar(name[i]).unicode();
-        if (c > 0xff)
-            return 0;
-        packed |= quint64(c) << (8 * i);
-    }
-    return packed;
-}
-
-} // namespace
-
 TableDef::TableDef(QString code, std::vector<ColumnDef> columns, QStringList key)
     : m_code(std::move(code))
     , m_columns(std::move(columns))
@@ -36,7 +15,9 @@ TableDef::TableDef(QString code, std::vector<ColumnDef> columns, QStringList key
     m_packedNames.reserve(m_columns.size());
     for (int i = 0; i < int(m_columns.size()); ++i) {
         m_index.insert(m_columns[i].name.toLower(), i);
-        m_packedNames.push_back(packedName(m_columns[i].name));
+        const QString &name = m_columns[i].name;
+        m_packedNames.push_back(
+            packedColumnName(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size())));
     }
 }
 
@@ -54,10 +35,10 @@ int TableDef::require(const QString &column) const
     return i;
 }
 
-int TableDef::require(QLatin1StringView column) const
+int TableDef::require(QLatin1StringView column, quint64 packedName) const
 {
-    if (const quint64 packed = packedName(column)) {
-        const auto found = std::find(m_packedNames.begin(), m_packedNames.end(), packed);
+    if (packedName) {
+        const auto found = std::find(m_packedNames.begin(), m_packedNames.end(), packedName);
         if (found != m_packedNames.end())
             return int(found - m_packedNames.begin());
     }

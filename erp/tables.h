@@ -4,9 +4,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace erp {
+
+// A column name of one to eight Latin-1 characters as one number, its characters' codes byte by
+// byte; 0 for any other name (no packed name is 0). A name is found among a table's columns with
+// one comparison per column; for a literal name the compiler works the number out.
+template<typename Char>
+constexpr quint64 packedColumnName(const Char *name, std::size_t size)
+{
+    if (size == 0 || size > 8)
+        return 0;
+    quint64 packed = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(name[i]);
+        if (c > 0xff)
+            return 0;
+        packed |= quint64(c) << (8 * i);
+    }
+    return packed;
+}
 
 // How a column is held in the store and in memory.
 //  Text   - a code or text, stored without trailing blanks
@@ -38,14 +58,15 @@ public:
     int indexOf(const QString &column) const;
     // Index of a column that must exist (a programming error otherwise).
     int require(const QString &column) const;
-    int require(QLatin1StringView column) const;
+    // The same for a name and its packedColumnName (a literal's, worked out where it is written).
+    int require(QLatin1StringView column, quint64 packedName) const;
 
 private:
     QString m_code;
     std::vector<ColumnDef> m_columns;
     QStringList m_key;
     QHash<QString, int> m_index;
-    // Each column's name packed into one number (see packedName), so that a literal name is found
+    // Each column's name packed into one number (see packedColumnName), so that a literal name is found
     // with one comparison per column; 0 for a name too long to pack.
     std::vector<quint64> m_packedNames;
 };
