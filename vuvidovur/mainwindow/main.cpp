@@ -1,5 +1,6 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/links/languages.h"
+#include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/mainframe.h"
@@ -8,6 +9,7 @@
 #include "vuvidovur/mainwindow/splashwindow.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
 #include "vuvidovur/records/commandline.h"
+#include "vuvidovur/resources/stringtable.h"
 
 #include "platform/secrets/handover.h"
 #include "platform/secrets/passwordstore.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -23,6 +26,18 @@ using namespace vuvidovur::database;
 using namespace vuvidovur::links;
 
 namespace {
+
+constexpr int kNoPasswordHandedOverText = 59722;
+
+// A start that ends before the board opens says why: on standard error, and in a message box
+// where a screen shows it (on the offscreen and minimal platforms nobody could close one).
+void ReportStartFailure(const QString &text)
+{
+    std::fprintf(stderr, "Vuvidovur: %s\n", qUtf8Printable(text));
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        ShowAppMessage(text, appmessage::Error);
+}
 
 // The values of a child board: the arguments, and the password from standard input.
 std::optional<ChildStartValues> ChildValues(const CSchedCommandLineInfo &info)
@@ -75,8 +90,11 @@ int main(int argc, char *argv[])
     startup.child = ChildValues(commandLine);
     if (!commandLine.IsChild())
         startup.savedPassword = secrets::PasswordStore(QStringLiteral("Vuvidovur-logon")).read();
-    if (commandLine.IsChild() && !startup.child)
+    if (commandLine.IsChild() && !startup.child) {
+        // Only a password that was announced and did not arrive leaves a child without values.
+        ReportStartFailure(vuvidovur::resources::LoadResourceString(kNoPasswordHandedOverText));
         return CVuvidovurDoc::StartupExitCode;
+    }
 
     CVuvidovurDoc document;
     SupplyErpHooks(document.m_erp);

@@ -406,6 +406,8 @@ constexpr StringEntry kStringTable[] = {
     {59711, "The clipboard record cannot be pasted: %s"},
     {59720, "The settings could not be saved. They are still in the dialog: try again, or cancel to leave them unsaved."},
     {59721, "The settings could not be saved."},
+    {59722, "This view of the planning board was started without its database password and closes. Open views "
+            "with New View in the View menu of the planning board."},
 };
 
 static_assert(std::is_sorted(std::begin(kStringTable), std::end(kStringTable),

@@ -6,6 +6,7 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
+#include "vuvidovur/records/commandline.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace vuvidovur::database;
+using vuvidovur::records::CSchedCommandLineInfo;
 using vuvidovur::resources::LoadResourceString;
 
 namespace {
@@ -152,6 +154,53 @@ TEST(Startup, ASecondStartHandsOverToTheFirstBoardAndEnds)
     BoardProcess next(home, runtime.path());
     EXPECT_FALSE(next.Process().waitForFinished(3000)) << "a start after the first ended must stay";
     EXPECT_EQ(next.Process().state(), QProcess::Running);
+}
+
+TEST(Startup, AChildWhosePasswordDoesNotArriveSaysWhyAndEndsWithAnError)
+{
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    const QStringList arguments = CSchedCommandLineInfo::BuildArguments("dispatcher", "NoSuchSource", "",
+                                                                        /*withPassword=*/true, 0, "DISP", "", "1");
+    enum class Input { ClosedAtOnce, NotAHandOver, OpenAndSilent };
+    const struct
+    {
+        const char *name;
+        Input input;
+    } cases[] = {
+        {"standard input closed", Input::ClosedAtOnce},
+        {"something else on standard input", Input::NotAHandOver},
+        {"standard input open and silent", Input::OpenAndSilent}, // until the hand-over's time-out
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        child.setProcessEnvironment(environment);
+        child.setWorkingDirectory(home.path());
+        child.start(kBoard, arguments);
+        ASSERT_TRUE(child.waitForStarted());
+        if (c.input == Input::NotAHandOver)
+            child.write("password\n\n\n");
+        if (c.input != Input::OpenAndSilent)
+            child.closeWriteChannel();
+        const bool ended = child.waitForFinished(c.input == Input::OpenAndSilent ? 30000 : 5000);
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the child did not end";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), CVuvidovurDoc::StartupExitCode);
+        EXPECT_NE(CVuvidovurDoc::StartupExitCode, 0);
+        const QString told = QString::fromUtf8(child.readAllStandardError());
+        EXPECT_TRUE(told.contains(LoadResourceString(59722))) << told.toStdString();
+    }
 }
 
 } // namespace
