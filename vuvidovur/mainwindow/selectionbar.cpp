@@ -6,8 +6,10 @@
 
 #include "platform/ui/checkcombobox.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProxyStyle>
 
 #include <utility>
 
@@ -26,6 +28,22 @@ constexpr int kPlansByObjects = 5;
 // The closed combos keep this width, whatever their items or checks.
 constexpr int kComboCharacters = 16;
 constexpr int kConfigurationCharacters = 24;
+
+// The configuration list drops below its combo, as many entries at a time as the combo shows:
+// the style's own list stands over the chosen entry, so a long list with none chosen would open
+// at the top of the screen.
+class DropDownListStyle : public QProxyStyle
+{
+public:
+    // A style of the application's kind underneath, so that the combo looks like the others.
+    DropDownListStyle() : QProxyStyle(QApplication::style()->name()) { }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QString CentreCode(const ServiceCenterRec &centre)
 {
@@ -73,6 +91,10 @@ CBarSelection::CBarSelection(QWidget *parent)
     connect(m_areas, &ui::CCheckComboBox::CheckChanged, this, &CBarSelection::OnCloseUpServiceArea);
     connect(m_skills, &ui::CCheckComboBox::CheckChanged, this, &CBarSelection::OnCloseUpSkill);
     connect(m_configurations, &QComboBox::activated, this, &CBarSelection::OnKillFocusConfiguration);
+    // Made after the combo, the style outlives it among the bar's children.
+    auto *listStyle = new DropDownListStyle;
+    listStyle->setParent(this);
+    m_configurations->setStyle(listStyle);
     ResetControls();
     UpdateComboVisibility();
 }

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -1176,6 +1177,25 @@ TEST_P(MainFrameTest, ActivitiesByOrderTakesTheOrderOfTheActiveViewsSelectionAnd
     frame->ViewAction(CMainFrame::ActivitiesByOrder).trigger();
     EXPECT_EQ(told, "Service Order was not found.");
     EXPECT_EQ(frame->m_nViewType, CMainFrame::OrdersByEngineer);
+}
+
+TEST_P(MainFrameTest, ALongConfigurationListWithNothingChosenOpensAtItsCombo)
+{
+    frame->LoadView(CMainFrame::ActivitiesByObjects);
+    QApplication::processEvents(); // the bar lays its entries out
+    QComboBox &configurations = frame->SelectionBar().Configurations();
+    ASSERT_TRUE(configurations.isVisible());
+    configurations.clear();
+    for (int item = 0; item < 200; ++item)
+        configurations.addItem(QStringLiteral("Configuration %1").arg(item));
+    configurations.setCurrentIndex(-1);
+    configurations.showPopup();
+    const QWidget *list = configurations.view()->window();
+    ASSERT_TRUE(list->isVisible());
+    const QRect combo(configurations.mapToGlobal(QPoint(0, 0)), configurations.size());
+    EXPECT_GE(list->geometry().top(), combo.top()) << "the list starts at its combo, not higher up the screen";
+    EXPECT_LE(list->geometry().top(), combo.bottom() + 1);
+    configurations.hidePopup();
 }
 
 QToolButton *ToolbarButton(CMainFrame &frame, int commandId)
