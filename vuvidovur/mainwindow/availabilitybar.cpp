@@ -37,9 +37,7 @@ CBarAvailability::CBarAvailability(QWidget *parent)
     setObjectName(QStringLiteral("availabilityBar"));
     m_types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_types->setMinimumContentsLength(kComboCharacters);
-    addWidget(m_label);
-    m_typesEntry = addWidget(m_types);
-    addSeparator();
+    m_typesEntries = {addWidget(m_label), addWidget(m_types), addSeparator()};
     addWidget(new QLabel(tr("From"), this));
     addWidget(m_from);
     addWidget(new QLabel(tr("To"), this));
@@ -70,7 +68,8 @@ void CBarAvailability::Prepare(CVuvidovurDoc &document)
 void CBarAvailability::HideTypes()
 {
     ResetControls();
-    m_typesEntry->setVisible(false);
+    for (QAction *entry : m_typesEntries)
+        entry->setVisible(false);
 }
 
 void CBarAvailability::ResetControls()
@@ -84,7 +83,8 @@ void CBarAvailability::ResetControls()
 void CBarAvailability::FillAvailabilityTypes()
 {
     m_label->setText(LoadResourceString(kAvailabilityTypesText));
-    m_typesEntry->setVisible(true); // shown before, it keeps the focus it has
+    for (QAction *entry : m_typesEntries)
+        entry->setVisible(true); // shown before, the combo keeps the focus it has
     m_bFilling = true;
     barsettings::FillEntries(*m_types, m_pDoc->m_availabilityTypes, false, TypeCode,
                              [](const CodeDescRec &type) { return type.dsca; });

@@ -4,6 +4,8 @@
 
 #include <QToolBar>
 
+#include <array>
+
 class QDateEdit;
 class QLabel;
 namespace ui {
@@ -50,7 +52,9 @@ private:
 
     QLabel *m_label;
     ui::CCheckComboBox *m_types;
-    QAction *m_typesEntry = nullptr;
+    // The label, the combo and the separator after them: hidden together, so that the bar then
+    // starts with the period.
+    std::array<QAction *, 3> m_typesEntries{};
     QDateEdit *m_from;
     QDateEdit *m_to;
     // While the bar fills or restores its checks, they are not stored.

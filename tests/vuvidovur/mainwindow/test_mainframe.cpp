@@ -1198,6 +1198,29 @@ TEST_P(MainFrameTest, ALongConfigurationListWithNothingChosenOpensAtItsCombo)
     configurations.hidePopup();
 }
 
+TEST_P(MainFrameTest, WithoutItsTypesTheAvailabilityBarStartsWithItsPeriod)
+{
+    CBarAvailability &bar = frame->AvailabilityBar();
+    for (int viewType : {CMainFrame::OrdersByEngineer, CMainFrame::OrdersByConfiguration}) {
+        frame->LoadView(viewType);
+        QApplication::processEvents();
+        const QList<QAction *> shown = [&bar] {
+            QList<QAction *> visible = bar.actions();
+            visible.removeIf([](const QAction *entry) { return !entry->isVisible(); });
+            return visible;
+        }();
+        ASSERT_FALSE(shown.isEmpty());
+        const auto *first = qobject_cast<QLabel *>(bar.widgetForAction(shown.first()));
+        ASSERT_NE(first, nullptr) << viewType;
+        if (CMainFrame::HasQueue(viewType)) {
+            EXPECT_EQ(first->text(), bar.LabelText());
+            EXPECT_FALSE(first->text().isEmpty());
+        } else {
+            EXPECT_EQ(first->text(), "From") << "no empty label or separator before the period";
+        }
+    }
+}
+
 QToolButton *ToolbarButton(CMainFrame &frame, int commandId)
 {
     auto *toolbar = frame.findChild<QToolBar *>(QStringLiteral("standardToolbar"));
