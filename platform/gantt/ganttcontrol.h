@@ -46,7 +46,8 @@ namespace gantt {
 //   FirstMarkPattern, SecondMarkPattern   marks are drawn solid in their colour
 //   a row's picture (SetRow)
 //   a period's timescale, kind, pattern and text position: a period is drawn in its colour,
-//                                  its text at its right end
+//                                  its text at the right end of the last stretch that no bar
+//                                  covers and that holds it whole (none where no stretch does)
 class GanttControl : public QWidget
 {
     Q_OBJECT

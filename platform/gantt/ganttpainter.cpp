@@ -234,7 +234,7 @@ void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &
 
     p.save();
     p.setClipRect(schedule);
-    paintRows(p, model, layout, scene, baseFont);
+    paintRows(p, model, layout, scene);
     timescale.minorTicks(layout.firstTime(), layout.lastTime(), m_minorTicks);
     timescale.majorTicks(layout.firstTime(), layout.lastTime(), m_majorTicks);
     paintGrid(p, layout, rowsBottom);
@@ -244,6 +244,7 @@ void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &
         p.drawLine(QPointF(x, schedule.top()), QPointF(x, rowsBottom));
     }
     paintBarsOfRows(p, model, layout, scene, baseFont);
+    paintPeriodTexts(p, model, layout, baseFont);
     paintGhost(p, model, layout, scene, baseFont);
     p.restore();
 
@@ -252,15 +253,14 @@ void ChartPainter::paint(QPainter &p, const ChartModel &model, const Timescale &
     paintCorner(p, layout, columns, scene, baseFont);
 }
 
-void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
-                             const QFont &baseFont)
+void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene)
 {
     const int first = layout.firstVisibleRow();
     const int last = layout.lastVisibleRow();
     const QRect schedule = layout.scheduleRect();
     const GanttTime from = layout.firstTime();
     const GanttTime to = layout.lastTime();
-    const FontEntry &periodFont = fontFor({}, 75, false, false, baseFont);
+    m_periodTexts.clear();
     for (int row = first; row >= 0 && row <= last; ++row) {
         const int y = layout.rowY(row);
         const int height = layout.rowHeightPixels(row);
@@ -271,11 +271,9 @@ void ChartPainter::paintRows(QPainter &p, const ChartModel &model, const ChartLa
                 return;
             p.fillRect(QRectF(left, y, right - left, height), toQColor(period.color));
             if (!period.text.isEmpty() && right - left > 120 && height >= 18) {
-                // The text sits at the period's right end, behind any bar there.
                 QColor ink = inkOn(toQColor(period.color));
                 ink.setAlpha(110);
-                drawText(p, QRectF(left, y, right - left - 5, height - 1), Qt::AlignRight | Qt::AlignVCenter,
-                         period.text, periodFont, ink);
+                m_periodTexts.push_back({row, QRectF(left, y, right - left, height - 1), period.text, ink});
             }
         });
         if (row == scene.selectedRow || row == scene.dropRow)
@@ -329,6 +327,46 @@ void ChartPainter::paintBarsOfRows(QPainter &p, const ChartModel &model, const C
             if (index == scene.ghost.bar)
                 p.setOpacity(1.0);
         }
+    }
+}
+
+void ChartPainter::paintPeriodTexts(QPainter &p, const ChartModel &model, const ChartLayout &layout,
+                                    const QFont &baseFont)
+{
+    if (m_periodTexts.empty())
+        return;
+    const FontEntry &font = fontFor({}, 75, false, false, baseFont);
+    constexpr double kPad = 6; // clear of the bar and of the marks on its ends
+    for (const PeriodText &period : m_periodTexts) {
+        // The text goes at the right end of the last stretch of the period that no bar covers
+        // and that holds the whole text: never hidden under a bar nor drawn over one. With no
+        // such stretch it is left out.
+        m_barSpans.clear();
+        for (const qint16 index : model.barsInRow(period.row)) {
+            const Bar &bar = model.bar(index);
+            if (!bar.hasTimes())
+                continue;
+            const QRectF body = layout.barRect(bar, model.styleOf(bar.style));
+            if (body.right() > period.rect.left() && body.left() < period.rect.right())
+                m_barSpans.emplace_back(body.left(), body.right());
+        }
+        std::sort(m_barSpans.begin(), m_barSpans.end());
+        const double needed = font.metrics.horizontalAdvance(period.text) + 2 * kPad;
+        double bestRight = -1;
+        double freeFrom = period.rect.left();
+        auto consider = [&](double freeTo) {
+            if (freeTo - freeFrom >= needed)
+                bestRight = freeTo;
+        };
+        for (const auto &[barLeft, barRight] : m_barSpans) {
+            consider(std::min(barLeft, period.rect.right()));
+            freeFrom = std::max(freeFrom, barRight);
+        }
+        consider(period.rect.right());
+        if (bestRight < 0)
+            continue;
+        drawText(p, QRectF(bestRight - needed, period.rect.top(), needed - kPad, period.rect.height()),
+                 Qt::AlignRight | Qt::AlignVCenter, period.text, font, period.ink);
     }
 }
 

@@ -112,11 +112,12 @@ private:
     const QImage &barSprite(const BarLook &look, const FontEntry *font);
     void paintBody(QPainter &q, const QRectF &body, const BarLook &look, const FontEntry *font);
 
-    void paintRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
-                   const QFont &baseFont);
+    void paintRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene);
     void paintGrid(QPainter &p, const ChartLayout &layout, int lastRowBottom);
     void paintBarsOfRows(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
                          const QFont &baseFont);
+    // The texts of the periods painted by paintRows, over them but beside the bars.
+    void paintPeriodTexts(QPainter &p, const ChartModel &model, const ChartLayout &layout, const QFont &baseFont);
     void paintMark(QPainter &p, const QRectF &rect, const MarkStyle &mark);
     void paintGhost(QPainter &p, const ChartModel &model, const ChartLayout &layout, const ChartScene &scene,
                     const QFont &baseFont);
@@ -134,6 +135,16 @@ private:
     std::vector<GanttTime> m_majorTicks;
     std::vector<GanttTime> m_minorTicks;
     std::vector<QRect> m_lines;
+    // A period text of the rows being painted: where its period shows and in which ink.
+    struct PeriodText
+    {
+        int row;
+        QRectF rect;
+        QString text;
+        QColor ink;
+    };
+    std::vector<PeriodText> m_periodTexts;
+    std::vector<std::pair<double, double>> m_barSpans;
     std::unordered_map<QString, FontEntry> m_fonts; // node-based: entries keep their address
     QString m_fontKey;
     // The font asked for last.

@@ -507,6 +507,44 @@ TEST_F(GanttPixels, BarsOverPeriodsOverTheScheduleArea)
     EXPECT_EQ(chart->grab().toImage().pixelColor(periodOnly, int(band.center().y())), toQColor(kGrey));
 }
 
+// How many pixels of a rectangle of the image differ from a colour.
+int PixelsOtherThan(const QImage &image, const QRect &rect, const QColor &colour)
+{
+    int other = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            other += image.pixelColor(x, y) != colour;
+    return other;
+}
+
+// A period's text (the hours of a calendar line) stays readable: it stands in the last stretch
+// of its period that no bar covers, and where no stretch holds it, it is left out; a bar never
+// hides it nor carries it.
+TEST_F(GanttPixels, PeriodTextsStandBesideTheBarsNeverUnderOrOverThem)
+{
+    const auto band = [&](GanttTime from, GanttTime to) {
+        const QPoint left = pointOf(from, 1), right = pointOf(to, 1);
+        return QRect(QPoint(left.x(), left.y() - 4), QPoint(right.x(), right.y() + 4));
+    };
+    chart->SetRedraw(false);
+    chart->AddPeriod(0, 4, 0, text(at(2, 0)), text(at(2, 10)), QStringLiteral("8 Hours 30 Minutes"), 0, 1, kGreen);
+    addBar(1, at(2, 8), at(2, 10));
+    chart->SetRedraw(true);
+    QImage image = chart->grab().toImage();
+    // Between two tick lines, left of the bar.
+    EXPECT_GT(PixelsOtherThan(image, band(at(2, 7, 3), at(2, 7, 57)), toQColor(kGreen)), 20)
+        << "the text stands left of the bar that covers the period's end";
+    EXPECT_EQ(PixelsOtherThan(image, band(at(2, 8, 15), at(2, 9, 45)), toQColor(kRed)), 0) << "nothing on the bar";
+
+    chart->SetBarStart(0, text(at(2, 0, 20)));
+    chart->SetBarFinish(0, text(at(2, 9, 40)));
+    image = chart->grab().toImage();
+    EXPECT_EQ(PixelsOtherThan(image, band(at(2, 0, 2), at(2, 0, 12)), toQColor(kGreen)), 0);
+    EXPECT_EQ(PixelsOtherThan(image, band(at(2, 9, 48), at(2, 9, 58)), toQColor(kGreen)), 0);
+    EXPECT_EQ(PixelsOtherThan(image, band(at(2, 0, 30), at(2, 9, 30)), toQColor(kRed)), 0)
+        << "no room beside the bar: no text";
+}
+
 TEST_F(GanttPixels, ColoursAreWindowsColourValues)
 {
     addBar(0, at(2, 2), at(2, 4));
