@@ -605,11 +605,15 @@ void ChartPainter::paintTimescale(QPainter &p, const Timescale &timescale, const
         const size_t next = i + labelStep;
         const double right =
             next < m_minorTicks.size() ? layout.xOf(m_minorTicks[next]) : layout.xOf(layout.lastTime());
-        const double width = right - left - 4;
-        if (width < 10)
+        // A span partly scrolled out has its label centred in the part that shows, and only
+        // when the whole label fits there: a label cut at the edge reads as another time.
+        const double shownLeft = std::max<double>(left, area.left()) + 2;
+        const double shownRight = std::min<double>(right, area.right() + 1) - 2;
+        const QString label = timescale.minorLabel(m_minorTicks[i]);
+        if (shownRight - shownLeft < std::max(10.0, minor.metrics.horizontalAdvance(label)))
             continue;
-        drawText(p, QRectF(left + 2, middle, width, area.bottom() + 1 - middle), Qt::AlignCenter,
-                 timescale.minorLabel(m_minorTicks[i]), minor, minorInk);
+        drawText(p, QRectF(shownLeft, middle, shownRight - shownLeft, area.bottom() + 1 - middle), Qt::AlignCenter,
+                 label, minor, minorInk);
     }
     p.setPen(line);
     p.drawLine(area.left(), middle, area.right(), middle);

@@ -545,6 +545,24 @@ TEST_F(GanttPixels, PeriodTextsStandBesideTheBarsNeverUnderOrOverThem)
         << "no room beside the bar: no text";
 }
 
+// The label of a tick span that is partly scrolled out is centred in the part that shows, or left
+// out: never cut at the edge of the timescale.
+TEST_F(GanttPixels, MinorLabelsAreNeverCutAtTheTimescalesEdges)
+{
+    chart->SetTimescaleColor(0, 0xFFFFFF);
+    for (const GanttTime first : {at(2, 0, 30), at(2, 0, 50)}) {
+        chart->SetFirstVisibleDate(0, text(first));
+        const QImage image = chart->grab().toImage();
+        const QRect area = chart->layout().timescaleRect();
+        const int middle = area.top() + area.height() / 2;
+        const QRect leftEdge(QPoint(area.left(), middle + 1), QPoint(area.left() + 3, area.bottom() - 1));
+        EXPECT_EQ(PixelsOtherThan(image, leftEdge, Qt::white), 0) << text(first).toStdString();
+        const int nextTick = int(std::lround(chart->layout().xOf(at(2, 1))));
+        const QRect nextSpan(QPoint(nextTick + 2, middle + 1), QPoint(nextTick + 60, area.bottom() - 1));
+        EXPECT_GT(PixelsOtherThan(image, nextSpan, Qt::white), 0) << "a whole span keeps its label";
+    }
+}
+
 TEST_F(GanttPixels, ColoursAreWindowsColourValues)
 {
     addBar(0, at(2, 2), at(2, 4));
