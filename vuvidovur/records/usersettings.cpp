@@ -25,6 +25,17 @@ core::OleDateTime fromWallClock(const QDateTime &wallClock)
     return core::OleDateTime::fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }
 
+// The colour columns, each with the member it fills.
+const struct
+{
+    const char *column;
+    qint32 R::*member;
+} kColours[] = {{"bcna", &R::bcna}, {"cfro", &R::cfro}, {"cplo", &R::cplo}, {"crlo", &R::crlo}, {"ccmo", &R::ccmo},
+                {"ccoo", &R::ccoo}, {"ccao", &R::ccao}, {"cclo", &R::cclo}, {"cfrp", &R::cfrp}, {"crlp", &R::crlp},
+                {"cflp", &R::cflp}, {"ctrp", &R::ctrp}, {"ccmp", &R::ccmp}, {"bcrs", &R::bcrs}, {"bcrv", &R::bcrv},
+                {"bctv", &R::bctv}, {"bcsa", &R::bcsa}, {"catm", &R::catm}, {"cdtm", &R::cdtm}, {"cctm", &R::cctm},
+                {"cjtm", &R::cjtm}, {"crtm", &R::crtm}};
+
 } // namespace
 
 UserSettingsRec::UserSettingsRec() : UserSettingsRec(QDateTime::currentDateTime())
@@ -136,6 +147,12 @@ const std::vector<ColumnMember<UserSettingsRec>> &UserSettingsRec::Columns()
 void UserSettingsRec::FillFromBinding(const odbc::BoundRow &row)
 {
     FillMembers(*this, row, Columns());
+    // A colour column left NULL (a row written with little more than its code) keeps the
+    // default colour: read as 0 it would paint the bars and the chart black.
+    static const UserSettingsRec defaults;
+    for (const auto &[column, colour] : kColours)
+        if (row.status(column) == odbc::FieldStatus::Null)
+            this->*colour = defaults.*colour;
     // A missing window date counts as day 0, 30 December 1899.
     for (core::OleDateTime *date : {&pbst, &pbet})
         if (!date->isValid())

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
 
@@ -421,6 +423,36 @@ TEST_P(ShadingOnDocument, ScrollingPaintsEachRangeOnceAndKeepsTheBookkeeping)
 }
 
 // --- Get Latest Data, View Planned Progress, flashing and tooltips ---------------------------------
+
+// A settings code whose rows hold nothing but the code (written by hand or by another tool)
+// draws the chart in the default colours, not in black.
+TEST_P(ChartOnDocument, ASettingsRowHoldingOnlyItsCodeDrawsInTheDefaultColours)
+{
+    for (const char *table : {"tsvtx001", "tsvtx002", "tsvtx003"})
+        connection().execute(QStringLiteral("INSERT INTO %1 (seco) VALUES ('BARE')").arg(QLatin1String(table)));
+    UserSettingsRec &settings = document->m_settings;
+    ASSERT_TRUE(document->m_db.LoadSettingCodeDetails("BARE", settings));
+    vtxtest::SelectEverythingBetween(settings, March(1), March(31));
+    // NULL status flags read 0 (status not shown): show them all, to see the bars.
+    for (quint8 *shown : {&settings.vfro, &settings.vplo, &settings.vrlo, &settings.vcmo, &settings.vcoo,
+                          &settings.vcao, &settings.vclo})
+        *shown = 1;
+    Load(vuvidovur::board::kViewOrdersByEngineer);
+
+    const UserSettingsRec defaults;
+    EXPECT_EQ(Chart().ScheduleAreaColor(), gantt::ColorRef(defaults.bcna));
+    EXPECT_EQ(Chart().RowHeaderColor(), gantt::ColorRef(defaults.bcrs));
+    EXPECT_EQ(Chart().RowAreaColor(), gantt::ColorRef(defaults.bcrv));
+    EXPECT_EQ(Chart().TimescaleColor(0), gantt::ColorRef(defaults.bctv));
+    const std::set<gantt::ColorRef> statusColours = {gantt::ColorRef(defaults.cfro), gantt::ColorRef(defaults.cplo),
+                                                     gantt::ColorRef(defaults.crlo), gantt::ColorRef(defaults.ccmo),
+                                                     gantt::ColorRef(defaults.ccoo), gantt::ColorRef(defaults.cclo),
+                                                     gantt::ColorRef(defaults.ccao), gantt::ColorRef(defaults.catm)};
+    ASSERT_GT(Chart().BarCount(), 0);
+    for (qint16 bar = 0; bar < Chart().BarCount(); ++bar)
+        EXPECT_TRUE(statusColours.count(Chart().BodyColor(Chart().BarStyle(bar))))
+            << Chart().BarKey1(bar).toStdString();
+}
 
 TEST_P(ChartOnDocument, TheSelectionFollowsItsRecordAcrossAMergeOrGoes)
 {

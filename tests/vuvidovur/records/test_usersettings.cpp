@@ -103,6 +103,31 @@ TEST(UserSettingsTest, FillCutsTheWindowAndTrimsSelections)
     EXPECT_EQ(settings.pbet, OleDateTime::fromParts(1899, 12, 30, 23, 59, 59));
 }
 
+// A colour column left NULL keeps its default colour (read as 0 it would be black); a stored
+// black stays black. Every other NULL column reads empty, as above.
+TEST(UserSettingsTest, NullColourColumnsKeepTheirDefaultColours)
+{
+    const std::set<std::string> colourColumns = {"bcna", "cfro", "cplo", "crlo", "ccmo", "ccoo", "ccao", "cclo",
+                                                 "cfrp", "crlp", "cflp", "ctrp", "ccmp", "bcrs", "bcrv", "bctv",
+                                                 "bcsa", "catm", "cdtm", "cctm", "cjtm", "crtm"};
+    odbc::BoundRow row(settingsBinding());
+    row.setText("seco", QStringLiteral("BARE"));
+    row.setInteger("cplo", 0);
+    UserSettingsRec settings(at(2024, 1, 1, 0, 0, 0));
+    settings.cfro = settings.bcna = 0x123456; // what an earlier fill left
+    settings.FillFromBinding(row);
+
+    const UserSettingsRec defaults;
+    for (const auto &c : UserSettingsRec::Columns()) {
+        if (!colourColumns.count(c.column))
+            continue;
+        const auto member = std::get<qint32 UserSettingsRec::*>(c.member);
+        EXPECT_EQ(settings.*member, c.column == std::string("cplo") ? 0 : defaults.*member) << c.column;
+    }
+    EXPECT_EQ(settings.crla, 0);
+    EXPECT_EQ(settings.prsh, 0);
+}
+
 TEST(UserSettingsTest, RelativeHorizonFollowsTheClock)
 {
     UserSettingsRec settings(at(2024, 6, 1, 0, 0, 0));
