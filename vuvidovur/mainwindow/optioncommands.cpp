@@ -213,16 +213,18 @@ bool COptionCommands::OnCustomTimescale()
     const core::OleDateTime &start = m_document.m_customTimescaleStart;
     dialog.m_date = core::OleDateTime::fromParts(start.year(), start.month(), start.day());
     dialog.m_time = core::OleDateTime::fromParts(1899, 12, 30, start.hour(), start.minute(), start.second());
-    dialog.m_strTicks = QString::number(custom.tickStep);
-    dialog.m_strCount = QString::number(custom.tickCount);
+    // Ticks: how many ticks the minor scale shows; Count: how many minor units one tick spans
+    // (as the Activities by Order timescale sets them).
+    dialog.m_strTicks = QString::number(custom.tickCount);
+    dialog.m_strCount = QString::number(custom.tickStep);
     if (m_runDialog(dialog) != QDialog::Accepted)
         return false;
     custom.majorUnit = vuvidovur::board::ScaleUnit(dialog.m_nMajorUnit);
     custom.majorFormat = qint16(dialog.m_nMajorFormat);
     custom.minorUnit = vuvidovur::board::ScaleUnit(dialog.m_nMinorUnit);
     custom.minorFormat = qint16(dialog.m_nMinorFormat);
-    custom.tickStep = ChartNumber(dialog.m_strTicks);
-    custom.tickCount = ChartNumber(dialog.m_strCount);
+    custom.tickCount = ChartNumber(dialog.m_strTicks);
+    custom.tickStep = ChartNumber(dialog.m_strCount);
     m_document.m_customTimescaleStart = dialog.m_start;
     return true;
 }

@@ -264,8 +264,8 @@ TEST_P(OptionCommandsTest, CustomTimescaleKeepsItsValuesOnlyAfterOk)
         EXPECT_EQ(custom.m_start, core::OleDateTime::fromParts(2026, 4, 1, 6, 15, 0));
         custom.MajorUnitBox().setCurrentIndex(2);
         emit custom.MajorUnitBox().activated(2);
-        custom.TicksBox().setText(QStringLiteral("3"));
-        custom.CountBox().setText(QStringLiteral("99999"));
+        custom.TicksBox().setText(QStringLiteral("99999"));
+        custom.CountBox().setText(QStringLiteral("3"));
         custom.accept();
         return custom.result();
     };
@@ -274,9 +274,37 @@ TEST_P(OptionCommandsTest, CustomTimescaleKeepsItsValuesOnlyAfterOk)
     const auto &custom = frame->PlanningView().State().customTimescale;
     EXPECT_EQ(custom.majorUnit, vuvidovur::board::ScaleUnit::Months);
     EXPECT_EQ(custom.majorFormat, 0);
+    EXPECT_EQ(custom.tickCount, 32767) << "as many ticks as the chart holds";
     EXPECT_EQ(custom.tickStep, 3);
-    EXPECT_EQ(custom.tickCount, 32767) << "as many as the chart holds";
     EXPECT_EQ(document->m_customTimescaleStart, core::OleDateTime::fromParts(2026, 4, 1, 6, 15, 0));
+}
+
+// The dialog reads the timescale that Activities by Order set as that view does: an order over
+// two days and five hours shows 12 ticks of 4 hours each, and OK gives the same timescale back.
+TEST_P(OptionCommandsTest, CustomTimescaleShowsTheTicksAndCountOfActivitiesByOrder)
+{
+    auto &custom = frame->PlanningView().State().customTimescale;
+    const auto start = core::OleDateTime::fromParts(2026, 4, 1, 8, 0, 0);
+    const auto order =
+        vuvidovur::board::TimescaleForOrderSpan(start, core::OleDateTime::fromParts(2026, 4, 3, 13, 0, 0));
+    ASSERT_TRUE(order);
+    custom = *order;
+    document->m_customTimescaleStart = start;
+    QString ticks, count;
+    commands().m_runDialog = [&](QDialog &dialog) {
+        auto &shown = dynamic_cast<CDlgCustomTimescale &>(dialog);
+        shown.show();
+        ticks = shown.TicksBox().text();
+        count = shown.CountBox().text();
+        shown.accept();
+        return shown.result();
+    };
+    frame->TimescaleAction(CMainFrame::CustomTimescale).trigger();
+    EXPECT_EQ(ticks, QStringLiteral("12"));
+    EXPECT_EQ(count, QStringLiteral("4"));
+    EXPECT_EQ(custom.tickCount, 12);
+    EXPECT_EQ(custom.tickStep, 4);
+    EXPECT_EQ(custom.minorUnit, vuvidovur::board::ScaleUnit::Hours);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OptionCommandsTest, vtxtest::bothEngines(), vtxtest::engineName);
