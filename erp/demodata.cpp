@@ -79,6 +79,9 @@ constexpr int kOwnDayStart = 7 * 60 + 30, kOwnDayEnd = 16 * 60;
 constexpr int kMinutesBetweenJobs = 15;
 // A job done in the past finished up to this much after its planned finish.
 constexpr int kMostMinutesLate = 30;
+// How many colleagues of the engineer drawn for an order are asked whether they can start it
+// sooner.
+constexpr size_t kColleaguesAsked = 2;
 
 // A minute of a day as a calendar line writes it: 450 -> 730 (07:30).
 int clockTime(int minuteOfDay)
@@ -156,31 +159,55 @@ QDate DemoGenerator::workingDay(int fromOffset, int toOffset)
     return d;
 }
 
-DemoGenerator::Slot DemoGenerator::firstFreeSlot(const Engineer &engineer, Slot from, int minutes, int reserved) const
+std::vector<DemoGenerator::Slot> DemoGenerator::layOut(const Engineer &engineer, Slot from,
+                                                       const std::vector<Job> &jobs) const
+{
+    const auto nextWorkingDay = [&](QDate day) {
+        do
+            day = day.addDays(1);
+        while (!engineer.worksOn(day));
+        return Slot{day, engineer.workStart};
+    };
+    Slot next = engineer.worksOn(from.day) ? Slot{from.day, std::max(from.minute, engineer.workStart)}
+                                           : nextWorkingDay(from.day);
+    int length = jobs.back().minutes;
+    for (size_t j = 0; j + 1 < jobs.size(); ++j)
+        length += jobs[j].reserved;
+    if (length <= engineer.workEnd - engineer.workStart && next.minute + length > engineer.workEnd)
+        next = nextWorkingDay(next.day);
+    std::vector<Slot> placed;
+    for (const Job &job : jobs) {
+        if (next.minute + job.minutes > engineer.workEnd)
+            next = nextWorkingDay(next.day);
+        placed.push_back(next);
+        next.minute += job.reserved;
+    }
+    return placed;
+}
+
+std::vector<DemoGenerator::Slot> DemoGenerator::placeOrder(const Engineer &engineer, Slot from,
+                                                           const std::vector<Job> &jobs) const
 {
     const std::map<qint64, qint64> &booked = m_booked[size_t(&engineer - m_engineers.data())];
-    for (Slot slot = from;;) {
-        if (!engineer.worksOn(slot.day) || std::max(slot.minute, engineer.workStart) + minutes > engineer.workEnd) {
-            slot = {slot.day.addDays(1), 0};
-            continue;
-        }
-        slot.minute = std::max(slot.minute, engineer.workStart);
-        const qint64 dayStart = slot.day.toJulianDay() * 1440, start = dayStart + slot.minute;
-        // The booking that starts after `start` and the one before it.
-        auto after = booked.upper_bound(start);
-        if (after != booked.begin() && std::prev(after)->second > start)
-            slot.minute = int(std::prev(after)->second - dayStart);
-        else if (after != booked.end() && after->first < start + reserved)
-            slot.minute = int(after->second - dayStart);
-        else
-            return slot;
+    for (;;) {
+        std::vector<Slot> placed = layOut(engineer, from, jobs);
+        const qint64 first = placed.front().day.toJulianDay() * 1440 + placed.front().minute;
+        const qint64 end = placed.back().day.toJulianDay() * 1440 + placed.back().minute + jobs.back().reserved;
+        // A booking that overlaps [first, end) pushes the order behind it.
+        auto clash = booked.lower_bound(first);
+        if (clash != booked.begin() && std::prev(clash)->second > first)
+            --clash;
+        else if (clash == booked.end() || clash->first >= end)
+            return placed;
+        from = {QDate::fromJulianDay(clash->second / 1440), int(clash->second % 1440)};
     }
 }
 
-void DemoGenerator::book(const Engineer &engineer, Slot start, int minutes)
+void DemoGenerator::book(const Engineer &engineer, Slot first, Slot last, int lastMinutes)
 {
-    const qint64 from = start.day.toJulianDay() * 1440 + start.minute;
-    m_booked[size_t(&engineer - m_engineers.data())].emplace(from, from + minutes);
+    const qint64 from = first.day.toJulianDay() * 1440 + first.minute;
+    const qint64 to = last.day.toJulianDay() * 1440 + last.minute + lastMinutes;
+    m_booked[size_t(&engineer - m_engineers.data())].emplace(from, to);
 }
 
 QString DemoGenerator::address(const Sink &sink, const QString &name)
@@ -426,40 +453,21 @@ void DemoGenerator::orders(const Sink &sink)
         const std::vector<const Engineer *> &local = byCentre[cfg.centre];
         const int drawn = osta == 5 ? -1 : m_random.between(0, int(local.size()) - 1);
         const Engineer *engineer = drawn < 0 ? nullptr : local[size_t(drawn)];
-        // Planned work goes into the engineer's working hours, after what he already has.
-        const bool planned = osta != 5 && osta != 35;
 
         const int activityCount = m_random.between(1, 3);
-        Slot next{day, 8 * 60 + 30 * m_random.between(0, 8)};
-        if (planned) {
-            // Of the engineer drawn and his colleague next in the list, the one free first takes
-            // the order: the work spreads over the centre instead of piling up on a few.
-            const Engineer *colleague = local[size_t(drawn + 1) % local.size()];
-            const Slot mine = firstFreeSlot(*engineer, next, 60, 60), theirs = firstFreeSlot(*colleague, next, 60, 60);
-            if (std::pair(theirs.day, theirs.minute) < std::pair(mine.day, mine.minute))
-                engineer = colleague;
-        }
-        const QString emno = engineer ? engineer->code : QString();
-        QDate firstDay = day;
-        qint64 orderStart = 0;
+        const Slot preferred{day, 8 * 60 + 30 * m_random.between(0, 8)};
         double duration = 0;
-        std::vector<Row> acts, lines;
+        std::vector<Row> acts;
+        std::vector<Job> jobs;
+        std::vector<int> minutesLate;
         for (int a = 1; a <= activityCount; ++a) {
             const Object &object = m_random.pick(cfg.objects);
             const auto &type = m_random.pick(kServiceTypes);
-            // Jobs of half an hour to four hours: the engineers' weeks fill to about two thirds, which
-            // leaves room to plan the queue.
-            const double hours = double(m_random.between(1, 8)) / 2.0;
+            // Jobs of half an hour to three and a half hours: the engineers' weeks ahead fill to
+            // about two thirds, which leaves room to plan the queue.
+            const double hours = double(m_random.between(1, 7)) / 2.0;
             const int minutes = int(hours * 60);
-            // The engineer's time the job takes: the job, what it may run late, the way to the next.
-            const int reserved = minutes + (past ? kMostMinutesLate : 0) + kMinutesBetweenJobs;
-            if (planned) {
-                next = firstFreeSlot(*engineer, next, minutes, reserved);
-                if (a == 1) {
-                    firstDay = next.day;
-                    orderStart = at(next.day, next.minute);
-                }
-            }
+            jobs.push_back({minutes, minutes + (past ? kMostMinutesLate : 0) + kMinutesBetweenJobs});
             Row act(table::activities());
             act.set("orno", orno).set("acln", a).set("crac", code("RA", m_random.between(1, 40), 3));
             act.set("dsca", QLatin1String(m_random.pick(kActivities))).set("cstp", QLatin1String(type[0]));
@@ -474,25 +482,62 @@ void DemoGenerator::orders(const Sink &sink)
             act.set("skla", object.skill)
                 .set("sklb", m_random.chance(25) ? QLatin1String(m_random.pick(kSkills)[0]) : QString());
             act.set("asta", osta).set("acdu", hours);
-            act.set("estm", at(firstDay.addDays(-3), 0)).set("lftm", at(firstDay.addDays(7), 24 * 60 - 1));
-            if (planned) {
-                const qint64 s = at(next.day, next.minute), f = s + qint64(minutes) * 60;
-                act.set("pstm", s).set("pftm", f);
-                if (past)
-                    act.set("astm", s + 600).set("aftm", f + 600 * m_random.between(-2, 3));
-                Row line(table::assignments());
-                line.set("orno", orno).set("asln", a).set("acln", a).set("emno", emno).set("pstm", s).set("pftm", f);
-                line.set("ltct", s - 86400);
-                if (osta >= 15)
-                    line.set("dltm", s - 3600).set("actm", s - 1800);
-                if (past)
-                    line.set("astm", s + 600).set("aftm", act.moment("aftm")).set("jctm", act.moment("aftm") + 900);
-                lines.push_back(std::move(line));
-                book(*engineer, next, reserved);
-                next.minute += reserved;
-            }
+            minutesLate.push_back(past ? 10 * m_random.between(-2, 3) : 0);
             duration += hours;
             acts.push_back(std::move(act));
+        }
+
+        // Planned work goes into the engineer's working hours, after what he already has. Of the
+        // engineer drawn and the colleagues next in the list, the one who can start first takes
+        // the order: the work spreads over the centre instead of piling up on a few.
+        const bool planned = osta != 5 && osta != 35;
+        std::vector<Slot> placed;
+        if (planned) {
+            // Work done lies before today: where the engineer's time from the day drawn on is
+            // taken, earlier weeks are tried.
+            const auto place = [&](const Engineer &candidate) {
+                Slot from = preferred;
+                std::vector<Slot> tried = placeOrder(candidate, from, jobs);
+                for (int week = 0; past && tried.back().day >= m_today && week < 8; ++week) {
+                    from.day = from.day.addDays(-7);
+                    tried = placeOrder(candidate, from, jobs);
+                }
+                return tried;
+            };
+            placed = place(*engineer);
+            for (size_t next = 1; next <= kColleaguesAsked; ++next) {
+                const Engineer *colleague = local[(size_t(drawn) + next) % local.size()];
+                std::vector<Slot> theirs = place(*colleague);
+                if (std::pair(theirs.front().day, theirs.front().minute)
+                    < std::pair(placed.front().day, placed.front().minute)) {
+                    engineer = colleague;
+                    placed = std::move(theirs);
+                }
+            }
+            book(*engineer, placed.front(), placed.back(), jobs.back().reserved);
+        }
+        const QString emno = engineer ? engineer->code : QString();
+        const QDate firstDay = planned ? placed.front().day : day;
+        const qint64 orderStart = planned ? at(firstDay, placed.front().minute) : 0;
+        std::vector<Row> lines;
+        for (int a = 1; a <= activityCount; ++a) {
+            Row &act = acts[size_t(a - 1)];
+            act.set("estm", at(firstDay.addDays(-3), 0)).set("lftm", at(firstDay.addDays(7), 24 * 60 - 1));
+            if (!planned)
+                continue;
+            const Slot &slot = placed[size_t(a - 1)];
+            const qint64 s = at(slot.day, slot.minute), f = s + qint64(jobs[size_t(a - 1)].minutes) * 60;
+            act.set("pstm", s).set("pftm", f);
+            if (past)
+                act.set("astm", s + 600).set("aftm", f + 60 * minutesLate[size_t(a - 1)]);
+            Row line(table::assignments());
+            line.set("orno", orno).set("asln", a).set("acln", a).set("emno", emno).set("pstm", s).set("pftm", f);
+            line.set("ltct", s - 86400);
+            if (osta >= 15)
+                line.set("dltm", s - 3600).set("actm", s - 1800);
+            if (past)
+                line.set("astm", s + 600).set("aftm", act.moment("aftm")).set("jctm", act.moment("aftm") + 900);
+            lines.push_back(std::move(line));
         }
 
         Row order(table::orders());

@@ -76,11 +76,21 @@ private:
         QDate day;
         int minute;
     };
-    // The first slot from `from` on that leaves the engineer `minutes` of work inside the
-    // working hours of one of his working days and `reserved` minutes without other work.
-    Slot firstFreeSlot(const Engineer &engineer, Slot from, int minutes, int reserved) const;
-    // Books [start, start + minutes) of the engineer's time.
-    void book(const Engineer &engineer, Slot start, int minutes);
+    // One job of an order: its length, and the engineer's time it keeps (the job, what it may
+    // run late, the way to the next).
+    struct Job
+    {
+        int minutes, reserved;
+    };
+    // Where the jobs of an order go for the engineer: one after another from `from` on, on his
+    // working days and in his working hours, with nothing else booked among them; an order that
+    // fits in a working day is not split over two.
+    std::vector<Slot> placeOrder(const Engineer &engineer, Slot from, const std::vector<Job> &jobs) const;
+    // The same ignoring what is booked.
+    std::vector<Slot> layOut(const Engineer &engineer, Slot from, const std::vector<Job> &jobs) const;
+    // Books the engineer from the first slot to `lastMinutes` after the last one (an order's
+    // jobs and whatever lies between them).
+    void book(const Engineer &engineer, Slot first, Slot last, int lastMinutes);
 
     Random m_random;
     DemoSizes m_sizes;

@@ -162,7 +162,22 @@ struct EngineersDay
     std::map<QString, QString> calendarOf; // engineer -> calendar code
     std::map<QString, std::map<QDate, std::vector<erp::Row>>> linesOfCalendar;
     std::map<QString, std::vector<Job>> jobsOf;
+    std::map<QString, std::vector<Job>> ordersOf; // an order's span, from its first job to its last
 };
+
+// What overlaps in a list of jobs or orders of one engineer, planned or done.
+std::vector<std::string> Overlaps(std::vector<EngineersDay::Job> list)
+{
+    std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
+    std::vector<std::string> overlaps;
+    for (size_t i = 1; i < list.size(); ++i) {
+        const EngineersDay::Job &before = list[i - 1], &job = list[i];
+        if (job.start < before.finish
+            || (before.actualFinish && job.actualStart && job.actualStart < before.actualFinish))
+            overlaps.push_back(before.orno.toStdString() + " and " + job.orno.toStdString());
+    }
+    return overlaps;
+}
 
 EngineersDay engineersDay(std::uint64_t seed, int orders)
 {
@@ -180,6 +195,9 @@ EngineersDay engineersDay(std::uint64_t seed, int orders)
         } else if (&row.table() == &table::assignments()) {
             plan.jobsOf[row.text("emno")].push_back(
                 {row.text("orno"), row.moment("pstm"), row.moment("pftm"), row.moment("astm"), row.moment("aftm")});
+        } else if (&row.table() == &table::orders() && row.moment("pstm")) {
+            plan.ordersOf[row.text("emno")].push_back(
+                {row.text("orno"), row.moment("pstm"), row.moment("pftm"), row.moment("astm"), row.moment("aftm")});
         }
     });
     return plan;
@@ -192,12 +210,10 @@ TEST(DemoData, EachEngineerWorksOneJobAfterAnotherInsideHisWorkingHours)
     for (const auto &[seed, orders] : {std::pair<std::uint64_t, int>{1, 2000}, {42, 400}}) {
         const EngineersDay plan = engineersDay(seed, orders);
         int jobs = 0, onCalendarDays = 0;
-        for (auto [engineer, list] : plan.jobsOf) {
+        for (const auto &[engineer, list] : plan.jobsOf) {
             SCOPED_TRACE(engineer.toStdString());
             const auto &calendar = plan.linesOfCalendar.at(plan.calendarOf.at(engineer));
-            std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.start < b.start; });
-            for (size_t i = 0; i < list.size(); ++i) {
-                const EngineersDay::Job &job = list[i];
+            for (const EngineersDay::Job &job : list) {
                 ++jobs;
                 const QDateTime start = QDateTime::fromSecsSinceEpoch(job.start);
                 const QDateTime finish = QDateTime::fromSecsSinceEpoch(job.finish);
@@ -212,15 +228,9 @@ TEST(DemoData, EachEngineerWorksOneJobAfterAnotherInsideHisWorkingHours)
                     });
                     EXPECT_TRUE(inWorkingTime) << job.orno.toStdString() << " " << start.toString().toStdString();
                 }
-                if (i == 0)
-                    continue;
-                const EngineersDay::Job &before = list[i - 1];
-                EXPECT_GE(job.start, before.finish) << before.orno.toStdString() << " and " << job.orno.toStdString();
-                if (before.actualFinish && job.actualStart) {
-                    EXPECT_GE(job.actualStart, before.actualFinish)
-                        << before.orno.toStdString() << " and " << job.orno.toStdString();
-                }
             }
+            EXPECT_EQ(Overlaps(list), std::vector<std::string>{}) << "jobs";
+            EXPECT_EQ(Overlaps(plan.ordersOf.at(engineer)), std::vector<std::string>{}) << "orders";
         }
         EXPECT_GT(jobs, orders / 2);
         EXPECT_GT(onCalendarDays, jobs / 2) << "most work lies on days the calendars cover";
