@@ -51,13 +51,14 @@ public:
     }
     friend bool operator<(const OleDateTime &a, const OleDateTime &b) { return a.m_days < b.m_days; }
 
-private:
+    // The six calendar fields at once (what the single getters give one by one).
     struct Parts
     {
         int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
     };
     Parts parts() const;
 
+private:
     double m_days = 0.0;
     Status m_status = Status::Valid;
 };

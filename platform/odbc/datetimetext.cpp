@@ -56,4 +56,26 @@ std::optional<core::OleDateTime> parseCanonicalDateTime(std::string_view utf8)
     return parseCanonical(utf8);
 }
 
+void writeCanonicalDateTime(const core::OleDateTime &value, char *out)
+{
+    const core::OleDateTime::Parts p = value.parts();
+    const auto digits = [&out](int number, int count) {
+        for (int i = count - 1; i >= 0; --i, number /= 10)
+            out[i] = char('0' + number % 10);
+        out += count;
+    };
+    const auto separator = [&out](char c) { *out++ = c; };
+    digits(p.year, 4);
+    separator('-');
+    digits(p.month, 2);
+    separator('-');
+    digits(p.day, 2);
+    separator(' ');
+    digits(p.hour, 2);
+    separator(':');
+    digits(p.minute, 2);
+    separator(':');
+    digits(p.second, 2);
+}
+
 } // namespace odbc

@@ -15,4 +15,8 @@ namespace odbc {
 std::optional<core::OleDateTime> parseCanonicalDateTime(QStringView text);
 std::optional<core::OleDateTime> parseCanonicalDateTime(std::string_view utf8);
 
+// Writes a valid date-time in that shape: the 19 characters at `out`, no terminating NUL.
+inline constexpr int kCanonicalDateTimeLength = 19;
+void writeCanonicalDateTime(const core::OleDateTime &value, char *out);
+
 } // namespace odbc

@@ -282,10 +282,7 @@ private:
             case Parameter::Kind::Integer: rc = sqlite3_bind_int64(m_statement, position, p.integer); break;
             case Parameter::Kind::Double: rc = sqlite3_bind_double(m_statement, position, p.number); break;
             case Parameter::Kind::Text: rc = bindUtf8(position, p.text); break;
-            case Parameter::Kind::DateTime:
-                // Date-times are stored as the texts the dialect writes for SQLite.
-                rc = bindUtf8(position, p.dateTime.format(QStringLiteral("%Y-%m-%d %H:%M:%S")));
-                break;
+            case Parameter::Kind::DateTime: rc = bindDateTime(position, p.dateTime); break;
             }
             if (rc != SQLITE_OK)
                 throwEngineError(m_session->db, rc);
@@ -299,6 +296,16 @@ private:
         bytes.resize(m_encoder.requiredSpace(text.size()));
         const char *end = m_encoder.appendToBuffer(bytes.data(), text);
         return sqlite3_bind_text(m_statement, position, bytes.constData(), int(end - bytes.constData()), SQLITE_STATIC);
+    }
+
+    // Date-times are stored as the texts the dialect writes for SQLite, written straight into the
+    // parameter's buffer (a statement binds them for every row it writes).
+    int bindDateTime(int position, const core::OleDateTime &value)
+    {
+        QByteArray &bytes = m_bytes[size_t(position - 1)];
+        bytes.resize(kCanonicalDateTimeLength);
+        writeCanonicalDateTime(value, bytes.data());
+        return sqlite3_bind_text(m_statement, position, bytes.constData(), kCanonicalDateTimeLength, SQLITE_STATIC);
     }
 
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};

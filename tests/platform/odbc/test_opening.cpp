@@ -1,6 +1,7 @@
 #include "platform/odbc/connection.h"
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/recordset.h"
+#include "platform/odbc/statement.h"
 #include "tests/fixtures/db/testdatabase.h"
 
 #include <QCoreApplication>
@@ -209,6 +210,41 @@ TEST(SqliteStepping, DateTimeColumnsReadBackEveryTextAsWritten)
             EXPECT_THROW(rs.dateTime(1), DbError);
             EXPECT_THROW(rs.dateTime(2), DbError);
         }
+    }
+    EXPECT_FALSE(rs.next());
+}
+
+// A bound date-time is stored as the canonical text, digits padded, at both ends of the range
+// and where the day fraction rounds up to the next day.
+TEST(SqliteStepping, BoundDateTimesAreStoredAsCanonicalTexts)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    db->connection().execute("CREATE TABLE t (id integer, at timestamp)");
+    struct Case
+    {
+        OleDateTime moment;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {OleDateTime::fromParts(2024, 2, 29, 23, 59, 59), "2024-02-29 23:59:59"},
+        {OleDateTime::fromParts(100, 1, 1, 0, 0, 0), "0100-01-01 00:00:00"},
+        {OleDateTime::fromParts(9999, 12, 31, 23, 59, 59), "9999-12-31 23:59:59"},
+        {OleDateTime::fromParts(1899, 12, 30, 0, 0, 1), "1899-12-30 00:00:01"},
+        {OleDateTime::fromParts(1800, 6, 7, 8, 9, 10), "1800-06-07 08:09:10"},
+        {OleDateTime(45000.0 - 0.1 / 86400), "2023-03-15 00:00:00"},
+    };
+    Statement insert = db->connection().prepare("INSERT INTO t VALUES (?, ?)");
+    int id = 0;
+    for (const Case &c : cases) {
+        insert.bindInteger(1, ++id);
+        insert.bindDateTime(2, c.moment);
+        insert.execute();
+    }
+    Recordset rs = db->connection().query("SELECT CAST(at AS varchar(30)) FROM t ORDER BY id", Dialect::Native);
+    for (const Case &c : cases) {
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.text(1).value, QLatin1String(c.stored));
+        EXPECT_EQ(c.moment.format("%Y-%m-%d %H:%M:%S"), QLatin1String(c.stored));
     }
     EXPECT_FALSE(rs.next());
 }
