@@ -54,11 +54,40 @@ QString RangeMisfit(const QVariant &value)
     return WholeNumberMisfit(value, std::numeric_limits<Whole>::min(), std::numeric_limits<Whole>::max());
 }
 
+// The values the ERP hands out most, decided without converting them: a text no longer than its
+// column in UTF-16 units, an int within a whole-number column's range, a finite double, a valid
+// date. False means "look closer", not "does not fit".
+bool PlainlyFits(const dbschema::Column &column, const QVariant &value)
+{
+    const void *data = value.constData();
+    switch (column.kind) {
+    case Kind::Text:
+    case Kind::FixedText:
+    case Kind::TimeOfDay:
+        return value.typeId() == QMetaType::QString
+               && static_cast<const QString *>(data)->size() <= (column.kind == Kind::TimeOfDay ? 8 : column.width);
+    case Kind::Flag:
+    case Kind::SmallInt: {
+        if (value.typeId() != QMetaType::Int)
+            return false;
+        const int number = *static_cast<const int *>(data);
+        return number >= std::numeric_limits<qint16>::min() && number <= std::numeric_limits<qint16>::max();
+    }
+    case Kind::Integer: return value.typeId() == QMetaType::Int;
+    case Kind::Double: return value.typeId() == QMetaType::Double && std::isfinite(*static_cast<const double *>(data));
+    case Kind::DateTime:
+    case Kind::Date:
+        return value.metaType() == QMetaType::fromType<core::OleDateTime>()
+               && static_cast<const core::OleDateTime *>(data)->isValid();
+    }
+    return false;
+}
+
 } // namespace
 
 QString Misfit(const dbschema::Column &column, const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
+    if (PlainlyFits(column, value) || !value.isValid() || value.isNull())
         return {};
     switch (column.kind) {
     case Kind::Text:

@@ -33,9 +33,14 @@ void CopyDatabase::bind(odbc::Statement &statement, const QVariantList &values)
         throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places")
                                 .arg(values.size())
                                 .arg(statement.parameterCount()));
+    bindFrom(statement, 1, values);
+}
+
+void CopyDatabase::bindFrom(odbc::Statement &statement, int first, const QVariantList &values)
+{
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values[i];
-        const int position = i + 1;
+        const int position = first + i;
         if (value.isNull() || !value.isValid()) {
             statement.bindNull(position);
             continue;
@@ -45,7 +50,7 @@ void CopyDatabase::bind(odbc::Statement &statement, const QVariantList &values)
             continue;
         }
         switch (value.typeId()) {
-        case QMetaType::Int:
+        case QMetaType::Int: statement.bindInteger(position, *static_cast<const int *>(value.constData())); break;
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UInt:
@@ -76,6 +81,22 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
 qint64 CopyDatabase::execute(odbc::Statement &statement, const QVariantList &values)
 {
     bind(statement, values);
+    return statement.execute();
+}
+
+qint64 CopyDatabase::execute(odbc::Statement &statement, std::span<const QVariantList> rows)
+{
+    qsizetype count = 0;
+    for (const QVariantList &values : rows)
+        count += values.size();
+    if (statement.parameterCount() != count)
+        throw odbc::DbError(
+            QStringLiteral("%1 values for a statement with %2 places").arg(count).arg(statement.parameterCount()));
+    int first = 1;
+    for (const QVariantList &values : rows) {
+        bindFrom(statement, first, values);
+        first += int(values.size());
+    }
     return statement.execute();
 }
 
@@ -114,15 +135,15 @@ WriteBatch::~WriteBatch()
     }
 }
 
-void WriteBatch::nextRow()
+void WriteBatch::nextRows(int count)
 {
-    if (m_inGroup == m_rows) {
+    if (m_inGroup > 0 && m_inGroup + count > m_rows) {
         m_db.connection().commit();
         m_inGroup = 0;
     }
     if (m_inGroup == 0)
         m_db.connection().beginTransaction();
-    ++m_inGroup;
+    m_inGroup += count;
 }
 
 void WriteBatch::finish()

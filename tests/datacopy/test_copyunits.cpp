@@ -191,6 +191,7 @@ TEST(ColumnFitTest, ValuesThatDoNotFitTheirColumn)
         {flag, 32767, true},
         {flag, 32768, false},
         {flag, -32769, false},
+        {flag, -32768, true},
         {whole, qint64(2147483647), true},
         {whole, qint64(2147483648LL), false},
         {whole, qint64(-2147483649LL), false},
@@ -203,6 +204,7 @@ TEST(ColumnFitTest, ValuesThatDoNotFitTheirColumn)
         {moment, QVariant::fromValue(core::OleDateTime::fromParts(2024, 3, 5, 8, 30)), true},
         {moment, QDateTime(QDate(2024, 3, 5), QTime(8, 30)), true},
         {moment, QVariant::fromValue(core::OleDateTime::invalid()), false},
+        {moment, QVariant(QMetaType::fromType<core::OleDateTime>()), true}, // a date the ERP left empty
         {day, QStringLiteral("2024-03-05"), false},
     };
     for (const Case &c : cases)
