@@ -170,6 +170,9 @@ private:
     QString SendWithKey(const char *functionLiteral, const QString &key);
     QString SendCompanyOnly(const char *functionLiteral);
     QString SendPlanLines(const char *functionLiteral, const records::PlannedActivityRec &plan);
+    // The text output of an order reader, whatever the call returned.
+    using OrderReader = QString (CErpCommand::*)(records::ServiceOrderRec, QString &);
+    QString OutputOf(OrderReader reader, records::ServiceOrderRec order);
     QString SendOrderReader(const char *functionLiteral, const records::ServiceOrderRec &order, int blanks,
                             QString &out);
     QString SendActivityReschedule(const char *functionLiteral, const records::ActivityRec &activity,

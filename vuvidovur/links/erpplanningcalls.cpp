@@ -237,32 +237,31 @@ QString CErpCommand::GetAllEngineerDetails(ServiceOrderRec order, QString &engin
     return SendOrderReader(".get.all.engineer.details(", order, kEngineerListBlanks, engineers);
 }
 
+QString CErpCommand::OutputOf(OrderReader reader, ServiceOrderRec order)
+{
+    QString out;
+    (this->*reader)(std::move(order), out);
+    return out;
+}
+
 QString CErpCommand::GetFullOrderDetails(ServiceOrderRec order)
 {
-    QString orderData;
-    GetFullOrderDetails(std::move(order), orderData);
-    return orderData;
+    return OutputOf(&CErpCommand::GetFullOrderDetails, std::move(order));
 }
 
 QString CErpCommand::GetAllActivitiesDetails(ServiceOrderRec order)
 {
-    QString activities;
-    GetAllActivitiesDetails(std::move(order), activities);
-    return activities;
+    return OutputOf(&CErpCommand::GetAllActivitiesDetails, std::move(order));
 }
 
 QString CErpCommand::GetAllAssignmentsDetails(ServiceOrderRec order)
 {
-    QString assignments;
-    GetAllAssignmentsDetails(std::move(order), assignments);
-    return assignments;
+    return OutputOf(&CErpCommand::GetAllAssignmentsDetails, std::move(order));
 }
 
 QString CErpCommand::GetAllEngineerDetails(ServiceOrderRec order)
 {
-    QString engineers;
-    GetAllEngineerDetails(std::move(order), engineers);
-    return engineers;
+    return OutputOf(&CErpCommand::GetAllEngineerDetails, std::move(order));
 }
 
 // --- Readers of ERP parameters ---
