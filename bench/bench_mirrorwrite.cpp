@@ -181,7 +181,7 @@ std::string insertSql(const Table &table)
 }
 
 // A fresh planning file with empty tables.
-std::string freshPlanningFile(QTemporaryDir &folder, int round)
+std::string freshPlanningFile(const QTemporaryDir &folder, int round)
 {
     const std::string path = folder.filePath(QStringLiteral("mirror%1.db").arg(round)).toStdString();
     sqlite3 *db = nullptr;
@@ -194,6 +194,23 @@ std::string freshPlanningFile(QTemporaryDir &folder, int round)
     sqlite3_close(db);
     return path;
 }
+
+// A fresh planning file for each round of a benchmark, made while the timing is paused.
+class FreshPlanningFiles
+{
+public:
+    std::string next(benchmark::State &state)
+    {
+        state.PauseTiming();
+        std::string path = freshPlanningFile(m_folder, ++m_round);
+        state.ResumeTiming();
+        return path;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    int m_round = 0;
+};
 
 // The subject: every row through the table's prepared statement, in one transaction.
 void writeThroughStatements(odbc::Connection &connection)
@@ -225,12 +242,9 @@ void writeThroughStatements(odbc::Connection &connection)
 
 void BM_SqliteBareInsertLoop(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    int round = 0;
+    FreshPlanningFiles files;
     for (auto _ : state) {
-        state.PauseTiming();
-        const std::string path = freshPlanningFile(folder, ++round);
-        state.ResumeTiming();
+        const std::string path = files.next(state);
         sqlite3 *db = nullptr;
         bench::sqliteCheck(sqlite3_open(path.c_str(), &db), db);
         bench::sqliteCheck(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
@@ -275,12 +289,9 @@ void BM_SqliteBareInsertLoop(benchmark::State &state)
 
 void BM_SqlitePreparedStatements(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    int round = 0;
+    FreshPlanningFiles files;
     for (auto _ : state) {
-        state.PauseTiming();
-        const std::string path = freshPlanningFile(folder, ++round);
-        state.ResumeTiming();
+        const std::string path = files.next(state);
         odbc::Connection connection = odbc::Connection::openConnectionString(
             QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(odbc::braceQuoted(QString::fromStdString(path))));
         writeThroughStatements(connection);
