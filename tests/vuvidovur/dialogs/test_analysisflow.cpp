@@ -197,17 +197,5 @@ TEST_F(AnalysisFlowTest, OvertimeAndProgressFromTheExecutedTimes)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir folder;
-    g_folder = &folder;
-    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    remote::loadOrCreateKey(remote::defaultKeyFile());
-    if (!MakeStore()) {
-        fprintf(stderr, "no ERP store\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    clientprocesses::killAll(kClient);
-    return result;
+    return clientprocesses::RunClientTests(argc, argv, kClient, g_folder, MakeStore, "no ERP store");
 }

@@ -1,13 +1,17 @@
 #include "clientprocesses.h"
 
 #include "platform/remote/classregistry.h"
+#include "platform/remote/keyfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <cstdio>
 
 namespace clientprocesses {
 
@@ -47,6 +51,24 @@ void killAll(const QString &program)
 {
     for (const pid_t pid : running(program))
         ::kill(pid, SIGKILL);
+}
+
+int RunClientTests(int argc, char **argv, const QString &program, QTemporaryDir *&folder,
+                   const std::function<bool()> &prepare, const char *whyNot)
+{
+    QTemporaryDir config;
+    folder = &config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    remote::loadOrCreateKey(remote::defaultKeyFile());
+    if (!prepare()) {
+        std::fprintf(stderr, "%s\n", whyNot);
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    killAll(program);
+    return result;
 }
 
 } // namespace clientprocesses

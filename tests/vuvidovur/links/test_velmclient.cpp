@@ -244,18 +244,6 @@ TEST_F(VelmClientTest, TheClientAcceptsAndSavesItsConfigurationFile)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir folder;
-    g_folder = &folder;
-    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    // The shared key of this user's programs, as installing them leaves it.
-    remote::loadOrCreateKey(remote::defaultKeyFile());
-    if (!makeDemoStore() || !readFirstOrder()) {
-        fprintf(stderr, "no demo ERP store\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    clientprocesses::killAll(kClient);
-    return result;
+    return clientprocesses::RunClientTests(
+        argc, argv, kClient, g_folder, [] { return makeDemoStore() && readFirstOrder(); }, "no demo ERP store");
 }
