@@ -59,11 +59,8 @@ protected:
         chart->SetHeaderColumnWidth(1, 200);
         for (qint16 column = 2; column <= 5; ++column)
             chart->SetHeaderColumnVisible(column, false);
-        for (int i = 0; i < 3; ++i) {
-            chart->SetRowCount(qint16(chart->RowCount() + 1));
-            chart->SetRow(chart->LastRow(), QStringLiteral("Engineer %1").arg(i), 0, QStringLiteral("E%1").arg(i), {},
-                          {}, {}, 20, 0xFFFFFF, 0, {}, 90, false, false);
-        }
+        for (int i = 0; i < 3; ++i)
+            appendRow(QStringLiteral("Engineer %1").arg(i), QStringLiteral("E%1").arg(i));
         chart->SetStyleCount(3);
         chart->SetBarStyle(2, {}, 60, 20, kRed, 0, 0, 5, 14, {}, false, 0, {}, 90, false, false, 0, 0, kRed, 60, 20, 0,
                            0, kRed, 60, 20);
@@ -71,6 +68,22 @@ protected:
         chart->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(chart.get()));
         record();
+    }
+
+    // A white row of height 20 below the others.
+    void appendRow(const QString &caption, const QString &key = {})
+    {
+        chart->SetRowCount(qint16(chart->RowCount() + 1));
+        chart->SetRow(chart->LastRow(), caption, 0, key, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90, false, false);
+    }
+
+    // Rows "Extra 0" to "Extra <count - 1>" below the others, drawn once.
+    void appendExtraRows(int count)
+    {
+        chart->SetRedraw(false);
+        for (int i = 0; i < count; ++i)
+            appendRow(QStringLiteral("Extra %1").arg(i));
+        chart->SetRedraw(true);
     }
 
     qint16 addBar(int row, GanttTime start, GanttTime finish, const QString &key = {})

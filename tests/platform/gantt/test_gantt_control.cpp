@@ -203,13 +203,7 @@ TEST_F(GanttTimescaleSettings, ScrollBarStepsByTicksAndPagesAndReportsTheKind)
 
 TEST_F(GanttTimescaleSettings, RowsScrollWithTheWheelAndTheKeyboard)
 {
-    chart->SetRedraw(false);
-    for (int i = 0; i < 40; ++i) {
-        chart->SetRowCount(qint16(chart->RowCount() + 1));
-        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90,
-                      false, false);
-    }
-    chart->SetRedraw(true);
+    appendExtraRows(40);
     QWheelEvent down(QPointF(600, 100), QPointF(600, 100), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(chart.get(), &down);
@@ -229,13 +223,7 @@ using GanttMouse = ChartTest;
 
 TEST_F(GanttMouse, HoldingAMovedBarAtTheBottomEdgeScrollsToLaterRows)
 {
-    chart->SetRedraw(false);
-    for (int i = 0; i < 40; ++i) {
-        chart->SetRowCount(qint16(chart->RowCount() + 1));
-        chart->SetRow(chart->LastRow(), QStringLiteral("Extra %1").arg(i), 0, {}, {}, {}, {}, 20, 0xFFFFFF, 0, {}, 90,
-                      false, false);
-    }
-    chart->SetRedraw(true);
+    appendExtraRows(40);
     const qint16 bar = addBar(0, at(2, 2), at(2, 4));
     const int lastShown = chart->layout().lastVisibleRow();
     const QPoint from = pointOf(at(2, 3), 0);
