@@ -25,7 +25,8 @@ QVariant DateValue(const erp::ErpDate &date)
     return ole.isNull() ? QVariant(QMetaType::fromType<core::OleDateTime>()) : QVariant::fromValue(ole);
 }
 
-QVariant Converted(const FieldMap &field, const QVariant &value, bool oracle)
+// Takes the getter's value by value: most are returned as they are, moved, not copied.
+QVariant Converted(const FieldMap &field, QVariant value, bool oracle)
 {
     switch (field.conversion) {
     case Conversion::AsReturned: return value;
