@@ -1,28 +1,23 @@
 #include "erp/row.h"
 
 namespace erp {
-namespace {
 
-QVariant emptyValue(ColumnType type)
+const QVariant &Row::emptyValue(ColumnType type)
 {
+    static const QVariant text{QString()}, integer{0}, real{0.0}, moment{qint64(0)}, none;
     switch (type) {
     case ColumnType::Text:
-    case ColumnType::Day: return QString();
+    case ColumnType::Day: return text;
     case ColumnType::Int:
-    case ColumnType::Flag: return 0;
-    case ColumnType::Real: return 0.0;
-    case ColumnType::Moment: return qint64(0);
+    case ColumnType::Flag: return integer;
+    case ColumnType::Real: return real;
+    case ColumnType::Moment: return moment;
     }
-    return {};
+    return none;
 }
 
-} // namespace
-
-Row::Row(const TableDef &table) : m_table(&table)
+Row::Row(const TableDef &table) : m_table(&table), m_values(table.columns().size())
 {
-    m_values.reserve(table.columns().size());
-    for (const ColumnDef &c : table.columns())
-        m_values.push_back(emptyValue(c.type));
 }
 
 Row::Row(const TableDef &table, std::vector<QVariant> values) : m_table(&table), m_values(std::move(values))
@@ -32,19 +27,19 @@ Row::Row(const TableDef &table, std::vector<QVariant> values) : m_table(&table),
 
 QString Row::text(const QString &column) const
 {
-    return m_values[m_table->require(column)].toString();
+    return at(m_table->require(column)).toString();
 }
 int Row::integer(const QString &column) const
 {
-    return m_values[m_table->require(column)].toInt();
+    return at(m_table->require(column)).toInt();
 }
 double Row::real(const QString &column) const
 {
-    return m_values[m_table->require(column)].toDouble();
+    return at(m_table->require(column)).toDouble();
 }
 qint64 Row::moment(const QString &column) const
 {
-    return m_values[m_table->require(column)].toLongLong();
+    return at(m_table->require(column)).toLongLong();
 }
 
 Row &Row::set(const QString &column, const QVariant &value)
@@ -57,7 +52,7 @@ QVariantList Row::keyValues() const
 {
     QVariantList keys;
     for (const QString &k : m_table->key())
-        keys << m_values[m_table->require(k)];
+        keys << at(m_table->require(k));
     return keys;
 }
 

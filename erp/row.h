@@ -10,7 +10,9 @@ namespace erp {
 
 // One row of a store table, its values by column position. Texts are QString, Int and
 // Flag columns int, Real double, Moment qint64 seconds since 1970 (0 = none), Day a
-// "YYYY-MM-DD" text. A new row holds empty texts and zeros.
+// "YYYY-MM-DD" text. A new row holds empty texts and zeros: a column not set yet keeps no
+// value of its own (rows are made by the hundred thousand, and most columns are set anyway)
+// and reads as its type's empty value.
 class Row
 {
 public:
@@ -41,13 +43,19 @@ public:
         return *this;
     }
 
-    const QVariant &at(int index) const { return m_values[index]; }
+    const QVariant &at(int index) const
+    {
+        const QVariant &value = m_values[size_t(index)];
+        return value.isValid() ? value : emptyValue(m_table->columns()[size_t(index)].type);
+    }
     void setAt(int index, const QVariant &value) { m_values[index] = value; }
 
     // The values of the key columns, in key order.
     QVariantList keyValues() const;
 
 private:
+    static const QVariant &emptyValue(ColumnType type);
+
     const TableDef *m_table;
     std::vector<QVariant> m_values;
 };
