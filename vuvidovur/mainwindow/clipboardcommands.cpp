@@ -338,5 +338,5 @@ void ClipboardCommands::ShowOrderActivities(const QString &orno, bool searchQueu
         return;
     }
     m_frame.m_strActivityViewOrder = order.orno;
-    m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+    m_frame.OnViewCommand(CMainFrame::ActivitiesByOrder);
 }

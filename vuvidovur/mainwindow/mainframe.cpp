@@ -293,15 +293,7 @@ void CMainFrame::CreateMenusAndToolbar()
         action->setCheckable(true);
         action->setData(kViewCommands[type].id);
         viewGroup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, type] {
-            BusyScope busy(m_bBusy);
-            if (type == ActivitiesByOrder && !ChooseActivityViewOrder()) {
-                m_viewActions[m_nViewType]->setChecked(true);
-                ShowAppMessageId(kOrderNotFoundText, appmessage::Information);
-                return;
-            }
-            LoadView(type);
-        });
+        connect(action, &QAction::triggered, this, [this, type] { OnViewCommand(type); });
         m_viewActions[type] = action;
     }
     view->addSeparator();
@@ -345,6 +337,11 @@ void CMainFrame::CreateMenusAndToolbar()
     latest->setShortcut(Qt::Key_F8);
     latest->setObjectName(QStringLiteral("latestDataAction"));
     connect(view, &QMenu::aboutToShow, this, [this, latest, calendar, flashing] {
+        // Activities by Order opens on the selected bar or queue row of an engineer view.
+        const bool engineerView = m_nViewType == OrdersByEngineer || m_nViewType == ActivitiesByEngineer;
+        m_viewActions[ActivitiesByOrder]->setEnabled(engineerView
+                                                     && m_planningCommands->Sessions().ActiveViewHasSelection());
+        m_viewActions[m_nViewType]->setChecked(true);
         latest->setEnabled(m_nViewType != PlansByConfiguration && m_nViewType != PlansByObjects);
         calendar->setEnabled(HasQueue(m_nViewType));
         flashing->setChecked(m_document.m_settings.flyn != 0);
@@ -524,6 +521,17 @@ void CMainFrame::LoadView(int viewType)
     StartRefreshTimer();
     StartFlashTimer();
     QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OnViewCommand(int viewType)
+{
+    BusyScope busy(m_bBusy);
+    if (viewType == ActivitiesByOrder && !ChooseActivityViewOrder()) {
+        m_viewActions[m_nViewType]->setChecked(true);
+        ShowAppMessageId(kOrderNotFoundText, appmessage::Information);
+        return;
+    }
+    LoadView(viewType);
 }
 
 void CMainFrame::ScopeActivitiesByOrder(int viewType)

@@ -80,6 +80,10 @@ public:
     void ApplyUserSettings();
     // Loads the document's data of the view type and shows it: chart, bars and the queue.
     void LoadView(int viewType);
+    // A View command: loads the view type. Activities by Order first needs an order (see
+    // ChooseActivityViewOrder) and, without one, says so and keeps the view. The queue's row menu
+    // and Find open Activities by Order through here, whatever the View menu offers.
+    void OnViewCommand(int viewType);
     void SetTimescale(int code);
     // Reload All Data (F5).
     void OnReloadAllData();

@@ -144,5 +144,5 @@ void CQueueContextMenu::OnDetails()
 void CQueueContextMenu::OnActivitiesByOrder()
 {
     if (m_frame.ChooseQueueRowOrder())
-        m_frame.ViewAction(CMainFrame::ActivitiesByOrder).trigger();
+        m_frame.OnViewCommand(CMainFrame::ActivitiesByOrder);
 }

@@ -71,6 +71,9 @@ public:
     void OnRowSession(int command);
     void OnViewActivitiesByObjects();
 
+    // The menu bar's test of the selection: a bar or a row selected in the active view.
+    bool ActiveViewHasSelection() const;
+
 private:
     enum class DetailsRun { DoubleClick, Command };
     struct QueueRowKey
@@ -84,8 +87,6 @@ private:
     std::optional<QueueRowKey> SelectedQueueRow() const;
     // The selected bar; nothing when none is selected.
     std::optional<qint16> SelectedBar() const;
-    // The Start commands' test of the selection: a bar or a row selected in the active view.
-    bool ActiveViewHasSelection() const;
     // The order number of the selection, by view type; empty when nothing is selected.
     QString SelectedOrderNumber();
 

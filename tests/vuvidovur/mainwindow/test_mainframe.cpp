@@ -9,6 +9,7 @@
 #include "vuvidovur/dialogs/sheetmain.h"
 #include "vuvidovur/mainwindow/availabilitybar.h"
 #include "vuvidovur/mainwindow/chartmenus.h"
+#include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/mainframe.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
@@ -1177,6 +1180,98 @@ TEST_P(MainFrameTest, ActivitiesByOrderTakesTheOrderOfTheActiveViewsSelectionAnd
     frame->ViewAction(CMainFrame::ActivitiesByOrder).trigger();
     EXPECT_EQ(told, "Service Order was not found.");
     EXPECT_EQ(frame->m_nViewType, CMainFrame::OrdersByEngineer);
+}
+
+TEST_P(MainFrameTest, TheViewMenuOffersActivitiesByOrderOnlyOnTheSelectionOfAnEngineerView)
+{
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    enum class Selected { Nothing, Bar, QueueRow, BarWithTheQueueActive };
+    struct Case
+    {
+        int viewType;
+        Selected selected;
+        bool offered;
+    };
+    const Case cases[] = {
+        {CMainFrame::OrdersByEngineer, Selected::Bar, true},
+        {CMainFrame::OrdersByEngineer, Selected::QueueRow, true},
+        {CMainFrame::OrdersByEngineer, Selected::Nothing, false},
+        {CMainFrame::OrdersByEngineer, Selected::BarWithTheQueueActive, false},
+        {CMainFrame::ActivitiesByEngineer, Selected::Bar, true},
+        {CMainFrame::ActivitiesByEngineer, Selected::QueueRow, true},
+        {CMainFrame::ActivitiesByEngineer, Selected::Nothing, false},
+        {CMainFrame::ActivitiesByEngineer, Selected::BarWithTheQueueActive, false},
+        {CMainFrame::OrdersByConfiguration, Selected::Bar, false},
+        {CMainFrame::ActivitiesByObjects, Selected::Bar, false},
+        {CMainFrame::PlansByObjects, Selected::Bar, false},
+        {CMainFrame::ActivitiesByOrder, Selected::Bar, false},
+        {CMainFrame::ActivitiesByOrder, Selected::QueueRow, false},
+    };
+    QMenu *viewMenu = nullptr;
+    for (QAction *entry : frame->menuBar()->actions())
+        if (entry->text() == "&View")
+            viewMenu = entry->menu();
+    ASSERT_NE(viewMenu, nullptr);
+    QAction &activitiesByOrder = frame->ViewAction(CMainFrame::ActivitiesByOrder);
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    CListCtrlView &queue = frame->ListView();
+    document->m_settings.cfse = "CFG1";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "view type " << c.viewType << ", selected " << int(c.selected));
+        frame->m_strActivityViewOrder = c.viewType == CMainFrame::ActivitiesByOrder ? "O2" : "";
+        frame->OnViewCommand(c.viewType);
+        ASSERT_EQ(frame->m_nViewType, c.viewType);
+        view.ResetSelection();
+        queue.List().clearSelection();
+        if (c.selected == Selected::Bar || c.selected == Selected::BarWithTheQueueActive) {
+            ASSERT_GT(view.Gantt().BarCount(), 0);
+            emit view.Gantt().BarClicked(0);
+        }
+        if (c.selected == Selected::QueueRow)
+            queue.List().selectRow(0);
+        if (c.selected == Selected::QueueRow || c.selected == Selected::BarWithTheQueueActive)
+            queue.List().setFocus();
+        else
+            view.Gantt().setFocus();
+        QApplication::processEvents();
+
+        emit viewMenu->aboutToShow();
+        EXPECT_EQ(activitiesByOrder.isEnabled(), c.offered);
+        EXPECT_EQ(activitiesByOrder.isChecked(), c.viewType == CMainFrame::ActivitiesByOrder);
+        EXPECT_TRUE(frame->ViewAction(c.viewType).isChecked());
+    }
+
+    // A greyed entry keeps neither the queue's row menu nor Find from opening the view.
+    struct Opener
+    {
+        const char *orno;
+        std::function<void()> open;
+    };
+    const Opener openers[] = {
+        {"O4",
+         [&] {
+             queue.List().selectRow(QueueRowOf(queue, "O4"));
+             QMenu rowMenu;
+             frame->QueueMenu().Fill(rowMenu);
+             const_cast<QAction *>(MenuItem(rowMenu, "Activities by &Order\tCTRL+O"))->trigger();
+         }},
+        {"O2", [&] { frame->Clipboard().ShowOrderActivities("O2", false); }},
+    };
+    for (const Opener &opener : openers) {
+        SCOPED_TRACE(opener.orno);
+        frame->OnViewCommand(CMainFrame::OrdersByEngineer);
+        view.ResetSelection();
+        queue.List().clearSelection();
+        view.Gantt().setFocus();
+        QApplication::processEvents();
+        emit viewMenu->aboutToShow();
+        ASSERT_FALSE(activitiesByOrder.isEnabled());
+        opener.open();
+        EXPECT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByOrder);
+        EXPECT_EQ(frame->m_strActivityViewOrder, opener.orno);
+    }
+    EXPECT_EQ(frame->m_bBusy, 0);
 }
 
 TEST_P(MainFrameTest, ALongConfigurationListWithNothingChosenOpensAtItsCombo)
