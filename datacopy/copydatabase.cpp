@@ -33,14 +33,9 @@ void CopyDatabase::bind(odbc::Statement &statement, const QVariantList &values)
         throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places")
                                 .arg(values.size())
                                 .arg(statement.parameterCount()));
-    bindFrom(statement, 1, values);
-}
-
-void CopyDatabase::bindFrom(odbc::Statement &statement, int first, const QVariantList &values)
-{
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values[i];
-        const int position = first + i;
+        const int position = i + 1;
         if (value.isNull() || !value.isValid()) {
             statement.bindNull(position);
             continue;
@@ -84,22 +79,6 @@ qint64 CopyDatabase::execute(odbc::Statement &statement, const QVariantList &val
     return statement.execute();
 }
 
-qint64 CopyDatabase::execute(odbc::Statement &statement, std::span<const QVariantList> rows)
-{
-    qsizetype count = 0;
-    for (const QVariantList &values : rows)
-        count += values.size();
-    if (statement.parameterCount() != count)
-        throw odbc::DbError(
-            QStringLiteral("%1 values for a statement with %2 places").arg(count).arg(statement.parameterCount()));
-    int first = 1;
-    for (const QVariantList &values : rows) {
-        bindFrom(statement, first, values);
-        first += int(values.size());
-    }
-    return statement.execute();
-}
-
 qint64 CopyDatabase::execute(const QString &sql, const QVariantList &values)
 {
     return bound(sql, values).execute();
@@ -135,15 +114,15 @@ WriteBatch::~WriteBatch()
     }
 }
 
-void WriteBatch::nextRows(int count)
+void WriteBatch::nextRow()
 {
-    if (m_inGroup > 0 && m_inGroup + count > m_rows) {
+    if (m_inGroup == m_rows) {
         m_db.connection().commit();
         m_inGroup = 0;
     }
     if (m_inGroup == 0)
         m_db.connection().beginTransaction();
-    m_inGroup += count;
+    ++m_inGroup;
 }
 
 void WriteBatch::finish()

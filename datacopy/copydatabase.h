@@ -9,7 +9,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <span>
 
 namespace datacopy {
 
@@ -32,8 +31,6 @@ public:
     odbc::Statement &prepared(const QString &sql);
     // Binds the values as the text-taking calls do and runs the statement.
     static qint64 execute(odbc::Statement &statement, const QVariantList &values);
-    // The same for a statement that writes several rows: each row's values follow the last's.
-    static qint64 execute(odbc::Statement &statement, std::span<const QVariantList> rows);
     // Runs a query; read the recordset to its end (or drop it) before the same text runs again.
     odbc::Recordset query(const QString &sql, const QVariantList &values = {});
     // Whether a query gives at least one row.
@@ -44,8 +41,6 @@ public:
 private:
     odbc::Statement &bound(const QString &sql, const QVariantList &values);
     static void bind(odbc::Statement &statement, const QVariantList &values);
-    // Binds the values to the places from `first` on.
-    static void bindFrom(odbc::Statement &statement, int first, const QVariantList &values);
 
     odbc::Connection m_connection;
     QHash<QString, std::shared_ptr<odbc::Statement>> m_statements;
@@ -63,9 +58,7 @@ public:
     WriteBatch &operator=(const WriteBatch &) = delete;
 
     // Call before each row's statements.
-    void nextRow() { nextRows(1); }
-    // Call before a statement that writes `count` rows at once; a group never splits them.
-    void nextRows(int count);
+    void nextRow();
     // Commits the open group.
     void finish();
 

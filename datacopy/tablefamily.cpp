@@ -50,15 +50,6 @@ struct RowWrites
     // deleting the key's row and inserting the new one leaves, in one statement.
     QString replace;
     RowFit fit;
-
-    // The replace of `count` rows in one statement, taken in order (a later row with the key of
-    // an earlier one replaces it).
-    QString replaceRows(int count) const;
-
-private:
-    QString m_insertHead; // up to VALUES
-    QString m_rowPlaces; // one row's "(?, ..., 0)"
-    QString m_onConflict;
 };
 
 RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyColumns) : fit(table, columns)
@@ -74,20 +65,13 @@ RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyCo
         replaced << column + QStringLiteral(" = excluded.") + column;
     }
     const QStringList places(columns.size(), QStringLiteral("?"));
-    m_insertHead =
-        QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
-    m_rowPlaces = QStringLiteral("(%1, 0)").arg(places.join(QStringLiteral(", ")));
-    m_onConflict = QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
-                       .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
-    insert = m_insertHead + m_rowPlaces;
+    insert = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES (%3, 0)")
+                 .arg(table, columns.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
     update = QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
                  .arg(table, sets.join(QStringLiteral(", ")), keyConditions.join(QStringLiteral(" AND ")));
-    replace = replaceRows(1);
-}
-
-QString RowWrites::replaceRows(int count) const
-{
-    return m_insertHead + QStringList(count, m_rowPlaces).join(QStringLiteral(", ")) + m_onConflict;
+    replace = insert
+              + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
+                    .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
 }
 
 class FamilyCopy
@@ -323,22 +307,13 @@ void FamilyCopy::Full()
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
-        // On SQLite one statement writes several rows, which spares the engine most of its work
-        // per statement. PostgreSQL refuses a statement that meets one key twice, where one
-        // statement per row keeps the last row of the key: it writes row by row.
-        const std::size_t rowsPerStatement = m_ctx.db().engine() == odbc::Engine::SQLite ? kRowsPerStatement : 1;
-        odbc::Statement &replaceOne = m_ctx.db().prepared(m_whole.replace);
-        odbc::Statement &replaceSeveral = m_ctx.db().prepared(m_whole.replaceRows(int(rowsPerStatement)));
+        odbc::Statement &replace = m_ctx.db().prepared(m_whole.replace);
         WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
-        for (std::size_t at = 0; at < rows.size();) {
-            const std::size_t count = rows.size() - at >= rowsPerStatement ? rowsPerStatement : 1;
-            batch.nextRows(int(count));
-            CopyDatabase::execute(count == 1 ? replaceOne : replaceSeveral,
-                                  std::span<const QVariantList>(rows).subspan(at, count));
-            for (std::size_t written = at; written < at + count; ++written)
-                rows[written] = QVariantList(); // the memory of a large table goes back as it is written
-            at += count;
-            m_ctx.inserted += qint32(count);
+        for (QVariantList &values : rows) {
+            batch.nextRow();
+            CopyDatabase::execute(replace, values);
+            values = QVariantList(); // the memory of a large table goes back as it is written
+            ++m_ctx.inserted;
         }
         batch.finish();
         m_ctx.db().execute(QStringLiteral("DELETE FROM %1 WHERE upd_flag = 1").arg(m_spec.code));

@@ -84,10 +84,8 @@ struct FamilySpec
     bool statusFiltered() const { return !statusGetter.isEmpty(); }
 };
 
-// Rows a full copy writes per transaction, and per statement where the engine takes several.
+// Rows a full copy writes per transaction.
 inline constexpr int kRowsPerTransaction = 5000;
-inline constexpr std::size_t kRowsPerStatement = 25;
-static_assert(kRowsPerTransaction % kRowsPerStatement == 0, "a transaction ends with a whole statement");
 
 // The table-family specs of the mirror tables copied row by row.
 const FamilySpec *FamilyOf(const QString &tableCode);
