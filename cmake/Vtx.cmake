@@ -14,13 +14,34 @@ function(vtx_add_library name)
     vtx_set_warnings(${name})
 endfunction()
 
-# vtx_add_program(name SOURCES ... [DEPENDS ...]) - an executable of the system.
-function(vtx_add_program name)
+# Every program of the system lies in one folder, in the build as in an installation, so that
+# each finds the others (and the files they ship) beside itself.
+include(GNUInstallDirs)
+set(VTX_PROGRAM_DIR ${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_BINDIR})
+
+function(vtx_add_executable name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
     vtx_set_warnings(${name})
+endfunction()
+
+# vtx_add_program(name SOURCES ... [DEPENDS ...] [DEVELOPER_TOOL]) - a program of the system, built
+# into the program folder and installed into bin; a developer tool is built there too, not installed.
+function(vtx_add_program name)
+    cmake_parse_arguments(ARG "DEVELOPER_TOOL" "" "SOURCES;DEPENDS" ${ARGN})
+    vtx_add_executable(${name} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VTX_PROGRAM_DIR})
+    if(NOT ARG_DEVELOPER_TOOL)
+        install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
+endfunction()
+
+# vtx_add_test_program(name SOURCES ... [DEPENDS ...]) - a helper program of the tests, built in
+# its own folder of the build.
+function(vtx_add_test_program name)
+    vtx_add_executable(${name} ${ARGN})
 endfunction()
 
 # vtx_add_test(name SOURCES ... [DEPENDS ...] [ENVIRONMENT ...])
@@ -34,7 +55,7 @@ function(vtx_add_test name)
     vtx_set_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Amsterdam;VTX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VTX_BINARY_DIR=${PROJECT_BINARY_DIR};${ARG_ENVIRONMENT}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Amsterdam;VTX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VTX_BINARY_DIR=${PROJECT_BINARY_DIR};VTX_PROGRAM_DIR=${VTX_PROGRAM_DIR};${ARG_ENVIRONMENT}"
         TIMEOUT 600)
 endfunction()
 

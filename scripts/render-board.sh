@@ -22,5 +22,6 @@ mkdir -p "$demo_dir"
 echo "Horizon=$(( ( $(date +%s) - $(date -d "$today" +%s) ) / 86400 + 30 ))" > "$demo_dir/VTX_CAL.INI"
 HOME=$home XDG_DATA_HOME=$home/share XDG_CONFIG_HOME=$home/config ODBCINI=$home/odbc.ini ODBCSYSINI=$home VTX_DEMO_TODAY=$today \
     VTX_DEMO_DATA_ONLY=1 "$root/scripts/run-demo.sh"
-"$build/vuvidovur/board/VuvidovurChartRender" --database "$demo_dir/planning.db" --today "$today" \
+"$root/scripts/build.sh" VuvidovurChartRender
+"$build/bin/VuvidovurChartRender" --database "$demo_dir/planning.db" --today "$today" \
     --out "$out"

@@ -19,13 +19,13 @@ demo_company=500
 [[ $demo_dir != *,* ]] || { echo "Dbmint's command line cannot name $demo_dir (it holds a comma)." >&2; exit 1; }
 mkdir -p "$demo_dir"
 rm -f "$database" "$database-wal" "$database-shm"
-"$build/dbcreate/Dbmint" "$demo_dir,,,$(basename "$database"),sqlite.sql,$dsn"
+"$build/bin/Dbmint" "$demo_dir,,,$(basename "$database"),sqlite.sql,$dsn"
 sqlite3 -bail "$database" "INSERT INTO tsparameters (comp, ldbp) VALUES ($demo_company, 0);"
 echo "Created the demo planning database $database for company $demo_company"
 
 # The stand-in ERP's store with its demo data: the same seed gives the same data.
 # VTX_DEMO_TODAY fixes the day the plans are made around (default: today).
-"$build/erp/erpdemo" --store "$erp_store" --seed 1 --orders 2000 --replace ${VTX_DEMO_TODAY:+--today "$VTX_DEMO_TODAY"}
+"$build/bin/erpdemo" --store "$erp_store" --seed 1 --orders 2000 --replace ${VTX_DEMO_TODAY:+--today "$VTX_DEMO_TODAY"}
 echo "Created the stand-in ERP store $erp_store"
 
 # Open the planning database through its data source and list its tables.
@@ -43,7 +43,7 @@ printf '[Components]\n1\\Name="cn=erp, o=velm"\n1\\Store=%s\nsize=1\n' "$erp_sto
 sqlite3 -bail "$database" "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), ('tssoc210', 127);"
 for table_id in $(seq 1 19); do
     status=0
-    echo "" | (cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/datacopy/VTXDbSync" \
+    echo "" | (cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/bin/VTXDbSync" \
         "DSN=$dsn;UID=demo;{}{}$table_id{}1{}$demo_dir/logs{}cn=erp, o=velm{}-1{}{}1{}by hand") || status=$?
     if [ "$status" -ne 0 ]; then
         echo "The full copy of table $table_id by VTXDbSync failed (exit status $status). Its reasons are in" \
@@ -103,7 +103,7 @@ printf '[Velm.Application]\nEndpoint=local:%s\n\n[Velm.Configuration]\nEndpoint=
 
 # The stand-in ERP's client program serves the board for as long as the board is open.
 velm_out=$demo_dir/logs/velmclient.out
-XDG_CONFIG_HOME="$demo_config" "$build/erp/VelmClient" --config "$erp_config" >"$velm_out" 2>&1 &
+XDG_CONFIG_HOME="$demo_config" "$build/bin/VelmClient" --config "$erp_config" >"$velm_out" 2>&1 &
 velm_pid=$!
 trap 'kill "$velm_pid" 2>/dev/null || true; wait "$velm_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -115,4 +115,4 @@ grep -q '^READY' "$velm_out" || { echo "The ERP client did not get ready." >&2; 
 echo "The ERP client (process $velm_pid) serves $erp_store"
 
 echo "Opening the planning board; closing it ends the demo."
-(cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/vuvidovur/mainwindow/Vuvidovur")
+(cd "$demo_dir" && XDG_CONFIG_HOME="$demo_config" "$build/bin/Vuvidovur")

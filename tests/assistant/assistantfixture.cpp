@@ -193,7 +193,7 @@ void AssistantProcessTest::mirrorIntoPlanningDatabase()
 void AssistantProcessTest::startEngine()
 {
     const QString endpoint = QStringLiteral("local:txa-test-%1").arg(QCoreApplication::applicationPid());
-    const QString program = qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/assistant/TXAEngine");
+    const QString program = vtxtest::ProgramPath(QStringLiteral("TXAEngine"));
     engine.setProgram(program);
     engine.setArguments({QStringLiteral("--erp-store"), erpStore->path(), QStringLiteral("--listen"), endpoint,
                          QStringLiteral("--idle-minutes"), QStringLiteral("0")});
@@ -238,7 +238,7 @@ WizardRun AssistantProcessTest::ask(assistant::ScheduleType type, const assistan
     environment.insert(QStringLiteral("TXAWIZARD_TEST_MODE"), QStringLiteral("1"));
     // As the board starts it: the switches in one argument, led by a blank.
     const vtxtest::ProgramRun run =
-        vtxtest::RunProgram(QStringLiteral("assistant/TXAWizard"),
+        vtxtest::RunProgram(QStringLiteral("TXAWizard"),
                             {QStringLiteral(" /SCHTYPE:") + assistant::scheduleTypeText(type)}, environment, 120000);
     WizardRun result{run.exitCode, run.standardOutput.trimmed(), run.standardError, {}};
 

@@ -1,5 +1,5 @@
-// The server and the real data-copy program as processes: the server starts VTXDbSync for
-// every table, each task polls running then completed, and the planning database then
+// The server and the real data-copy program as processes: the server starts the VTXDbSync
+// beside it for every table, each task polls running then completed, and the planning database then
 // equals the ERP store row for row; a changed copy brings the ERP's edits; a run killed
 // mid-copy fails its task and frees its table for the next copy.
 
@@ -8,6 +8,7 @@
 #include "erp/row.h"
 #include "syncserver/logonsettings.h"
 #include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
@@ -92,14 +93,14 @@ protected:
             registry.add({progId, endpoint, QString(), {}, QString()});
         remote::loadOrCreateKey(remote::defaultKeyFile());
 
-        const QString binary = qEnvironmentVariable("VTX_BINARY_DIR");
+        // The server runs the data copy that lies beside it, as an installation or the build has it.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VTX_DATACOPY_PROGRAM"), binary + QStringLiteral("/datacopy/VTXDbSync"));
+        environment.remove(QStringLiteral("VTX_DATACOPY_PROGRAM"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         server.setProcessEnvironment(environment);
         server.setWorkingDirectory(start);
         server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(binary + QStringLiteral("/syncserver/VTXServer21"), {});
+        server.start(vtxtest::ProgramPath(QStringLiteral("VTXServer21")), {});
         ASSERT_TRUE(server.waitForStarted());
         ASSERT_TRUE(WaitFor([&] {
             try {

@@ -7,6 +7,7 @@
 
 #include "tests/dbcreate/dbmintsupport.h"
 #include "tests/dbcreate/odbcsandbox.h"
+#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/testapplication.h"
 
 #include "platform/odbc/recordset.h"
@@ -34,7 +35,7 @@ struct Outcome
 
 QString Dbmint()
 {
-    return qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/dbcreate/Dbmint");
+    return vtxtest::ProgramPath(QStringLiteral("Dbmint"));
 }
 
 Outcome RunProgram(const QString &program, const QStringList &arguments, const QString &input,

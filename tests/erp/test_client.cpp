@@ -46,7 +46,7 @@ public:
             entry.endpoint = *remote::Endpoint::parse(QStringLiteral("local:") + m_socket);
             remote::ClassRegistry(m_registry).add(entry);
         }
-        m_process.setProgram(qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/erp/VelmClient"));
+        m_process.setProgram(vtxtest::ProgramPath(QStringLiteral("VelmClient")));
         m_process.setArguments(QStringList{QStringLiteral("--store"), store, QStringLiteral("--listen"),
                                            QStringLiteral("local:") + m_socket, QStringLiteral("--keyfile"), m_keyFile,
                                            QStringLiteral("--test-mode")}
@@ -351,7 +351,7 @@ TEST(ClientStart, WhatKeepsTheClientFromStartingIsSaid)
     };
     for (const Case &c : cases) {
         const vtxtest::ProgramRun run =
-            vtxtest::RunProgram(QStringLiteral("erp/VelmClient"), c.arguments + QStringList{"--test-mode"},
+            vtxtest::RunProgram(QStringLiteral("VelmClient"), c.arguments + QStringList{"--test-mode"},
                                 QProcessEnvironment::systemEnvironment());
         ASSERT_TRUE(run.finished) << c.why.toStdString() << ": the client kept running";
         EXPECT_FALSE(run.crashed) << run.standardError.toStdString();

@@ -6,6 +6,7 @@
 #include "syncserver/logonsettings.h"
 
 #include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
@@ -140,7 +141,7 @@ protected:
         server->setProcessEnvironment(environment);
         server->setWorkingDirectory(startDirectory);
         server->setProcessChannelMode(QProcess::MergedChannels);
-        server->start(binary + QStringLiteral("/syncserver/VTXServer21"), {});
+        server->start(vtxtest::ProgramPath(QStringLiteral("VTXServer21")), {});
         ASSERT_TRUE(server->waitForStarted());
     }
 

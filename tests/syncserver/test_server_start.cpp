@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kServer = QStringLiteral("syncserver/VTXServer21");
+const QString kServer = QStringLiteral("VTXServer21");
 
 class ServerStart : public ::testing::Test
 {

@@ -9,6 +9,7 @@
 #include "platform/remote/classregistry.h"
 #include "platform/secrets/passwordstore.h"
 #include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/programrun.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/chartmenus.h"
@@ -112,7 +113,7 @@ protected:
         doc->m_connection.login = Database().login();
         doc->m_connection.platform = QStringLiteral("1");
         doc->m_strPassword = Database().password();
-        doc->m_settings.txapath = qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/assistant");
+        doc->m_settings.txapath = qEnvironmentVariable("VTX_PROGRAM_DIR");
         doc->m_settings.txaEngineMachine.clear();
         doc->m_settings.scse.clear();
         doc->m_settings.sase.clear();
@@ -136,7 +137,7 @@ protected:
     void StartEngine()
     {
         const QString endpoint = QStringLiteral("local:") + EngineSocket();
-        const QString program = qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/assistant/TXAEngine");
+        const QString program = vtxtest::ProgramPath(QStringLiteral("TXAEngine"));
         engine.start(program, {QStringLiteral("--erp-store"), erp->storePath, QStringLiteral("--listen"), endpoint,
                                QStringLiteral("--idle-minutes"), QStringLiteral("0")});
         ASSERT_TRUE(engine.waitForReadyRead(30000)) << engine.readAllStandardError().toStdString();

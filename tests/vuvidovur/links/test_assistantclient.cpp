@@ -69,7 +69,7 @@ protected:
         s.password = planning->password();
         s.dataSource = dataSource;
         s.serviceCenters = QStringLiteral("^AMS");
-        s.wizardFolder = qEnvironmentVariable("VTX_BINARY_DIR") + QStringLiteral("/assistant");
+        s.wizardFolder = qEnvironmentVariable("VTX_PROGRAM_DIR");
         return s;
     }
 };

@@ -2,6 +2,7 @@
 // runs are a stand-in program that ends as the test tells it.
 
 #include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 #include "vuvidovur/board/vuvidovurview.h"
@@ -145,7 +146,7 @@ protected:
         server->setProcessEnvironment(environment);
         server->setWorkingDirectory(start);
         server->setProcessChannelMode(QProcess::ForwardedChannels);
-        server->start(binary + "/syncserver/VTXServer21", {});
+        server->start(vtxtest::ProgramPath(QStringLiteral("VTXServer21")), {});
         ASSERT_TRUE(server->waitForStarted());
     }
 
