@@ -8,6 +8,7 @@
 #include "syncserver/frmsplash.h"
 #include "syncserver/planningdatabase.h"
 
+#include "platform/eventlog/eventlog.h"
 #include "platform/remote/classregistry.h"
 #include "platform/secrets/passwordstore.h"
 #include "platform/settings/registrykey.h"
@@ -102,6 +103,12 @@ ServerApplication::ServerApplication()
         release.execute();
     });
     connect(&m_journal, &ServerJournal::alertRaised, this, &ServerApplication::ShowAlerts);
+    // A board turned away (a key that is not the server's, a class or method it may not use)
+    // sees why; the server keeps it in its message box and the system log.
+    connect(&m_host, &remote::Host::refused, this, [this](const QString &description) {
+        m_journal.MessageBox().Write(Now().time(), description);
+        eventlog::report(eventlog::Severity::Warning, description);
+    });
 }
 
 ServerApplication::~ServerApplication()

@@ -51,12 +51,16 @@ void write(Severity severity, const QString &text)
     syslog(priorityOf(severity), "%s", loggable(text).toUtf8().constData());
 }
 
+void report(Severity severity, const QString &text)
+{
+    std::fprintf(stderr, "%s\n", loggable(text).toLocal8Bit().constData());
+    std::fflush(stderr);
+    write(severity, text);
+}
+
 int cannotStart(const QString &reason, int exitCode)
 {
-    const QString text = QStringLiteral("%1 cannot start: %2").arg(QCoreApplication::applicationName(), reason);
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    write(Severity::Error, text);
+    report(Severity::Error, QStringLiteral("%1 cannot start: %2").arg(QCoreApplication::applicationName(), reason));
     return exitCode;
 }
 

@@ -10,6 +10,10 @@ enum class Severity { Information, Warning, Error };
 // Writes one entry under the program's name (QCoreApplication::applicationName()).
 void write(Severity severity, const QString &text);
 
+// Writes the entry to the system log and the same line to standard error, where whoever
+// started the program (a terminal, a service manager, a script) sees it.
+void report(Severity severity, const QString &text);
+
 // The text as a log file keeps it: every unpaired surrogate (which has no UTF-8 form)
 // written as \uXXXX, so the entry stays whole and shows what could not be written.
 QString loggable(const QString &text);

@@ -77,11 +77,12 @@ Credentials credentialsFor(const ClientOptions &options)
         const QByteArray secret = QByteArray::fromHex(token.mid(colon + 1).toLatin1());
         if (colon <= 0 || secret.isEmpty() || !token.isValidUtf16())
             transportError(errors::AccessDenied, QStringLiteral("The token is not well formed"));
-        return Credentials{token.left(colon), secret};
+        return Credentials{token.left(colon), secret, QString()};
     }
     // The first program of a fresh account to use remote objects may be a client whose host is not
     // running yet: it makes the key, and the host it starts reads the same file.
-    return Credentials{QString(), loadOrCreateKey(options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile)};
+    const QString keyFile = options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile;
+    return Credentials{QString(), loadOrCreateKey(keyFile), keyFile};
 }
 
 std::shared_ptr<Connection> Connection::open(const Endpoint &endpoint, const Credentials &credentials,
@@ -114,12 +115,16 @@ bool Connection::connectTo(const Endpoint &endpoint, const ClientOptions &option
         auto *socket = new QTcpSocket;
         m_socket.reset(socket);
         QObject::connect(socket, &QTcpSocket::connected, socket, [this] { m_connected = true; });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this](QAbstractSocket::SocketError error) {
-            if (error == QAbstractSocket::SocketTimeoutError) // a blocking wait ran out; the call decides
-                return;
-            m_refused = !m_connected && error == QAbstractSocket::ConnectionRefusedError;
-            close(m_socket->errorString());
-        });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket,
+                         [this, host = endpoint.host](QAbstractSocket::SocketError error) {
+                             if (error
+                                 == QAbstractSocket::SocketTimeoutError) // a blocking wait ran out; the call decides
+                                 return;
+                             m_refused = !m_connected && error == QAbstractSocket::ConnectionRefusedError;
+                             close(error == QAbstractSocket::HostNotFoundError
+                                       ? QStringLiteral("the computer \"%1\" is not found").arg(host)
+                                       : m_socket->errorString());
+                         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket,
                          [this] { close(QStringLiteral("connection closed by the host")); });
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -189,8 +194,13 @@ Connection::Handshake Connection::authenticate(const Credentials &credentials, c
                                       : QStringLiteral("the host did not answer the authentication"));
     }
     const QString type = protocol::textOf(answer, QLatin1String("t"));
-    if (type == QLatin1String("denied"))
-        fail(errors::AccessDenied, QStringLiteral("the host refused the credentials"));
+    if (type == QLatin1String("denied")) {
+        fail(errors::AccessDenied,
+             credentials.tokenId.isEmpty()
+                 ? QStringLiteral("the host refused this program's key: the key file %1 is not the host's")
+                       .arg(credentials.keyFile)
+                 : QStringLiteral("the host refused this program's token"));
+    }
     const QByteArray expected = protocol::hostProof(credentials.secret, credentials.tokenId, *hostNonce, clientNonce);
     if (type != QLatin1String("welcome")
         || !protocol::sameBytes(protocol::bytesOf(answer, QLatin1String("m")), expected))
@@ -416,7 +426,9 @@ Object Object::create(const QString &progId, const QString &computer, const Clie
         if (!connection) {
             if (!local || entry->program.isEmpty())
                 transportError(errors::ServerUnavailable,
-                               QStringLiteral("Nothing answers at %1").arg(endpoint.toString()));
+                               QStringLiteral("Nothing answers at %1: the connection was refused (is the program "
+                                              "that serves \"%2\" running?)")
+                                   .arg(endpoint.toString(), entry->progId));
             if (!QProcess::startDetached(entry->program, entry->arguments))
                 transportError(errors::ServerExecFailure, QStringLiteral("Cannot start %1").arg(entry->program));
             const QDeadlineTimer deadline(options.startTimeout);

@@ -21,6 +21,7 @@ struct Credentials
 {
     QString tokenId; // empty for the shared key
     QByteArray secret;
+    QString keyFile; // where the shared key came from (for messages)
 };
 
 // The credentials a client presents: its token, else the process token, else the key.

@@ -128,7 +128,8 @@ Host::Host(QObject *parent) : Host(Options(), parent)
 Host::Host(const Options &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
-    , m_key(loadOrCreateKey(options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile))
+    , m_keyFile(options.keyFile.isEmpty() ? defaultKeyFile() : options.keyFile)
+    , m_key(loadOrCreateKey(m_keyFile))
 {
     m_admitTimer.setSingleShot(true);
     m_admitTimer.setTimerType(Qt::PreciseTimer);
@@ -509,6 +510,12 @@ void HostConnection::authenticate(const QCborMap &message)
                         && protocol::sameBytes(request->proof, protocol::clientProof(secret, request->tokenId, m_nonce,
                                                                                      request->clientNonce));
     if (!proven) {
+        const QString why =
+            !request ? QStringLiteral("its answer to the greeting is not understood")
+            : request->withToken
+                ? QStringLiteral("its token is not one this host issued")
+                : QStringLiteral("its key is not the one of this host's key file %1").arg(m_host->m_keyFile);
+        emit m_host->refused(QStringLiteral("Refused a connection from %1: %2").arg(peerText(), why));
         send(QCborMap{{QStringLiteral("t"), QStringLiteral("denied")}});
         flushNow(m_socket);
         drop();
@@ -533,6 +540,17 @@ void HostConnection::sendError(quint32 requestId, const Error &error)
                   {QStringLiteral("src"), sendable ? error.source() : kSource},
                   {QStringLiteral("desc"),
                    sendable ? error.description() : QStringLiteral("The error's text is not valid Unicode")}});
+}
+
+void HostConnection::refuse(quint32 requestId, const Error &error)
+{
+    emit m_host->refused(QStringLiteral("Refused a request from %1: %2").arg(peerText(), error.description()));
+    sendError(requestId, error);
+}
+
+QString HostConnection::peerText() const
+{
+    return m_peer.isEmpty() ? QStringLiteral("a local socket") : m_peer;
 }
 
 std::optional<quint32> HostConnection::addSlot(std::shared_ptr<ServedObject> object, const QString &progId,
@@ -574,14 +592,14 @@ void HostConnection::create(quint32 requestId, const QString &progId)
 {
     const auto factory = m_host->m_classes.constFind(progId.toLower());
     if (factory == m_host->m_classes.cend()) {
-        sendError(requestId, Error(errors::ClassNotRegistered, kSource,
-                                   QStringLiteral("Class \"%1\" is not served here").arg(progId)));
+        refuse(requestId, Error(errors::ClassNotRegistered, kSource,
+                                QStringLiteral("Class \"%1\" is not served here").arg(progId)));
         return;
     }
     const QString registeredId = factory->first;
     if (!m_host->mayCreate(m_role, registeredId)) {
-        sendError(requestId,
-                  Error(errors::AccessDenied, kSource, QStringLiteral("Access denied to \"%1\"").arg(registeredId)));
+        refuse(requestId,
+               Error(errors::AccessDenied, kSource, QStringLiteral("Access denied to \"%1\"").arg(registeredId)));
         return;
     }
     QPointer<HostConnection> self(this);
@@ -616,8 +634,8 @@ void HostConnection::call(quint32 requestId, const QCborMap &message)
     }
     const Slot target = *slot;
     if (!m_host->mayCall(m_role, target.progId, method)) {
-        sendError(requestId, Error(errors::AccessDenied, kSource,
-                                   QStringLiteral("Access denied to %1.%2").arg(target.progId, method)));
+        refuse(requestId, Error(errors::AccessDenied, kSource,
+                                QStringLiteral("Access denied to %1.%2").arg(target.progId, method)));
         return;
     }
     const auto idToObject = [this](quint32 id) -> std::shared_ptr<ObjectRef> {

@@ -156,6 +156,10 @@ signals:
     // A request arrived and waits its turn; `waiting` counts the requests now queued. Lets an
     // observer (a test ordering several clients' calls) see arrivals while a call is being served.
     void callQueued(int waiting);
+    // A client was turned away: its credentials did not prove, or it asked for a class this host
+    // does not serve or one its role may not use. The description says who and why, for the
+    // host program's log (the client gets the same reason).
+    void refused(const QString &description);
 
 private:
     friend class detail::HostConnection;
@@ -187,6 +191,7 @@ private:
     void countObject(const QString &progId, int delta);
 
     Options m_options;
+    QString m_keyFile;
     QByteArray m_key;
     QHash<QString, std::pair<QString, Factory>> m_classes; // lower-case ProgID -> (ProgID, factory)
     QHash<QString, int> m_live;

@@ -46,6 +46,10 @@ private:
     void authenticate(const QCborMap &message);
     void send(const QCborMap &message);
     void sendError(quint32 requestId, const Error &error);
+    // Answers a request the host turns away, and tells the host's observers why.
+    void refuse(quint32 requestId, const Error &error);
+    // The peer as a log line names it.
+    QString peerText() const;
     void create(quint32 requestId, const QString &progId);
     void call(quint32 requestId, const QCborMap &message);
     void release(quint32 objectId);

@@ -1,5 +1,6 @@
 #include "vuvidovur/links/synchronization.h"
 
+#include "platform/eventlog/eventlog.h"
 #include "platform/remote/client.h"
 #include "vuvidovur/resources/stringtable.h"
 
@@ -39,6 +40,17 @@ struct CopyTask
     qint32 id = 0;
     int status = 0;
 };
+
+// Says what kept the request from the server (nothing answering, a refused key, a computer
+// name that is not found...) and logs it, before the board's own message.
+void ReportConnectionFailure(SyncUi &ui, const QString &serverName, const remote::Error &error)
+{
+    const QString text = QStringLiteral("VTX Server \"%1\": %2").arg(serverName, error.description());
+    eventlog::report(eventlog::Severity::Warning, text);
+    ui.ShowText(text, kWarning);
+    ui.ShowMessage(kNoConnectionText, kWarning);
+    ui.SetStatusText(SynchronizationWorker::FailedText());
+}
 
 int Poll(remote::Object &requests, qint32 taskId)
 {
@@ -165,9 +177,7 @@ void SynchronizationWorker::run()
     try {
         requests = remote::Object::create(kExternRequests, server->name);
     } catch (const remote::Error &error) {
-        m_ui.ShowText(error.description(), kWarning);
-        m_ui.ShowMessage(kNoConnectionText, kWarning);
-        m_ui.SetStatusText(FailedText());
+        ReportConnectionFailure(m_ui, server->name, error);
         return;
     }
 
@@ -190,9 +200,8 @@ void SynchronizationWorker::run()
             remote::Args args{m_engineer, QString(), qint32(kCalendarMethod), QString()};
             tasks.push_back({true, requests.call(QStringLiteral("CopyCalendarOfEmployee"), args).toLong()});
         }
-    } catch (const remote::Error &) {
-        m_ui.ShowMessage(kNoConnectionText, kWarning);
-        m_ui.SetStatusText(FailedText());
+    } catch (const remote::Error &error) {
+        ReportConnectionFailure(m_ui, server->name, error);
         return;
     }
     const bool calendar = !m_tables;

@@ -16,6 +16,7 @@
 #include "erp/store.h"
 #include "erp/tables.h"
 #include "platform/remote/classregistry.h"
+#include "platform/remote/client.h"
 #include "platform/remote/keyfile.h"
 #include "platform/secrets/passwordstore.h"
 #include "platform/settings/registrykey.h"
@@ -31,13 +32,18 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace vuvidovur::links;
 
@@ -278,6 +284,142 @@ TEST_F(SyncClient, AnUnknownEngineerCalendarAndAMissingServerFileFail)
     worker.wait();
     EXPECT_EQ(noFile.Statuses(), (QStringList{SynchronizationWorker::BusyText(), SynchronizationWorker::FailedText()}));
     EXPECT_EQ(noFile.Messages(), QStringList{vuvidovur::resources::LoadResourceString(59442)});
+}
+
+// What this process writes to its standard error while the capture lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_file.open())
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { Restore(); }
+    QString Text()
+    {
+        Restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// A request whose connection cannot be set up says what failed (nothing answering, a key the
+// server does not hold, a computer name that is not found) before "Cannot set up a connection",
+// and the board logs it; the server logs the connection it refused in its message box.
+TEST_F(SyncClient, AConnectionThatCannotBeSetUpSaysWhatFailedAndBothEndsLogIt)
+{
+    { // once the server takes a request, it is logged on
+        std::unique_ptr<SynchronizationWorker> worker;
+        const QString run = StartAccepted(worker, SyncTables{true, false, false, true}, 12);
+        ASSERT_FALSE(run.isEmpty()) << "the server took no request";
+        Tell(run, "complete");
+        worker->wait();
+    }
+    const QString keyFile = remote::defaultKeyFile();
+    const QString registryFile = remote::ClassRegistry::defaultFile();
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray serverKey = key.readAll();
+    key.close();
+    const auto restore = [&] {
+        QFile::remove(keyFile);
+        QFile file(keyFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        file.write(serverKey);
+    };
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        QString serverName;
+        QStringList boardSays; // words of the first message
+        QString serverLogs; // empty: the server is not reached
+    };
+    const QString unknownComputer = QStringLiteral("no-such-computer.invalid");
+    const Case cases[] = {
+        {"a key the server does not hold",
+         [&] {
+             QFile::remove(keyFile);
+             remote::loadOrCreateKey(keyFile);
+         },
+         QStringLiteral("localhost"),
+         {QStringLiteral("refused"), QStringLiteral("key"), keyFile},
+         QStringLiteral("key")},
+        {"a computer name that is not found",
+         [] {},
+         unknownComputer,
+         {unknownComputer, QStringLiteral("not found")},
+         {}},
+        {"nothing answers at the endpoint",
+         [&] {
+             remote::ClassRegistry registry(registryFile);
+             registry.add({QStringLiteral("VTXServer21.clsExternRequests"),
+                           *remote::Endpoint::parse(QString("tcp:127.0.0.1:%1").arg(vtxtest::FreePort())),
+                           QString(),
+                           {},
+                           QString()});
+         },
+         QStringLiteral("localhost"),
+         {QStringLiteral("refused"), QStringLiteral("Nothing answers")},
+         {}},
+    };
+    QFile registry(registryFile);
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    const QByteArray registryText = registry.readAll();
+    registry.close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(serverFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((c.serverName + " 1\n").toUtf8());
+        file.close();
+        c.arrange();
+
+        RecordingUi refused;
+        StandardErrorCapture boardLog;
+        SynchronizationWorker worker(refused, SyncTables{}, serverFile);
+        worker.start();
+        worker.wait();
+        const QString logged = boardLog.Text();
+        restore();
+        ASSERT_TRUE(registry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        registry.write(registryText);
+        registry.close();
+
+        EXPECT_EQ(refused.Statuses().last(), SynchronizationWorker::FailedText());
+        const QStringList messages = refused.Messages();
+        ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+        for (const QString &word : c.boardSays)
+            EXPECT_TRUE(messages.first().contains(word, Qt::CaseInsensitive))
+                << messages.first().toStdString() << " does not say " << word.toStdString();
+        EXPECT_EQ(messages.last(), vuvidovur::resources::LoadResourceString(59444));
+        EXPECT_TRUE(logged.contains(messages.first())) << "the board logged: " << logged.toStdString();
+
+        if (!c.serverLogs.isEmpty()) {
+            remote::Object handler = remote::Object::create(QStringLiteral("VTXServer21.clsMessHandler"));
+            const QString box = handler.call(QStringLiteral("readMessageBox")).toString();
+            EXPECT_TRUE(box.contains(QStringLiteral("refused"), Qt::CaseInsensitive) && box.contains(c.serverLogs))
+                << "the server's message box: " << box.toStdString();
+        }
+    }
 }
 
 // Closes each message box the board shows, and keeps its text.
