@@ -5,24 +5,9 @@
 #include "erp/directoryservice.h"
 #include "platform/odbc/connectiontext.h"
 #include "platform/odbc/dberror.h"
-#include "syncserver/copytables.h"
-#include "syncserver/planningdatabase.h"
+#include "platform/odbc/schema.h"
 
 namespace datacopy {
-
-namespace {
-constexpr int kCalendarsTableId = 18;
-}
-
-QString TableCodeFromId(int tableId)
-{
-    return syncserver::TableCodeFromId(tableId);
-}
-
-QString TableDescriptionFromId(int tableId)
-{
-    return syncserver::TableDescriptionFromId(syncserver::IsCalendarRequestId(tableId) ? kCalendarsTableId : tableId);
-}
 
 DataCopyEngine::DataCopyEngine(CopyEvents &events, const erp::ComponentFactory &erp, QString directoryFile)
     : m_events(events)
@@ -35,14 +20,14 @@ CopyDatabase DataCopyEngine::OpenDatabaseConnection(const CopyArguments &argumen
 {
     const odbc::DataSourceLogin login = odbc::parseConnectionText(arguments.connectionText);
     const QString name = arguments.database.trimmed();
-    if (!name.isEmpty() && !syncserver::IsPlainIdentifier(name))
+    if (!name.isEmpty() && !odbc::IsPlainIdentifier(name))
         throw RunError(1, QStringLiteral("iVtx Data Copy - Start"),
                        QStringLiteral("The database or schema name '%1' is not a plain identifier").arg(name));
     CopyDatabase db(odbc::Connection::openDataSource(login.dsn, login.login, password));
     const bool postgres = db.engine() == odbc::Engine::PostgreSQL;
     if (m_platform == kPlatformOracle) {
         if (!name.isEmpty())
-            syncserver::SelectSchema(db.connection(), name);
+            odbc::SelectSchema(db.connection(), name);
         m_databaseName = name;
         return db;
     }

@@ -3,6 +3,8 @@
 #include "datacopy/copyarguments.h"
 #include "datacopy/copycontext.h"
 
+#include "platform/dbschema/copytables.h"
+
 #include <QTime>
 
 namespace datacopy {
@@ -22,10 +24,10 @@ public:
     virtual void DataCopydone() = 0;
 };
 
-// Table ids and their codes and descriptions as the data copy names them: the calendar
+// Table ids and their codes and descriptions as the server names them: the calendar
 // requests 98 and 99 are the table tcccp030, "Calendars".
-QString TableCodeFromId(int tableId);
-QString TableDescriptionFromId(int tableId);
+using dbschema::TableCodeFromId;
+using dbschema::TableDescriptionFromId;
 
 // The table's in-use mark in tstables, set in one atomic statement (a conditional update,
 // or an insert of the missing row): of two runs claiming one table, exactly one gets it.

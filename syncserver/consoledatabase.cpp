@@ -62,7 +62,7 @@ QStringList TableSettingsStore::FillTableList(TableList &tables)
     QStringList skipped;
     while (rows.next()) {
         const QString name = rows.text("tablename").value;
-        const int id = TableIdFromCode(name);
+        const int id = dbschema::TableIdFromCode(name);
         if (id == 0) {
             skipped << name;
             continue;

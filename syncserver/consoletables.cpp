@@ -9,7 +9,7 @@ namespace syncserver {
 namespace {
 
 // Node keys of the tables, in table-id order: group number then place in the group.
-constexpr std::array<const char *, kLastTableId> kNodeKeys{
+constexpr std::array<const char *, dbschema::kLastTableId> kNodeKeys{
     "C11", "C12", "C13", "C14", "C15", "C16", "C17", "C18", "C19", "C21",
     "C22", "C31", "C32", "C33", "C34", "C42", "C52", "C53", "C54",
 };
@@ -20,22 +20,23 @@ const QDate kZeroDay(1899, 12, 30);
 
 TableList::TableList()
 {
-    for (int id = kFirstTableId; id <= kLastTableId; ++id) {
+    for (int id = dbschema::kFirstTableId; id <= dbschema::kLastTableId; ++id) {
         TableEntry &entry = (*this)[id];
-        entry.code = TableCodeFromId(id);
-        entry.description = TableDescriptionFromId(id);
+        entry.code = dbschema::TableCodeFromId(id);
+        entry.description = dbschema::TableDescriptionFromId(id);
     }
 }
 
 QString TableNodeKey(int tableId)
 {
-    return IsValidTableId(tableId) ? QString::fromLatin1(kNodeKeys[tableId - kFirstTableId]) : QString();
+    return dbschema::IsValidTableId(tableId) ? QString::fromLatin1(kNodeKeys[tableId - dbschema::kFirstTableId])
+                                             : QString();
 }
 
 int TableIdFromNodeKey(const QString &key)
 {
-    for (int id = kFirstTableId; id <= kLastTableId; ++id) {
-        if (key == QLatin1String(kNodeKeys[id - kFirstTableId]))
+    for (int id = dbschema::kFirstTableId; id <= dbschema::kLastTableId; ++id) {
+        if (key == QLatin1String(kNodeKeys[id - dbschema::kFirstTableId]))
             return id;
     }
     return 0;

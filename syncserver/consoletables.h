@@ -1,7 +1,8 @@
 #pragma once
 
-#include "syncserver/copytables.h"
 #include "syncserver/syncschedule.h"
+
+#include "platform/dbschema/copytables.h"
 
 #include <QDateTime>
 #include <QString>
@@ -32,11 +33,11 @@ public:
     // Every entry with its code and description, nothing else set.
     TableList();
 
-    TableEntry &operator[](int tableId) { return m_entries.at(tableId - kFirstTableId); }
-    const TableEntry &operator[](int tableId) const { return m_entries.at(tableId - kFirstTableId); }
+    TableEntry &operator[](int tableId) { return m_entries.at(tableId - dbschema::kFirstTableId); }
+    const TableEntry &operator[](int tableId) const { return m_entries.at(tableId - dbschema::kFirstTableId); }
 
 private:
-    std::array<TableEntry, kLastTableId> m_entries;
+    std::array<TableEntry, dbschema::kLastTableId> m_entries;
 };
 
 // The console tree: the root, five groups and the tables, each with its node key.

@@ -1,6 +1,6 @@
 #include "syncserver/copyjobstarter.h"
 
-#include "syncserver/copytables.h"
+#include "platform/dbschema/copytables.h"
 
 namespace syncserver {
 
@@ -34,7 +34,7 @@ void CopyJobStarter::StartCopyJob(std::int32_t tableId, std::int16_t method, std
     }
     // Calendar requests have no queue slot: they run at once, and the in-use mark of
     // the calendar table keeps them apart from a running calendar copy.
-    if (!m_serialCopying || IsCalendarRequestId(tableId)) {
+    if (!m_serialCopying || dbschema::IsCalendarRequestId(tableId)) {
         Launch(request);
         return;
     }

@@ -1,7 +1,8 @@
 #include "syncserver/externrequests.h"
 
 #include "syncserver/copyargumenttext.h"
-#include "syncserver/copytables.h"
+
+#include "platform/dbschema/copytables.h"
 
 namespace syncserver {
 
@@ -64,7 +65,7 @@ std::int32_t ExternRequests::Accept(const std::vector<TableRequest> &tables, con
 
 std::int32_t ExternRequests::CopyTable(std::int32_t tableId, std::int32_t method, QString &errMess)
 {
-    if (!IsValidTableId(tableId))
+    if (!dbschema::IsValidTableId(tableId))
         return Refuse(errMess, RequestTexts::kInvalidTable);
     if (!IsValidMethod(method))
         return Refuse(errMess, RequestTexts::kInvalidMethod);
@@ -82,7 +83,7 @@ std::int32_t ExternRequests::CopySetOfTables(const std::vector<std::int32_t> &ta
     for (std::size_t i = 0; i < tableIds.size(); ++i) {
         if (i >= methods.size())
             throw SubscriptOutOfRange();
-        if (!IsValidTableId(tableIds[i]))
+        if (!dbschema::IsValidTableId(tableIds[i]))
             return Refuse(errMess, RequestTexts::kInvalidTable);
         if (!IsValidMethod(methods[i]))
             return Refuse(errMess, RequestTexts::kInvalidMethod);
@@ -105,8 +106,8 @@ std::int32_t ExternRequests::CopyCalendarOfEmployee(const QString &employee, con
     if (!m_logon.IsLoggedOn())
         return Refuse(errMess, RequestTexts::kNotLoggedOn);
     if (!IsBlank(calendar))
-        return Accept({{kCalendarTableId, method}}, calendar.trimmed());
-    return Accept({{kEmployeeCalendarTableId, method}}, employee.trimmed());
+        return Accept({{dbschema::kCalendarTableId, method}}, calendar.trimmed());
+    return Accept({{dbschema::kEmployeeCalendarTableId, method}}, employee.trimmed());
 }
 
 std::int32_t ExternRequests::CopyCalendar(const QString &calendar, std::int32_t method, QString &errMess)
@@ -117,7 +118,7 @@ std::int32_t ExternRequests::CopyCalendar(const QString &calendar, std::int32_t 
         return Refuse(errMess, RequestTexts::kInvalidMethod);
     if (!m_logon.IsLoggedOn())
         return Refuse(errMess, RequestTexts::kNotLoggedOn);
-    return Accept({{kCalendarTableId, method}}, calendar.trimmed());
+    return Accept({{dbschema::kCalendarTableId, method}}, calendar.trimmed());
 }
 
 int ExternRequests::IsCopyTaskComplete(std::int32_t taskId) const

@@ -172,8 +172,8 @@ frmConsole::frmConsole(ServerConsole &console, ServerJournal &journal, const Log
     connect(GridInfo, &QTableWidget::cellDoubleClicked, this, &frmConsole::OnGridDoubleClick);
 
     m_currentTable = 1;
-    m_lower = kFirstTableId;
-    m_upper = kLastTableId;
+    m_lower = dbschema::kFirstTableId;
+    m_upper = dbschema::kLastTableId;
     m_savedAutoSync = false;
     m_savedSchedule.clear();
     m_checkArmed = false;
@@ -367,12 +367,12 @@ void frmConsole::BuildTableTree()
         m_groupNodes[g]->setData(0, Qt::UserRole, QString::fromLatin1(kTableGroups[g].key));
     }
     const TableList &tables = m_console.Tables();
-    for (int id = kFirstTableId; id <= kLastTableId; ++id) {
+    for (int id = dbschema::kFirstTableId; id <= dbschema::kLastTableId; ++id) {
         const TableGroup &group = GroupOfTable(id);
         const auto g = static_cast<std::size_t>(&group - kTableGroups.data());
         QTreeWidgetItem *node = new QTreeWidgetItem(m_groupNodes[g], {tables[id].description});
         node->setData(0, Qt::UserRole, TableNodeKey(id));
-        m_tableNodes[id - kFirstTableId] = node;
+        m_tableNodes[id - dbschema::kFirstTableId] = node;
     }
     TreeTables->expandAll();
     TreeTables->setCurrentItem(m_root);
@@ -553,7 +553,7 @@ void frmConsole::SetGridRangeFromNode(QTreeWidgetItem *node)
 void frmConsole::OnGridDoubleClick(int row, int /*column*/)
 {
     const QTableWidgetItem *code = GridInfo->item(row, 0);
-    const int id = code ? TableIdFromCode(code->text()) : 0;
+    const int id = code ? dbschema::TableIdFromCode(code->text()) : 0;
     if (id == 0)
         return;
     m_currentTable = id;
@@ -564,9 +564,9 @@ void frmConsole::OnGridDoubleClick(int row, int /*column*/)
 
 QTreeWidgetItem *frmConsole::GetTableNode(int tableId)
 {
-    if (!IsValidTableId(tableId))
+    if (!dbschema::IsValidTableId(tableId))
         return nullptr;
-    QTreeWidgetItem *node = m_tableNodes[tableId - kFirstTableId];
+    QTreeWidgetItem *node = m_tableNodes[tableId - dbschema::kFirstTableId];
     for (QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent()) {
         if (!parent->isExpanded()) {
             const QSignalBlocker quiet(TreeTables);
@@ -579,8 +579,8 @@ QTreeWidgetItem *frmConsole::GetTableNode(int tableId)
 
 void frmConsole::HandleBoldingOfVtxTree(int tableId, bool bold)
 {
-    if (IsValidTableId(tableId)) {
-        QTreeWidgetItem *node = m_tableNodes[tableId - kFirstTableId];
+    if (dbschema::IsValidTableId(tableId)) {
+        QTreeWidgetItem *node = m_tableNodes[tableId - dbschema::kFirstTableId];
         QFont font = node->font(0);
         font.setBold(bold);
         node->setFont(0, font);

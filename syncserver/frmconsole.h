@@ -173,11 +173,11 @@ private:
     QButtonGroup *m_optionGroup;
     QTreeWidgetItem *m_root = nullptr;
     std::array<QTreeWidgetItem *, kTableGroups.size()> m_groupNodes{};
-    std::array<QTreeWidgetItem *, kLastTableId> m_tableNodes{};
+    std::array<QTreeWidgetItem *, dbschema::kLastTableId> m_tableNodes{};
 
     int m_currentTable = 1;
-    int m_lower = kFirstTableId;
-    int m_upper = kLastTableId;
+    int m_lower = dbschema::kFirstTableId;
+    int m_upper = dbschema::kLastTableId;
     double m_paneRatio = 0.4;
     bool m_layoutApplied = false;
 

@@ -2,42 +2,29 @@
 
 #include "platform/odbc/connection.h"
 #include "platform/odbc/recordset.h"
+#include "platform/odbc/schema.h"
 
 namespace syncserver {
-
-bool IsPlainIdentifier(const QString &name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
-                           || c == u'$' || c == u'#';
-        if (!plain)
-            return false;
-    }
-    return true;
-}
 
 QString OracleSchemaStatement(const QString &schema)
 {
     const QString name = schema.trimmed();
-    if (!IsPlainIdentifier(name))
+    if (!odbc::IsPlainIdentifier(name))
         throw LogonError(QStringLiteral("The schema name '%1' is not a plain identifier").arg(name).toStdString());
     return QStringLiteral("Alter session set current_schema= ") + name;
 }
 
-void SelectSchema(odbc::Connection &connection, const QString &schema)
+void SelectLogonSchema(odbc::Connection &connection, const QString &schema)
 {
-    OracleSchemaStatement(schema); // the identifier check
-    if (connection.engine() == odbc::Engine::PostgreSQL)
-        connection.execute(QStringLiteral("SET search_path TO ") + schema.trimmed(), odbc::Dialect::Native);
+    OracleSchemaStatement(schema); // refuses a name that is no plain identifier as a logon error
+    odbc::SelectSchema(connection, schema);
 }
 
 odbc::Connection OpenPlanningDatabase(const LogonState &logon)
 {
     odbc::Connection connection = odbc::Connection::openDataSource(logon.dsn, logon.userName, logon.password);
     if (logon.platform == DatabasePlatform::Oracle && !logon.database.trimmed().isEmpty())
-        SelectSchema(connection, logon.database);
+        SelectLogonSchema(connection, logon.database);
     return connection;
 }
 

@@ -18,9 +18,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A schema name used as an identifier: letters, digits, _ $ # only.
-bool IsPlainIdentifier(const QString &name);
-
 // The Oracle statement that selects a schema; LogonError for a name that is not a
 // plain identifier.
 QString OracleSchemaStatement(const QString &schema);
@@ -28,7 +25,7 @@ QString OracleSchemaStatement(const QString &schema);
 // Selects the schema on the connection, after the identifier check: the Oracle
 // statement's counterpart on the engine behind the data source (the search path on
 // PostgreSQL; SQLite has no schemas).
-void SelectSchema(odbc::Connection &connection, const QString &schema);
+void SelectLogonSchema(odbc::Connection &connection, const QString &schema);
 
 // Opens the planning database with the logon state, the schema selected on Oracle.
 odbc::Connection OpenPlanningDatabase(const LogonState &logon);

@@ -1,6 +1,6 @@
 #include "syncserver/processcopylauncher.h"
-#include "syncserver/copytables.h"
 
+#include "platform/dbschema/copytables.h"
 #include "platform/secrets/handover.h"
 
 #include <QCoreApplication>
@@ -92,7 +92,7 @@ void ProcessCopyLauncher::OnRunEnded(const CopyRequest &request, const QString &
 
 void ProcessCopyLauncher::ReleaseMarkOfDeadRun(const CopyRequest &request)
 {
-    const QString code = TableCodeFromId(request.tableId);
+    const QString code = dbschema::TableCodeFromId(request.tableId);
     QString text = QStringLiteral("Data copy for table ") + code
                    + QStringLiteral(" ended without reporting; its in-use mark was released.");
     try {

@@ -13,12 +13,12 @@ void ScheduleMonitor::Tick(const QDateTime &now, const TableList &tables, const 
 {
     const QTime timeOfDay = now.time();
     const Qt::DayOfWeek today = static_cast<Qt::DayOfWeek>(now.date().dayOfWeek());
-    for (int id = kFirstTableId; id <= kLastTableId; ++id) {
+    for (int id = dbschema::kFirstTableId; id <= dbschema::kLastTableId; ++id) {
         const TableEntry &entry = tables[id];
         const ScheduleRecord &schedule = entry.schedule;
         if (!entry.autoSynchronize || !IsScheduleDay(schedule.recurrenceType, today))
             continue;
-        TableState &state = m_states[id - kFirstTableId];
+        TableState &state = m_states[id - dbschema::kFirstTableId];
         std::optional<bool> dueMethod; // true: changed data
         if (state.firstSyncArmed) {
             if (schedule.startTime <= timeOfDay && timeOfDay <= schedule.endTime) {

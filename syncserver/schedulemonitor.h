@@ -35,10 +35,10 @@ public:
     // One tick at the local time `now`.
     void Tick(const QDateTime &now, const TableList &tables, const StartCopy &startCopy);
 
-    const TableState &State(int tableId) const { return m_states.at(tableId - kFirstTableId); }
+    const TableState &State(int tableId) const { return m_states.at(tableId - dbschema::kFirstTableId); }
 
 private:
-    std::array<TableState, kLastTableId> m_states{};
+    std::array<TableState, dbschema::kLastTableId> m_states{};
 };
 
 } // namespace syncserver

@@ -1,6 +1,6 @@
 #include "syncserver/serialcopyqueue.h"
 
-#include "syncserver/copytables.h"
+#include "platform/dbschema/copytables.h"
 
 #include <stdexcept>
 
@@ -12,9 +12,9 @@ SerialCopyQueue::SerialCopyQueue(Clock clock) : m_clock(std::move(clock))
 
 int SerialCopyQueue::SlotOf(std::int32_t tableId, std::int16_t method)
 {
-    if (!IsValidTableId(tableId))
+    if (!dbschema::IsValidTableId(tableId))
         return 0;
-    return method == kFullTableCopy ? tableId : tableId + kLastTableId;
+    return method == kFullTableCopy ? tableId : tableId + dbschema::kLastTableId;
 }
 
 QDateTime SerialCopyQueue::Now() const

@@ -1,6 +1,6 @@
 #include "syncserver/serverjournal.h"
 
-#include "syncserver/copytables.h"
+#include "platform/dbschema/copytables.h"
 
 namespace syncserver {
 
@@ -20,7 +20,7 @@ void ServerJournal::WriteAlert(const QVariant &time, const QString &message)
 
 void ServerJournal::UpdateSyncStatus(std::int32_t tableId, std::int32_t status)
 {
-    if (!IsValidTableId(tableId))
+    if (!dbschema::IsValidTableId(tableId))
         return;
     if (status != SyncStarted && status != SyncCompleted && status != SyncFailed)
         return;
@@ -30,7 +30,7 @@ void ServerJournal::UpdateSyncStatus(std::int32_t tableId, std::int32_t status)
 
 std::int32_t ServerJournal::SyncStatus(std::int32_t tableId) const
 {
-    return IsValidTableId(tableId) ? m_syncStatus[tableId - 1] : SyncNone;
+    return dbschema::IsValidTableId(tableId) ? m_syncStatus[tableId - 1] : SyncNone;
 }
 
 void ServerJournal::HandlerCreated()

@@ -106,7 +106,7 @@ void ServerLogon::SettleDatabase(odbc::Connection &connection, const QString &da
             m_state.database = m_state.userName;
             return;
         }
-        SelectSchema(connection, name);
+        SelectLogonSchema(connection, name);
         m_state.database = name;
         return;
     }

@@ -45,7 +45,7 @@ const QList<FolderRule> &rules()
         {"vuvidovur/mainwindow", {"platform", "vuvidovur"}},
         {"erp", {"platform"}},
         {"syncserver", {"platform", "erp"}}, // the ERP's directory service, in-process
-        {"datacopy", {"platform", "erp", "syncserver"}}, // the server's table map and planning database
+        {"datacopy", {"platform", "erp"}},
         {"dbcreate", {"platform"}},
         {"assistant", {"platform", "erp"}},
         {"tests", everything},

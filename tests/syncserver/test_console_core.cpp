@@ -69,7 +69,7 @@ TableList TablesOf(const MonitorCase &c)
     orders.schedule.endTime = c.last;
     orders.schedule.endMethod = false;
     // Every other table is marked for copying but has no schedule: never due.
-    for (int id = kFirstTableId; id <= kLastTableId; ++id) {
+    for (int id = dbschema::kFirstTableId; id <= dbschema::kLastTableId; ++id) {
         if (id != 12)
             tables[id].autoSynchronize = true;
     }

@@ -1,4 +1,3 @@
-#include "syncserver/copytables.h"
 #include "syncserver/externrequests.h"
 
 #include "tests/syncserver/fakes.h"
@@ -95,15 +94,3 @@ TEST(CopyArgumentText, AValueHoldingTheSeparatorIsNeverWritten)
 }
 
 } // namespace
-
-TEST(CopyTables, CodesAndIdsMapExactly)
-{
-    EXPECT_EQ(syncserver::TableIdFromCode(QStringLiteral("tssoc200")), 12);
-    EXPECT_EQ(syncserver::TableIdFromCode(QStringLiteral("tccom130")), 19);
-    EXPECT_EQ(syncserver::TableIdFromCode(QStringLiteral("TSSOC200")), 0) << "case-sensitive";
-    EXPECT_EQ(syncserver::TableIdFromCode(QStringLiteral("tssoc200 ")), 0);
-    EXPECT_EQ(syncserver::TableCodeFromId(98), "tcccp030");
-    EXPECT_EQ(syncserver::TableCodeFromId(99), "tcccp030");
-    EXPECT_EQ(syncserver::TableCodeFromId(20), "");
-    EXPECT_EQ(syncserver::TableDescriptionFromId(14), "Service Execution Assignments");
-}
