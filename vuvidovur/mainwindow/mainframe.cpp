@@ -254,8 +254,8 @@ void CMainFrame::CreateMenusAndToolbar()
     toolbar->setObjectName(QStringLiteral("standardToolbar"));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    QAction *exit = file->addAction(tr("E&xit"), this, &QWidget::close);
-    exit->setShortcut(QKeySequence::Quit);
+    // No key of its own: Ctrl+Q is the Current Quarter timescale's.
+    file->addAction(tr("E&xit"), this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     QMenu *planning = menuBar()->addMenu(tr("&Actions"));
