@@ -2,6 +2,7 @@
 // planned activities. Each changes the store (every change journalled) and hands the
 // changed record back in its first output argument.
 
+#include "erp/calendar.h"
 #include "erp/functioncontext.h"
 #include "erp/replies.h"
 
@@ -72,6 +73,30 @@ qint64 shifted(qint64 moment, qint64 delta, qint64 fallback)
     return moment ? moment + delta : fallback;
 }
 
+// How far ahead an engineer's calendar is searched for the working time a job needs.
+constexpr qint64 kWorkSearchSeconds = 62 * 86400;
+
+// The moment work of `hours` hours started at `start` ends for the engineer: the hours are
+// spent in his calendar's working time from the start on, as planning does. Without an
+// engineer, or without working time in his calendar, they run on the clock from the start.
+qint64 finishOfWork(Store &store, const QString &engineer, qint64 start, double hours)
+{
+    qint64 remaining = qRound64(hours * 3600.0);
+    if (remaining <= 0 || engineer.isEmpty())
+        return start + std::max<qint64>(remaining, 0);
+    Availability availability(store);
+    const auto periods =
+        availability.workingPeriods(availability.calendarOf(engineer), start, start + kWorkSearchSeconds);
+    if (periods.empty())
+        return start + remaining;
+    for (const auto &[from, to] : periods) {
+        if (to - from >= remaining)
+            return from + remaining;
+        remaining -= to - from;
+    }
+    return periods.back().second + remaining;
+}
+
 void failWith(FunctionContext &ctx, int code, int messageIndex, const QString &message)
 {
     ctx.returnValue = QString::number(code);
@@ -98,8 +123,9 @@ void spanOrderOverActivities(Store &store, Row &order)
 // assignment lines of A (all lines when A is empty) go to B, activities and lines shift
 // with the order, a free order becomes planned. For copy (order engineer not empty) B is
 // added beside A instead: A keeps his lines, B gets copies at the new times and the
-// order's engineer stays. out1: the order record; out2: a message when refused.
-// Returns 0 done, 1 order not found, 2 status not free, planned or released, 3 engineer B
+// order's engineer stays. A finish equal to the start asks the ERP to work the finish out: the
+// order's duration in the working time of engineer B. out1: the order record; out2: a message
+// when refused. Returns 0 done, 1 order not found, 2 status not free, planned or released, 3 engineer B
 // unknown, 4 finish before start.
 void moveOrder(FunctionContext &ctx, const QString &orno, const QString &fromEngineer, const QString &toEngineer,
                qint64 start, qint64 finish, bool copy, int out1)
@@ -115,6 +141,8 @@ void moveOrder(FunctionContext &ctx, const QString &orno, const QString &fromEng
         return failWith(ctx, 3, out1 + 1, QStringLiteral("Service engineer not found"));
     if (finish < start)
         return failWith(ctx, 4, out1 + 1, QStringLiteral("Planned finish before planned start"));
+    if (finish == start)
+        finish = finishOfWork(store, toEngineer, start, order->real("ordu"));
 
     const qint64 delta = order->moment("pstm") ? start - order->moment("pstm") : 0;
     if (!copy)
@@ -335,8 +363,9 @@ void transferPlans(FunctionContext &ctx)
 // With both engineers empty the activity's own planned times move. Otherwise the
 // assignment line asln (or A's line of the activity when asln is 0) goes to B at the new
 // times; with copy A keeps his line and B gets a new one; without any line B gets a new
-// one. A free activity becomes planned, and so does its order; the order's planned times
-// span its activities. out1: the activity record with B's line; out2: a message when
+// one. A finish equal to the start is worked out: the activity's duration in the working time
+// of engineer B. A free activity becomes planned, and so does its order; the order's planned
+// times span its activities. out1: the activity record with B's line; out2: a message when
 // refused. Returns 0 done, 1 activity not found, 2 status not free, planned or released,
 // 3 engineer B unknown, 4 finish before start, 5 assignment line not found.
 void moveActivity(FunctionContext &ctx, bool copy)
@@ -345,7 +374,8 @@ void moveActivity(FunctionContext &ctx, bool copy)
     auto &args = ctx.args;
     const QString orno = args.text(1), from = args.text(5), to = args.text(6);
     const int acln = int(args.integer(2)), asln = int(args.integer(3));
-    const qint64 start = args.integer(7), finish = args.integer(8);
+    const qint64 start = args.integer(7);
+    qint64 finish = args.integer(8);
     auto act = store.find(table::activities(), {orno, acln});
     if (!act)
         return failWith(ctx, 1, 10, QStringLiteral("Service activity not found"));
@@ -355,6 +385,8 @@ void moveActivity(FunctionContext &ctx, bool copy)
         return failWith(ctx, 3, 10, QStringLiteral("Service engineer not found"));
     if (finish < start)
         return failWith(ctx, 4, 10, QStringLiteral("Planned finish before planned start"));
+    if (finish == start)
+        finish = finishOfWork(store, to, start, act->real("acdu"));
 
     std::optional<Row> line;
     if (from.isEmpty() && to.isEmpty()) {

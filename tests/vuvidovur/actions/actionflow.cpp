@@ -143,6 +143,7 @@ void ActionFlow::SetUp()
     erp = std::make_unique<copytest::ErpFixture>(2);
     m_day = QDate::currentDate().addDays(2);
     AddScenario();
+    GiveEngineersAWorkingDay();
     CopyIntoPlanningDatabase();
 
     clientprocesses::registerClient(kClient, {QStringLiteral("--store"), erp->storePath, QStringLiteral("--test-mode"),
@@ -222,6 +223,25 @@ void ActionFlow::AddScenario()
                 store.insert(line);
             }
         }
+    }
+}
+
+void ActionFlow::GiveEngineersAWorkingDay()
+{
+    erp::Store &store = *erp->store;
+    const QString calendar = QStringLiteral("SCEN");
+    for (int d = -7; d <= 21; ++d) {
+        const QString day = m_day.addDays(d).toString(Qt::ISODate);
+        erp::Row line(erp::table::calendarLines());
+        line.set("ccal", calendar).set("ract", QStringLiteral("WORK"));
+        line.set("stdt", day).set("sttm", 800).set("endt", day).set("entm", 1700);
+        store.insert(line);
+    }
+    for (const QString &code : {A, B, C}) {
+        std::optional<erp::Row> engineer = store.find(erp::table::engineers(), {code});
+        ASSERT_TRUE(engineer);
+        engineer->set("ccal", calendar);
+        store.update(*engineer);
     }
 }
 

@@ -148,6 +148,10 @@ protected:
 private:
     void AddScenario();
     void CopyIntoPlanningDatabase();
+    // The ERP works out the finish of work planned at one moment in the engineer's working
+    // time: the scenario's engineers work 08:00 to 17:00 every day of its weeks, so that the
+    // finishes do not hang on the weekday the tests run.
+    void GiveEngineersAWorkingDay();
 
     std::unique_ptr<vtxtest::TestDatabase> db;
     QTemporaryDir logFolder;

@@ -37,11 +37,12 @@ const FlowCase kAssign[] = {
       "get.efficiency.factor.for.service.order"},
      R"(rescheduleorder(500,"SO9000001",5, "","{B}",{t10:00},{t10:00},0, )",
      {"OrderPlaced SO9000001"},
-     {"For service order SO9000001 it is recommended that 2 people are assigned. Currently, the order is assigned "
-      "to 1 engineers."},
-     {{"order SO9000001", "osta=10 emno={B} ityn=0 appo=0 10:00-10:00"},
-      {"activity SO9000001/1", "asta=10 appo=0 10:00-10:00"},
-      {"lines SO9000001", "1:1:{B}:10:00-10:00"},
+     // Planned through B's working time, the order needs him alone.
+     {},
+     // The ERP worked the finish out: ten hours of B's working time, seven today and three tomorrow.
+     {{"order SO9000001", "osta=10 emno={B} ityn=0 appo=0 10:00-11:00"},
+      {"activity SO9000001/1", "asta=10 appo=0 10:00-11:00"},
+      {"lines SO9000001", "1:1:{B}:10:00-11:00"},
       {"audit tssoc200", "SO9000001=U"},
       {"audit tssoc210", "SO9000001/1=U"},
       {"audit tssoc206", "SO9000001/1/1=I"},
@@ -83,10 +84,9 @@ const FlowCase kAssign[] = {
       "get.efficiency.factor.for.service.order"},
      R"(interruptorder(500,"SO9000006",5,0))",
      {"OrderPlaced SO9000006"},
-     {"For service order SO9000006 it is recommended that 2 people are assigned. Currently, the order is assigned "
-      "to 1 engineers."},
-     {{"order SO9000006", "osta=10 emno={C} ityn=0 appo=0 14:00-14:00"},
-      {"lines SO9000006", "1:1:{C}:14:00-14:00"},
+     {},
+     {{"order SO9000006", "osta=10 emno={C} ityn=0 appo=0 14:00-15:00"},
+      {"lines SO9000006", "1:1:{C}:14:00-15:00"},
       {"audit tssoc200", "SO9000006=U"}}},
     {"FreeActivityOntoAnEngineer",
      [](ActionFlow &f) {
@@ -99,9 +99,10 @@ const FlowCase kAssign[] = {
      R"(rescheduleactivity(500,"SO9000001", 1,0,5,"      ","{B}",{t11:00},{t11:00}, )",
      {"ActivityPlaced SO9000001/1/1"},
      {},
-     {{"order SO9000001", "osta=10 emno={B} ityn=0 appo=0 11:00-11:00"},
-      {"activity SO9000001/1", "asta=10 appo=0 11:00-11:00"},
-      {"lines SO9000001", "1:1:{B}:11:00-11:00"},
+     // The activity's four hours of B's working time; the order spans its activities.
+     {{"order SO9000001", "osta=10 emno={B} ityn=0 appo=0 11:00-15:00"},
+      {"activity SO9000001/1", "asta=10 appo=0 11:00-15:00"},
+      {"lines SO9000001", "1:1:{B}:11:00-15:00"},
       {"audit tssoc200", "SO9000001=U"},
       {"audit tssoc210", "SO9000001/1=U"},
       {"audit tssoc206", "SO9000001/1/1=I"},
