@@ -200,8 +200,9 @@ ActionResult PlanningActions::MoveOrder(const BarMove &move)
     const EmployeeRec from = Engineer(byEngineer ? move.keptRow.value(0) : order.emno);
     const EmployeeRec to = Engineer(byEngineer ? move.currentRow.value(0) : order.emno);
     QString orderData, message;
-    const QString status = m_doc.m_erp.RescheduleOrder(order, from, to, OleDateToTime(order.pstm),
-                                                       OleDateToTime(order.pftm), 0, orderData, message);
+    const QString status =
+        m_doc.m_erp.RescheduleOrder(order, from, to, OleDateToTime(order.pstm), OleDateToTime(order.pftm),
+                                    move.sendsActualTimes ? 1 : 0, orderData, message);
     if (!Accepted(status, {0}))
         return Refused(text::OrderNotSaved);
 

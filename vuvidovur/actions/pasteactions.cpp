@@ -59,6 +59,12 @@ core::OleDateTime Shifted(const core::OleDateTime &start, const core::OleDateTim
     return core::OleDateTime(start.days() + (to.days() - from.days()));
 }
 
+// Work done: the order has an actual start and an actual finish.
+bool HasActualTimes(const ServiceOrderRec &order)
+{
+    return order.astm.isValid() && order.aftm.isValid();
+}
+
 bool AcceptedActivityReschedule(const QString &status)
 {
     // Moves and pastes of activities alike: 0 done, 10 done with the order.
@@ -501,6 +507,7 @@ PasteResult PasteActions::PasteMoveOnGantt(const CTransferData &record, const Pa
         move.finish = Shifted(target.time, move.order.pstm, move.order.pftm);
         move.order.pstm = move.start;
         move.order.pftm = move.finish;
+        move.sendsActualTimes = HasActualTimes(move.order) && !target.showPlannedProgress;
     } else if (ShowsAssignmentLines(record.m_nViewType)) {
         ActivityRec &line = move.activity;
         if (!StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, line))

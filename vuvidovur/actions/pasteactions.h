@@ -32,6 +32,8 @@ struct PasteTarget
     core::OleDateTime time;
     // The row already shows a bar of the record's order (of its activity: same order and line).
     bool rowShowsItem = false;
+    // View Planned Progress is on: bars show planned times even where the work has actual ones.
+    bool showPlannedProgress = false;
 };
 
 // How a paste ended and what the chart and the queue show of it. The action's changes go

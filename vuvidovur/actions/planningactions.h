@@ -43,6 +43,9 @@ struct BarMove
     // The bar's times before and after the gesture.
     core::OleDateTime keptStart, keptFinish, start, finish;
     bool showsActualTimes = false; // the bar is drawn at the work's actual times
+    // An order's reschedule tells the ERP that the work has actual times, which it keeps
+    // (a pasted order with actual start and finish).
+    bool sendsActualTimes = false;
     bool stretched = false; // an end of a planned activity's bar was stretched
     // The overlap the chart found on the current row (empty when none).
     QString overlapText;

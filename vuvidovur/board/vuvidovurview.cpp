@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vuvidovur::board {
 
 using namespace records;
@@ -76,10 +78,12 @@ CVuvidovurView::CVuvidovurView(QWidget *parent, ChartSource *source, std::unique
     m_tipTimer->setInterval(kToolTipDelayMs);
     connect(m_tipTimer, &QTimer::timeout, this, [this] { m_bTipTimerFired = true; });
 
-    connect(&m_gantt, &gantt::GanttControl::BarClicked, this, &CVuvidovurView::OnGanttBarSelected);
-    connect(&m_gantt, &gantt::GanttControl::BarSelected, this, &CVuvidovurView::OnGanttBarSelected);
-    connect(&m_gantt, &gantt::GanttControl::RowClicked, this, [this](qint16 row, qint16) { OnGanttRowClicked(row); });
-    connect(&m_gantt, &gantt::GanttControl::RowSelected, this, [this](qint16 row, qint16) { OnGanttRowClicked(row); });
+    connect(&m_gantt, &gantt::GanttControl::BarClicked, this, [this](qint16 bar) { OnGanttBarSelected(bar, true); });
+    connect(&m_gantt, &gantt::GanttControl::BarSelected, this, [this](qint16 bar) { OnGanttBarSelected(bar, false); });
+    connect(&m_gantt, &gantt::GanttControl::RowClicked, this,
+            [this](qint16 row, qint16) { OnGanttRowClicked(row, true); });
+    connect(&m_gantt, &gantt::GanttControl::RowSelected, this,
+            [this](qint16 row, qint16) { OnGanttRowClicked(row, false); });
     connect(&m_gantt, &gantt::GanttControl::RowHeightChanged, this, &CVuvidovurView::OnGanttRowHeightChanged);
     connect(&m_gantt, &gantt::GanttControl::MouseDown, this, &CVuvidovurView::OnGanttMouseDown);
     connect(&m_gantt, &gantt::GanttControl::MouseMove, this, &CVuvidovurView::OnGanttMouseMove);
@@ -95,6 +99,25 @@ void CVuvidovurView::ResetSelection()
     m_nSelRow = -1;
     m_nSelBar = -1;
     m_flags = {};
+    emit commandFlagsChanged();
+}
+
+void CVuvidovurView::DisableCut()
+{
+    m_flags.canCut = false;
+    emit commandFlagsChanged();
+}
+
+void CVuvidovurView::RefreshCommandFlags()
+{
+    if (m_nSelBar >= 0 && m_nSelBar < m_gantt.BarCount()) {
+        UpdateCommandFlags();
+        return;
+    }
+    // A selected row without a bar offers no planning command; the row stays the paste target.
+    m_nSelBar = -1;
+    m_flags = {};
+    emit commandFlagsChanged();
 }
 
 int CVuvidovurView::TimeGridMinutes() const
@@ -163,10 +186,18 @@ void CVuvidovurView::RecolorBars()
 
 // --- selection ---------------------------------------------------------------------------------
 
-void CVuvidovurView::OnGanttBarSelected(qint16 bar)
+void CVuvidovurView::OnGanttBarSelected(qint16 bar, bool clicked)
 {
-    m_selTime = m_source.Now();
+    m_selTime = clicked ? TimeUnderMouse() : m_source.Now();
     SelectBar(bar);
+}
+
+core::OleDateTime CVuvidovurView::TimeUnderMouse()
+{
+    // Only the press that made this click counts.
+    const std::optional<QPoint> press = std::exchange(m_ptClickPress, std::nullopt);
+    const QString text = press ? m_gantt.DateAtPoint(press->x(), press->y()) : QString();
+    return text.isEmpty() ? m_source.Now() : ChartTimeFromText(text);
 }
 
 void CVuvidovurView::SelectBar(qint16 bar)
@@ -181,10 +212,10 @@ void CVuvidovurView::SelectBar(qint16 bar)
     m_gantt.SetSelectedBar(m_nSelBar);
 }
 
-void CVuvidovurView::OnGanttRowClicked(qint16 row)
+void CVuvidovurView::OnGanttRowClicked(qint16 row, bool clicked)
 {
     m_nSelRow = row;
-    m_selTime = m_source.Now();
+    m_selTime = clicked ? TimeUnderMouse() : m_source.Now();
 }
 
 void CVuvidovurView::OnGanttRowHeightChanged(qint16 row, qint16 height)
@@ -196,7 +227,9 @@ void CVuvidovurView::OnGanttRowHeightChanged(qint16 row, qint16 height)
 void CVuvidovurView::OnGanttMouseDown(qint16 button, qint16 shift, int x, int y)
 {
     m_ptMouseDown = QPoint(x, y);
+    m_ptClickPress = m_ptMouseDown;
     m_flags = FlagsAfterMouseDown(m_flags, button, shift);
+    emit commandFlagsChanged();
 }
 
 void CVuvidovurView::UpdateCommandFlags()
@@ -208,6 +241,7 @@ void CVuvidovurView::UpdateCommandFlags()
     m_gantt.GetOrderFromBar(m_nSelBar, selected.order);
     m_gantt.GetActivityFromBar(m_nSelBar, selected.activity);
     m_flags = CommandFlagsFor(selected);
+    emit commandFlagsChanged();
 }
 
 double CVuvidovurView::GetSelectedItemDuration()

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -48,7 +49,10 @@ public:
     const core::OleDateTime &SelectionTime() const { return m_selTime; }
     const CommandFlags &Flags() const { return m_flags; }
     // A paste read a record: Cut stays off until a bar is selected again.
-    void DisableCut() { m_flags.canCut = false; }
+    void DisableCut();
+    // After an action changed the selected bar's work: the planning commands it allows now; none
+    // when no bar is selected.
+    void RefreshCommandFlags();
     qint16 MarkedStyle() const { return m_nMarkedStyle; }
 
     // Back to no selection and no enabled planning command.
@@ -107,12 +111,18 @@ signals:
     // A chart action starts or ends (busy true) or a handler runs: the main window keeps its
     // timers quiet while busy.
     void busyChanged(bool busy);
+    // The planning commands the selection allows have been worked out again.
+    void commandFlagsChanged();
 
 private:
     explicit CVuvidovurView(QWidget *parent, ChartSource *source, std::unique_ptr<ChartSource> owned);
 
-    void OnGanttBarSelected(qint16 bar);
-    void OnGanttRowClicked(qint16 row);
+    // A bar or row chosen with the mouse (`clicked`) takes the time under the mouse; chosen with
+    // the keys, the time of the choice.
+    void OnGanttBarSelected(qint16 bar, bool clicked);
+    void OnGanttRowClicked(qint16 row, bool clicked);
+    // The time under the last mouse-down, to the whole minute; now where the point shows no time.
+    core::OleDateTime TimeUnderMouse();
     void OnGanttRowHeightChanged(qint16 row, qint16 height);
     void OnGanttMouseDown(qint16 button, qint16 shift, int x, int y);
     void OnGanttMouseMove(qint16 button, qint16 shift, int x, int y);
@@ -142,6 +152,8 @@ private:
     CommandFlags m_flags;
     qint16 m_nMarkedStyle = 1;
     QPoint m_ptMouseDown;
+    // The press a bar or row click that follows takes its time from; none once taken.
+    std::optional<QPoint> m_ptClickPress;
     // Tooltip state: the bar under the mouse at the last move, where the box shows, the
     // previous move's position and whether the delay has passed.
     qint16 m_nTipBar = -1;

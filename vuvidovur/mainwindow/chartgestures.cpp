@@ -158,6 +158,7 @@ void ChartGestures::OnGanttBarMoved(qint16 bar)
     // The saved move took the cut start over.
     if (m_nCutBar == bar)
         m_nCutBar = -1;
+    m_frame.PlanningView().RefreshCommandFlags();
 }
 
 void ChartGestures::RestoreMovedBar(qint16 bar)

@@ -172,6 +172,7 @@ PasteTarget ClipboardCommands::TargetFor(const CTransferData &record) const
     CPlanningGantt &gantt = view.Gantt();
     PasteTarget target;
     target.time = view.SelectionTime();
+    target.showPlannedProgress = view.State().showPlannedProgress;
     if (record.m_bFromList == 1 && m_frame.m_nTimescale == 0)
         target.time = CutToGrid(target.time, view.TimeGridMinutes());
     const qint16 row = view.SelectedRow();
@@ -253,21 +254,22 @@ void ClipboardCommands::Show(const PasteResult &result)
     }
     const qint16 row = view.SelectedRow();
     if (result.onTargetRow && row >= 0 && row < gantt.GetRowCount()) {
-        // The row's bar of the item takes the ERP's record; a row without one gets one.
+        // The row's bar of the item takes the ERP's record, its times with it; a row without
+        // one gets one.
         const qint16 bar = barOnRow(row);
         if (bar < 0)
             barsChanged = true;
         if (orders && bar >= 0)
-            gantt.UpdateOrderBar(bar, result.order);
+            gantt.RefreshOrderBar(bar, result.order);
         else if (orders)
             gantt.InsertOrderBar(row, result.order);
         else if (plans && bar >= 0)
-            gantt.UpdatePlannedActivityBar(bar, result.plan);
+            gantt.RefreshPlannedActivityBar(bar, result.plan);
         else if (plans) {
             gantt.SetCurrentRow(row);
             gantt.AddPlannedActivityBar(result.plan);
         } else if (bar >= 0)
-            gantt.UpdateActivityBar(bar, result.activity);
+            gantt.RefreshActivityBar(bar, result.activity);
         else
             gantt.InsertActivityBar(row, result.activity);
     }
@@ -286,6 +288,8 @@ void ClipboardCommands::Show(const PasteResult &result)
     }
     if (barsChanged)
         view.ResetSelection();
+    else
+        view.RefreshCommandFlags();
 }
 
 void ClipboardCommands::OnFind()

@@ -224,7 +224,9 @@ void PlanningCommands::Show(const ActionResult &result, int queueRow)
     CListCtrlView &queue = m_frame.ListView();
     const int firstNewRow = queueRow < 0 ? queue.GetItemCount() : std::min(queueRow, queue.GetItemCount());
     int nextRow = firstNewRow;
-    std::vector<qint16> changedRows;
+    // Rows that lost or gained bars (the bars after them are numbered anew), and rows whose
+    // bars took new times.
+    std::vector<qint16> changedRows, movedRows;
     const auto placeBar = [&](qint16 row, qint16 bar) {
         if (bar >= 0)
             changedRows.push_back(row);
@@ -244,8 +246,10 @@ void PlanningCommands::Show(const ActionResult &result, int queueRow)
                 placeBar(row, gantt.InsertOrderBar(row, order));
             break;
         case BoardChange::OrderRedrawn:
-            for (const qint16 bar : BarsOfOrder(order))
-                gantt.UpdateOrderBar(bar, order);
+            for (const qint16 bar : BarsOfOrder(order)) {
+                gantt.RefreshOrderBar(bar, order);
+                movedRows.push_back(gantt.BarRow(bar));
+            }
             break;
         case BoardChange::OrderRowRewritten:
         case BoardChange::ActivityRowRewritten:
@@ -276,21 +280,31 @@ void PlanningCommands::Show(const ActionResult &result, int queueRow)
                 placeBar(row, gantt.InsertActivityBar(row, activity));
             break;
         case BoardChange::ActivityRedrawn:
-            for (const qint16 bar : BarsOfActivity(activity))
-                gantt.UpdateActivityBar(bar, activity);
+            for (const qint16 bar : BarsOfActivity(activity)) {
+                gantt.RefreshActivityBar(bar, activity);
+                movedRows.push_back(gantt.BarRow(bar));
+            }
             break;
         case BoardChange::PlanRedrawn:
-            if (view.SelectedBar() >= 0)
-                gantt.UpdatePlannedActivityBar(view.SelectedBar(), change.plan);
+            if (const qint16 bar = view.SelectedBar(); bar >= 0) {
+                gantt.RefreshPlannedActivityBar(bar, change.plan);
+                movedRows.push_back(gantt.BarRow(bar));
+            }
             break;
         }
     }
+    const bool barsRenumbered = !changedRows.empty();
+    changedRows.insert(changedRows.end(), movedRows.begin(), movedRows.end());
     std::sort(changedRows.begin(), changedRows.end());
     changedRows.erase(std::unique(changedRows.begin(), changedRows.end()), changedRows.end());
     for (const qint16 row : changedRows)
         gantt.RestackRows(row, row);
-    if (!changedRows.empty() || nextRow != firstNewRow)
+    // The commands follow what the action left: no selection where bars came or went, else
+    // what the selected bar's work allows now.
+    if (barsRenumbered || nextRow != firstNewRow)
         view.ResetSelection();
+    else
+        view.RefreshCommandFlags();
 }
 
 bool PlanningCommands::Ask(const QString &text, Severity severity)

@@ -110,6 +110,8 @@ PlanningToolbar::PlanningToolbar(CMainFrame &frame, const QMenu &actionsMenu) : 
     auto &chart = frame.PlanningView().Gantt();
     connect(&chart, &gantt::GanttControl::BarSelected, this, &PlanningToolbar::RefreshSoon);
     connect(&chart, &gantt::GanttControl::BarClicked, this, &PlanningToolbar::RefreshSoon);
+    connect(&frame.PlanningView(), &vuvidovur::board::CVuvidovurView::commandFlagsChanged, this,
+            &PlanningToolbar::RefreshSoon);
     connect(&frame.ListView().List(), &QTableWidget::itemSelectionChanged, this, &PlanningToolbar::RefreshSoon);
     Refresh();
 }

@@ -10,12 +10,17 @@
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/mainwindow/queuedrag.h"
 #include "vuvidovur/mainwindow/queuelayouts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDrag>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -145,6 +150,14 @@ protected:
         QApplication::setActiveWindow(frame.get());
         QApplication::processEvents();
     }
+    // As ShowTheDay, the Today timescale from 07:00 to 19:00: every minute of it has a pixel.
+    void ShowTheWorkingDay(int gridCode)
+    {
+        doc->m_settings.uset = 1;
+        doc->m_settings.tost = core::OleDateTime(7.0 / 24);
+        doc->m_settings.toet = core::OleDateTime(19.0 / 24);
+        ShowTheDay(gridCode);
+    }
     // A point of the chart: the middle of an engineer's row at a time of the scenario's day.
     QPoint ChartPoint(const QString &engineer, int hour, int minute, int second = 0)
     {
@@ -153,6 +166,56 @@ protected:
         const QDateTime local = At(hour, minute).toLocal().addSecs(second);
         const double x = layout.xOf(gantt::toGanttTime(local.date(), local.time()));
         return QPoint(int(std::lround(x)), int(band.center().y()));
+    }
+    // The point of a row whose time the chart reads as the minute given, as the dispatcher finds
+    // it by pointing: the pixel nearest the minute that the chart shows at it.
+    QPoint PointAtMinute(qint16 row, int hour, int minute)
+    {
+        const gantt::ChartLayout &layout = gantt().layout();
+        const QDateTime local = At(hour, minute).toLocal();
+        const int x = int(std::lround(layout.xOf(gantt::toGanttTime(local.date(), local.time()))));
+        const int y = int(layout.bandRect(row).center().y());
+        for (const int dx : {0, -1, 1, -2, 2, -3, 3}) {
+            if (vuvidovur::board::ChartTimeFromText(gantt().DateAtPoint(x + dx, y)).toLocal() == local)
+                return QPoint(x + dx, y);
+        }
+        ADD_FAILURE() << "no pixel of row " << row << " shows " << hour << ":" << minute;
+        return QPoint(x, y);
+    }
+    // A click on a row of the chart, away from its bars, at a minute of the scenario's day.
+    void ClickRowAt(qint16 row, int hour, int minute)
+    {
+        QTest::mouseClick(&gantt(), Qt::LeftButton, {}, PointAtMinute(row, hour, minute));
+    }
+    // The queue's drag, started with the mouse on a row; what it carries is kept for the drop.
+    // Qt's own drag loop (QDrag::exec) cannot be driven from a test: the drag's start is caught.
+    std::unique_ptr<QMimeData> StartQueueDrag(int row)
+    {
+        std::unique_ptr<QMimeData> dragged;
+        frame->findChild<QueueDrag *>()->SetDragRunner([&](QDrag &started) {
+            dragged = std::make_unique<QMimeData>();
+            for (const QString &format : started.mimeData()->formats())
+                dragged->setData(format, started.mimeData()->data(format));
+        });
+        QTableWidget &list = queue().List();
+        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(list.viewport(), at + QPoint(0, 30));
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at + QPoint(0, 30));
+        return dragged;
+    }
+    // What Qt's drag loop sends to the widget under the cursor: enter, a move, and the drop.
+    static void DeliverDrop(QWidget &target, QPoint at, const QMimeData &data, QString *statusDuringMove = nullptr,
+                            QStatusBar *status = nullptr)
+    {
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&target, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&target, &move);
+        if (statusDuringMove && status)
+            *statusDuringMove = status->currentMessage();
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&target, &drop);
     }
     // A point in the middle of a queue row, in the chart's coordinates; below the last row for -1.
     QPoint QueuePointInChart(int row)

@@ -8,6 +8,10 @@
 
 #include "boardflow.h"
 
+#include "erp/row.h"
+#include "erp/store.h"
+#include "erp/tables.h"
+
 #include "vuvidovur/actions/actiontexts.h"
 #include "vuvidovur/mainwindow/chartgestures.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
@@ -42,7 +46,6 @@ protected:
     }
 
     ChartGestures &gestures() { return *frame->findChild<ChartGestures *>(); }
-    QueueDrag &queueDrag() { return *frame->findChild<QueueDrag *>(); }
 
     // The chart's mouse: a press, one move and a release.
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
@@ -59,36 +62,6 @@ protected:
         for (const QString &call : erpCalls)
             names << call.left(call.indexOf(u'(')).section(u'.', 1);
         return names;
-    }
-
-    // The queue's drag, started with the mouse on a row; what it carries is kept for the drop.
-    std::unique_ptr<QMimeData> StartQueueDrag(int row)
-    {
-        std::unique_ptr<QMimeData> dragged;
-        queueDrag().SetDragRunner([&](QDrag &started) {
-            dragged = std::make_unique<QMimeData>();
-            for (const QString &format : started.mimeData()->formats())
-                dragged->setData(format, started.mimeData()->data(format));
-        });
-        QTableWidget &list = queue().List();
-        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
-        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseMove(list.viewport(), at + QPoint(0, 30));
-        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at + QPoint(0, 30));
-        return dragged;
-    }
-    // What Qt's drag loop sends to the widget under the cursor: enter, a move, and the drop.
-    static void DeliverDrop(QWidget &target, QPoint at, const QMimeData &data, QString *statusDuringMove = nullptr,
-                            QStatusBar *status = nullptr)
-    {
-        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&target, &enter);
-        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&target, &move);
-        if (statusDuringMove && status)
-            *statusDuringMove = status->currentMessage();
-        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(&target, &drop);
     }
 };
 
@@ -376,6 +349,44 @@ TEST_P(BoardDrags, QueueRowDroppedOnAnEngineerIsPlannedAtTheGridCutTime)
     ASSERT_GE(bar, 0);
     EXPECT_EQ(StartOf(bar), QStringLiteral("10:00:00"));
     EXPECT_EQ(frame->m_bBusy, 0);
+}
+
+// The board leaves the finish of dropped work to the ERP, which spends the work's hours in the
+// engineer's working time: the morning, then the afternoon after his lunch break.
+TEST_P(BoardDrags, QueueWorkDroppedOnAnEngineerLastsItsHoursInHisWorkingTime)
+{
+    erp::Store &store = *erp->store;
+    for (const auto &[from, to] : {std::pair(800, 1200), std::pair(1300, 1700)}) {
+        erp::Row line(erp::table::calendarLines());
+        const QString day = At(0, 0).toLocal().date().toString(Qt::ISODate);
+        line.set("ccal", QStringLiteral("CALB")).set("ract", QStringLiteral("WORK"));
+        line.set("stdt", day).set("sttm", from).set("endt", day).set("entm", to);
+        store.insert(line);
+    }
+    std::optional<erp::Row> engineer = store.find(erp::table::engineers(), {B});
+    ASSERT_TRUE(engineer);
+    engineer->set("ccal", QStringLiteral("CALB"));
+    store.update(*engineer);
+    std::optional<erp::Row> order = store.find(erp::table::orders(), {SO1});
+    ASSERT_TRUE(order);
+    order->set("ordu", 3.0);
+    store.update(*order);
+    PutInQueue(Order(SO1));
+
+    const std::unique_ptr<QMimeData> dragged = StartQueueDrag(0);
+    ASSERT_TRUE(dragged);
+    DeliverDrop(gantt(), ChartPoint(B, 10, 7), *dragged);
+
+    // 10:00 to 12:00, and one hour after lunch.
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO1), Filled("osta=10 emno={B} ityn=0 appo=0 10:00-14:00"));
+    const std::optional<erp::Row> planned = store.find(erp::table::orders(), {SO1});
+    ASSERT_TRUE(planned);
+    EXPECT_EQ(planned->moment("pstm"), SecondsAt(10, 0));
+    EXPECT_EQ(planned->moment("pftm"), SecondsAt(14, 0));
+    const qint16 bar = BarOf(SO1, B);
+    ASSERT_GE(bar, 0);
+    EXPECT_EQ(StartOf(bar), QStringLiteral("10:00:00"));
+    EXPECT_EQ(FinishOf(bar), QStringLiteral("14:00:00"));
 }
 
 TEST_P(BoardDrags, QueueRowDroppedOutsideEveryRowChangesNothing)

@@ -19,12 +19,14 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <functional>
+
 using namespace actionflow;
 
 namespace {
 
-const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO4 = QStringLiteral("SO9000004"),
-              SO5 = QStringLiteral("SO9000005");
+const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002"), SO3 = QStringLiteral("SO9000003"),
+              SO4 = QStringLiteral("SO9000004"), SO5 = QStringLiteral("SO9000005"), SO7 = QStringLiteral("SO9000007");
 const QString kOrderFormat = QStringLiteral("VTX 2.1 OBE");
 
 class ClipboardOnTheBoard : public BoardFlow
@@ -348,6 +350,136 @@ TEST_P(ClipboardOnTheBoard, OrderActivitiesLooksForTheOrderWhereFindWasAskedToLo
             EXPECT_EQ(boxes.shown, QStringList{vuvidovur::actions::Text(59448)});
         }
     }
+}
+
+// A cut bar pasted where the dispatcher clicked: on another engineer or on its own row, in each
+// view type. The ERP, the planning database and the bar all take the minute under the click,
+// and the bar keeps the work's length. Each case plans other work, or plans it anew.
+TEST_P(ClipboardOnTheBoard, ACutBarPastedWhereTheDispatcherClickedStandsThereInEveryViewType)
+{
+    ShowTheWorkingDay(0);
+    const auto lineOn = [this](const QString &orno, const QString &engineer) {
+        ActivityRec line = Line(orno, 1, 1);
+        line.assignmentEmno = engineer;
+        return line;
+    };
+    const auto addConfigurationRow = [this](const QString &code) {
+        ConfigurationRec configuration;
+        configuration.ccfg = code;
+        gantt().AddConfigurationRow(configuration);
+        return gantt().CurrentRow();
+    };
+    const struct
+    {
+        const char *name;
+        int viewType;
+        // Puts the work on the chart; gives its bar and the row the paste is clicked on.
+        std::function<std::pair<qint16, qint16>()> place;
+        int hour;
+        // The bar of the work on the target row afterwards.
+        std::function<qint16(qint16 row)> barOn;
+        QString stored;
+        const char *expectedStored; // none: the stored text starts with the time clicked
+    } cases[] = {
+        {"order onto another engineer", CMainFrame::OrdersByEngineer,
+         [this] { return std::pair(PutOnChart(Order(SO2), A), RowOf(B)); }, 15,
+         [this](qint16 row) { return gantt().FindOrderBarOnRow(row, Order(SO2)); }, QStringLiteral("order ") + SO2,
+         "osta=10 emno={B} ityn=0 appo=0 15:00-17:00"},
+        {"order on its own row", CMainFrame::OrdersByEngineer,
+         [this] { return std::pair(PutOnChart(Order(SO5), A), RowOf(A)); }, 15,
+         [this](qint16 row) { return gantt().FindOrderBarOnRow(row, Order(SO5)); }, QStringLiteral("order ") + SO5,
+         "osta=10 emno={A} ityn=0 appo=0 15:00-16:00"},
+        {"activity line on its own row", CMainFrame::ActivitiesByEngineer,
+         [&] { return std::pair(PutOnChart(lineOn(SO3, A)), RowOf(A)); }, 15,
+         [&](qint16 row) { return gantt().FindActivityBarOnRow(row, lineOn(SO3, A)); }, QStringLiteral("lines ") + SO3,
+         "1:1:{A}:15:00-16:00"},
+        {"activity line onto another engineer, by order", CMainFrame::ActivitiesByOrder,
+         [&] { return std::pair(PutOnChart(lineOn(SO7, A)), RowOf(B)); }, 15,
+         [&](qint16 row) { return gantt().FindActivityBarOnRow(row, lineOn(SO7, B)); }, QStringLiteral("lines ") + SO7,
+         "1:1:{B}:15:00-16:00"},
+        {"order by configuration", CMainFrame::OrdersByConfiguration,
+         [&] {
+             const qint16 row = addConfigurationRow(configuration);
+             doc->m_ganttOrders.Add(Order(SO2));
+             return std::pair(gantt().InsertOrderBar(row, Order(SO2)), row);
+         },
+         13, [this](qint16 row) { return gantt().FindOrderBarOnRow(row, Order(SO2)); }, QStringLiteral("order ") + SO2,
+         "osta=10 emno={B} ityn=0 appo=0 13:00-15:00"},
+        {"activity by objects", CMainFrame::ActivitiesByObjects,
+         [this] {
+             const ActivityRec activity = Line(SO5, 1, 0);
+             ObjectRec object;
+             object.ccfg = activity.ccfg;
+             object.crob = activity.crob;
+             object.oseq = activity.oseq;
+             gantt().AddObjectRow(object);
+             const qint16 row = gantt().CurrentRow();
+             doc->m_ganttActivities.Add(activity);
+             return std::pair(gantt().InsertActivityBar(row, activity), row);
+         },
+         12, [this](qint16 row) { return gantt().FindActivityBarOnRow(row, Line(SO5, 1, 0)); },
+         QStringLiteral("activity ") + SO5 + QStringLiteral("/1"), "asta=10 appo=0 12:00-13:00"},
+        {"planned activity by configuration", CMainFrame::PlansByConfiguration,
+         [&] {
+             const PlannedActivityRec plan = Plan();
+             const qint16 row = addConfigurationRow(plan.ccfg);
+             doc->m_plannedActivities.Add(plan);
+             return std::pair(gantt().AddPlannedActivityBar(plan), row);
+         },
+         14, [this](qint16 row) { return gantt().FindPlannedActivityBarOnRow(row, Plan()); }, QStringLiteral("plan"),
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetViewType(c.viewType);
+        const auto [bar, target] = c.place();
+        ASSERT_GE(bar, 0);
+        const double lengthDays = vuvidovur::board::ChartTimeFromText(gantt().BarFinish(bar)).days()
+                                  - vuvidovur::board::ChartTimeFromText(gantt().BarStart(bar)).days();
+        emit gantt().BarSelected(bar);
+        frame->ExecuteActionCode(ActionDispatch::Cut);
+        ClickRowAt(target, c.hour, 0);
+        frame->ExecuteActionCode(ActionDispatch::Paste);
+
+        const qint16 pasted = c.barOn(target);
+        ASSERT_GE(pasted, 0);
+        const QString clicked = QStringLiteral("%1:00").arg(c.hour, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(StartOf(pasted), clicked + QStringLiteral(":00"));
+        const core::OleDateTime finish = vuvidovur::board::ChartTimeFromText(gantt().BarFinish(pasted));
+        EXPECT_EQ(finish.toLocal(), core::OleDateTime(At(c.hour, 0).days() + lengthDays).toLocal());
+        const QString stored = Describe(c.stored);
+        if (c.expectedStored)
+            EXPECT_EQ(stored, Filled(QLatin1String(c.expectedStored)));
+        else
+            EXPECT_TRUE(stored.startsWith(clicked + u'-')) << stored.toStdString();
+        // The next case starts from chart lists of its own.
+        gantt().DeleteBar(pasted);
+        doc->m_ganttOrders.RemoveAll();
+        doc->m_ganttActivities.RemoveAll();
+        doc->m_plannedActivities.RemoveAll();
+    }
+}
+
+// A queue row cut and pasted onto the chart lands at the minute clicked and lasts its work.
+TEST_P(ClipboardOnTheBoard, AQueueRowPastedWhereTheDispatcherClickedLastsItsWork)
+{
+    ShowTheWorkingDay(0);
+    PutInQueue(Order(SO1));
+    queue().List().setFocus();
+    queue().List().selectRow(0);
+    QApplication::processEvents();
+    frame->ExecuteActionCode(ActionDispatch::Cut);
+    ASSERT_TRUE(ClipboardOffers(kOrderFormat));
+    gantt().setFocus();
+    ClickRowAt(RowOf(B), 15, 0);
+    frame->ExecuteActionCode(ActionDispatch::Paste);
+
+    const qint16 bar = BarOf(SO1, B);
+    ASSERT_GE(bar, 0);
+    EXPECT_EQ(StartOf(bar), QStringLiteral("15:00:00"));
+    EXPECT_NE(FinishOf(bar), QStringLiteral("15:00:00")) << "the work has a length";
+    EXPECT_TRUE(Describe(QStringLiteral("order ") + SO1).startsWith(Filled("osta=10 emno={B} ityn=0 appo=0 15:00-")))
+        << Describe(QStringLiteral("order ") + SO1).toStdString();
 }
 
 const FlowCase kNoCase[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};

@@ -313,6 +313,50 @@ TEST_P(MenuBarRules, AnAcceleratorRunsItsActionOnlyWhileTheMenuWouldOfferIt)
     EXPECT_TRUE(texts.contains(QStringLiteral("&Interrupt\tCtrl+I"))) << texts.join(u'|').toStdString();
 }
 
+// Each action changes what the selected bar's work allows next: the menu, the toolbar and the
+// keys follow at once, without the bar being clicked again.
+TEST_P(MenuBarRules, AfterEachActionTheMenuToolbarAndKeysOfferWhatTheWorkNowAllows)
+{
+    doc->m_nPlanningMethod = vuvidovur::board::kPlanningMethodByOrder;
+    emit gantt().BarSelected(PutOnChart(Order(SO2), A));
+    gantt().setFocus();
+    QApplication::processEvents();
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        const char *stored;
+        std::set<int> offered;
+    } steps[] = {
+        {"appointment",
+         Qt::Key_A,
+         "osta=10 emno={A} ityn=0 appo=1 09:00-11:00",
+         {D::RemoveAppointment, D::Unassign, D::Release, D::Transfer}},
+        {"release",
+         Qt::Key_L,
+         "osta=15 emno={A} ityn=0 appo=1 09:00-11:00",
+         {D::RemoveAppointment, D::Interrupt, D::Unassign, D::Transfer}},
+        {"appointment removed",
+         Qt::Key_E,
+         "osta=15 emno={A} ityn=0 appo=0 09:00-11:00",
+         {D::Appointment, D::Interrupt, D::Unassign, D::Transfer}},
+        // The interrupted order leaves the chart for the queue: nothing is selected any more.
+        {"interruption", Qt::Key_I, "osta=15 emno={A} ityn=1 appo=0 09:00-11:00", {D::Transfer}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(&gantt(), step.key, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), Filled(QLatin1String(step.stored)));
+        std::set<int> buttons = step.offered;
+        buttons.erase(D::Unassign);
+        buttons.erase(D::Transfer);
+        EXPECT_EQ(EnabledButtons(), buttons);
+        EXPECT_EQ(Offered(QStringLiteral("&Actions")), step.offered);
+    }
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
 TEST_P(MenuBarRules, TheToolbarCarriesTheMenusOwnEntriesInItsGroupsAsIconsOnly)
 {
     // 0 stands for a separator.

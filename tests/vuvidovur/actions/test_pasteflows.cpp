@@ -340,6 +340,25 @@ VTX_FLOW_TABLE(PasteFlow, FromQueue, kFromQueue);
 // ---------------------------------------------------------------------------------------
 // Cut bars onto the chart
 
+enum class Worked { Started, Done };
+
+// SO2, on which work started at 08:30 (and, when done, ended at 10:30), cut from A and pasted
+// onto B at 13:00.
+ActionResult PasteWorkedOrder(ActionFlow &f, Worked worked, bool showPlannedProgress)
+{
+    ServiceOrderRec order = f.Order(SO2);
+    order.astm = f.At(8, 30);
+    if (worked == Worked::Done)
+        order.aftm = f.At(10, 30);
+    EXPECT_TRUE(f.doc->m_db.Update(order));
+    f.OnChart(f.Order(SO2));
+    const CTransferData record = Record(f, f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.A), Cut);
+    f.Ready();
+    PasteTarget target = Row({f.B}, f.At(13, 0));
+    target.showPlannedProgress = showPlannedProgress;
+    return Paste(f, record, OntoChart, target, "off {A}, onto row, out of queue");
+}
+
 const FlowCase kMoveOnChart[] = {
     {"CutOrderToAnotherEngineerAndTime",
      [](ActionFlow &f) {
@@ -357,6 +376,31 @@ const FlowCase kMoveOnChart[] = {
       {"lines SO9000002", "1:1:{B}:13:00-14:00 2:2:{B}:14:00-15:00"},
       {"audit tssoc200", "SO9000002=U"},
       {"chart orders", "SO9000002"}}},
+    // Work done keeps its actual times: the ERP is told so, unless View Planned Progress is on.
+    {"CutOrderWithActualTimesSendsTheActualTimesFlag",
+     [](ActionFlow &f) { return PasteWorkedOrder(f, Worked::Done, false); },
+     Outcome::Done,
+     {"rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(rescheduleorder(500,"SO9000002",10, "{A}","{B}",{t13:00},{t15:00},1, )",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {}},
+    {"CutOrderWithActualTimesInPlannedProgressSendsNoFlag",
+     [](ActionFlow &f) { return PasteWorkedOrder(f, Worked::Done, true); },
+     Outcome::Done,
+     {"rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(rescheduleorder(500,"SO9000002",10, "{A}","{B}",{t13:00},{t15:00},0, )",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {}},
+    {"CutOrderWithOnlyAnActualStartSendsNoFlag",
+     [](ActionFlow &f) { return PasteWorkedOrder(f, Worked::Started, false); },
+     Outcome::Done,
+     {"rescheduleorder", "Get.All.Activities.Details", "Get.All.Assignments.Details"},
+     R"(rescheduleorder(500,"SO9000002",10, "{A}","{B}",{t13:00},{t15:00},0, )",
+     {"OrderRedrawn SO9000002"},
+     {},
+     {}},
     {"OrderOnItsOwnRowMovesInTime",
      [](ActionFlow &f) {
          f.OnChart(f.Order(SO2));
