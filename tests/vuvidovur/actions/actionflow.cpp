@@ -5,6 +5,7 @@
 #include "erp/row.h"
 #include "platform/odbc/recordset.h"
 #include "platform/remote/remote.h"
+#include "tests/fixtures/app/xvfbdisplay.h"
 #include "tests/vuvidovur/links/clientprocesses.h"
 #include "vuvidovur/actions/actiontexts.h"
 #include "vuvidovur/links/remoteerpclient.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace actionflow {
 namespace {
@@ -530,11 +533,23 @@ void ActionFlow::RunCase(const FlowCase &flowCase)
 } // namespace actionflow
 
 // The flow binaries: a private config folder (the class registry and key file of the ERP client
-// programs they start) and the application object the client layer needs.
+// programs they start) and the application object the client layer needs; with
+// VTX_TEST_DISPLAY=xvfb its windows show on an X server of the binary's own.
 int main(int argc, char **argv)
 {
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    vtxtest::XvfbDisplay display;
+    if (qgetenv("VTX_TEST_DISPLAY") == "xvfb") {
+        QString error;
+        if (!display.Start(error, QStringLiteral("1600x1000x24"))) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(error));
+            return 1;
+        }
+        const QProcessEnvironment environment = display.Environment(QProcessEnvironment());
+        for (const QString &name : environment.keys())
+            qputenv(name.toUtf8().constData(), environment.value(name).toUtf8());
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     remote::loadOrCreateKey(remote::defaultKeyFile());
