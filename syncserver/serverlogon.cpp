@@ -133,8 +133,9 @@ bool ServerLogon::CheckCompany(odbc::Connection &connection)
         odbc::Recordset rows = connection.query(QStringLiteral("SELECT * FROM tsparameters"));
         bool conflict = false;
         if (rows.next()) {
+            // A row without a company names none to conflict with.
             const odbc::Field<qint32> stored = rows.integer("comp");
-            conflict = stored.isNull() || stored.value != company;
+            conflict = !stored.isNull() && stored.value != company;
         }
         if (conflict) {
             m_prompter.Show(QStringLiteral("Data Synch Conflict: ") + kCrLf

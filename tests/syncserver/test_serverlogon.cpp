@@ -185,6 +185,14 @@ TEST_P(CompanyCheck, AnotherCompanyIsAConflict)
     EXPECT_TRUE(logon.CheckCompany(connection()));
 }
 
+TEST_P(CompanyCheck, ARowWithoutACompanyIsNoConflict)
+{
+    connection().execute(QStringLiteral("INSERT INTO tsparameters (comp, ldbp) VALUES (NULL, 1)"));
+    EXPECT_TRUE(logon.CheckCompany(connection()));
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.front().first.toStdString();
+    EXPECT_EQ(state.companyNumber, 100);
+}
+
 TEST_P(CompanyCheck, AnUnreachableDirectoryRefusesWithItsDescription)
 {
     directory.unreachable = true;
