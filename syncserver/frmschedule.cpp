@@ -76,6 +76,10 @@ frmSched::frmSched(LogonPrompter &prompter, ScheduleAdded scheduleAdded, QWidget
     layout->addWidget(cmdCancel, 1, 2);
     layout->setColumnStretch(1, 1);
     cmdOk->setDefault(true);
+    // The buttons stand beside the boxes; Tab still goes through the boxes first.
+    setTabOrder(txtSchedule, txtDesc);
+    setTabOrder(txtDesc, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
 
     // Codes are typed in upper case.
     connect(txtSchedule, &QLineEdit::textEdited, this, [this](const QString &text) {

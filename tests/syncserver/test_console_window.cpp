@@ -765,6 +765,13 @@ TEST_F(ScheduleEditor, NewSchedulesAreStoredInUpperCaseOnce)
     EXPECT_EQ(added.count(), 1);
 }
 
+TEST_F(ScheduleEditor, TabInTheNewScheduleDialogGoesThroughTheBoxesFirst)
+{
+    frmSched dialog(prompter, [](const QString &, const QString &) { return false; });
+    EXPECT_EQ(dialog.txtSchedule->nextInFocusChain(), dialog.txtDesc);
+    EXPECT_EQ(dialog.txtDesc->nextInFocusChain(), dialog.cmdOk);
+}
+
 TEST_F(ScheduleEditor, TheConsoleShowsTheEditorAndRefreshesOnItsEvents)
 {
     frmConsole &console = Open();
