@@ -62,7 +62,9 @@ void ConsoleBox::Write(const QVariant &time, const QString &message)
         text = Entry(m_clock().time().toString(QStringLiteral("HH:mm:ss")),
                      m_historyTitle + QStringLiteral(" History Written to Log File: ") + LogFilePath());
     }
-    SetText(Entry(TimeValueText(time), message) + text);
+    const QString entry = Entry(TimeValueText(time), message);
+    SetText(entry + text);
+    emit entryWritten(entry.chopped(kCrLf.size()));
 }
 
 void ConsoleBox::Clean()

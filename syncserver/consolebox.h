@@ -40,6 +40,8 @@ public:
 
 signals:
     void textChanged(const QString &text);
+    // An entry was put on top: "(" time ") " message, without the line break.
+    void entryWritten(const QString &entry);
 
 private:
     void SetText(QString text);

@@ -62,10 +62,8 @@ bool CopyJobStarter::QueueMonitorTick(TableUseProbe &probe)
         return false;
     try {
         Launch(*request);
-    } catch (const LaunchFailed &error) {
-        if (m_reportFailure)
-            m_reportFailure(QString::fromUtf8(error.what()));
-        return false;
+    } catch (const LaunchFailed &) {
+        return false; // said by Launch
     }
     return true;
 }
@@ -74,8 +72,10 @@ void CopyJobStarter::Launch(const CopyRequest &request)
 {
     try {
         m_launcher.Launch(request);
-    } catch (const LaunchFailed &) {
+    } catch (const LaunchFailed &error) {
         m_tasks.SettleUnreported(request.taskId, request.tableId, failed);
+        if (m_reportFailure)
+            m_reportFailure(QString::fromUtf8(error.what()));
         throw;
     }
 }

@@ -50,13 +50,13 @@ public:
     // Turning serial copying off discards the waiting requests (their task entries fail).
     void SetSerialCopying(bool on);
 
-    // Queues or launches one copy. A launch failure settles the task entry as failed
-    // and raises LaunchFailed to the caller.
+    // Queues or launches one copy. A launch failure settles the task entry as failed,
+    // is said through the failure reporter and is raised (LaunchFailed) to the caller.
     void StartCopyJob(std::int32_t tableId, std::int16_t method, std::int32_t taskId,
                       const QString &calendarOrEmployee);
 
     // One tick of the queue monitor: launches the oldest due request when no table is
-    // in use. Returns true when a run was launched.
+    // in use. Returns true when a run was launched; a failure is said, not raised.
     bool QueueMonitorTick(TableUseProbe &probe);
 
 private:

@@ -4,6 +4,8 @@
 
 #include "platform/dbschema/copytables.h"
 
+#include <algorithm>
+
 namespace syncserver {
 
 namespace RequestTexts {
@@ -74,6 +76,16 @@ std::int32_t ExternRequests::CopyTable(std::int32_t tableId, std::int32_t method
     return Accept({{tableId, method}}, QString());
 }
 
+void ExternRequests::AddMerged(std::vector<TableRequest> &tables, const TableRequest &table)
+{
+    const auto same = std::find_if(tables.begin(), tables.end(),
+                                   [&](const TableRequest &known) { return known.tableId == table.tableId; });
+    if (same == tables.end())
+        tables.push_back(table);
+    else if (table.method == kFullTableCopy)
+        same->method = kFullTableCopy;
+}
+
 std::int32_t ExternRequests::CopySetOfTables(const std::vector<std::int32_t> &tableIds,
                                              const std::vector<std::int32_t> &methods, QString &errMess)
 {
@@ -87,7 +99,7 @@ std::int32_t ExternRequests::CopySetOfTables(const std::vector<std::int32_t> &ta
             return Refuse(errMess, RequestTexts::kInvalidTable);
         if (!IsValidMethod(methods[i]))
             return Refuse(errMess, RequestTexts::kInvalidMethod);
-        tables.push_back({tableIds[i], methods[i]});
+        AddMerged(tables, {tableIds[i], methods[i]});
     }
     if (!m_logon.IsLoggedOn())
         return Refuse(errMess, RequestTexts::kNotLoggedOn);

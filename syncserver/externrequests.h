@@ -57,6 +57,9 @@ private:
         std::int32_t method;
     };
 
+    // A table named twice is copied once, in full when either entry asks for the whole
+    // table: two runs of one table would only meet each other's in-use mark.
+    static void AddMerged(std::vector<TableRequest> &tables, const TableRequest &table);
     std::int32_t Accept(const std::vector<TableRequest> &tables, const QString &calendarOrEmployee);
 
     const LogonState &m_logon;

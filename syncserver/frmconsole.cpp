@@ -867,23 +867,34 @@ void frmConsole::ShowAbout()
 
 // --- closing -------------------------------------------------------------------------------
 
-void frmConsole::closeEvent(QCloseEvent *event)
+void frmConsole::CloseWithoutQuestions()
+{
+    m_closeWithoutQuestions = true;
+    close();
+}
+
+bool frmConsole::MayClose()
 {
     CheckPendingChanges();
     if (DataCopyConnected()) {
         m_prompter.Show(kCopiesInProgress, Icon::Information);
-        event->ignore();
-        return;
+        return false;
     }
-    if (!m_prompter.AskYesNo(QStringLiteral("Are you sure you want to close the Application?"))) {
-        event->ignore();
-        return;
-    }
+    if (!m_prompter.AskYesNo(QStringLiteral("Are you sure you want to close the Application?")))
+        return false;
     // A copy may have started while the question was open.
     m_console.HoldSyncMonitor(true);
     if (DataCopyConnected()) {
         m_prompter.Show(kCopiesInProgress, Icon::Information);
         m_console.HoldSyncMonitor(false);
+        return false;
+    }
+    return true;
+}
+
+void frmConsole::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeWithoutQuestions && !MayClose()) {
         event->ignore();
         return;
     }

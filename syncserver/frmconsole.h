@@ -110,6 +110,8 @@ public:
     bool DataCopyConnected() const;
     // The Refresh command: re-reads the table list and redraws.
     void Refresh();
+    // Closes as a confirmed close does, asking nothing: the server ends on a signal.
+    void CloseWithoutQuestions();
 
 signals:
     // The Alerts window is asked for.
@@ -154,6 +156,8 @@ private:
     void ShowChosenSchedule(const QString &code);
     std::optional<ScheduleRecord> ReadSchedule(const QString &code);
 
+    // The close questions; false when the close is refused.
+    bool MayClose();
     void StartCopy(std::int16_t method);
     void ResetTables();
     void ClearAuditTables();
@@ -187,6 +191,7 @@ private:
     std::int32_t m_savedFilter = 0;
     bool m_checkArmed = false;
     bool m_changed = false;
+    bool m_closeWithoutQuestions = false;
 };
 
 } // namespace syncserver

@@ -9,6 +9,11 @@
 
 int main(int argc, char *argv[])
 {
+    // Where no display can be reached the server runs without one, as on a machine of its
+    // own, instead of failing to open a window system.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VTXServer21"));
     QApplication::setApplicationVersion(QStringLiteral("2.1.0"));

@@ -88,6 +88,7 @@ void ProcessCopyLauncher::OnRunEnded(const CopyRequest &request, const QString &
             ReleaseMarkOfDeadRun(request);
         m_tasks.SettleUnreported(request.taskId, request.tableId, failed);
     }
+    emit runEnded();
 }
 
 void ProcessCopyLauncher::ReleaseMarkOfDeadRun(const CopyRequest &request)

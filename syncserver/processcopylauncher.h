@@ -54,6 +54,10 @@ public:
 
     int RunningRuns() const { return m_running; }
 
+signals:
+    // A run ended and its task entries are settled.
+    void runEnded();
+
 private:
     void OnRunEnded(const CopyRequest &request, const QString &token, bool crashed);
     void ReleaseMarkOfDeadRun(const CopyRequest &request);

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -44,6 +45,16 @@ bool HasDisplay()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+eventlog::Severity SeverityOf(LogonPrompter::Icon icon)
+{
+    switch (icon) {
+    case LogonPrompter::Icon::Information: return eventlog::Severity::Information;
+    case LogonPrompter::Icon::Exclamation: return eventlog::Severity::Warning;
+    case LogonPrompter::Icon::Critical: break;
+    }
+    return eventlog::Severity::Error;
+}
+
 } // namespace
 
 void MessageBoxPrompter::Show(const QString &text, Icon icon)
@@ -60,6 +71,19 @@ bool MessageBoxPrompter::AskYesNo(const QString &text)
     QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+void HeadlessPrompter::Show(const QString &text, Icon icon)
+{
+    m_lastText = text;
+    eventlog::report(SeverityOf(icon), text);
+}
+
+bool HeadlessPrompter::AskYesNo(const QString &text)
+{
+    m_lastText = text + QStringLiteral("\r\nNo display to answer the question: taken as No.");
+    eventlog::report(eventlog::Severity::Warning, m_lastText);
+    return false;
 }
 
 PlanningTableUse::PlanningTableUse(const LogonState &logon) : m_logon(logon)
@@ -83,9 +107,11 @@ ServerApplication::ServerApplication()
     , m_queue(&ServerApplication::Now)
     , m_runs(m_host)
     , m_launcher(m_logon, m_runs, m_tasks)
-    , m_starter(m_logon, m_tasks, m_queue, m_launcher)
+    , m_runLimit(m_launcher, m_tasks, ParallelCopies())
+    , m_starter(m_logon, m_tasks, m_queue, m_runLimit)
     , m_requests(m_logon, m_tasks, m_starter)
     , m_tableUse(m_logon)
+    , m_prompter(HasDisplay() ? static_cast<LogonPrompter &>(m_messageBoxes) : m_headless)
     , m_serverLogon(m_logon, m_directory, m_prompter)
     , m_console(m_logon, m_journal, m_starter, m_tableUse, &ServerApplication::Now)
 {
@@ -93,7 +119,7 @@ ServerApplication::ServerApplication()
         if (m_consoleWindow)
             m_consoleWindow->HandleBoldingOfVtxTree(tableId, waiting);
     });
-    m_starter.SetFailureReporter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
+    m_runLimit.SetFailureReporter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
     m_launcher.SetAlertWriter([this](const QString &text) { m_journal.WriteAlert(Now().time(), text); });
     m_launcher.SetMarkReleaser([this](const QString &tableCode) {
         odbc::Connection connection = OpenPlanningDatabase(m_logon);
@@ -102,6 +128,10 @@ ServerApplication::ServerApplication()
         release.bindText(1, tableCode);
         release.execute();
     });
+    connect(&m_launcher, &ProcessCopyLauncher::runEnded, this, [this] {
+        m_runLimit.RunEnded();
+        EndWhenRunsHaveEnded();
+    });
     connect(&m_journal, &ServerJournal::alertRaised, this, &ServerApplication::ShowAlerts);
     // A board turned away (a key that is not the server's, a class or method it may not use)
     // sees why; the server keeps it in its message box and the system log.
@@ -109,6 +139,9 @@ ServerApplication::ServerApplication()
         m_journal.MessageBox().Write(Now().time(), description);
         eventlog::report(eventlog::Severity::Warning, description);
     });
+    connect(&m_terminationSignals, &TerminationSignals::received, this, &ServerApplication::EndOnSignal);
+    if (!HasDisplay())
+        EchoJournalWithoutDisplay();
 }
 
 ServerApplication::~ServerApplication()
@@ -116,6 +149,22 @@ ServerApplication::~ServerApplication()
     delete m_loginWindow;
     delete m_alerts;
     delete m_consoleWindow;
+}
+
+int ServerApplication::ParallelCopies()
+{
+    const int configured =
+        settings::RegistryKey(QString::fromLatin1(kUiKey)).readInt(QStringLiteral("Parallel Copies"));
+    return configured > 0 ? configured : std::max(1, QThread::idealThreadCount());
+}
+
+// Without a display nobody reads the boxes: each entry is said as it is written.
+void ServerApplication::EchoJournalWithoutDisplay()
+{
+    connect(&m_journal.MessageBox(), &ConsoleBox::entryWritten, this,
+            [](const QString &entry) { eventlog::report(eventlog::Severity::Information, entry); });
+    connect(&m_journal.AlertBox(), &ConsoleBox::entryWritten, this,
+            [](const QString &entry) { eventlog::report(eventlog::Severity::Warning, entry); });
 }
 
 void ServerApplication::ServeRemoteClasses()
@@ -155,11 +204,13 @@ void ServerApplication::Main()
     }
     if (!HasDisplay()) {
         // Nobody could answer a message box or the logon window.
-        throw std::runtime_error((autoLogin.error
-                                      ? LogonTexts::kAutoLoginError + *autoLogin.error
-                                      : QStringLiteral("no automatic logon is set up, and without a display "
-                                                       "the logon window cannot be shown"))
-                                     .toStdString());
+        QString reason = QStringLiteral("no automatic logon is set up, and without a display the logon window "
+                                        "cannot be shown");
+        if (autoLogin.error)
+            reason = LogonTexts::kAutoLoginError + *autoLogin.error;
+        else if (saved.autoStart && !m_headless.LastText().isEmpty())
+            reason = m_headless.LastText(); // what the automatic logon said
+        throw std::runtime_error(reason.toStdString());
     }
     if (autoLogin.error)
         m_prompter.Show(LogonTexts::kAutoLoginError + *autoLogin.error, LogonPrompter::Icon::Information);
@@ -177,7 +228,7 @@ void ServerApplication::ShowLogonWindow()
         settings::RegistryKey key = LogonKey();
         secrets::PasswordStore store = LogonPasswordStore();
         SaveLogonSettings(key, store, values);
-        if (!m_consoleWindow)
+        if (!m_logonSucceeded)
             QCoreApplication::quit();
     });
     m_loginWindow->show();
@@ -190,14 +241,16 @@ void ServerApplication::LogonFromWindow(const LogonSettings &values)
     m_loginWindow->SetBusy(false);
     if (!loggedOn)
         return;
+    // The window saves the logon values as it closes, and the console reads them (Auto
+    // Login) as it opens: the window closes first.
+    m_logonSucceeded = true;
+    m_loginWindow->close();
     try {
         OpenConsole();
     } catch (const std::exception &error) {
         m_prompter.Show(QString::fromUtf8(error.what()), LogonPrompter::Icon::Critical);
         QCoreApplication::exit(1);
-        return;
     }
-    m_loginWindow->close();
 }
 
 void ServerApplication::OpenConsole()
@@ -212,6 +265,34 @@ void ServerApplication::OpenConsole()
     connect(m_consoleWindow, &frmConsole::consoleClosing, this, &ServerApplication::CloseAlerts);
     connect(m_consoleWindow, &QObject::destroyed, qApp, &QCoreApplication::quit);
     m_consoleWindow->show();
+}
+
+void ServerApplication::EndOnSignal(int signalNumber)
+{
+    if (m_ending || !m_consoleWindow) {
+        // Before the console nothing is to be kept; a second signal does not wait. The
+        // queued exit ends the main loop should it not run yet (the splash shows).
+        eventlog::report(eventlog::Severity::Information, QStringLiteral("Ending on signal %1").arg(signalNumber));
+        QCoreApplication::exit(0);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return;
+    }
+    m_ending = true;
+    eventlog::report(eventlog::Severity::Information,
+                     QStringLiteral("Ending on signal %1 once the data-copy runs still going (%2) have ended")
+                         .arg(signalNumber)
+                         .arg(m_launcher.RunningRuns()));
+    m_logon.startDirectory.clear(); // copy requests are refused as to a server that is not running
+    m_console.Close(); // neither monitor starts a copy any more
+    m_runLimit.DropWaiting();
+    EndWhenRunsHaveEnded();
+}
+
+void ServerApplication::EndWhenRunsHaveEnded()
+{
+    if (m_ending && m_launcher.RunningRuns() == 0 && m_consoleWindow)
+        m_consoleWindow->CloseWithoutQuestions();
 }
 
 void ServerApplication::ShowAlerts()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "syncserver/copyjobstarter.h"
+#include "syncserver/copyrunlimit.h"
 #include "syncserver/erpdirectory.h"
 #include "syncserver/externrequests.h"
 #include "syncserver/logonstate.h"
@@ -11,6 +12,7 @@
 #include "syncserver/serverjournal.h"
 #include "syncserver/serverlogon.h"
 #include "syncserver/taskregistry.h"
+#include "syncserver/terminationsignals.h"
 
 #include "platform/odbc/connection.h"
 #include "platform/remote/host.h"
@@ -31,6 +33,21 @@ class MessageBoxPrompter : public LogonPrompter
 public:
     void Show(const QString &text, Icon icon) override;
     bool AskYesNo(const QString &text) override;
+};
+
+// The server without a display: nobody could click a message box away, so each message
+// goes to standard error and the system log, and a question takes its safe answer, No.
+class HeadlessPrompter : public LogonPrompter
+{
+public:
+    void Show(const QString &text, Icon icon) override;
+    bool AskYesNo(const QString &text) override;
+
+    // The last message or question said; the reason of a start that cannot go on.
+    const QString &LastText() const { return m_lastText; }
+
+private:
+    QString m_lastText;
 };
 
 // The busy probe on the server's own connection to the planning database, opened
@@ -61,10 +78,19 @@ public:
     // without a display the automatic logon fails or is not set up).
     void Main();
 
+    // The most data-copy runs at once: "Parallel Copies" of the UI key, else the
+    // number of processor cores.
+    static int ParallelCopies();
+
 private:
     void ServeRemoteClasses();
+    void EchoJournalWithoutDisplay();
     void ShowLogonWindow();
     void LogonFromWindow(const LogonSettings &values);
+    // SIGTERM or SIGINT: no copy starts any more; the server ends once the runs still
+    // going have ended and released their tables. A second signal ends it at once.
+    void EndOnSignal(int signalNumber);
+    void EndWhenRunsHaveEnded();
     // Opens the console and its window; raises what keeps the console from starting.
     void OpenConsole();
     void ShowAlerts();
@@ -79,13 +105,19 @@ private:
     remote::Host m_host;
     RunTokens m_runs;
     ProcessCopyLauncher m_launcher;
+    CopyRunLimit m_runLimit;
     CopyJobStarter m_starter;
     ExternRequests m_requests;
     PlanningTableUse m_tableUse;
     ErpCompanyDirectory m_directory;
-    MessageBoxPrompter m_prompter;
+    MessageBoxPrompter m_messageBoxes;
+    HeadlessPrompter m_headless;
+    LogonPrompter &m_prompter; // one of the two above
     ServerLogon m_serverLogon;
     ServerConsole m_console;
+    TerminationSignals m_terminationSignals;
+    bool m_logonSucceeded = false; // the logon window may close without ending the server
+    bool m_ending = false;
 
     QPointer<frmLogin> m_loginWindow;
     QPointer<frmConsole> m_consoleWindow;

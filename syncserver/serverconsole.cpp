@@ -19,6 +19,8 @@ ServerConsole::ServerConsole(const LogonState &logon, ServerJournal &journal, Co
     m_queueMonitor.setInterval(kQueueMonitorInterval);
     connect(&m_syncMonitor, &QTimer::timeout, this, &ServerConsole::SyncMonitorTick);
     connect(&m_queueMonitor, &QTimer::timeout, this, [this] { m_starter.QueueMonitorTick(m_tableUse); });
+    // Whoever asked for it, a copy that cannot start is said in the alert box.
+    m_starter.SetFailureReporter([this](const QString &text) { m_journal.WriteAlert(m_clock().time(), text); });
 }
 
 void ServerConsole::Open()
@@ -59,6 +61,8 @@ void ServerConsole::StartCopy(int tableId, std::int16_t method)
 {
     try {
         m_starter.StartCopyJob(tableId, method, -1, QString());
+    } catch (const LaunchFailed &) {
+        // said in the alert box by the starter
     } catch (const std::exception &failure) {
         m_journal.WriteAlert(m_clock().time(), QString::fromUtf8(failure.what()));
     }

@@ -48,8 +48,8 @@ public:
     TableSettingsStore &Settings() { return m_settings; }
     ScheduleStore &Schedules() { return m_schedules; }
 
-    // Starts one copy at once or through the serial queue; a run that cannot be
-    // started is said in the alert box.
+    // Starts one copy at once or through the serial queue. A run that cannot be
+    // started, this one or any other the starter is asked for, is said in the alert box.
     void StartCopy(int tableId, std::int16_t method);
 
     bool AutoSync() const { return m_autoSync; }

@@ -134,13 +134,16 @@ TEST_F(RequestsFixture, EmptySetIsRefusedAndShortMethodListFailsBeforeRegisterin
 TEST_F(RequestsFixture, AcceptedRequestsRegisterTasksAndStartEveryTableInOrder)
 {
     EXPECT_EQ(requests.CopyTable(12, 2, errMess), 1);
-    EXPECT_EQ(requests.CopySetOfTables({15, 14, 15}, {1, 2, 2}, errMess), 2);
+    EXPECT_EQ(requests.CopySetOfTables({15, 14, 13, 14}, {2, 2, 2, 1}, errMess), 2);
     EXPECT_EQ(errMess, "untouched");
-    ASSERT_EQ(launcher.launched.size(), 4u);
+    ASSERT_EQ(launcher.launched.size(), 4u) << "a table named twice is copied once";
     EXPECT_EQ(launcher.launched[0].taskId, 1);
-    EXPECT_EQ(launcher.launched[3].tableId, 15);
-    EXPECT_EQ(launcher.launched[3].method, 2);
-    EXPECT_EQ(launcher.launched[3].taskId, 2);
+    const std::pair<std::int32_t, std::int16_t> started[] = {{15, 2}, {14, 1}, {13, 2}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(launcher.launched[i + 1].tableId, started[i].first) << i;
+        EXPECT_EQ(launcher.launched[i + 1].method, started[i].second) << i << ": a whole copy covers the changes";
+        EXPECT_EQ(launcher.launched[i + 1].taskId, 2);
+    }
     EXPECT_EQ(tasks.Find(2)->size(), 3u);
     EXPECT_EQ(requests.IsCopyTaskComplete(2), 2);
 }

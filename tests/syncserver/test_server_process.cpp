@@ -2,43 +2,32 @@
 // asks it for copies over TCP, and the runs it starts (a stand-in program) report
 // back into the tasks.
 
-#include "erp/store.h"
 #include "syncserver/logonsettings.h"
 
 #include "tests/fixtures/app/processwaits.h"
-#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/testapplication.h"
-#include "tests/fixtures/db/testdatabase.h"
+#include "tests/syncserver/serversandbox.h"
 
-#include "platform/odbc/connection.h"
 #include "platform/remote/classregistry.h"
 #include "platform/remote/client.h"
 #include "platform/remote/error.h"
-#include "platform/remote/keyfile.h"
-#include "platform/secrets/passwordstore.h"
 #include "platform/settings/registrykey.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
-const QString kPassword = QStringLiteral("Pw;with=odd{chars}!");
-const QString kBusComponent = QStringLiteral("cn=erp, o=velm");
+const QString kPassword = vtxtest::ServerSandbox::kPassword;
+const QString kBusComponent = vtxtest::ServerSandbox::kBusComponent;
 const QString kExternRequests = QStringLiteral("VTXServer21.clsExternRequests");
 const QString kMessHandler = QStringLiteral("VTXServer21.clsMessHandler");
 
@@ -53,10 +42,7 @@ bool WaitFor(const std::function<bool()> &condition, int milliseconds = 30000)
     return vtxtest::WaitFor(condition, milliseconds);
 }
 
-using vtxtest::FreePort;
-
-// One server for the whole suite: config folder, planning database, ERP store and
-// class registry of its own.
+// One server for the whole suite, in a sandbox of its own.
 class ServerProcess : public ::testing::Test
 {
 protected:
@@ -64,20 +50,16 @@ protected:
 
     // scheduled: Auto Sync on, and service orders on a schedule that copies them
     // all day long, first in full and then every minute.
-    static void StartServer(bool serialSync, bool scheduled = false)
+    static void StartServer(bool serialSync, bool scheduled = false,
+                            const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         vtxtest::EnsureApplication<QCoreApplication>("test_server_process");
 
-        root = new QTemporaryDir;
-        const QString config = root->filePath(QStringLiteral("config"));
-        logDirectory = root->filePath(QStringLiteral("logs"));
-        startDirectory = root->filePath(QStringLiteral("start"));
-        for (const QString &dir : {config, logDirectory, startDirectory})
-            QDir().mkpath(dir);
-        qputenv("XDG_CONFIG_HOME", config.toUtf8());
-
-        planning = vtxtest::TestDatabase::create(odbc::Engine::SQLite).release();
-        planning->loadPlanningScript();
+        sandbox = new vtxtest::ServerSandbox;
+        ASSERT_NO_FATAL_FAILURE(sandbox->Create());
+        planning = &sandbox->Planning();
+        logDirectory = sandbox->LogDirectory();
+        startDirectory = sandbox->StartDirectory();
         if (scheduled) {
             planning->connection().execute(QStringLiteral(
                 "INSERT INTO tssyncschedule (csch, dsca, rtyp, sttm, smet, rint, rinu, rmet, entm, emet) "
@@ -86,62 +68,19 @@ protected:
                 QStringLiteral("INSERT INTO tstables (tablename, reqd, filterflag, csch, in_use) "
                                "VALUES ('tssoc200', 1, 127, 'MINUTE', 0)"));
         }
+        sandbox->SaveAutomaticLogon(logDirectory);
+        settings::RegistryKey ui(QString::fromLatin1(syncserver::kUiKey));
+        ui.writeInt(QStringLiteral("Table Queue Timer"), serialSync ? 1 : 0);
+        ui.writeInt(QStringLiteral("Timer"), scheduled ? 1 : 0);
 
-        const QString odbcIni = root->filePath(QStringLiteral("odbc.ini"));
-        QFile ini(odbcIni);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[vtxserver]\nDriver=SQLite3\nDatabase=%1\n").arg(planning->name()).toUtf8());
-        ini.close();
-
-        const QString store = root->filePath(QStringLiteral("erpstore.db"));
-        {
-            erp::Store erp(store);
-            erp::Row parameters(erp::table::serviceParameters());
-            parameters.set(QStringLiteral("comp"), 100);
-            erp.insert(parameters);
-        }
-        {
-            QSettings directory(config + QStringLiteral("/Velm/directory.ini"), QSettings::IniFormat);
-            directory.beginWriteArray(QStringLiteral("Components"));
-            directory.setArrayIndex(0);
-            directory.setValue(QStringLiteral("Name"), kBusComponent);
-            directory.setValue(QStringLiteral("Store"), store);
-            directory.endArray();
-        }
-
-        settings::RegistryKey logon(QString::fromLatin1(syncserver::kLogonKey));
-        logon.writeInt(QStringLiteral("Local Database Platform"), 1);
-        logon.writeString(QStringLiteral("DSN"), QStringLiteral("vtxserver"));
-        logon.writeString(QStringLiteral("Database"), QString());
-        logon.writeString(QStringLiteral("UID"), QStringLiteral("planner"));
-        logon.writeInt(QStringLiteral("Save Pass"), 1);
-        logon.writeInt(QStringLiteral("Auto Start"), 1);
-        logon.writeString(QStringLiteral("Bus Comp"), kBusComponent);
-        logon.writeString(QStringLiteral("Log Directory"), logDirectory);
-        secrets::PasswordStore(QString::fromLatin1(syncserver::kPasswordStoreName)).write(kPassword);
-        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey))
-            .writeInt(QStringLiteral("Table Queue Timer"), serialSync ? 1 : 0);
-        settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey))
-            .writeInt(QStringLiteral("Timer"), scheduled ? 1 : 0);
-
-        const remote::Endpoint endpoint = *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(FreePort()));
-        remote::ClassRegistry registry;
-        for (const QString &progId : {kExternRequests, kMessHandler})
-            registry.add({progId, endpoint, QString(), {}, QString()});
-
-        remote::loadOrCreateKey(remote::defaultKeyFile()); // the key the boards share with the server
-
-        const QString binary = qEnvironmentVariable("VTX_BINARY_DIR");
+        QProcessEnvironment environment = sandbox->Environment();
+        if (adjust)
+            adjust(environment);
         server = new QProcess;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ODBCINI"), odbcIni);
-        environment.insert(QStringLiteral("VTX_DATACOPY_PROGRAM"),
-                           binary + QStringLiteral("/tests/syncserver/standin_vtxdbsync"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         server->setProcessEnvironment(environment);
         server->setWorkingDirectory(startDirectory);
         server->setProcessChannelMode(QProcess::MergedChannels);
-        server->start(vtxtest::ProgramPath(QStringLiteral("VTXServer21")), {});
+        server->start(vtxtest::ServerSandbox::Server(), {});
         ASSERT_TRUE(server->waitForStarted());
     }
 
@@ -153,10 +92,9 @@ protected:
             delete server;
             server = nullptr;
         }
-        delete planning;
         planning = nullptr;
-        delete root;
-        root = nullptr;
+        delete sandbox;
+        sandbox = nullptr;
     }
 
     // An object of the server, once it answers.
@@ -204,7 +142,7 @@ protected:
         return requests.call(QStringLiteral("IsCopyTaskComplete"), args).toLong();
     }
 
-    static inline QTemporaryDir *root = nullptr;
+    static inline vtxtest::ServerSandbox *sandbox = nullptr;
     static inline vtxtest::TestDatabase *planning = nullptr;
     static inline QProcess *server = nullptr;
     static inline QString logDirectory;
@@ -302,7 +240,7 @@ TEST_F(ServerProcess, ThePasswordShowsNowhere)
             continue; // the stand-in's digest, not the password
         EXPECT_FALSE(ReadFile(logs.filePath(name)).contains(password)) << name.toStdString();
     }
-    const QDir config(root->filePath(QStringLiteral("config/Velm")));
+    const QDir config(sandbox->Config() + QStringLiteral("/Velm"));
     EXPECT_FALSE(ReadFile(config.filePath(QStringLiteral("registry.ini"))).contains(password));
     EXPECT_FALSE(server->readAll().contains(password));
 }
@@ -381,6 +319,93 @@ TEST_F(ScheduledServerProcess, TheMonitorStartsADueCopyByItself)
             .toString()
             .contains(QStringLiteral("Service Orders (tssoc200) : Completed"));
     }));
+}
+
+// The same server allowed two data-copy runs at once: one request naming tables twice
+// starts one run per table, two at a time, and a waiting run starts when one ends.
+class LimitedServerProcess : public ServerProcess
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartServer(false, false, [](QProcessEnvironment &) {
+            settings::RegistryKey(QString::fromLatin1(syncserver::kUiKey))
+                .writeInt(QStringLiteral("Parallel Copies"), 2);
+        });
+    }
+
+    static QStringList RunsStarted()
+    {
+        return QDir(logDirectory).entryList({QStringLiteral("run-*.args")}, QDir::Files, QDir::Name);
+    }
+};
+
+TEST_F(LimitedServerProcess, ASetOfTablesRunsEachTableOnceAndAtMostTwoAtATime)
+{
+    remote::Object requests = Create(kExternRequests);
+    const QList<qint32> tables{12, 15, 12, 14, 15};
+    const QList<qint32> methods{2, 2, 1, 2, 2};
+    qint32 taskId = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        remote::Args args{tables, methods, QString()};
+        taskId = requests.call(QStringLiteral("CopySetOfTables"), args).toLong();
+        return taskId != 0;
+    }));
+    ASSERT_TRUE(WaitFor([&] { return RunsStarted().size() == 2; })) << RunsStarted().join(' ').toStdString();
+    WaitFor([] { return false; }, 3000);
+    EXPECT_EQ(RunsStarted().size(), 2) << "no third run while two are going";
+    EXPECT_EQ(Poll(requests, taskId), 2);
+
+    // Table 12 was named twice, once for the whole table: its one run copies it whole.
+    const QStringList fields = QString::fromUtf8(ReadFile(RunFile(taskId, 12, QStringLiteral(".args")))).split("{}");
+    ASSERT_EQ(fields.size(), 9);
+    EXPECT_EQ(fields[3], "1");
+
+    for (const qint32 table : {12, 15})
+        Tell(taskId, table, "complete");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(RunFile(taskId, 14, QStringLiteral(".started"))); }))
+        << RunsStarted().join(' ').toStdString();
+    Tell(taskId, 14, "complete");
+    EXPECT_TRUE(WaitFor([&] { return Poll(requests, taskId) == 4; }, 60000));
+    EXPECT_EQ(RunsStarted(),
+              QStringList({QStringLiteral("run-%1-12.args").arg(taskId), QStringLiteral("run-%1-14.args").arg(taskId),
+                           QStringLiteral("run-%1-15.args").arg(taskId)}));
+}
+
+// A server without a display whose data-copy program cannot be started: the reason is said
+// on standard error and kept in the alert log, and SIGTERM ends the server cleanly.
+class ServerWithoutCopyProgram : public ServerProcess
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        StartServer(false, false, [](QProcessEnvironment &environment) {
+            environment.insert(QStringLiteral("VTX_DATACOPY_PROGRAM"), QStringLiteral("/nonexistent/VTXDbSync"));
+        });
+    }
+};
+
+TEST_F(ServerWithoutCopyProgram, TheReasonIsKeptAndSigtermEndsTheServerWithExitZero)
+{
+    remote::Object requests = Create(kExternRequests);
+    ASSERT_TRUE(WaitFor([&] {
+        try {
+            remote::Args args{qint32(12), qint32(2), QString()};
+            return requests.call(QStringLiteral("CopyTable"), args).toLong() != 0;
+        } catch (const remote::Error &error) {
+            return error.description().contains(QStringLiteral("could not be started"));
+        }
+    })) << "the launch failure reaches the board";
+
+    server->terminate();
+    ASSERT_TRUE(server->waitForFinished(30000)) << "SIGTERM did not end the server";
+    EXPECT_EQ(server->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server->exitCode(), 0);
+    const QString output = QString::fromLocal8Bit(server->readAll());
+    EXPECT_TRUE(output.contains(QStringLiteral("/nonexistent/VTXDbSync could not be started"))) << output.toStdString();
+    const QByteArray alerts = ReadFile(QDir(logDirectory).filePath(QStringLiteral("AlertBoxLog.txt")));
+    EXPECT_TRUE(alerts.contains("/nonexistent/VTXDbSync could not be started")) << alerts.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(logDirectory).filePath(QStringLiteral("MessageBoxLog.txt"))));
 }
 
 } // namespace
