@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace vuvidovur::dialogs {
 
 namespace {
@@ -71,20 +73,14 @@ public:
 
 int FindQueueRow(const std::vector<QueueKey> &rows, const QString &order, const QString &activityLine)
 {
+    // Only the row asked for: the queue may be sorted by any column, so a neighbouring row is
+    // another order, never a near match.
     const bool activity = !activityLine.isEmpty();
     const int line = activityLine.toInt();
-    const auto find = [&](auto matches) {
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            if (matches(rows[row]))
-                return int(row);
-        }
-        return -1;
-    };
-    const int exact = find([&](const QueueKey &key) { return key.orno == order && (!activity || key.acln == line); });
-    if (exact >= 0)
-        return exact;
-    // The list is usually sorted by order number: the next row at or after the key.
-    return find([&](const QueueKey &key) { return order <= key.orno && (!activity || line <= key.acln); });
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const QueueKey &key) {
+        return key.orno == order && (!activity || key.acln == line);
+    });
+    return found == rows.end() ? -1 : int(found - rows.begin());
 }
 
 CDlgFind::CDlgFind(int viewType, Board board, QWidget *parent)

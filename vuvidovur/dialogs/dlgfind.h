@@ -22,8 +22,7 @@ struct QueueKey
 };
 
 // The queue row Find lands on; -1 when none. An order (empty `activityLine`): the first row of
-// that order number, else the first row whose order number sorts at or after it. An activity:
-// the first row of that order and line, else the first row at or after both. Texts compare by
+// that order number. An activity: the first row of that order and line. Texts compare by
 // character codes, the line as a number.
 int FindQueueRow(const std::vector<QueueKey> &rows, const QString &order, const QString &activityLine);
 

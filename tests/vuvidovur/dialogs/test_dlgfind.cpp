@@ -17,11 +17,11 @@ using vuvidovur::dialogs::QueueKey;
 
 namespace {
 
-TEST(FindQueueRowTest, TheExactKeyFirstElseTheFirstRowAtOrAfterIt)
+TEST(FindQueueRowTest, OnlyTheRowOfTheKeyAskedFor)
 {
-    // An activity queue sorted by order number, not by line.
+    // A queue sorted by configuration: order numbers and lines in no order.
     const std::vector<QueueKey> rows = {
-        {"SO0100", 2}, {"SO0100", 5}, {"SO0200", 1}, {"SO0200", 7}, {"SO0300", 3}, {"SO0300", 5},
+        {"SO0300", 5}, {"SO0100", 5}, {"SO0200", 7}, {"SO0100", 2}, {"SO0200", 1}, {"SO0300", 3},
     };
     const struct
     {
@@ -30,12 +30,16 @@ TEST(FindQueueRowTest, TheExactKeyFirstElseTheFirstRowAtOrAfterIt)
         int row;
     } cases[] = {
         {"SO0200", "", 2}, // the order's first row
-        {"SO0150", "", 2}, // not listed: the next order
-        {"SO0050", "", 0},   {"SO0999", "", -1}, // after every row
-        {"SO0100", "5", 1}, // the order's line 5
-        {"SO0300", "5", 5},  {"SO0200", "5", 3}, // no line 5 of SO0200: the first row at or after both keys
-        {"SO0100", "6", 3}, // line 7 of SO0200 is the first row with a line of 6 or more
-        {"SO0300", "9", -1}, {"SO0300", "x", 4}, // a line that is no number counts as 0
+        {"SO0100", "2", 3},
+        {"SO0200", "1", 4}, // the order's line
+        // A key the queue does not hold finds nothing: never a neighbouring order or line.
+        {"SO0150", "", -1},
+        {"SO0050", "", -1},
+        {"SO0999", "", -1},
+        {"SO0200", "5", -1},
+        {"SO0100", "6", -1},
+        {"SO0300", "9", -1},
+        {"SO0300", "x", -1}, // a line that is no number counts as 0
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.order << " / " << c.line);
@@ -134,7 +138,10 @@ TEST_F(FindDialogTest, TheChartFirstThenTheQueueWhenTickedElseTheViewTypesMessag
         {"chart finds the order", 0, true, true, "so0200", "", "SO0200||", -1, "", true},
         {"queue row of the order", 0, false, true, "so0200", "", "SO0200||", 1, "", true},
         {"queue not ticked", 0, false, false, "SO0200", "", "SO0200||", -1, "Service Order was not found.", false},
-        {"activity line in the queue", 2, false, true, "SO0200", "3", "SO0200|3|", 2, "", true},
+        {"activity line in the queue", 2, false, true, "SO0200", "4", "SO0200|4|", 2, "", true},
+        {"another line of the order", 2, false, true, "SO0200", "3", "SO0200|3|", -1, "Activity was not found.", false},
+        {"an order between two rows", 0, false, true, "SO0150", "", "SO0150||", -1, "Service Order was not found.",
+         false},
         {"activity after every row", 6, false, true, "SO0300", "1", "SO0300|1|", -1, "Activity was not found.", false},
         {"no queue in view type 3", 3, false, true, "SO0200", "1", "SO0200|1|", -1, "Activity was not found.", false},
         {"empty key", 2, false, true, "", "", "||", -1, "Activity was not found.", false},
