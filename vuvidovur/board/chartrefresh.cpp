@@ -108,10 +108,14 @@ void CPlanningGantt::RemoveChangedBars(int viewType)
             if (m_source.ChartOrders().Find(order))
                 m_source.ChartOrders().Remove(order);
         } else {
+            // In the engineer views each bar is one assignment line with a record of its own.
             ActivityRec activity;
             activity.orno = BarKey1(bar);
             activity.acln = WholeNumber(BarKey2(bar));
-            if (m_source.ChartActivities().Find(activity))
+            activity.asln = WholeNumber(BarKey4(bar));
+            if (ShowsAssignmentLines(viewType))
+                m_source.ChartActivities().RemoveAssignment(activity);
+            else
                 m_source.ChartActivities().Remove(activity);
         }
         DeleteBar(bar);
@@ -135,20 +139,26 @@ void CPlanningGantt::MergeChangedOrders(const CServiceOrderList &orders, int vie
 
 void CPlanningGantt::MergeChangedActivities(const CActivityList &activities, int viewType)
 {
+    // The changed activities come one row per assignment line. The engineer views show each
+    // line as a bar with its own record; the object view shows one bar per activity.
+    const bool perLine = ShowsAssignmentLines(viewType);
     SetRedraw(false);
     for (const ActivityRec &activity : activities) {
+        ActivityRec listed = activity;
+        const bool shown =
+            perLine ? m_source.ChartActivities().FindAssignment(listed) : m_source.ChartActivities().Find(listed);
         ObjectRec object;
         object.ccfg = activity.ccfg;
         object.crob = activity.crob;
         object.oseq = activity.oseq;
-        m_nCurrentRow =
-            viewType == kViewActivitiesByObject ? FindObjectRow(object) : FindRowByKey(activity.assignmentEmno);
-        if (m_nCurrentRow < 0)
+        m_nCurrentRow = perLine ? FindRowByKey(activity.assignmentEmno) : FindObjectRow(object);
+        if (m_nCurrentRow < 0 || (shown && !perLine))
             continue;
         AddActivityBar(activity);
-        ActivityRec listed = activity;
-        if (!m_source.ChartActivities().Find(listed))
+        if (!shown)
             m_source.ChartActivities().Add(activity);
+        else
+            m_source.ChartActivities().ReplaceAssignment(activity, activity);
     }
     EndFill();
 }

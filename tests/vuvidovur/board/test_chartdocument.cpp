@@ -509,6 +509,73 @@ TEST_P(ChartOnDocument, TheSelectionFollowsItsRecordAcrossAMergeOrGoes)
     EXPECT_FALSE(Chart().SelectionMarked());
 }
 
+// An activity worked by two engineers comes back from Get Latest Data as two rows, one per
+// assignment line: each line keeps its own bar, record and tooltip, and a later change of one
+// line leaves the other's record alone.
+TEST_P(ChartOnDocument, AMergedActivityKeepsEveryAssignmentLine)
+{
+    Load(vuvidovur::board::kViewActivitiesByEngineer);
+    const QStringList rows = Rows();
+    ASSERT_GE(rows.size(), 2);
+    const QString first = rows.at(0), second = rows.at(1);
+
+    AuditRec changed;
+    changed.orno = QStringLiteral("O1");
+    changed.acln = 20;
+    document->m_changedActivities.RemoveAll();
+    document->m_changedActivities.Add(changed);
+    ActivityRec line;
+    line.orno = QStringLiteral("O1");
+    line.acln = 20;
+    line.asta = 15;
+    line.dsca = QStringLiteral("Repair");
+    line.assignmentPstm = March(14, 8);
+    line.assignmentPftm = March(14, 10);
+    CActivityList back;
+    line.asln = 1;
+    line.assignmentEmno = first;
+    back.Add(line);
+    line.asln = 3;
+    line.assignmentEmno = second;
+    back.Add(line);
+    view->ApplyLatestData({}, back);
+
+    const auto linesShown = [&] {
+        QStringList shown;
+        for (qint16 bar = 0; bar < Chart().BarCount(); ++bar) {
+            if (Chart().BarKey1(bar).trimmed() != QStringLiteral("O1"))
+                continue;
+            ActivityRec activity;
+            Chart().GetActivityFromBar(bar, activity);
+            shown << QStringLiteral("%1 line %2: %3 status %4")
+                         .arg(Chart().RowCell2(Chart().BarRow(bar)))
+                         .arg(activity.asln)
+                         .arg(activity.assignmentEmno.trimmed())
+                         .arg(activity.asta);
+            EXPECT_FALSE(view->ToolTipLines(bar).isEmpty()) << bar;
+        }
+        shown.sort();
+        return shown;
+    };
+    const auto sorted = [](QStringList lines) {
+        lines.sort();
+        return lines;
+    };
+    EXPECT_EQ(linesShown(),
+              sorted({first + " line 1: " + first + " status 15", second + " line 3: " + second + " status 15"}));
+
+    // The second line alone changes again: the first keeps its record.
+    changed.asln = 3;
+    document->m_changedActivities.RemoveAll();
+    document->m_changedActivities.Add(changed);
+    back.RemoveAll();
+    line.asta = 20;
+    back.Add(line);
+    view->ApplyLatestData({}, back);
+    EXPECT_EQ(linesShown(),
+              sorted({first + " line 1: " + first + " status 15", second + " line 3: " + second + " status 20"}));
+}
+
 // The engineer views find work by its keys, select its bar and move the chart to the work's
 // planned start; Activities by Order opens on its first activity.
 TEST_P(ChartOnDocument, LocateActivitySelectsTheWorkAndShowsItsPlannedStart)
