@@ -3,6 +3,8 @@
 #include "datacopy/columnfit.h"
 #include "platform/odbc/dberror.h"
 
+#include <optional>
+
 namespace datacopy {
 
 namespace {
@@ -104,6 +106,9 @@ private:
     // was one.
     void DeleteRowAndLog(const QVariantList &key);
     void WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action);
+    // The activity a stored row of the key belongs to (NULL when its column is), or nothing
+    // when no row is stored.
+    std::optional<QVariant> StoredActivity(const QVariantList &key);
 
     // Every record of the full copy's list calls, mapped and checked, read one at a time.
     std::vector<QVariantList> FullRows(erp::Manager &manager);
@@ -219,22 +224,32 @@ void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activit
 {
     // One statement replaces the key's row: boards writing the same table at the same time
     // never see the key without a row, and never two.
+    // Rows of assignment lines are keyed by their activity too: the ERP gives a removed line's
+    // number anew, and the removal from one activity stays beside the line on another.
     QString columns = KeyColumnList();
     QString places = QStringList(m_spec.keyColumns, QStringLiteral("?")).join(QStringLiteral(", "));
-    QString updates = QStringLiteral("time = excluded.time, action = excluded.action");
     QVariantList values = key;
     if (!m_spec.changeLogActivityColumn.isEmpty()) {
         columns += QStringLiteral(", ") + m_spec.changeLogActivityColumn;
         places += QStringLiteral(", ?");
-        updates = m_spec.changeLogActivityColumn + QStringLiteral(" = excluded.") + m_spec.changeLogActivityColumn
-                  + QStringLiteral(", ") + updates;
-        values << activity;
+        values << (activity.isNull() ? QVariant(0) : activity); // a line of the whole order
     }
     values << ClockReading().utc() << action;
     m_ctx.db().execute(QStringLiteral("INSERT INTO %1_audit (%2, time, action) VALUES (%3, ?, ?) "
-                                      "ON CONFLICT (%4) DO UPDATE SET %5")
-                           .arg(m_spec.code, columns, places, KeyColumnList(), updates),
+                                      "ON CONFLICT (%2) DO UPDATE SET time = excluded.time, action = excluded.action")
+                           .arg(m_spec.code, columns, places),
                        values);
+}
+
+std::optional<QVariant> FamilyCopy::StoredActivity(const QVariantList &key)
+{
+    odbc::Recordset rows = m_ctx.db().query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_spec.changeLogActivityColumn, m_spec.code, m_keyCondition),
+        key);
+    if (!rows.next())
+        return std::nullopt;
+    const odbc::Field<qint32> acln = rows.integer(1);
+    return acln.isNull() ? QVariant() : QVariant(acln.value);
 }
 
 void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
@@ -245,13 +260,10 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     }
     QVariant activity;
     if (!m_spec.changeLogActivityColumn.isEmpty()) {
-        odbc::Recordset rows = m_ctx.db().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                                    .arg(m_spec.changeLogActivityColumn, m_spec.code, m_keyCondition),
-                                                key);
-        if (!rows.next())
+        const std::optional<QVariant> stored = StoredActivity(key);
+        if (!stored)
             return;
-        const odbc::Field<qint32> acln = rows.integer(1);
-        activity = acln.isNull() ? QVariant() : QVariant(acln.value);
+        activity = *stored;
     } else if (!RowExists(key)) {
         return;
     }
@@ -423,6 +435,12 @@ void FamilyCopy::Changed()
             std::optional<odbc::Transaction> transaction;
             if (logged)
                 transaction.emplace(m_ctx.db().connection());
+            // A line number the ERP gave anew to another activity: the former activity lost it.
+            if (logged && exists && !m_spec.changeLogActivityColumn.isEmpty()) {
+                const std::optional<QVariant> former = StoredActivity(key);
+                if (former && (former->isNull() != activity.isNull() || former->toInt() != activity.toInt()))
+                    WriteChangeLog(key, *former, QStringLiteral("D"));
+            }
             if (exists) {
                 UpdateRow(row, key);
                 ++m_ctx.updated;

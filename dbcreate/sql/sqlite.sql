@@ -421,15 +421,15 @@ CREATE TABLE IF NOT EXISTS tssoc210_audit (
 );
 CREATE INDEX IF NOT EXISTS tssoc210_audit_time ON tssoc210_audit (time);
 
--- Keyed like its assignment line (order and line number); acln is the activity
--- the line belongs to at the time of the change.
+-- Keyed by order, line number and activity: the ERP gives a removed line's
+-- number anew, and the removal stays beside the new line's insertion.
 CREATE TABLE IF NOT EXISTS tssoc206_audit (
     orno        VARCHAR(9)  NOT NULL,
     asln        INTEGER     NOT NULL,
-    acln        INTEGER,
+    acln        INTEGER     NOT NULL,
     time        TIMESTAMP,
     action      CHAR(1),
-    UNIQUE (orno, asln)
+    UNIQUE (orno, asln, acln)
 );
 CREATE INDEX IF NOT EXISTS tssoc206_audit_time ON tssoc206_audit (time);
 

@@ -363,17 +363,17 @@ constexpr Index kTssoc210AuditIndexes[] = {
 constexpr Table tssoc210_audit{"tssoc210_audit", Section::ChangeLogs,  {}, kTssoc210AuditColumns, 2,
                                KeyForm::Unique,  kTssoc210AuditIndexes};
 
-constexpr Column kTssoc206AuditColumns[] = {Text("orno", 9, Required), Integer("asln", Required), Integer("acln"),
-                                            DateTime("time"), FixedText("action", 1)};
+constexpr Column kTssoc206AuditColumns[] = {Text("orno", 9, Required), Integer("asln", Required),
+                                            Integer("acln", Required), DateTime("time"), FixedText("action", 1)};
 constexpr Index kTssoc206AuditIndexes[] = {
     {"tssoc206_audit_time", "time", ""},
 };
 constexpr Table tssoc206_audit{"tssoc206_audit",
                                Section::ChangeLogs,
-                               "Keyed like its assignment line (order and line number); acln is the activity\n"
-                               "the line belongs to at the time of the change.",
+                               "Keyed by order, line number and activity: the ERP gives a removed line's\n"
+                               "number anew, and the removal stays beside the new line's insertion.",
                                kTssoc206AuditColumns,
-                               2,
+                               3,
                                KeyForm::Unique,
                                kTssoc206AuditIndexes};
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -203,6 +204,42 @@ TEST_P(CopyEngineTest, ChangedCopyBringsExactlyTheChangesAndTheirChangeLogRows)
     erp.Sql("UPDATE erpjournal SET chtm = chtm - 3600");
     for (int id : {4, 12, 14, 15})
         EXPECT_EQ(Run(id, 2).value(1), QStringLiteral("complete %1 0/0/0").arg(id));
+}
+
+// The ERP gives a removed assignment line's number anew, to another activity of the order: the
+// changed copy moves the line, and the change log keeps the removal from the first activity
+// beside the line on the second, so that every board learns of both.
+TEST_P(CopyEngineTest, ALineNumberGivenAnewToAnotherActivityKeepsTheRemovalFromTheFirst)
+{
+    for (int id = 1; id <= 19; ++id)
+        Run(id, 1);
+    using erp::Row;
+    erp::Store &store = *erp.store;
+    std::optional<Row> line;
+    qint64 otherActivity = 0;
+    for (const Row &candidate : store.select(erp::table::assignments())) {
+        for (const Row &activity :
+             store.select(erp::table::activities(), QStringLiteral("orno = ?"), {candidate.text("orno")})) {
+            if (activity.integer("acln") != candidate.integer("acln")) {
+                line = candidate;
+                otherActivity = activity.integer("acln");
+            }
+        }
+        if (line)
+            break;
+    }
+    ASSERT_TRUE(line) << "no order with a line and a second activity";
+    store.remove(erp::table::assignments(), line->keyValues());
+    Row anew = *line;
+    anew.set("acln", otherActivity);
+    store.insert(anew);
+
+    Run(14, 2);
+    ExpectMirrorEqualsErp();
+    const QString key = QStringLiteral("%1/%2/").arg(line->text("orno")).arg(line->integer("asln"));
+    const QStringList log = copytest::ChangeLog(connection(), "tssoc206");
+    EXPECT_TRUE(log.contains(key + QString::number(line->integer("acln")) + "=D")) << log.join(", ").toStdString();
+    EXPECT_EQ(log.filter(key + QString::number(otherActivity) + "=").size(), 1) << log.join(", ").toStdString();
 }
 
 TEST_P(CopyEngineTest, StatusFilterDecidesWhichOrdersAreCopied)

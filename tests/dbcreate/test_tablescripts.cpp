@@ -159,13 +159,16 @@ TEST_P(TableScript, ChangeLogsHoldOneRowPerKey)
     expectRuns("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 20, " + t + ", 'I')");
     expectRefused("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('SO1', 10, " + t + ", 'U')");
 
-    // An assignment line is its order and line number, whichever activity it
-    // belongs to at the moment.
-    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 10, " + t + ", 'I')");
+    // An assignment line's row is keyed by its activity too: the ERP gives a removed line's
+    // number anew, and the removal from one activity stays beside the line on another.
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 10, " + t + ", 'D')");
     expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 2, 10, " + t + ", 'I')");
-    expectRefused("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 20, " + t + ", 'U')");
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 20, " + t + ", 'I')");
+    expectRefused("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 1, 10, " + t + ", 'U')");
+    expectRefused("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('SO1', 3, NULL, " + t
+                  + ", 'U')");
 
-    EXPECT_EQ(column(*db, "SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"2"});
+    EXPECT_EQ(column(*db, "SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"3"});
 }
 
 TEST_P(TableScript, ChangeTimesCompareWithTheReadersUtcText)

@@ -20,18 +20,13 @@ QStringList UniqueKey(ChangeLogTable table)
     switch (table) {
     case ChangeLogTable::Orders: return {QStringLiteral("orno")};
     case ChangeLogTable::Activities: return {QStringLiteral("orno"), QStringLiteral("acln")};
-    case ChangeLogTable::AssignmentLines: return {QStringLiteral("orno"), QStringLiteral("asln")};
+    case ChangeLogTable::AssignmentLines:
+        return {QStringLiteral("orno"), QStringLiteral("asln"), QStringLiteral("acln")};
     }
     return {};
 }
 
-QStringList ReplacedColumns(ChangeLogTable table)
-{
-    QStringList replaced{QStringLiteral("time"), QStringLiteral("action")};
-    if (table == ChangeLogTable::AssignmentLines)
-        replaced.prepend(QStringLiteral("acln"));
-    return replaced;
-}
+const QStringList kReplacedColumns{QStringLiteral("time"), QStringLiteral("action")};
 
 // "a = s.a" of each column, joined by `separator`, each left side qualified by `target`.
 QString Pairs(const QStringList &columns, const QString &target, const QString &source, const QString &separator)
@@ -95,7 +90,7 @@ QString Upsert(const SqlDialect &dialect, const ChangeLogKey &key, QChar action,
     const ColumnValues columns = AllColumns(dialect, key, action, utcText);
     const QString table = TableName(key.table);
     const QStringList unique = UniqueKey(key.table);
-    const QStringList replaced = ReplacedColumns(key.table);
+    const QStringList &replaced = kReplacedColumns;
     if (dialect.isSqlServer())
         return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.ColumnList()
                + QStringLiteral(") VALUES (") + columns.ValueList() + QStringLiteral(") ON CONFLICT (")

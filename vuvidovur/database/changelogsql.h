@@ -13,8 +13,9 @@ namespace changelogsql {
 
 enum class ChangeLogTable { Orders, Activities, AssignmentLines };
 
-// The key of one change-log row. Assignment lines are keyed by order and line number; their
-// activity line is stored with the row (it may change when a line moves to another activity).
+// The key of one change-log row. Assignment lines are keyed by order, line number and activity
+// line: the ERP gives a removed line's number anew, and the removal from the one activity must
+// not be overwritten by the insertion on another.
 struct ChangeLogKey
 {
     ChangeLogTable table = ChangeLogTable::Orders;
@@ -42,9 +43,8 @@ QString CurrentChangeTime();
 // The change time as the dialect's date-time literal.
 QString ChangeTimeLiteral(const SqlDialect &dialect, const QString &utcText);
 
-// One statement that inserts the key's row or, when the key has one, replaces its time, action
-// (and, for assignment lines, activity line), so that two writers racing on one key never both
-// insert it nor lose it. Assignment lines are keyed by order and line number alone. Type 1:
+// One statement that inserts the key's row or, when the key has one, replaces its time and
+// action, so that two writers racing on one key never both insert it nor lose it. Type 1:
 // INSERT ... ON CONFLICT; type 2: MERGE from dual.
 QString Upsert(const SqlDialect &dialect, const ChangeLogKey &key, QChar action, const QString &utcText);
 

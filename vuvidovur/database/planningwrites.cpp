@@ -178,6 +178,11 @@ int CVuvidovurDb::GetAndUpdateAssignments(const ActivityRec &line)
 {
     return GuardedWrite(QStringLiteral("GetAndUpdateAssignments"), [&] {
         const QString changeTime = changelogsql::CurrentChangeTime();
+        // The ERP gives a removed line's number anew: a line of that number that this copy
+        // still holds on another activity is gone from there, and the line is written whole as
+        // the ERP holds it.
+        DeleteLinesLogged(writesql::LineOnOtherActivityCondition(m_dialect, line.orno, line.asln, line.acln),
+                          changeTime);
         const ChangeLogKey key = ChangeLogKey::AssignmentLine(line.orno, line.asln, line.acln);
         if (ExecuteWrite(writesql::AssignmentLineUpdate(m_dialect, line)) > 0) {
             WriteChangeLog(key, kUpdated, changeTime);
@@ -201,6 +206,10 @@ int CVuvidovurDb::GetAndUpdate(const QString &orno, qint32 asln, qint32 acln, co
     LoadActivity(activity);
     return GuardedWrite(QStringLiteral("GetAndUpdate"), [&] {
         const QString changeTime = changelogsql::CurrentChangeTime();
+        // A line that moves to another activity leaves its former one: the other boards learn
+        // of both.
+        for (const ChangeLogKey &former : LineKeys(writesql::LineOnOtherActivityCondition(m_dialect, orno, asln, acln)))
+            WriteChangeLog(former, kDeleted, changeTime);
         const ChangeLogKey key = ChangeLogKey::AssignmentLine(orno, asln, acln);
         if (ExecuteWrite(writesql::AssignmentEngineerUpdate(m_dialect, orno, asln, acln, emno)) > 0) {
             WriteChangeLog(key, kUpdated, changeTime);
@@ -223,14 +232,25 @@ bool CVuvidovurDb::Delete(const ActivityRec &line)
     });
 }
 
+std::vector<ChangeLogKey> CVuvidovurDb::LineKeys(const QString &condition)
+{
+    return ReadAssignmentLineKeys(writesql::AssignmentLinesKeys(condition));
+}
+
+void CVuvidovurDb::DeleteLinesLogged(const QString &condition, const QString &changeTime)
+{
+    const std::vector<ChangeLogKey> lines = LineKeys(condition);
+    if (lines.empty())
+        return;
+    ExecuteWrite(writesql::AssignmentLinesDelete(condition));
+    for (const ChangeLogKey &line : lines)
+        WriteChangeLog(line, kDeleted, changeTime);
+}
+
 int CVuvidovurDb::DeleteLines(const QString &tag, const QString &condition)
 {
     return GuardedWrite(tag, [&] {
-        const std::vector<ChangeLogKey> lines = ReadAssignmentLineKeys(writesql::AssignmentLinesKeys(condition));
-        ExecuteWrite(writesql::AssignmentLinesDelete(condition));
-        const QString changeTime = changelogsql::CurrentChangeTime();
-        for (const ChangeLogKey &line : lines)
-            WriteChangeLog(line, kDeleted, changeTime);
+        DeleteLinesLogged(condition, changelogsql::CurrentChangeTime());
         return 1;
     });
 }

@@ -420,6 +420,14 @@ QString EngineerLinesCondition(const SqlDialect &d, const QString &orno, qint32 
     return condition.Conditions(kLineQualifier);
 }
 
+QString LineOnOtherActivityCondition(const SqlDialect &d, const QString &orno, qint32 asln, qint32 acln)
+{
+    ColumnValues condition = OrderKey(d, orno);
+    condition.Add(QStringLiteral("asln"), SqlDialect::integer(asln));
+    return condition.Conditions(kLineQualifier) + QStringLiteral(" AND (tssoc206.acln IS NULL OR tssoc206.acln <> ")
+           + SqlDialect::integer(acln) + QLatin1Char(')');
+}
+
 QString AssignmentLinesKeys(const QString &condition)
 {
     return QStringLiteral("SELECT tssoc206.orno, tssoc206.asln, tssoc206.acln FROM tssoc206 WHERE ") + condition;

@@ -81,6 +81,9 @@ QString AssignmentLineDelete(const SqlDialect &dialect, const records::ActivityR
 // one engineer only: the condition, the SELECT of their keys and their DELETE.
 QString OrderLinesCondition(const SqlDialect &dialect, const QString &orno, qint32 acln);
 QString EngineerLinesCondition(const SqlDialect &dialect, const QString &orno, qint32 acln, const QString &emno);
+// The line of that number while it belongs to another activity than `acln`: a line number
+// the ERP gave anew.
+QString LineOnOtherActivityCondition(const SqlDialect &dialect, const QString &orno, qint32 asln, qint32 acln);
 QString AssignmentLinesKeys(const QString &condition);
 QString AssignmentLinesDelete(const QString &condition);
 

@@ -334,6 +334,10 @@ private:
     // was read from one that is gone.
     ChangeResult WriteChange(const QString &change, const QString &rowQuery, const changelogsql::ChangeLogKey &key);
     int DeleteLines(const QString &tag, const QString &condition);
+    // Inside a write's transaction: the keys of the lines that `condition` names, and their
+    // deletion with a change-log row each.
+    std::vector<changelogsql::ChangeLogKey> LineKeys(const QString &condition);
+    void DeleteLinesLogged(const QString &condition, const QString &changeTime);
     void ReadChangeLog(const QString &table, const QString &since, records::CAuditList &list);
 };
 

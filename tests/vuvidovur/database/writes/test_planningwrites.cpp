@@ -243,8 +243,11 @@ TEST_P(PlanningWrites, EngineerWriteMovesOrInsertsALine)
     ASSERT_EQ(board->GetAndUpdate(QStringLiteral("O1"), 2, 20, QStringLiteral("E03")), 1);
     EXPECT_EQ(scalar("SELECT acln FROM tssoc206 WHERE asln = 2"), "20");
     EXPECT_EQ(scalar("SELECT emno FROM tssoc206 WHERE asln = 2"), "E03");
-    EXPECT_EQ(logRow("tssoc206_audit", "orno = 'O1' AND asln = 2"), "U");
-    EXPECT_EQ(scalar("SELECT acln FROM tssoc206_audit WHERE asln = 2"), "20");
+    // The line left activity 10 and came to 20: a row for each.
+    EXPECT_EQ(column("SELECT acln FROM tssoc206_audit WHERE orno = 'O1' AND asln = 2 ORDER BY acln"),
+              (QStringList{"10", "20"}));
+    EXPECT_EQ(column("SELECT action FROM tssoc206_audit WHERE orno = 'O1' AND asln = 2 ORDER BY acln"),
+              (QStringList{"D", "U"}));
 
     // A new line of a known activity takes its planned times; of an unknown one, NULL.
     ASSERT_EQ(board->GetAndUpdate(QStringLiteral("O1"), 8, 10, QStringLiteral("E01")), 1);
@@ -253,6 +256,54 @@ TEST_P(PlanningWrites, EngineerWriteMovesOrInsertsALine)
     EXPECT_EQ(scalar("SELECT pstm FROM tssoc206 WHERE asln = 9"), "NULL");
     EXPECT_EQ(scalar("SELECT pftm FROM tssoc206 WHERE asln = 9"), "NULL");
     EXPECT_EQ(logRow("tssoc206_audit", "asln = 9"), "I");
+}
+
+// The ERP gives a removed line's number anew, to another activity of the order. The removal
+// from the first activity stays in the change log beside the line's insertion on the second,
+// and the line is written as the ERP holds it, whatever this copy still held under its number.
+TEST_P(PlanningWrites, ALineNumberGivenAnewKeepsTheRemovalAndTakesTheErpsLine)
+{
+    const auto secondLine = [] {
+        ActivityRec line;
+        line.orno = QStringLiteral("O1");
+        line.asln = 2;
+        line.acln = 20;
+        line.assignmentEmno = QStringLiteral("E03");
+        line.assignmentPstm = OleDateTime::fromParts(2024, 3, 12, 13, 0, 0);
+        line.assignmentPftm = OleDateTime::fromParts(2024, 3, 12, 15, 0, 0);
+        return line;
+    };
+    const auto lineTwo = [&] {
+        return column("SELECT acln FROM tssoc206 WHERE orno = 'O1' AND asln = 2")
+               + column("SELECT emno FROM tssoc206 WHERE orno = 'O1' AND asln = 2")
+               + QStringList{scalar("SELECT pstm FROM tssoc206 WHERE orno = 'O1' AND asln = 2").left(19)};
+    };
+    const auto changeLog = [&] {
+        return column("SELECT acln FROM tssoc206_audit WHERE orno = 'O1' AND asln = 2 ORDER BY acln")
+               + column("SELECT action FROM tssoc206_audit WHERE orno = 'O1' AND asln = 2 ORDER BY acln");
+    };
+    const QStringList written{"20", "E03", "2024-03-12 13:00:00"};
+
+    // This board removed line 2 from activity 10, then read the line the ERP made anew.
+    ActivityRec removed;
+    removed.orno = QStringLiteral("O1");
+    removed.asln = 2;
+    removed.acln = 10;
+    ASSERT_TRUE(board->Delete(removed));
+    ASSERT_EQ(board->GetAndUpdateAssignments(secondLine()), 1);
+    EXPECT_EQ(lineTwo(), written);
+    EXPECT_EQ(changeLog(), (QStringList{"10", "20", "D", "I"}));
+
+    // Another board, whose copy still holds line 2 on activity 10, reads the same line.
+    exec("DELETE FROM tssoc206_audit");
+    exec("UPDATE tssoc206 SET acln = 10, emno = 'E01', pstm = NULL, pftm = NULL WHERE orno = 'O1' AND asln = 2");
+    ASSERT_EQ(board->GetAndUpdateAssignments(secondLine()), 1);
+    EXPECT_EQ(lineTwo(), written);
+    EXPECT_EQ(changeLog(), (QStringList{"10", "20", "D", "I"}));
+    // The engineer write that follows keeps the ERP's times.
+    ASSERT_EQ(board->GetAndUpdate(QStringLiteral("O1"), 2, 20, QStringLiteral("E03")), 1);
+    EXPECT_EQ(lineTwo(), written);
+    EXPECT_EQ(changeLog(), (QStringList{"10", "20", "D", "U"}));
 }
 
 TEST_P(PlanningWrites, RemovalsWriteOneDeletionRowPerRemovedLine)
@@ -334,12 +385,14 @@ TEST_P(OracleChangeLogMerge, ReplacesTheRowOfTheKeyOrInsertsIt)
     const auto write = [&](const ChangeLogKey &key, QChar action) {
         exec(changelogsql::Upsert(oracle, key, action, QStringLiteral("2024-03-12 12:30:05")));
     };
-    // The line moved to activity 20: its row is replaced, not inserted beside it.
-    write(ChangeLogKey::AssignmentLine(QStringLiteral("O1"), 2, 20), 'U');
+    // The line's row on activity 10 is replaced; its number given anew on activity 20 gets a
+    // row beside it.
+    write(ChangeLogKey::AssignmentLine(QStringLiteral("O1"), 2, 10), 'D');
+    write(ChangeLogKey::AssignmentLine(QStringLiteral("O1"), 2, 20), 'I');
     write(ChangeLogKey::AssignmentLine(QStringLiteral("O1"), 3, 20), 'I');
     EXPECT_EQ(column("SELECT orno || '/' || asln || '/' || acln || '/' || action || '/' || "
-                     "to_char(time, 'YYYY-MM-DD') FROM tssoc206_audit ORDER BY asln"),
-              (QStringList{"O1/2/20/U/2024-03-12", "O1/3/20/I/2024-03-12"}));
+                     "to_char(time, 'YYYY-MM-DD') FROM tssoc206_audit ORDER BY asln, acln"),
+              (QStringList{"O1/2/10/D/2024-03-12", "O1/2/20/I/2024-03-12", "O1/3/20/I/2024-03-12"}));
     write(ChangeLogKey::Activity(QStringLiteral("O1"), 10), 'U');
     write(ChangeLogKey::Activity(QStringLiteral("O1"), 10), 'D');
     write(ChangeLogKey::Order(QStringLiteral("O'Q")), 'D');
@@ -354,14 +407,14 @@ TEST(PlanningWriteText, OracleStatementsFollowTheLiteralRules)
 {
     const SqlDialect oracle = SqlDialect::forType(SqlDialect::Oracle);
     using changelogsql::ChangeLogKey;
-    // One MERGE by the table's unique key: a line is found by order and line number alone and
-    // takes the activity line of the write.
+    // One MERGE by the table's unique key: order, line number and activity line.
     EXPECT_EQ(changelogsql::Upsert(oracle, ChangeLogKey::AssignmentLine(QStringLiteral("O'1"), 2, 10), 'U',
                                    QStringLiteral("2024-03-12 12:30:05")),
               "MERGE INTO tssoc206_audit USING (SELECT 'O''1' AS orno, 2 AS asln, 10 AS acln, TO_DATE( "
               "'2024-03-12 12:30:05', 'yyyy-mm-dd HH24:MI:SS') AS time, 'U' AS action FROM dual) s ON "
-              "(tssoc206_audit.orno = s.orno AND tssoc206_audit.asln = s.asln) WHEN MATCHED THEN UPDATE SET "
-              "acln = s.acln, time = s.time, action = s.action WHEN NOT MATCHED THEN INSERT (orno, asln, acln, "
+              "(tssoc206_audit.orno = s.orno AND tssoc206_audit.asln = s.asln AND tssoc206_audit.acln = s.acln) "
+              "WHEN MATCHED THEN UPDATE SET "
+              "time = s.time, action = s.action WHEN NOT MATCHED THEN INSERT (orno, asln, acln, "
               "time, action) VALUES (s.orno, s.asln, s.acln, s.time, s.action)");
     EXPECT_EQ(changelogsql::Upsert(oracle, ChangeLogKey::Order(QStringLiteral("O1")), 'I',
                                    QStringLiteral("2024-03-12 12:30:05")),
