@@ -113,12 +113,13 @@ ActionResult PlanningActions::RemoveActivityEngineer(const Selection &bar, Remov
         return Refused(removal == Removal::ByDrag ? text::OrderNotSaved : text::ActivityNotSaved);
     const long removed = TextToLong(status);
 
-    // The planning database follows the ERP: the line goes, the order's other lines and the
-    // order are read again.
+    // The planning database follows the ERP: the line goes, the order's other lines, its
+    // activities (an activity left without engineers changes its status) and the order are
+    // read again.
     ServiceOrderRec order;
     order.orno = line.orno;
     bool ok = m_doc.m_db.Delete(line);
-    ok = m_doc.SaveOrderAssignmentsFromErp(order) && ok;
+    ok = SaveOrderFromErp(order) && ok;
 
     ActionResult result{Outcome::Done, {}};
     m_doc.m_ganttActivities.RemoveAssignment(line);

@@ -361,7 +361,8 @@ const FlowCase kDropOnQueue[] = {
          return f.actions->DropOnQueue(f.Bar(kViewActivitiesByEngineer, f.Line(SO5, 1, 2), f.B), 0);
      },
      Outcome::Done,
-     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     {"Remove.engineerforactivity", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "Get.Full.Order.Details"},
      R"(Remove.engineerforactivity(500,"SO9000005",1,2,"{B}",)",
      {"ActivityBarRemoved SO9000005/1/2"},
      {},
@@ -377,7 +378,8 @@ const FlowCase kDropOnQueue[] = {
          return f.actions->DropOnQueue(f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1), f.A), 0);
      },
      Outcome::Done,
-     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     {"Remove.engineerforactivity", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "Get.Full.Order.Details"},
      R"(Remove.engineerforactivity(500,"SO9000002",1,1,"{A}",)",
      {"ActivityQueued SO9000002/1/1"},
      {},
@@ -467,11 +469,29 @@ const FlowCase kUnassign[] = {
          return f.actions->Unassign(f.Bar(kViewActivitiesByOrder, f.Line(SO5, 1, 1), f.A));
      },
      Outcome::Done,
-     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     {"Remove.engineerforactivity", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "Get.Full.Order.Details"},
      R"(Remove.engineerforactivity(500,"SO9000005",1,1,"{A}",)",
      {"ActivityBarRemoved SO9000005/1/1"},
      {},
      {{"lines SO9000005", "2:1:{B}:09:00-10:00"}, {"chart lines", "SO9000005/1/2"}}},
+    {"TheLastLineOfAPlannedActivity",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO2, 1, 1));
+         f.OnChart(f.Line(SO2, 2, 2));
+         f.Ready();
+         return f.actions->Unassign(f.Bar(kViewActivitiesByEngineer, f.Line(SO2, 1, 1), f.A));
+     },
+     Outcome::Done,
+     {"Remove.engineerforactivity", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "Get.Full.Order.Details"},
+     R"(Remove.engineerforactivity(500,"SO9000002",1,1,"{A}",)",
+     {"ActivityQueued SO9000002/1/1"},
+     {},
+     // The ERP freed the activity: the planning database holds its new status.
+     {{"activity SO9000002/1", "asta=5 appo=0 09:00-10:00"},
+      {"lines SO9000002", "2:2:{A}:10:00-11:00"},
+      {"chart lines", "SO9000002/2/2"}}},
     {"LineTheErpNoLongerHasIsRefused",
      [](ActionFlow &f) {
          f.OnChart(f.Line(SO5, 1, 1));

@@ -173,7 +173,8 @@ const FlowCase kIntoQueue[] = {
          return Paste(f, record, IntoQueue, {}, "");
      },
      Outcome::Done,
-     {"Remove.engineerforactivity", "Get.All.Assignments.Details", "Get.Full.Order.Details"},
+     {"Remove.engineerforactivity", "Get.All.Activities.Details", "Get.All.Assignments.Details",
+      "Get.Full.Order.Details"},
      R"(Remove.engineerforactivity(500,"SO9000005",1,2,"{B}",)",
      {"ActivityBarRemoved SO9000005/1/2"},
      {},
