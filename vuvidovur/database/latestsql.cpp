@@ -57,11 +57,29 @@ QString Window(const QStringList &bounds, const QString &inside)
            + QStringLiteral("))");
 }
 
-// "(<log>.action IN ('U','I') AND <log>.time >= since)"
-QString ChangedSince(const SqlDialect &dialect, const QString &log, const QString &since)
+const QString kWritten = QStringLiteral("('U','I')");
+// An activity whose line was removed changed too: it may have lost its last engineer.
+const QString kWrittenOrRemoved = QStringLiteral("('U','I','D')");
+
+// "(<log>.action IN <actions> AND <log>.time >= since)"
+QString ChangedSince(const SqlDialect &dialect, const QString &log, const QString &actions, const QString &since)
 {
-    return QStringLiteral("(") + log + QStringLiteral(".action IN ('U','I') AND ") + log + QStringLiteral(".time >= ")
-           + changelogsql::ChangeTimeLiteral(dialect, since) + QLatin1Char(')');
+    return QStringLiteral("(") + log + QStringLiteral(".action IN ") + actions + QStringLiteral(" AND ") + log
+           + QStringLiteral(".time >= ") + changelogsql::ChangeTimeLiteral(dialect, since) + QLatin1Char(')');
+}
+
+// " AND (<column> IN (<engineers>) OR ... OR <queued>)": the listed engineers' work, and the
+// work the unassigned queue holds (no engineer, or an interrupted order), which no listed
+// engineer names. Without engineers (the views by configuration and by object), no condition.
+QString ShownOrQueued(const QStringList &engineers, const QStringList &engineerColumns, const QString &queued)
+{
+    if (engineers.isEmpty())
+        return {};
+    QStringList conditions;
+    for (const QString &column : engineerColumns)
+        conditions << column + QStringLiteral(" IN ") + EngineerList(engineers);
+    return QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(" OR ") + queued
+           + QLatin1Char(')');
 }
 
 } // namespace
@@ -107,8 +125,10 @@ QString FullCopies(int mode)
 QString ChangeLogSince(const SqlDialect &dialect, const QString &table, const QString &since)
 {
     const QString time = table + QStringLiteral(".time");
+    // At or after: a change written in the second of the last refresh came after it as often
+    // as not, and reading a change twice costs nothing.
     QString sql = QStringLiteral("SELECT ") + table + QStringLiteral(".* FROM ") + table + QStringLiteral(" WHERE ")
-                  + time + QStringLiteral(" > ");
+                  + time + QStringLiteral(" >= ");
     sql += dialect.isSqlServer() ? PlainTextLiteral(since) : changelogsql::ChangeTimeLiteral(dialect, since);
     return sql + QStringLiteral(" ORDER BY ") + time;
 }
@@ -125,7 +145,7 @@ QString LatestOrders(const SqlDialect &dialect, const UserSettingsRec &settings,
                      const QStringList &engineers)
 {
     const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc200.osta"));
-    if (statuses.isEmpty() || engineers.isEmpty())
+    if (statuses.isEmpty())
         return {};
     QString sql;
     if (dialect.isSqlServer()) {
@@ -148,8 +168,11 @@ QString LatestOrders(const SqlDialect &dialect, const UserSettingsRec &settings,
         sql = QStringLiteral(" SELECT tssoc200.* FROM tssoc200, tssoc200_audit"
                              " WHERE tssoc200.orno = tssoc200_audit.orno AND ");
     }
-    sql += ChangedSince(dialect, QStringLiteral("tssoc200_audit"), since);
-    sql += QStringLiteral(" AND tssoc200.emno IN ") + EngineerList(engineers);
+    sql += ChangedSince(dialect, QStringLiteral("tssoc200_audit"), kWritten, since);
+    const QString noEngineer = dialect.isSqlServer() ? QStringLiteral("''") : QStringLiteral("' '");
+    sql += ShownOrQueued(engineers, {QStringLiteral("tssoc200.emno")},
+                         QStringLiteral("tssoc200.emno IS NULL OR tssoc200.emno = ") + noEngineer
+                             + QStringLiteral(" OR tssoc200.ityn = 1"));
     sql += sqlparts::StatusGroup(statuses);
     sql += Window(WindowBounds(dialect, settings, QStringLiteral("tssoc200.pstm"), QStringLiteral("tssoc200.pstm")),
                   QStringLiteral("tssoc200.pstm IS NULL"));
@@ -160,7 +183,7 @@ QString LatestActivities(const SqlDialect &dialect, const UserSettingsRec &setti
                          const QStringList &engineers)
 {
     const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc210.asta"));
-    if (statuses.isEmpty() || engineers.isEmpty())
+    if (statuses.isEmpty())
         return {};
     QString sql;
     if (dialect.isSqlServer()) {
@@ -189,11 +212,10 @@ QString LatestActivities(const SqlDialect &dialect, const UserSettingsRec &setti
                           " LEFT OUTER JOIN tssoc206_audit ON (tssoc206_audit.orno = tssoc210.orno "
                           " AND tssoc206_audit.acln = tssoc210.acln) "
                           " WHERE (");
-    sql += ChangedSince(dialect, QStringLiteral("tssoc210_audit"), since) + QStringLiteral(" OR ")
-           + ChangedSince(dialect, QStringLiteral("tssoc206_audit"), since) + QLatin1Char(')');
-    const QString engineerList = EngineerList(engineers);
-    sql += QStringLiteral(" AND (tssoc200.emno IN ") + engineerList + QStringLiteral(" OR tssoc206.emno IN ")
-           + engineerList + QLatin1Char(')');
+    sql += ChangedSince(dialect, QStringLiteral("tssoc210_audit"), kWritten, since) + QStringLiteral(" OR ")
+           + ChangedSince(dialect, QStringLiteral("tssoc206_audit"), kWrittenOrRemoved, since) + QLatin1Char(')');
+    sql += ShownOrQueued(engineers, {QStringLiteral("tssoc200.emno"), QStringLiteral("tssoc206.emno")},
+                         QStringLiteral("tssoc206.orno IS NULL OR tssoc200.ityn = 1"));
     sql += sqlparts::StatusGroup(statuses);
     sql += Window(WindowBounds(dialect, settings, QStringLiteral("tssoc210.pstm"), QStringLiteral("tssoc206.pstm")),
                   QStringLiteral("tssoc210.pstm IS NULL OR NOT EXISTS(SELECT line.orno FROM tssoc206 line WHERE "

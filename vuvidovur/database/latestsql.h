@@ -40,15 +40,18 @@ QString Interruption(const QString &orno);
 // Mode 1: the full copies of tssoc200 only; any other mode: of every table.
 QString FullCopies(int mode);
 
-// The change-log rows of one table written after the UTC text `since`, oldest first.
+// The change-log rows of one table written at or after the UTC text `since`, oldest first.
 QString ChangeLogSince(const SqlDialect &dialect, const QString &table, const QString &since);
 
 // The SQL list "('E1','E2')" of the engineers, each trimmed at the right.
 QString EngineerList(const QStringList &engineers);
 
-// The orders and activities changed at or after the UTC text `since` whose engineers are
-// listed, whose status is selected and whose planned start lies in the settings' window (no
-// planned start counts as inside). Empty when no status flag is set or no engineer is listed.
+// The orders and activities changed at or after the UTC text `since` whose status is selected
+// and whose planned start lies in the settings' window (no planned start counts as inside):
+// those of the listed engineers and those that belong in the unassigned queue (no engineer, or
+// an interrupted order). An activity changed when it or one of its assignment lines did, a
+// removed line included. With no engineer listed (the views by configuration and by object)
+// every engineer's. Empty when no status flag is set.
 QString LatestOrders(const SqlDialect &dialect, const records::UserSettingsRec &settings, const QString &since,
                      const QStringList &engineers);
 QString LatestActivities(const SqlDialect &dialect, const records::UserSettingsRec &settings, const QString &since,

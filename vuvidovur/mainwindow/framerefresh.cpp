@@ -12,6 +12,7 @@
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -175,15 +176,23 @@ void CMainFrame::RefreshQueueOrders(const CAuditList &changes, const core::OleDa
         while (m_document.m_queueOrders.Remove(key))
             continue;
     }
+    // The views by configuration show no engineers: they read the changed orders of all.
     CServiceOrderList changed;
-    if (!m_document.m_engineers.IsEmpty())
-        m_document.m_db.GetLatestOrders(changed, m_document.m_settings, since, ShownEngineers());
-    m_pVuvidovurView->ApplyLatestData(changed, {});
+    m_document.m_db.GetLatestOrders(changed, m_document.m_settings, since, ShownEngineers());
+    // Each changed order goes where a load of the view puts it: an engineer's row shows only
+    // planned work that is not interrupted; the queue holds the rest.
+    CServiceOrderList charted;
+    for (const ServiceOrderRec &order : changed) {
+        const bool planned = !order.ityn && order.pstm.isValid();
+        if (m_nViewType != OrdersByEngineer || planned)
+            charted.Add(order);
+    }
+    m_pVuvidovurView->ApplyLatestData(charted, {});
     for (ServiceOrderRec order : changed) {
-        if (!TrimTrailingBlanks(order.emno).isEmpty() && !order.ityn)
+        const bool queued = TrimTrailingBlanks(order.emno).isEmpty() || order.ityn || !order.pstm.isValid();
+        if (!queued || m_document.m_queueOrders.Find(order))
             continue;
-        if (!m_document.m_queueOrders.Find(order))
-            m_document.m_queueOrders.Add(order);
+        m_document.m_queueOrders.Add(order);
         if (queueShown)
             m_pListView->InsertOrderItem(-1, order);
     }
@@ -202,15 +211,33 @@ void CMainFrame::RefreshQueueActivities(const CAuditList &changes, const core::O
             continue;
     }
     CActivityList changed;
-    if (!m_document.m_engineers.IsEmpty())
-        m_document.m_db.GetLatestActivities(changed, m_document.m_settings, since, ShownEngineers());
-    m_pVuvidovurView->ApplyLatestData({}, changed);
+    m_document.m_db.GetLatestActivities(changed, m_document.m_settings, since, ShownEngineers());
+    // Each changed activity goes where a load of the view puts it. It comes once per
+    // assignment line: an engineer's row shows each line of an order that is not interrupted;
+    // the queue holds the activity once when it has no line, its order is interrupted or it
+    // has no planned start (Activities by Order: only the activities of its order).
+    QHash<QString, bool> interrupted;
+    const auto isInterrupted = [&](const QString &orno) {
+        auto found = interrupted.find(orno);
+        if (found == interrupted.end())
+            found = interrupted.insert(orno, m_document.m_db.GetInterruptionFromOrder(orno) != 0);
+        return *found;
+    };
+    const bool byEngineer = m_nViewType == ActivitiesByEngineer || m_nViewType == ActivitiesByOrder;
+    CActivityList charted;
+    for (const ActivityRec &activity : changed) {
+        if (!byEngineer || (activity.assignmentPstm.isValid() && !isInterrupted(activity.orno)))
+            charted.Add(activity);
+    }
+    m_pVuvidovurView->ApplyLatestData({}, charted);
     for (ActivityRec activity : changed) {
-        if (!TrimTrailingBlanks(activity.assignmentEmno).isEmpty()
-            && !m_document.m_db.GetInterruptionFromOrder(activity.orno))
+        const bool queued = TrimTrailingBlanks(activity.assignmentEmno).isEmpty() || !activity.pstm.isValid()
+                            || isInterrupted(activity.orno);
+        const bool ofTheView =
+            m_nViewType != ActivitiesByOrder || TrimTrailingBlanks(activity.orno) == m_strActivityViewOrder.trimmed();
+        if (!queued || !ofTheView || m_document.m_queueActivities.Find(activity))
             continue;
-        if (!m_document.m_queueActivities.Find(activity))
-            m_document.m_queueActivities.Add(activity);
+        m_document.m_queueActivities.Add(activity);
         if (queueShown)
             m_pListView->InsertActivityItem(-1, activity);
     }

@@ -267,7 +267,9 @@ TEST_P(MainFrameTest, GetLatestDataMovesTheChangedOrdersWhereTheyNowBelong)
     EXPECT_EQ(frame->StatusPaneText(0), "There is no changed data at the moment.");
 
     WriteOrderChange(connection(), "O2", "ityn = 1"); // interrupted: back to the queue
-    WriteOrderChange(connection(), "O1", "emno = 'E01', ityn = 0"); // assigned: leaves the queue
+    // Assigned and planned: leaves the queue (an order without a planned start stays there).
+    WriteOrderChange(connection(), "O1",
+                     "emno = 'E01', ityn = 0, pstm = '2024-03-13 08:00:00', pftm = '2024-03-13 09:00:00'");
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     QTest::keyClick(frame.get(), Qt::Key_F8);
@@ -312,6 +314,103 @@ TEST_P(MainFrameTest, GetLatestDataMovesABarAnotherBoardChangedAndKeepsItSelecte
     EXPECT_EQ(view.SelectedBar(), moved);
     EXPECT_EQ(view.Gantt().BarKey1(view.SelectedBar()), "O2");
     EXPECT_FALSE(QueueOrders(frame->ListView()).contains("O2")) << "planned with an engineer: not queued";
+}
+
+// Changes another board writes to an activity: its row with its change-log row, and the
+// removal of one of its lines with that line's change-log row, a minute from now.
+QString InAMinute()
+{
+    return QDateTime::currentDateTime().addSecs(60).toString("yyyy-MM-dd HH:mm:ss");
+}
+
+void WriteActivityChange(odbc::Connection &connection, const QString &orno, int acln, const QString &assignments)
+{
+    connection.execute(
+        QString("UPDATE tssoc210 SET %1 WHERE orno = '%2' AND acln = %3").arg(assignments, orno).arg(acln));
+    connection.execute(QString("DELETE FROM tssoc210_audit WHERE orno = '%1' AND acln = %2").arg(orno).arg(acln));
+    connection.execute(QString("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('%1', %2, '%3', 'U')")
+                           .arg(orno)
+                           .arg(acln)
+                           .arg(InAMinute()));
+}
+
+void RemoveAssignmentLine(odbc::Connection &connection, const QString &orno, int asln, int acln)
+{
+    connection.execute(QString("DELETE FROM tssoc206 WHERE orno = '%1' AND asln = %2").arg(orno).arg(asln));
+    connection.execute(
+        QString("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('%1', %2, %3, '%4', 'D')")
+            .arg(orno)
+            .arg(asln)
+            .arg(acln)
+            .arg(InAMinute()));
+}
+
+qint16 BarOfActivity(vuvidovur::board::CVuvidovurView &view, const QString &orno, int acln)
+{
+    gantt::GanttControl &chart = view.Gantt();
+    for (qint16 bar = 0; bar < chart.BarCount(); ++bar)
+        if (chart.BarKey1(bar) == orno && chart.BarKey2(bar).trimmed().toInt() == acln)
+            return bar;
+    return -1;
+}
+
+QStringList QueueActivities(CListCtrlView &queue)
+{
+    QStringList activities;
+    for (int row = 0; row < queue.GetItemCount(); ++row)
+        activities << queue.CellText(row, queuelayouts::OrderNumberColumn) + "/"
+                          + queue.CellText(row, queuelayouts::ActivityLineColumn).trimmed();
+    return activities;
+}
+
+// Work another board took off its engineer leaves this board's chart and enters its queue.
+TEST_P(MainFrameTest, GetLatestDataQueuesWorkUnassignedOnAnotherBoard)
+{
+    frame->LoadView(CMainFrame::OrdersByEngineer);
+    ASSERT_GE(BarOfOrder(frame->PlanningView(), "O2"), 0);
+    ASSERT_FALSE(QueueOrders(frame->ListView()).contains("O2"));
+    WriteOrderChange(connection(), "O2", "emno = '', osta = 5");
+    frame->OnGetLatestData();
+    EXPECT_LT(BarOfOrder(frame->PlanningView(), "O2"), 0);
+    EXPECT_EQ(QueueOrders(frame->ListView()).count("O2"), 1) << QueueOrders(frame->ListView()).join(',').toStdString();
+
+    frame->LoadView(CMainFrame::ActivitiesByEngineer);
+    ASSERT_GE(BarOfActivity(frame->PlanningView(), "O2", 10), 0);
+    ASSERT_FALSE(QueueActivities(frame->ListView()).contains("O2/10"));
+    // Only the line's removal is logged: its activity changed all the same.
+    RemoveAssignmentLine(connection(), "O2", 1, 10);
+    frame->OnGetLatestData();
+    EXPECT_LT(BarOfActivity(frame->PlanningView(), "O2", 10), 0);
+    EXPECT_EQ(QueueActivities(frame->ListView()).count("O2/10"), 1)
+        << QueueActivities(frame->ListView()).join(',').toStdString();
+    EXPECT_EQ(frame->ListView().GetItemCount(), document->m_queueActivities.GetCount());
+}
+
+// The views by configuration and by object show no engineers: the bars of changed work come
+// back all the same, where they now belong.
+TEST_P(MainFrameTest, GetLatestDataPutsChangedBarsBackInTheConfigurationAndObjectViews)
+{
+    document->m_settings.cfse = "CFG1"; // the configuration of the view by object
+    frame->LoadView(CMainFrame::OrdersByConfiguration);
+    vuvidovur::board::CVuvidovurView &view = frame->PlanningView();
+    ASSERT_GE(BarOfOrder(view, "O2"), 0);
+    WriteOrderChange(connection(), "O2", "pstm = '2024-03-13 14:00:00', pftm = '2024-03-13 16:00:00'");
+    frame->OnGetLatestData();
+    qint16 bar = BarOfOrder(view, "O2");
+    ASSERT_GE(bar, 0) << "the moved order's bar is gone";
+    EXPECT_EQ(view.Gantt().BarStart(bar),
+              vuvidovur::board::ChartTimeText(core::OleDateTime::fromParts(2024, 3, 13, 14)));
+
+    frame->LoadView(CMainFrame::ActivitiesByObjects);
+    ASSERT_GT(view.Gantt().BarCount(), 0);
+    const QString orno = view.Gantt().BarKey1(0).trimmed();
+    const int acln = view.Gantt().BarKey2(0).trimmed().toInt();
+    WriteActivityChange(connection(), orno, acln, "pstm = '2024-03-13 09:00:00', pftm = '2024-03-13 11:00:00'");
+    frame->OnGetLatestData();
+    bar = BarOfActivity(view, orno, acln);
+    ASSERT_GE(bar, 0) << "the moved activity's bar is gone";
+    EXPECT_EQ(view.Gantt().BarStart(bar),
+              vuvidovur::board::ChartTimeText(core::OleDateTime::fromParts(2024, 3, 13, 9)));
 }
 
 TEST_P(MainFrameTest, TheRefreshTimerGetsTheLatestDataUnlessTheBoardIsBusy)

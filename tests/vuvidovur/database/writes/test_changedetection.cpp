@@ -130,7 +130,8 @@ TEST_P(ChangeDetection, ChangeLogListsHoldTheRowsWrittenAfterTheMoment)
     QStringList seen;
     for (const AuditRec &entry : orders)
         seen << entry.orno + entry.action + QString::number(entry.acln + entry.asln);
-    EXPECT_EQ(seen, (QStringList{"NEWI0", "LATERD0"}));
+    // A row of the moment's own second is read too: it may have been written after the moment.
+    EXPECT_EQ(seen, (QStringList{"EQU0", "NEWI0", "LATERD0"}));
 
     exec("INSERT INTO tssoc210_audit (orno, acln, time, action) VALUES ('O1', 20, '" + UtcFromNow(-2) + "', 'U')");
     exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('O1', 2, 10, '" + UtcFromNow(-3)
@@ -245,8 +246,9 @@ TEST_P(LatestData, OrdersAreTheChangedOnesOfTheEngineersShown)
 
 TEST_P(LatestData, ActivitiesAreTheChangedOnesOfTheEngineersShown)
 {
-    // An activity without a line passes the window whatever its start (L5).
-    EXPECT_EQ(latestActivities(shown), (QStringList{"L1/", "L5/", "L6/E05"}));
+    // An activity without a line belongs in the queue whoever its order's engineer is (L2),
+    // and passes the window whatever its start (L5).
+    EXPECT_EQ(latestActivities(shown), (QStringList{"L1/", "L2/", "L5/", "L6/E05"}));
     EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join('\n').toStdString();
 }
 
@@ -264,14 +266,18 @@ TEST_P(LatestData, AMissingWindowEndLeavesThatSideOpen)
          OleDateTime::fromParts(2024, 3, 11),
          OleDateTime(),
          {"L1", "L5", "L6"},
-         {"L1/", "L5/", "L6/E05"}},
+         {"L1/", "L2/", "L5/", "L6/E05"}},
         // The end of an activity's window bounds the start of its line.
         {"end only",
          OleDateTime(),
          OleDateTime::fromParts(2024, 3, 15),
          {"L1", "L6", "L7"},
-         {"L1/", "L5/", "L6/E05", "L7/E01"}},
-        {"no window", OleDateTime(), OleDateTime(), {"L1", "L5", "L6", "L7"}, {"L1/", "L5/", "L6/E05", "L7/E01"}},
+         {"L1/", "L2/", "L5/", "L6/E05", "L7/E01"}},
+        {"no window",
+         OleDateTime(),
+         OleDateTime(),
+         {"L1", "L5", "L6", "L7"},
+         {"L1/", "L2/", "L5/", "L6/E05", "L7/E01"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,10 +289,45 @@ TEST_P(LatestData, AMissingWindowEndLeavesThatSideOpen)
     EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join('\n').toStdString();
 }
 
-TEST_P(LatestData, NoEngineerOrNoStatusMeansNothingChanged)
+// Work taken off its engineers on another board belongs in this board's queue: no engineer it
+// shows names it.
+TEST_P(LatestData, WorkForTheQueueComesBackWhateverEngineersAreShown)
 {
-    EXPECT_TRUE(latestOrders({}).isEmpty());
-    EXPECT_TRUE(latestActivities({}).isEmpty());
+    const QString recent = UtcFromNow(-2);
+    const struct
+    {
+        const char *orno;
+        const char *emno;
+        int interrupted;
+    } orders[] = {{"Q1", "", 0}, {"Q2", "E02", 1}, {"Q3", "E02", 0}};
+    for (const auto &o : orders) {
+        exec(QStringLiteral("INSERT INTO tssoc200 (orno, emno, osta, ityn, pstm) VALUES ('%1', '%2', 5, %3, "
+                            "'2024-03-12 09:00:00')")
+                 .arg(o.orno, o.emno)
+                 .arg(o.interrupted));
+        exec(QStringLiteral("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('%1', '%2', 'U')")
+                 .arg(o.orno, recent));
+        exec(QStringLiteral("INSERT INTO tssoc210 (orno, acln, asta, pstm) VALUES ('%1', 10, 5, "
+                            "'2024-03-12 09:00:00')")
+                 .arg(o.orno));
+    }
+    // Q3's activity lost its last line to an unassign elsewhere: only the line's removal is
+    // logged. Q2's activity keeps a line of an engineer not shown, but its order is interrupted.
+    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('Q3', 1, 10, '" + recent + "', 'D')");
+    exec("INSERT INTO tssoc206 (orno, asln, acln, emno, pstm) VALUES ('Q2', 1, 10, 'E02', '2024-03-12 09:00:00')");
+    exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('Q2', 1, 10, '" + recent + "', 'U')");
+
+    EXPECT_EQ(latestOrders(shown), (QStringList{"L1", "L6", "Q1", "Q2"}));
+    EXPECT_EQ(latestActivities(shown), (QStringList{"L1/", "L2/", "L5/", "L6/E05", "Q2/E02", "Q3/"}));
+    EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join('\n').toStdString();
+}
+
+// The views by configuration and by object list no engineers: every engineer's changed work
+// comes back.
+TEST_P(LatestData, NoEngineerListedMeansEveryEngineersWorkAndNoStatusNothing)
+{
+    EXPECT_EQ(latestOrders({}), (QStringList{"L1", "L2", "L6"}));
+    EXPECT_EQ(latestActivities({}), (QStringList{"L1/", "L2/", "L5/", "L6/E05"}));
     settings.vfro = settings.vplo = settings.vrlo = settings.vcmo = settings.vcoo = settings.vcao = settings.vclo = 0;
     EXPECT_TRUE(latestOrders(shown).isEmpty());
     EXPECT_TRUE(latestActivities(shown).isEmpty());
@@ -313,7 +354,7 @@ TEST(LatestDataText, OracleFormsCompareTextsAndQuoteEngineers)
         << sql.toStdString();
     EXPECT_EQ(
         latestsql::ChangeLogSince(oracle, QStringLiteral("tssoc200_audit"), QStringLiteral("2024-03-12 12:00:00")),
-        "SELECT tssoc200_audit.* FROM tssoc200_audit WHERE tssoc200_audit.time > TO_DATE( '2024-03-12 "
+        "SELECT tssoc200_audit.* FROM tssoc200_audit WHERE tssoc200_audit.time >= TO_DATE( '2024-03-12 "
         "12:00:00', 'yyyy-mm-dd HH24:MI:SS') ORDER BY tssoc200_audit.time");
 }
 
@@ -327,9 +368,10 @@ TEST(LatestDataText, ActivityStatementKeepsEngineerStatusAndWindowApart)
     const QString sql = latestsql::LatestActivities(SqlDialect::forType(SqlDialect::SqlServer), settings,
                                                     QStringLiteral("2024-03-12 12:00:00"), {QStringLiteral("E1")});
     EXPECT_TRUE(sql.contains(" WHERE ((tssoc210_audit.action IN ('U','I') AND tssoc210_audit.time >= {Ts  "
-                             "'2024-03-12 12:00:00'}) OR (tssoc206_audit.action IN ('U','I') AND "
+                             "'2024-03-12 12:00:00'}) OR (tssoc206_audit.action IN ('U','I','D') AND "
                              "tssoc206_audit.time >= {Ts  '2024-03-12 12:00:00'}))"
-                             " AND (tssoc200.emno IN ('E1') OR tssoc206.emno IN ('E1')) AND ( tssoc210.asta = 5  )"
+                             " AND (tssoc200.emno IN ('E1') OR tssoc206.emno IN ('E1') OR tssoc206.orno IS NULL OR "
+                             "tssoc200.ityn = 1) AND ( tssoc210.asta = 5  )"
                              " AND (tssoc210.pstm IS NULL OR NOT EXISTS("))
         << sql.toStdString();
     EXPECT_TRUE(sql.contains(" OR (tssoc210.pstm >= {Ts  '2024-03-11 00:00:00'})) ORDER BY tssoc210.pstm "))
