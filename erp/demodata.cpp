@@ -340,7 +340,7 @@ void DemoGenerator::engineers(const Sink &sink)
         row.set("emno", engineer.code).set("dsca", name).set("cwoc", centre.code);
         row.set("ccal", ownCalendar ? QStringLiteral("CE") + engineer.code : QString());
         row.set("cadr", address(sink, name)).set("frmn", code("E", (e / 10) * 10 + 1, 5)).set("csar", engineer.area);
-        row.set("ccar", code("CAR", e + 1, 3))
+        row.set("ccar", code("CR", e + 1, 4))
             .set("ouser", name.section(u' ', 0, 0).toLower() + QString::number(e + 1));
         row.set("mpod", 2.0);
         sink(row);

@@ -58,23 +58,31 @@ std::string misfit(const erp::ColumnDef &column, const dbschema::Column &describ
 } // namespace
 
 // The data copy writes what the ERP delivers into the planning database's columns: numbers where
-// they hold numbers, texts no wider than the column.
-TEST(DemoData, EveryValueFitsItsMirrorColumn)
+// they hold numbers, texts no wider than the column, at every size the demo is made in (codes
+// numbered per engineer, configuration or order grow with it).
+class DemoDataSize : public ::testing::TestWithParam<int>
 {
-    std::set<std::string> misfits;
-    erp::DemoGenerator(11, erp::DemoSizes::forOrders(300), kToday).generate([&](const erp::Row &row) {
+};
+
+TEST_P(DemoDataSize, EveryValueFitsItsMirrorColumn)
+{
+    // One example per column and problem: a large store would repeat each many times.
+    std::map<std::string, std::string> misfits;
+    erp::DemoGenerator(11, erp::DemoSizes::forOrders(GetParam()), kToday).generate([&](const erp::Row &row) {
         const dbschema::Table *mirror = dbschema::FindTable(row.table().code().toStdString());
         ASSERT_NE(mirror, nullptr) << row.table().code().toStdString();
         for (int i = 0; i < int(row.table().columns().size()); ++i) {
             const erp::ColumnDef &column = row.table().columns()[i];
             const std::string problem = misfit(column, mirror->column(column.name.toStdString()), row.at(i));
             if (!problem.empty())
-                misfits.insert(row.table().code().toStdString() + '.' + column.name.toStdString() + ": " + problem
-                               + " (" + row.at(i).toString().toStdString() + ')');
+                misfits.emplace(row.table().code().toStdString() + '.' + column.name.toStdString() + ": " + problem,
+                                row.at(i).toString().toStdString());
         }
     });
     EXPECT_TRUE(misfits.empty()) << ::testing::PrintToString(misfits);
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, DemoDataSize, ::testing::Values(300, 300000));
 
 TEST(DemoData, SameSeedGivesTheSameDataAndAnotherSeedOtherData)
 {
