@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace dbcreate {
 
@@ -37,6 +38,8 @@ bool clsDbCreate::DbmintAndDSN(const DbCreateRequest &request)
 {
     Progress progress;
     QString databaseName = request.DatabaseName;
+    if (!CheckInputs(request))
+        return false;
     try {
         if (request.CreateDb) {
             const DatabaseServer server = ParseServerName(request.ServerName);
@@ -56,6 +59,34 @@ bool clsDbCreate::DbmintAndDSN(const DbCreateRequest &request)
     ShowSummary(progress, request);
     const bool dsnAsked = request.CreateDsn && !request.DSNName.trimmed().isEmpty();
     return !dsnAsked || progress.dsnRegistered;
+}
+
+// Every value a step will use is checked before the first step changes anything: a value
+// refused halfway would leave a database without its tables or its data source.
+bool clsDbCreate::CheckInputs(const DbCreateRequest &request)
+{
+    try {
+        if (request.CreateDb) {
+            const DatabaseServer server = ParseServerName(request.ServerName);
+            CheckDatabaseName(server, request.DatabaseName);
+            const QString script = ResolveScriptPath(request.SqlScript, QDir::currentPath(), m_tools.scriptFolder);
+            const QFileInfo file(script);
+            if (!file.isFile() || !file.isReadable())
+                throw DbCreateError(QStringLiteral("Could not read the SQL script file '%1'").arg(script));
+        }
+    } catch (const DbCreateError &error) {
+        ShowFailure(Progress{}, error.description());
+        return false;
+    }
+    if (!request.CreateDsn || request.DSNName.trimmed().isEmpty())
+        return true;
+    try {
+        DataSourceValues(request.ServerName, request.UserName, request.DatabaseName, request.DSNName);
+    } catch (const DbCreateError &error) {
+        m_boxes.Show(MessageIcon::None, kToolTitle, QStringLiteral("System DSN Creation Failed. ") + error.description());
+        return false;
+    }
+    return true;
 }
 
 // Creates the database, or finds it and asks whether its tables are to be made all the same.

@@ -58,6 +58,8 @@ private:
         DsnScope dsnScope = DsnScope::System;
     };
 
+    // Shows the failure of the first value a step asked for cannot take; false then.
+    bool CheckInputs(const DbCreateRequest &request);
     void CreateDatabase(const DatabaseServer &server, const DbCreateRequest &request, Progress &progress,
                         QString &databaseName);
     void RunScript(const DatabaseServer &server, const DbCreateRequest &request, const QString &databaseName);

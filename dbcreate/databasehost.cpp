@@ -76,9 +76,7 @@ public:
 
     void AddDatabase(const QString &name) override
     {
-        if (name.isEmpty() || name.toUtf8().size() > kLongestPostgresName || name.contains(QChar(0)))
-            throw DbCreateError(
-                QStringLiteral("The database name '%1' must have 1 to %2 bytes.").arg(name).arg(kLongestPostgresName));
+        CheckDatabaseName(DatabaseServer{odbc::Engine::PostgreSQL, {}, {}, {}}, name);
         QString identifier = name;
         identifier.replace(QLatin1Char('"'), QLatin1String("\"\""));
         try {
@@ -137,6 +135,17 @@ std::unique_ptr<DatabaseHost> DatabaseHost::Connect(const DatabaseServer &server
     if (server.engine == odbc::Engine::PostgreSQL)
         return std::make_unique<PostgresHost>(server, userName, password);
     return std::make_unique<SqliteFolderHost>(server);
+}
+
+void CheckDatabaseName(const DatabaseServer &server, const QString &name)
+{
+    if (server.engine == odbc::Engine::SQLite) {
+        SqliteFilePath(server, name);
+        return;
+    }
+    if (name.isEmpty() || name.toUtf8().size() > kLongestPostgresName || name.contains(QChar(0)))
+        throw DbCreateError(
+            QStringLiteral("The database name '%1' must have 1 to %2 bytes.").arg(name).arg(kLongestPostgresName));
 }
 
 QString OdbcDriverName(odbc::Engine engine)

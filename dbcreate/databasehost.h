@@ -28,6 +28,10 @@ public:
     virtual void AddDatabase(const QString &name) = 0;
 };
 
+// Throws DbCreateError when the server could not hold a database of that name: a PostgreSQL name
+// of more than 63 bytes (the server would cut it short), a SQLite name that is no file name.
+void CheckDatabaseName(const DatabaseServer &server, const QString &name);
+
 // The odbcinst.ini driver that reaches databases of an engine: "PostgreSQL Unicode" or "SQLite3".
 QString OdbcDriverName(odbc::Engine engine);
 

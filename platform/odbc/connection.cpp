@@ -1,6 +1,7 @@
 #include "platform/odbc/connection.h"
 
 #include "platform/odbc/backend.h"
+#include "platform/odbc/connectionlimits.h"
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/recordset.h"
 #include "platform/odbc/statement.h"
@@ -70,6 +71,7 @@ Connection Connection::openConnectionText(const QString &text)
 
 Connection Connection::openConnectionString(const QString &connectionString)
 {
+    checkValueLengths(connectionString);
     std::shared_ptr<backend::Session> session;
     if (const std::optional<QString> file = backend::sqliteDatabaseFile(connectionString)) {
         if (file->trimmed().isEmpty())

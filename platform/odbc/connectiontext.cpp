@@ -1,5 +1,6 @@
 #include "platform/odbc/connectiontext.h"
 
+#include "platform/odbc/connectionlimits.h"
 #include "platform/odbc/dberror.h"
 
 #include <QList>
@@ -118,6 +119,23 @@ QString dsnConnectionString(const DataSourceLogin &login)
         result += QStringLiteral("UID=") + login.login + u';';
     result += QStringLiteral("PWD=") + braceQuoted(login.password) + u';';
     return result;
+}
+
+void checkValueLengths(const QString &connectionString)
+{
+    for (const Attribute &attribute : splitAttributes(connectionString)) {
+        const bool password = attribute.key == QLatin1String("pwd") || attribute.key == QLatin1String("password");
+        const qsizetype longest = password ? kLongestPassword : kLongestConnectionValue;
+        if (attribute.value.size() <= longest)
+            continue;
+        const QString what = password ? QStringLiteral("The password")
+                                      : QStringLiteral("The value of %1").arg(attribute.key.toUpper());
+        throw DbError(QStringLiteral("%1 has %2 characters; a connection takes at most %3")
+                          .arg(what)
+                          .arg(attribute.value.size())
+                          .arg(longest),
+                      QStringLiteral("08001"));
+    }
 }
 
 QString braceQuoted(const QString &value)

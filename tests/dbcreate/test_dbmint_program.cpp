@@ -256,6 +256,26 @@ TEST_F(PostgresProgram, AWrongPasswordFailsBeforeAnythingIsMade)
     EXPECT_TRUE(IniSection(OdbcSandbox::instance().systemIni(), dsn).isEmpty());
 }
 
+TEST_F(PostgresProgram, APasswordNoConnectionCanCarryIsRefusedBeforeAnythingIsMade)
+{
+    DBMINT_CLUSTER_OR_SKIP(cluster);
+    MakeRole(cluster);
+    for (const int length : {40000, 70000}) {
+        SCOPED_TRACE(length);
+        const QString database = NewDatabase();
+        const QString dsn = UniqueName("long");
+        const Outcome run = RunSilently(
+            QStringLiteral("%1,%2,-,%3,postgresql.sql,%4").arg(cluster.serverName(), role, database, dsn),
+            QString(length, u'p') + "\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, QStringLiteral("Dbmint: Database Creation Failed The password has %1 characters; a "
+                                             "connection takes at most 1024\n")
+                                  .arg(length));
+        EXPECT_FALSE(cluster.hasDatabase(database));
+        EXPECT_TRUE(IniSection(OdbcSandbox::instance().systemIni(), dsn).isEmpty());
+    }
+}
+
 TEST_F(Program, CreatesLoadsRegistersAndOpensASqliteFileWithTheShippedScript)
 {
     const QString file = QStringLiteral("plan 'O\"Brien.db");
@@ -414,5 +434,59 @@ TEST_P(HalfwayFailure, FailsWithTheRunnersMessageAndANonZeroExitCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HalfwayFailure, vtxtest::bothEngines(), vtxtest::engineName);
+
+// A value that a later step cannot take is refused before the first step changes anything: no
+// database is made for a data-source name odbc.ini refuses or a script file that is not there.
+class RefusedBeforeAnyChange : public HalfwayFailure
+{
+};
+
+TEST_P(RefusedBeforeAnyChange, ADataSourceNameOrScriptALaterStepRefusesLeavesNoDatabase)
+{
+    QTemporaryDir folder;
+    const bool sqlite = GetParam() == odbc::Engine::SQLite;
+    std::optional<Cluster> cluster;
+    if (!sqlite) {
+        DBMINT_CLUSTER_OR_SKIP(found);
+        cluster = found;
+    }
+    const QString missing = folder.filePath("missing.sql");
+    struct Case
+    {
+        const char *what;
+        QString script;
+        QString dsn;
+        QString message;
+    };
+    const Case cases[] = {
+        {"data-source name", sqlite ? "sqlite.sql" : "postgresql.sql", "a]b",
+         "Dbmint: System DSN Creation Failed. 'a]b' cannot name a data source: it must have 1 to 32 characters, none "
+         "of []{}(),;?*=!@\\ or control characters.\n"},
+        {"script file", missing, UniqueName("early"),
+         "Dbmint: Database Creation Failed Could not read the SQL script file '" + missing + "'\n"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        const QString database = sqlite ? QStringLiteral("early.db") : UniqueName("early ");
+        Outcome run;
+        if (sqlite) {
+            run = RunSilently(QStringLiteral("%1,,,%2,%3,%4").arg(folder.path(), database, each.script, each.dsn));
+        } else {
+            const DropDatabaseAtEnd drop(*cluster, database);
+            run = RunSilently(QStringLiteral("%1,%2,-,%3,%4,%5")
+                                  .arg(cluster->serverName(), cluster->user, database, each.script, each.dsn),
+                              cluster->password + "\n");
+            EXPECT_FALSE(cluster->hasDatabase(database));
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors, each.message);
+        if (sqlite) {
+            EXPECT_FALSE(QFile::exists(folder.filePath(database)));
+        }
+        EXPECT_TRUE(IniSection(OdbcSandbox::instance().systemIni(), each.dsn).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RefusedBeforeAnyChange, vtxtest::bothEngines(), vtxtest::engineName);
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(Work, FailuresNameTheStepThatFailed)
          "Database Creation Failed The server name 'host name' is neither a PostgreSQL server "
          "(host or host:port) nor the folder of SQLite files (a path holding '/')."},
         {"missing script", missingScript,
-         QStringLiteral("Databse Created, but Table insertion failed Could not read the SQL script file '%1'")
+         QStringLiteral("Database Creation Failed Could not read the SQL script file '%1'")
              .arg(folder.filePath("missing.sql"))},
     };
     for (const Case &each : cases) {
@@ -179,19 +179,19 @@ TEST_F(Work, FailuresNameTheStepThatFailed)
         EXPECT_FALSE(Run(each.request));
         EXPECT_EQ(boxes.texts(), QStringList{each.message});
         EXPECT_EQ(boxes.shown.value(0).title, "Database Creation Utility");
+        EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "no database was made";
     }
 }
 
 TEST_F(Work, ADataSourceThatCannotBeWrittenFailsAloneAndLeavesOdbcIniAsItWas)
 {
     const QString before = SystemIni();
+    // A name odbc.ini cannot take is refused before the database is made.
     DbCreateRequest badDsn = SqliteRequest("p.db", "a]b");
     EXPECT_FALSE(Run(badDsn));
-    ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(boxes.shown[0].text, "System DSN Creation Failed. 'a]b' cannot name a data source: it must have 1 to 32 "
-                                   "characters, none of []{}(),;?*=!@\\ or control characters.");
-    EXPECT_EQ(boxes.shown[1].text.count("\n\n"), 2) << "the summary shows the database and table steps only";
-    EXPECT_FALSE(boxes.shown[1].text.contains("DSN"));
+    EXPECT_EQ(boxes.texts(), QStringList{"System DSN Creation Failed. 'a]b' cannot name a data source: it must have 1 "
+                                         "to 32 characters, none of []{}(),;?*=!@\\ or control characters."});
+    EXPECT_TRUE(QDir(folder.path()).isEmpty()) << "no database was made";
 
     boxes.shown.clear();
     DbCreateRequest lineBreak = SqliteRequest("p\nDriver=evil.so", UniqueName("evil"));
@@ -252,6 +252,7 @@ TEST_F(Work, ARefusedLogOnFailsTheDatabaseStep)
     request.UserName = cluster.user;
     request.PassWord = QStringLiteral("not the password");
     request.DatabaseName = UniqueName("refused");
+    request.SqlScript = vtxtest::TestDatabase::planningScriptPath(odbc::Engine::PostgreSQL);
     request.DSNName = UniqueName("refused");
     request.CreateDb = true;
     request.CreateDsn = true;
