@@ -1,6 +1,7 @@
 #include "datacopy/calendarcopy.h"
 
 #include "datacopy/columnfit.h"
+#include "datacopy/copyarguments.h"
 #include "datacopy/tablefamily.h"
 
 #include <QDir>
@@ -259,8 +260,12 @@ void CalendarCopy::OfEmployee(const QString &engineer)
         {
             odbc::Recordset rows =
                 m_ctx.db().query(QStringLiteral("SELECT ccal FROM tsmdm140 WHERE emno = ?"), {engineer.trimmed()});
-            if (rows.next())
-                calendar = rows.text(1).value;
+            // A request for an engineer the planning database does not know copies nothing: it
+            // fails, so that whoever asked learns that no calendar came.
+            if (!rows.next())
+                throw RunError(1, QStringLiteral("Copy Calendar of Employee"),
+                               QStringLiteral("The engineer '%1' is not in tsmdm140").arg(engineer.trimmed()));
+            calendar = rows.text(1).value;
         }
         if (!calendar.trimmed().isEmpty())
             One(calendar);

@@ -1,6 +1,7 @@
 #include "datacopy/copyengine.h"
 
 #include "datacopy/calendarcopy.h"
+#include "datacopy/copymarks.h"
 #include "datacopy/tablefamily.h"
 #include "erp/directoryservice.h"
 #include "platform/odbc/connectiontext.h"
@@ -8,6 +9,11 @@
 #include "platform/odbc/schema.h"
 
 namespace datacopy {
+
+namespace {
+// Rows of each index that SQLite's ANALYZE looks at after a copy.
+constexpr int kSqliteAnalysisRows = 1000;
+} // namespace
 
 DataCopyEngine::DataCopyEngine(CopyEvents &events, const erp::ComponentFactory &erp, QString directoryFile)
     : m_events(events)
@@ -64,43 +70,44 @@ void DataCopyEngine::LoadCompanyParameters(CopyDatabase &db, const QString &busC
     }
 }
 
-bool ClaimCopyInProgress(CopyDatabase &db, const QString &code)
+void UpdateStatistics(CopyContext &context, const QString &code)
 {
+    // The code is one of the engine's fixed table codes, never outside input.
     try {
-        if (db.execute(QStringLiteral(
-                           "UPDATE tstables SET in_use = 1 WHERE tablename = ? AND (in_use IS NULL OR in_use <> 1)"),
-                       {code})
-            == 1)
-            return true;
-        return db.execute(QStringLiteral("INSERT INTO tstables (tablename, in_use, reqd) VALUES (?, 1, 1) "
-                                         "ON CONFLICT (tablename) DO NOTHING"),
-                          {code})
-               == 1;
-    } catch (const odbc::DbError &error) {
-        throw RunError(ErrorNumberOf(error) + 100, QStringLiteral("Set Data Copy In Progress"),
-                       QStringLiteral("Setting Data Copy in Progress flag for table ") + code
-                           + QStringLiteral(" Failed: ") + error.text());
+        if (context.db().engine() == odbc::Engine::SQLite) {
+            // PRAGMA optimize analyses only the tables whose statistics this connection's own
+            // queries missed, which a copy's writes never do; ANALYZE of the table, with a limit
+            // on the rows each index is sampled by, keeps the refresh short on a large table.
+            context.db().connection().execute(QStringLiteral("PRAGMA analysis_limit = %1").arg(kSqliteAnalysisRows),
+                                               odbc::Dialect::Native);
+        }
+        context.db().execute(QStringLiteral("ANALYZE ") + code);
+    } catch (const std::exception &error) {
+        context.LogFailure(error);
     }
-}
-
-void ReleaseCopyInProgress(CopyDatabase &db, const QString &code)
-{
-    if (db.execute(QStringLiteral("UPDATE tstables SET in_use = 0 WHERE tablename = ?"), {code}) == 0)
-        db.execute(QStringLiteral("INSERT INTO tstables (tablename, in_use, lutm) VALUES (?, 0, ?)"),
-                   {code, QDateTime(ClockReading().local().date(), QTime(0, 0), Qt::LocalTime)});
 }
 
 DataCopyEngine::Outcome DataCopyEngine::CopyTableByCode(CopyDatabase &db, const CopyArguments &arguments)
 {
     const QString code = TableCodeFromId(arguments.tableId);
     CopyContext context(db, m_platform, m_erp, m_log, arguments.busComponent);
+    CopyMarks marks(db, code);
     bool claimed = false;
     try {
-        if (!ClaimCopyInProgress(db, code)) {
+        const Claim claim = marks.ClaimCopyInProgress(RunOwner::ThisProcess());
+        if (!claim.claimed()) {
+            Note(QStringLiteral("%1 is being copied by %2; this run copies nothing")
+                     .arg(code, claim.holder.isEmpty() ? QStringLiteral("another run") : claim.holder));
             db.close();
             return Outcome::AlreadyInUse;
         }
         claimed = true;
+        if (claim.outcome == Claim::Outcome::TakenOver)
+            Note(QStringLiteral("The in-use mark of %1 was held by %2, which has ended; this run takes it over")
+                     .arg(code, claim.holder));
+        if (!marks.HasOwnerColumns())
+            Note(QStringLiteral("tstables lacks the columns in_use_by and full_copy_due and they could not be "
+                                "added: a mark left by a run that ended stays until the server restarts"));
         m_events.DataCopyStarted(ClockReading().local().time(), arguments.tableId);
         if (arguments.tableId == kEmployeeCalendarRequestId)
             CopyEmployeeCalendar(context, arguments.employeeCode);
@@ -109,14 +116,16 @@ DataCopyEngine::Outcome DataCopyEngine::CopyTableByCode(CopyDatabase &db, const 
         else if (code == QLatin1String("tcccp030"))
             CopyCalendars(context, arguments.method);
         else if (const FamilySpec *family = FamilyOf(code))
-            CopyFamily(context, *family, arguments.method);
+            CopyFamily(context, *family, arguments.method, marks);
         else
             throw RunError(1, QStringLiteral("Data Copy"), QStringLiteral("No copy for table ") + code);
+        if (m_platform == kPlatformSqlServer && context.WroteRows())
+            UpdateStatistics(context, code);
     } catch (const std::exception &error) {
         context.LogFailure(error);
         if (claimed) {
             try {
-                ReleaseCopyInProgress(db, code);
+                marks.ReleaseCopyInProgress();
             } catch (const std::exception &releaseError) {
                 context.LogFailure(releaseError);
             }
@@ -128,12 +137,18 @@ DataCopyEngine::Outcome DataCopyEngine::CopyTableByCode(CopyDatabase &db, const 
     m_updated = context.updated;
     m_deleted = context.deleted;
     try {
-        ReleaseCopyInProgress(db, code);
+        marks.ReleaseCopyInProgress();
     } catch (const std::exception &error) {
         context.LogFailure(error);
     }
     db.close();
     return Outcome::Done;
+}
+
+void DataCopyEngine::Note(const QString &text)
+{
+    m_log.LogNote(text);
+    m_notes << text;
 }
 
 void DataCopyEngine::StartDataCopy(const CopyArguments &arguments, const QString &password)

@@ -29,15 +29,14 @@ public:
 using dbschema::TableCodeFromId;
 using dbschema::TableDescriptionFromId;
 
-// The table's in-use mark in tstables, set in one atomic statement (a conditional update,
-// or an insert of the missing row): of two runs claiming one table, exactly one gets it.
-bool ClaimCopyInProgress(CopyDatabase &db, const QString &code);
-void ReleaseCopyInProgress(CopyDatabase &db, const QString &code);
+// Refreshes the query planner's statistics of the table after a copy that changed rows (ANALYZE;
+// on SQLite sampling at most some rows per index). A failure is logged and goes no further.
+void UpdateStatistics(CopyContext &context, const QString &code);
 
 // The copy engine of one run: opens the planning database, records the company when the
 // database has none, claims the table's in-use mark (one atomic statement: of two runs
-// for one table exactly one copies), hands the copy to the table's family, frees the
-// mark and reports the outcome.
+// for one table exactly one copies; the mark of a run that has ended is taken over), hands
+// the copy to the table's family, frees the mark and reports the outcome.
 class DataCopyEngine
 {
 public:
@@ -49,12 +48,16 @@ public:
 
     // The database name of the run's event-log entries.
     const QString &databaseName() const { return m_databaseName; }
+    // What the run noted in the table log besides the copy: that the table was in use, or that
+    // it took over the mark of a run that had ended.
+    const QStringList &notes() const { return m_notes; }
 
 private:
     CopyDatabase OpenDatabaseConnection(const CopyArguments &arguments, const QString &password);
     void LoadCompanyParameters(CopyDatabase &db, const QString &busComponent);
     enum class Outcome { Done, AlreadyInUse, Failed };
     Outcome CopyTableByCode(CopyDatabase &db, const CopyArguments &arguments);
+    void Note(const QString &text);
 
     CopyEvents &m_events;
     const erp::ComponentFactory &m_erp;
@@ -65,6 +68,7 @@ private:
     qint32 m_inserted = 0;
     qint32 m_updated = 0;
     qint32 m_deleted = 0;
+    QStringList m_notes;
 };
 
 } // namespace datacopy

@@ -10,18 +10,27 @@
 #include "datacopy/serverreports.h"
 #include "erp/businessobjects.h"
 #include "erp/directoryservice.h"
+#include "platform/eventlog/eventlog.h"
 #include "platform/remote/client.h"
 #include "platform/secrets/handover.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
 using namespace datacopy;
 
+// Records why the run ends without a copy: in the failure log of the log folder and on
+// standard error; in the system log when the failure log cannot be written.
 int Fail(const QStringList &fields, int number, const QString &description)
 {
-    WriteFailureLog(fields.value(4), number, description);
+    const QString record = QStringLiteral("Data Copy Failed: %1: %2").arg(number).arg(description);
+    std::fprintf(stderr, "VTXDbSync: %s\n", qPrintable(eventlog::loggable(record)));
+    if (!WriteFailureLog(fields.value(4), number, description))
+        eventlog::write(eventlog::Severity::Error, record);
     return 1;
 }
 
@@ -52,10 +61,23 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("VTXDbSync"));
     const QString text = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QStringList fields = SplitArgumentText(text);
-    const bool standalone = fields.size() == 10;
+
+    // The arguments are checked before the password is read: a wrong argument text is reported
+    // as such, whatever the hand-over holds.
+    CopyArguments arguments;
+    try {
+        arguments = ParseCopyArguments(fields);
+    } catch (const RunError &error) {
+        // A run the server started reports the failure into its task, with the token handed over.
+        if (fields.size() == 9)
+            if (const std::optional<secrets::HandOver> handOver = secrets::readHandOver())
+                remote::setProcessToken(handOver->token);
+        ReportBadArguments(fields, error.description());
+        return Fail(fields, error.number(), error.description());
+    }
 
     QString password;
-    if (standalone) {
+    if (arguments.standalone) {
         const std::optional<QString> given = StandalonePassword();
         if (!given)
             return Fail(fields, 1,
@@ -70,19 +92,17 @@ int main(int argc, char *argv[])
         remote::setProcessToken(handOver->token);
     }
 
-    CopyArguments arguments;
-    try {
-        arguments = ParseCopyArguments(fields);
-    } catch (const RunError &error) {
-        ReportBadArguments(fields, error.description());
-        return Fail(fields, error.number(), error.description());
-    }
-
     DataCopyHandler handler(arguments);
     try {
         handler.ConnectToServer();
     } catch (const remote::Error &error) {
         return Fail(fields, error.number(), error.description());
+    }
+    // Without its log folder a run could not leave the table log its reports point to.
+    if (!QFileInfo(arguments.logDirectory).isDir()) {
+        const QString description = QStringLiteral("The log folder '%1' does not exist").arg(arguments.logDirectory);
+        handler.ReportStartFailure(description);
+        return Fail(fields, 1, description);
     }
 
     const QString directory = erp::DirectoryServiceProvider::DefaultFile();
@@ -98,5 +118,7 @@ int main(int argc, char *argv[])
         handler.ReportStartFailure(description);
         return Fail(fields, 1, description);
     }
+    for (const QString &note : engine.notes())
+        std::fprintf(stderr, "VTXDbSync: %s\n", qPrintable(eventlog::loggable(note)));
     return handler.copyFailed() ? 2 : 0;
 }

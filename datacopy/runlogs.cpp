@@ -13,11 +13,13 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void AppendTo(const QString &path, const QString &text)
+bool AppendTo(const QString &path, const QString &text)
 {
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(text.toUtf8());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    return file.write(bytes) == bytes.size();
 }
 
 QString InFolder(const QString &directory, const QString &name)
@@ -41,9 +43,9 @@ QString Quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
-void WriteFailureLog(const QString &directory, int number, const QString &description)
+bool WriteFailureLog(const QString &directory, int number, const QString &description)
 {
-    AppendTo(InFolder(directory, QStringLiteral("VTXDBSynclog.txt")),
+    return AppendTo(InFolder(directory, QStringLiteral("VTXDBSynclog.txt")),
              DateTimeRecord() + kCrLf + QStringLiteral("Data Copy Failed:") + kCrLf + QStringLiteral("Error is - ")
                  + QString::number(number) + QStringLiteral(": ") + description + kCrLf);
 }
@@ -83,6 +85,11 @@ void TableLog::LogError(const QString &source, const QString &description, const
     else
         lines += Quoted(source) + u',' + Quoted(oneLine) + kCrLf;
     Append(lines);
+}
+
+void TableLog::LogNote(const QString &text)
+{
+    Append(Quoted(DateTimeRecord()) + kCrLf + Quoted(text) + kCrLf);
 }
 
 void TableLog::LogCopyCounts(const QString &tableCode, qint32 inserted, qint32 updated, qint32 deleted)

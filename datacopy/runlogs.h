@@ -9,8 +9,8 @@ namespace datacopy {
 // system's short formats. No record ever holds the password.
 
 // VTXDBSynclog.txt: runs that could not start or broke off. A blank directory means the
-// working directory.
-void WriteFailureLog(const QString &directory, int number, const QString &description);
+// working directory. False when the file cannot be written.
+bool WriteFailureLog(const QString &directory, int number, const QString &description);
 
 // VTXevtLG.txt in the log directory and the system log: one entry per failed copy.
 void WriteEventLogError(const QString &logDirectory, const QString &database, const QString &tableCode,
@@ -29,6 +29,8 @@ public:
     // database error or (source, description) of any other.
     void LogError(const QString &source, const QString &description, const int *databaseNumber = nullptr);
     void LogCopyCounts(const QString &tableCode, qint32 inserted, qint32 updated, qint32 deleted);
+    // A note on what the run did besides copying: a date line, then the text.
+    void LogNote(const QString &text);
 
 private:
     void Append(const QString &lines);

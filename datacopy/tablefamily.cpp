@@ -79,7 +79,7 @@ RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyCo
 class FamilyCopy
 {
 public:
-    FamilyCopy(CopyContext &context, const FamilySpec &spec);
+    FamilyCopy(CopyContext &context, const FamilySpec &spec, CopyMarks &marks);
 
     void Full();
     void Changed();
@@ -110,12 +110,14 @@ private:
     // when no row is stored.
     std::optional<QVariant> StoredActivity(const QVariantList &key);
 
-    // Every record of the full copy's list calls, mapped and checked, read one at a time.
-    std::vector<QVariantList> FullRows(erp::Manager &manager);
+    // Every record of the full copy's list calls, mapped and checked, read one at a time;
+    // nothing when the ERP has no record for a single-record table.
+    std::optional<std::vector<QVariantList>> FullRows(erp::Manager &manager);
     ErpObjectPtr ReRead(erp::Manager &manager, const ErpObject &object);
 
     CopyContext &m_ctx;
     const FamilySpec &m_spec;
+    CopyMarks &m_marks;
     const QString m_keyCondition;
     const QString m_selectKey;
     const QString m_deleteKey;
@@ -124,9 +126,10 @@ private:
     std::vector<erp::ResolvedGetter> m_getters; // one per field of the spec
 };
 
-FamilyCopy::FamilyCopy(CopyContext &context, const FamilySpec &spec)
+FamilyCopy::FamilyCopy(CopyContext &context, const FamilySpec &spec, CopyMarks &marks)
     : m_ctx(context)
     , m_spec(spec)
+    , m_marks(marks)
     , m_keyCondition(KeyCondition())
     , m_selectKey(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
     , m_deleteKey(QStringLiteral("DELETE FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
@@ -273,7 +276,7 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     transaction.commit();
 }
 
-std::vector<QVariantList> FamilyCopy::FullRows(erp::Manager &manager)
+std::optional<std::vector<QVariantList>> FamilyCopy::FullRows(erp::Manager &manager)
 {
     std::vector<QVariantList> rows;
     const auto take = [&](const ErpObject &object) {
@@ -288,8 +291,10 @@ std::vector<QVariantList> FamilyCopy::FullRows(erp::Manager &manager)
             take(*list.nextElement());
     };
     if (m_spec.show) {
-        if (ErpObjectPtr single = manager.Show())
-            take(*single);
+        const ErpObjectPtr single = manager.Show();
+        if (!single)
+            return std::nullopt;
+        take(*single);
     } else if (m_spec.statusFiltered()) {
         for (const auto &[lowest, highest] : StatusRuns(m_ctx.GetTableFilterFlag(m_spec.code)))
             takeAll(
@@ -314,14 +319,26 @@ void FamilyCopy::Full()
         // Every record is read, mapped and checked before the table is touched: an ERP fault or
         // a value that does not fit its column fails the copy with the mirror as it was. The
         // records are read one at a time and only their mapped rows are kept.
-        std::vector<QVariantList> rows = FullRows(*manager);
+        std::optional<std::vector<QVariantList>> rows = FullRows(*manager);
+        if (!rows) {
+            // Emptying the table would leave the boards without the parameters they plan with.
+            m_ctx.log().LogNote(QStringLiteral("The ERP returned no record for %1; the table and its last copy "
+                                               "time are left as they were")
+                                    .arg(m_spec.code));
+            manager->Close();
+            return;
+        }
 
+        // The rows are written in groups, each committed on its own so that boards may write
+        // between them. A copy that breaks off leaves old and new rows side by side: until a full
+        // copy ends, the table is marked for one, and a request for its changes copies it in full.
+        m_marks.SetFullCopyDue(true);
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
         odbc::Statement &replace = m_ctx.db().prepared(m_whole.replace);
         WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
-        for (QVariantList &values : rows) {
+        for (QVariantList &values : *rows) {
             batch.nextRow();
             CopyDatabase::execute(replace, values);
             values = QVariantList(); // the memory of a large table goes back as it is written
@@ -333,6 +350,7 @@ void FamilyCopy::Full()
             m_ctx.ClearChangeLog(m_spec.code);
             m_ctx.FinishFullSyncStamp(m_spec.code);
         }
+        m_marks.SetFullCopyDue(false);
         m_ctx.UpdateLastCopyTime(m_spec.code, stamp.local());
         m_ctx.LogCopyCounts(m_spec.code);
         manager->Close();
@@ -463,13 +481,19 @@ void FamilyCopy::Changed()
 
 } // namespace
 
-void CopyFamily(CopyContext &context, const FamilySpec &spec, int method)
+void CopyFamily(CopyContext &context, const FamilySpec &spec, int method, CopyMarks &marks)
 {
-    FamilyCopy copy(context, spec);
-    if (method == 1)
+    FamilyCopy copy(context, spec, marks);
+    if (method == 2 && marks.FullCopyDue()) {
+        context.log().LogNote(QStringLiteral("A full copy of %1 broke off after it began to write; this run copies "
+                                             "the table in full instead of its changes")
+                                  .arg(spec.code));
         copy.Full();
-    else if (method == 2)
+    } else if (method == 1) {
+        copy.Full();
+    } else if (method == 2) {
         copy.Changed();
+    }
 }
 
 } // namespace datacopy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datacopy/copycontext.h"
+#include "datacopy/copymarks.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,7 +91,8 @@ inline constexpr int kRowsPerTransaction = 5000;
 // The table-family specs of the mirror tables copied row by row.
 const FamilySpec *FamilyOf(const QString &tableCode);
 
-// Copies the table: method 1 in full, 2 the changed records; any other method nothing.
-void CopyFamily(CopyContext &context, const FamilySpec &spec, int method);
+// Copies the table: method 1 in full, 2 the changed records (in full while a full copy that
+// broke off is still due); any other method nothing.
+void CopyFamily(CopyContext &context, const FamilySpec &spec, int method, CopyMarks &marks);
 
 } // namespace datacopy

@@ -4,6 +4,8 @@
 #   pg-cluster.sh start DIR   prints the export lines for its connection; when the cluster
 #                             cannot start, shows its log and ends with status 1
 #   pg-cluster.sh stop DIR    stops the cluster and removes DIR
+#   pg-cluster.sh halt DIR    stops the server at once, as a crash would, and keeps DIR
+#   pg-cluster.sh resume DIR  starts the halted server again on its port
 # The logs are DIR/initdb.log and DIR/server.log.
 # Environment:
 #   VTX_PG_BINDIR   the folder of initdb and pg_ctl (default: the newest /usr/lib/postgresql/*/bin)
@@ -11,7 +13,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop|halt|resume DIR" >&2
     exit 2
 }
 
@@ -83,10 +85,18 @@ start)
         fi
     done
     $started || fail_with_log "starting the server (last port tried: $port)" "$dir/server.log"
+    echo "$port" > "$dir/port"
     echo "export VTX_TEST_PG_HOST=127.0.0.1"
     echo "export VTX_TEST_PG_PORT=$port"
     echo "export VTX_TEST_PG_USER=vtx"
     echo "export VTX_TEST_PG_PASSWORD=$password"
+    ;;
+halt)
+    as_owner "$(find_bindir)/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1
+    ;;
+resume)
+    bindir=$(find_bindir)
+    start_server "$(cat "$dir/port")" || fail_with_log "starting the server again" "$dir/server.log"
     ;;
 stop)
     if [ -f "$dir/data/postmaster.pid" ]; then

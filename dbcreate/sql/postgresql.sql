@@ -361,7 +361,9 @@ CREATE TABLE IF NOT EXISTS tsparameters (
     ldbp        smallint
 );
 
--- Copy state per mirrored table.  lutm is local time.
+-- Copy state per mirrored table.  lutm is local time.  in_use_by names the data-copy
+-- run that holds the in-use mark (process id, its start in milliseconds since 1970,
+-- computer); full_copy_due is 1 while a full copy that broke off is to be made again.
 CREATE TABLE IF NOT EXISTS tstables (
     tablename   varchar(8)  NOT NULL,
     reqd        smallint,
@@ -369,6 +371,8 @@ CREATE TABLE IF NOT EXISTS tstables (
     filterflag  integer,
     csch        varchar(6),
     in_use      smallint,
+    in_use_by   varchar(100),
+    full_copy_due smallint,
     PRIMARY KEY (tablename)
 );
 

@@ -364,7 +364,9 @@ CREATE TABLE IF NOT EXISTS tsparameters (
     ldbp        SMALLINT
 );
 
--- Copy state per mirrored table.  lutm is local time.
+-- Copy state per mirrored table.  lutm is local time.  in_use_by names the data-copy
+-- run that holds the in-use mark (process id, its start in milliseconds since 1970,
+-- computer); full_copy_due is 1 while a full copy that broke off is to be made again.
 CREATE TABLE IF NOT EXISTS tstables (
     tablename   VARCHAR(8)  NOT NULL,
     reqd        SMALLINT,
@@ -372,6 +374,8 @@ CREATE TABLE IF NOT EXISTS tstables (
     filterflag  INTEGER,
     csch        VARCHAR(6),
     in_use      SMALLINT,
+    in_use_by   VARCHAR(100),
+    full_copy_due SMALLINT,
     PRIMARY KEY (tablename)
 );
 

@@ -323,11 +323,17 @@ constexpr Table tsparameters{"tsparameters",
                              0,
                              KeyForm::None};
 
-constexpr Column kTstablesColumns[] = {Text("tablename", 8, Required), Flag("reqd"),    DateTime("lutm"),
-                                       Integer("filterflag"),          Text("csch", 6), Flag("in_use")};
-constexpr Table tstables{
-    "tstables", Section::CopyControl, "Copy state per mirrored table.  lutm is local time.", kTstablesColumns,
-    1,          KeyForm::PrimaryKey};
+constexpr Column kTstablesColumns[] = {
+    Text("tablename", 8, Required), Flag("reqd"),          DateTime("lutm"),      Integer("filterflag"),
+    Text("csch", 6),                Flag("in_use"),        Text("in_use_by", 100), Flag("full_copy_due")};
+constexpr Table tstables{"tstables",
+                         Section::CopyControl,
+                         "Copy state per mirrored table.  lutm is local time.  in_use_by names the data-copy\n"
+                         "run that holds the in-use mark (process id, its start in milliseconds since 1970,\n"
+                         "computer); full_copy_due is 1 while a full copy that broke off is to be made again.",
+                         kTstablesColumns,
+                         1,
+                         KeyForm::PrimaryKey};
 
 constexpr Column kTssyncscheduleColumns[] = {
     Text("csch", 6, Required), Text("dsca", 45), SmallInt("rtyp"), TimeOfDay("sttm"), SmallInt("smet"),

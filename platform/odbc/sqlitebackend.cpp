@@ -205,7 +205,11 @@ public:
                 }
             }
             cell.kind = ValueKind::Text;
-            takeText(cell, m_utf8[size_t(index)], std::string_view(text, size_t(bytes)));
+            if (!takeText(cell, m_utf8[size_t(index)], std::string_view(text, size_t(bytes)))) {
+                m_ready[size_t(index)] = false;
+                throw DbError(QStringLiteral("The text in column %1 is not valid UTF-8").arg(m_names[size_t(index)]),
+                              QStringLiteral("22021"));
+            }
             break;
         }
         }
@@ -224,12 +228,26 @@ private:
     // Codes and names often repeat from one row to the next (sorted results, one engineer's or
     // centre's rows): a text equal to the column's previous one shares its decoded QString instead
     // of decoding and allocating anew. `utf8` holds the bytes that cell.text was decoded from.
-    static void takeText(Cell &cell, std::string &utf8, std::string_view bytes)
+    // False, with the cell left as it was, when the bytes are not UTF-8: decoding would put
+    // U+FFFD in place of what the database holds, and the reader would take it as the value.
+    static bool takeText(Cell &cell, std::string &utf8, std::string_view bytes)
     {
         if (!cell.text.isNull() && utf8 == bytes)
-            return;
+            return true;
+        QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        // Only text that shows a replacement character can hide a bad sequence.
+        if (text.contains(QChar::ReplacementCharacter) && !isUtf8(bytes))
+            return false;
         utf8.assign(bytes);
-        cell.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        cell.text = std::move(text);
+        return true;
+    }
+
+    static bool isUtf8(std::string_view bytes)
+    {
+        QStringDecoder strict(QStringDecoder::Utf8);
+        const QString ignored = strict.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        return !strict.hasError();
     }
 
     std::shared_ptr<SqliteSession> m_session;

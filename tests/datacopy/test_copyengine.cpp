@@ -6,6 +6,7 @@
 
 #include "datacopy/calendarcopy.h"
 #include "datacopy/copyengine.h"
+#include "datacopy/copymarks.h"
 #include "datacopy/serverreports.h"
 #include "erp/businessobjects.h"
 #include "erp/row.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -279,7 +281,7 @@ TEST_P(CopyEngineTest, TheInUseMarkKeepsASecondRunOut)
         std::atomic<int> winners = 0;
         auto claim = [&](CopyDatabase &copy) {
             start.arrive_and_wait();
-            if (ClaimCopyInProgress(copy, code))
+            if (CopyMarks(copy, code).ClaimCopyInProgress(RunOwner::ThisProcess()).claimed())
                 ++winners;
         };
         std::thread a(claim, std::ref(first));
@@ -380,12 +382,153 @@ TEST_P(CopyEngineTest, CalendarRequestsReplaceOneCalendar)
     EXPECT_EQ(Run(99, 0, engineer.text("emno")),
               (QStringList{"started 99", QStringLiteral("complete 99 %1/0/0").arg(lines), "done"}));
     EXPECT_EQ(Run(98, 0, calendar).value(1), QStringLiteral("complete 98 %1/0/0").arg(lines)) << "replaced, not added";
-    EXPECT_EQ(Run(99, 0, "NOBODY").value(1), "complete 99 0/0/0");
+    // An engineer the planning database does not know: nothing to copy, and the request fails.
+    EXPECT_EQ(Run(99, 0, "NOBODY").value(1), "error 99 -1");
+    EXPECT_TRUE(LogText("tcccp030.log").contains("The engineer 'NOBODY' is not in tsmdm140"))
+        << LogText("tcccp030.log").toStdString();
     odbc::Recordset hours = connection().query(
         QStringLiteral("SELECT COUNT(*) FROM tcccp030 WHERE ahrs IS NULL OR ahrs NOT LIKE '% Hours % Minutes'"),
         odbc::Dialect::Native);
     ASSERT_TRUE(hours.next());
     EXPECT_EQ(hours.integer(1).value, 0);
+}
+
+TEST_P(CopyEngineTest, TextThatIsNotUtf8InTheErpFailsTheCopyAndLeavesTheTable)
+{
+    ASSERT_EQ(Run(4, 1).value(1).left(8), "complete");
+    const qint64 rows = Count("SELECT COUNT(*) FROM tsmdm030");
+    // C3 28: a lead byte followed by a byte that cannot continue it.
+    erp.Sql("UPDATE tsmdm030 SET dsca = CAST(X'41C32842' AS TEXT) WHERE rowid = (SELECT MIN(rowid) FROM tsmdm030)");
+    EXPECT_EQ(Run(4, 1), (QStringList{"started 4", "error 4 -1", "done"}));
+    EXPECT_TRUE(LogText("tsmdm030.log").contains("The text in column dsca is not valid UTF-8"))
+        << LogText("tsmdm030.log").toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tsmdm030 WHERE upd_flag = 0"), rows) << "the mirror as it was";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tsmdm030 WHERE dsca LIKE '%" + QString(QChar::ReplacementCharacter) + "%'"),
+              0);
+}
+
+TEST_P(CopyEngineTest, GeneralServiceParametersTheErpDoesNotHaveLeaveTheTableAsItWas)
+{
+    ASSERT_EQ(Run(1, 1).value(1), "complete 1 1/0/0");
+    Sql("UPDATE tstables SET lutm = NULL WHERE tablename = 'tsmdm000'");
+    erp.Sql("DELETE FROM tsmdm000");
+    EXPECT_EQ(Run(1, 1).value(1), "complete 1 0/0/0");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tsmdm000"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tstables WHERE tablename = 'tsmdm000' AND lutm IS NULL"), 1)
+        << "the last copy time stays";
+    EXPECT_TRUE(LogText("tsmdm000.log").contains("The ERP returned no record for tsmdm000; the table and its last "
+                                                 "copy time are left as they were"))
+        << LogText("tsmdm000.log").toStdString();
+}
+
+TEST_P(CopyEngineTest, StatisticsAreRefreshedAfterACopyThatWroteRows)
+{
+    const bool postgres = GetParam() == odbc::Engine::PostgreSQL;
+    // PostgreSQL keeps the row count its planner assumes in pg_class (-1: never counted); SQLite
+    // keeps what ANALYZE found in sqlite_stat1.
+    const QString counted =
+        postgres ? QStringLiteral("SELECT CAST(reltuples AS INTEGER) FROM pg_class WHERE relname = 'tsmdm140'")
+                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'");
+    const qint64 before = Count(counted);
+    EXPECT_EQ(Run(9, 1).value(1).left(8), "complete");
+    if (postgres) {
+        EXPECT_EQ(before, -1);
+        EXPECT_EQ(Count(counted), erp.store->count(erp::table::engineers()));
+    } else {
+        EXPECT_EQ(before, 0);
+        ASSERT_EQ(Count(counted), 1);
+        EXPECT_GT(Count("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'tsmdm140'"), 0);
+    }
+}
+
+TEST_P(CopyEngineTest, AMarkWhoseRunHasEndedIsTakenOverWithALoggedNote)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const RunOwner me = RunOwner::ThisProcess();
+    ASSERT_GT(me.startedMs, 0);
+    struct Case
+    {
+        const char *what;
+        QString holder;
+        bool takenOver;
+    };
+    const Case cases[] = {
+        {"a process that has ended", QStringLiteral("%1 %2 %3").arg(endedPid).arg(me.startedMs).arg(me.host), true},
+        {"its id now held by a later process", QStringLiteral("%1 %2 %3").arg(me.pid).arg(me.startedMs - 5000).arg(me.host),
+         true},
+        {"a process still running", me.Text(), false},
+        {"a run on another computer", QStringLiteral("%1 %2 elsewhere.example").arg(endedPid).arg(me.startedMs), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(erp.dir.filePath("tsmdm030.log"));
+        Sql("DELETE FROM tstables WHERE tablename = 'tsmdm030'");
+        connection().execute(
+            QStringLiteral("INSERT INTO tstables (tablename, in_use, in_use_by) VALUES ('tsmdm030', 1, '%1')")
+                .arg(c.holder),
+            odbc::Dialect::Native);
+        const QString holder = RunOwner::Parse(c.holder)->Description();
+        if (c.takenOver) {
+            EXPECT_EQ(Run(4, 1).value(0), "started 4");
+            EXPECT_EQ(InUse("tsmdm030"), 0);
+            EXPECT_TRUE(LogText("tsmdm030.log")
+                            .contains("The in-use mark of tsmdm030 was held by " + holder
+                                      + ", which has ended; this run takes it over"))
+                << LogText("tsmdm030.log").toStdString();
+        } else {
+            EXPECT_EQ(Run(4, 1), (QStringList{"in use 4", "done"}));
+            EXPECT_EQ(InUse("tsmdm030"), 1);
+            EXPECT_TRUE(LogText("tsmdm030.log").contains("tsmdm030 is being copied by " + holder))
+                << LogText("tsmdm030.log").toStdString();
+        }
+    }
+}
+
+TEST_P(CopyEngineTest, ADatabaseMadeByAnOlderTableScriptGetsTheMarkColumnsOnItsFirstCopy)
+{
+    Sql("ALTER TABLE tstables DROP COLUMN in_use_by");
+    Sql("ALTER TABLE tstables DROP COLUMN full_copy_due");
+    Sql("INSERT INTO tstables (tablename, in_use) VALUES ('tsmdm130', 1)");
+    EXPECT_EQ(Run(4, 1).value(1).left(10), "complete 4");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tstables WHERE in_use_by IS NULL AND full_copy_due = 0 "
+                    "AND tablename = 'tsmdm030'"),
+              1);
+    EXPECT_EQ(Run(7, 1), (QStringList{"in use 7", "done"})) << "a mark that names no run stays";
+}
+
+TEST_P(CopyEngineTest, AFullCopyThatBreaksOffIsMadeInFullByTheNextRun)
+{
+    ASSERT_EQ(Run(4, 1).value(1).left(8), "complete");
+    // The ERP loses a service type, journaled before the last copy: only a full copy sees it go.
+    erp.Sql("DELETE FROM tsmdm030 WHERE cstp = 'INP'");
+    erp.Sql("UPDATE erpjournal SET chtm = chtm - 3600");
+    // A database error halfway through the next full copy.
+    if (GetParam() == odbc::Engine::PostgreSQL) {
+        Sql("CREATE FUNCTION refuse_rep() RETURNS trigger AS $$ BEGIN IF NEW.cstp = 'REP' THEN "
+            "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        Sql("CREATE TRIGGER refuse_rep BEFORE INSERT OR UPDATE ON tsmdm030 FOR EACH ROW EXECUTE FUNCTION refuse_rep()");
+    } else {
+        Sql("CREATE TRIGGER refuse_rep BEFORE INSERT ON tsmdm030 WHEN NEW.cstp = 'REP' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    EXPECT_EQ(Run(4, 1).value(1), "error 4 -1");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tstables WHERE tablename = 'tsmdm030' AND full_copy_due = 1"), 1);
+    Sql("DROP TRIGGER refuse_rep" + QString(GetParam() == odbc::Engine::PostgreSQL ? " ON tsmdm030" : ""));
+
+    // A request for the changes copies the table in full.
+    EXPECT_EQ(Run(4, 2).value(1),
+              QStringLiteral("complete 4 %1/0/0").arg(erp.store->count(erp::table::serviceTypes())));
+    const QStringList differences = copytest::MirrorDifferences(*erp.store, connection(), erp::table::serviceTypes());
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tsmdm030 WHERE upd_flag <> 0"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM tstables WHERE tablename = 'tsmdm030' AND full_copy_due = 0"), 1);
+    EXPECT_TRUE(LogText("tsmdm030.log").contains("A full copy of tsmdm030 broke off after it began to write"))
+        << LogText("tsmdm030.log").toStdString();
+    EXPECT_EQ(Run(4, 2).value(1), "complete 4 0/0/0") << "then the changes again";
 }
 
 QString syncserverCode(int id)
