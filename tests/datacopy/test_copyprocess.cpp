@@ -49,9 +49,9 @@ bool WaitFor(const std::function<bool()> &condition, int milliseconds = 60000)
 
 using vtxtest::FreePort;
 
-// A server logged on to a planning database of the engine, with an ERP store, starting
-// the real VTXDbSync.
-class CopyProcessTest : public vtxtest::DatabaseTest
+// A planning database of the engine with its tables and data source, an ERP store with demo
+// data, and a log folder.
+class PlanningAndErpTest : public vtxtest::DatabaseTest
 {
 protected:
     void SetUp() override
@@ -62,11 +62,32 @@ protected:
         vtxtest::EnsureApplication<QCoreApplication>("test_datacopy_process");
         fixture = std::make_unique<copytest::ErpFixture>(Orders());
         db->loadPlanningScript();
-        const QString dsn = db->registerDataSource();
-        const QString config = fixture->dir.filePath(QStringLiteral("config"));
+        dsn = db->registerDataSource();
         logDirectory = fixture->dir.filePath(QStringLiteral("logs"));
+        QDir().mkpath(logDirectory);
+    }
+
+    // The size of the ERP's demo data.
+    virtual int Orders() const { return 60; }
+
+    std::unique_ptr<copytest::ErpFixture> fixture;
+    QString dsn;
+    QString logDirectory;
+};
+
+// A server logged on to a planning database of the engine, with an ERP store, starting
+// the real VTXDbSync.
+class CopyProcessTest : public PlanningAndErpTest
+{
+protected:
+    void SetUp() override
+    {
+        PlanningAndErpTest::SetUp();
+        if (!db)
+            return;
+        const QString config = fixture->dir.filePath(QStringLiteral("config"));
         const QString start = fixture->dir.filePath(QStringLiteral("start"));
-        for (const QString &dir : {config, logDirectory, start})
+        for (const QString &dir : {config, start})
             QDir().mkpath(dir);
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         QDir().mkpath(config + QStringLiteral("/Velm"));
@@ -166,11 +187,6 @@ protected:
 
     int InUse(const QString &code) { return copytest::InUseMark(connection(), code); }
 
-    // The size of the ERP's demo data.
-    virtual int Orders() const { return 60; }
-
-    std::unique_ptr<copytest::ErpFixture> fixture;
-    QString logDirectory;
     QProcess server;
     remote::Object requests;
 };
@@ -327,7 +343,7 @@ TEST_P(CopyOutageTest, AFullCopyCutOffByTheDatabaseServerRunsAgainOnceTheServerI
 
 // VTXDbSync run by hand: ten fields, the password as the first line of its standard input, in a
 // HOME of its own with the ERP's directory file.
-class RunByHandTest : public vtxtest::DatabaseTest
+class RunByHandTest : public PlanningAndErpTest
 {
 protected:
     struct Outcome
@@ -338,23 +354,17 @@ protected:
 
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        PlanningAndErpTest::SetUp();
         if (!db)
             return;
-        vtxtest::EnsureApplication<QCoreApplication>("test_datacopy_process");
-        fixture = std::make_unique<copytest::ErpFixture>(Orders());
-        db->loadPlanningScript();
-        dsn = db->registerDataSource();
-        logDirectory = fixture->dir.filePath(QStringLiteral("logs"));
         home = fixture->dir.filePath(QStringLiteral("home"));
-        QDir().mkpath(logDirectory);
         QDir().mkpath(home + QStringLiteral("/.config/Velm"));
         QFile::copy(fixture->directoryFile, home + QStringLiteral("/.config/Velm/directory.ini"));
         connection().execute(QStringLiteral("INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127)"),
                              odbc::Dialect::Native);
     }
 
-    virtual int Orders() const { return 24; }
+    int Orders() const override { return 24; }
 
     // The argument text of a run by hand of a table.
     QString ByHand(int tableId, const QString &logFolder) const
@@ -397,9 +407,6 @@ protected:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
-    std::unique_ptr<copytest::ErpFixture> fixture;
-    QString dsn;
-    QString logDirectory;
     QString home;
 };
 
