@@ -43,6 +43,18 @@ QStringList splitList(const QString &list)
     return codes;
 }
 
+QStringList splitSelectionList(const QString &list)
+{
+    if (list.trimmed().isEmpty())
+        return {};
+    QStringList codes;
+    for (const QString &entry : list.split(QLatin1Char(';')))
+        codes << entry.trimmed();
+    if (list.endsWith(QLatin1Char(';')))
+        codes.removeLast(); // what follows the last code's ";"
+    return codes;
+}
+
 OrderKey parseOrderKey(const QString &entry, bool withLine)
 {
     const QString text = entry.trimmed();

@@ -39,6 +39,9 @@ struct EngineParameters
 
 // The codes of a ";"-list, blanks around them cut, empty entries left out.
 QStringList splitList(const QString &list);
+// The codes of a service-centre or service-area selection ("C01;;" = C01 and the blank code):
+// every entry ends with ";" and an empty one is the blank code; an empty list selects all.
+QStringList splitSelectionList(const QString &list);
 
 // One entry of the Orders parameter: an order number and, for an activity, its line.
 struct OrderKey

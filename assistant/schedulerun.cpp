@@ -47,7 +47,9 @@ public:
         , m_parameters(parameters)
         , m_settings(settings)
         , m_connection(openPlanningDatabase(parameters, settings))
-        , m_reader(m_connection, {splitList(parameters.serviceCenters), splitList(parameters.serviceAreas)}, fromTime())
+        , m_reader(m_connection,
+                   {splitSelectionList(parameters.serviceCenters), splitSelectionList(parameters.serviceAreas)},
+                   fromTime())
         , m_engineers(m_reader.engineers())
     {
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Draws every view type of the demo data as the planning board shows it, offscreen, into
-# docs/board/board-view-0.png ... board-view-6.png (the README shows them). The demo is made
+# docs/board/board-view-0.png ... board-view-6.png, and the toolbar, the About box and a print
+# preview page into board-toolbar.png, board-about.png and board-print-preview.png (the README
+# shows them). The demo is made
 # anew in a private folder for a fixed day, so the same pictures come out every run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +24,8 @@ mkdir -p "$demo_dir"
 echo "Horizon=$(( ( $(date +%s) - $(date -d "$today" +%s) ) / 86400 + 30 ))" > "$demo_dir/VTX_CAL.INI"
 HOME=$home XDG_DATA_HOME=$home/share XDG_CONFIG_HOME=$home/config ODBCINI=$home/odbc.ini ODBCSYSINI=$home VTX_DEMO_TODAY=$today \
     VTX_DEMO_DATA_ONLY=1 "$root/scripts/run-demo.sh"
-"$root/scripts/build.sh" VuvidovurChartRender
+"$root/scripts/build.sh" VuvidovurChartRender VuvidovurFrameRender
 "$build/bin/VuvidovurChartRender" --database "$demo_dir/planning.db" --today "$today" \
+    --out "$out"
+"$build/bin/VuvidovurFrameRender" --database "$demo_dir/planning.db" --today "$today" \
     --out "$out"

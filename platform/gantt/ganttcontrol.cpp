@@ -173,6 +173,38 @@ void GanttControl::paintEvent(QPaintEvent *)
                      palette().window());
 }
 
+int GanttControl::PaintPage(QPainter &painter, QSize size, int topRow) const
+{
+    ChartLayout::Metrics metrics;
+    metrics.size = size;
+    metrics.headerHeight = headerHeight();
+    metrics.pixelsPerPoint = logicalDpiY() / 72.0;
+    metrics.topRow = topRow;
+    ChartLayout page;
+    page.update(m_model, m_timescale, m_headerColumns, metrics);
+    const int rows = topRow < m_model.rowCount() ? page.rowsFittingFrom(topRow) : 0;
+    if (rows > 0) {
+        // The page ends below its last whole row: no row is cut in two.
+        const int last = topRow + rows - 1;
+        metrics.size.setHeight(std::min(size.height(), page.rowY(last) + page.rowHeightPixels(last)));
+        page.update(m_model, m_timescale, m_headerColumns, metrics);
+    }
+    ChartScene scene = m_scene;
+    scene.selectionMarked = false;
+    scene.selectedRow = -1;
+    scene.ghost = {};
+    scene.dropRow = -1;
+    const QDateTime now = QDateTime::currentDateTime();
+    scene.now = toGanttTime(now.date(), now.time());
+    ChartPainter printer;
+    printer.setPrinting(metrics.pixelsPerPoint);
+    painter.save();
+    painter.setClipRect(QRect(QPoint(0, 0), metrics.size));
+    printer.paint(painter, m_model, m_timescale, page, m_headerColumns, scene, font());
+    painter.restore();
+    return rows;
+}
+
 // ---------------------------------------------------------------------------------------
 // Timescale
 

@@ -252,6 +252,12 @@ public:
     qint16 ViewOption() const { return m_viewOption; }
     void SetViewOption(qint16 option) { m_viewOption = option; }
 
+    // Printing: paints the chart as shown (timescale, header columns, periods and bars, no
+    // selection) with the rows from `topRow` on that fit whole into `size` chart pixels, onto the
+    // painter of a printer or a PDF that maps chart pixels to its page. Returns how many rows it
+    // painted: at least one while rows are left, so that a row taller than a page still prints.
+    int PaintPage(QPainter &painter, QSize size, int topRow) const;
+
     // The geometry of the current paint, for tests and for hosts that place things over
     // the chart (tooltips).
     const ChartLayout &layout();

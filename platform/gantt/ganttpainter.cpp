@@ -109,6 +109,23 @@ const QPainterPath &markPath(int shape)
     return shape >= 0 && size_t(shape) < paths.size() ? paths[size_t(shape)] : none;
 }
 
+// A mark of `size` pixels centred on `centre`.
+void drawMarkShape(QPainter &painter, QPointF centre, int shape, ColorRef color, int size)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(centre);
+    painter.scale(size, size);
+    const QColor colour = toQColor(color);
+    // A white halo and a dark rim keep the mark visible on a bar of the same colour.
+    painter.setPen(QPen(Qt::white, 3.0 / size));
+    painter.drawPath(markPath(shape));
+    painter.setPen(QPen(colour.darker(190), 1.2 / size));
+    painter.setBrush(colour);
+    painter.drawPath(markPath(shape));
+    painter.restore();
+}
+
 } // namespace
 
 QColor toQColor(ColorRef value)
@@ -142,6 +159,8 @@ const ChartPainter::FontEntry &ChartPainter::fontFor(const QString &face, int te
             font.setPointSizeF(std::clamp(tenthsOfPoint, 50, 400) / 10.0);
         font.setBold(bold);
         font.setItalic(italic);
+        if (printing() && font.pointSizeF() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * m_printPixelsPerPoint))));
         it = m_fonts.emplace(m_fontKey, FontEntry{font, QFontMetricsF(font), int(m_fonts.size())}).first;
     }
     m_lastFont = &it->second;
@@ -177,6 +196,13 @@ void ChartPainter::drawText(QPainter &p, const QRectF &rect, Qt::Alignment align
 {
     if (text.isEmpty() || rect.width() < 4)
         return;
+    if (printing()) {
+        p.setFont(font.font);
+        p.setPen(colour);
+        p.drawText(rect, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
+                   font.metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        return;
+    }
     const qreal ratio = m_pixelRatio;
     // The whole text when it fits; else an elided one, its width rounded down to a few
     // pixels so that a bar one pixel wider or narrower reuses the same image.
@@ -202,16 +228,7 @@ const QImage &ChartPainter::markSprite(int shape, ColorRef color, int size, qrea
         sprite.setDevicePixelRatio(pixelRatio);
         sprite.fill(Qt::transparent);
         QPainter painter(&sprite);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.translate(extent / 2.0, extent / 2.0);
-        painter.scale(size, size);
-        const QColor colour = toQColor(color);
-        // A white halo and a dark rim keep the mark visible on a bar of the same colour.
-        painter.setPen(QPen(Qt::white, 3.0 / size));
-        painter.drawPath(markPath(shape));
-        painter.setPen(QPen(colour.darker(190), 1.2 / size));
-        painter.setBrush(colour);
-        painter.drawPath(markPath(shape));
+        drawMarkShape(painter, QPointF(extent / 2.0, extent / 2.0), shape, color, size);
         painter.end();
         return sprite;
     });
@@ -402,8 +419,14 @@ void ChartPainter::paintBar(QPainter &p, const ChartLayout &layout, const Bar &b
                                 : pad;
         }
     }
-    const int margin = look.selected() ? kRingMargin : 0;
-    p.drawImage(QPointF(body.left() - margin, body.top() - margin), barSprite(look, font));
+    if (printing()) {
+        p.save();
+        paintBody(p, body, look, font);
+        p.restore();
+    } else {
+        const int margin = look.selected() ? kRingMargin : 0;
+        p.drawImage(QPointF(body.left() - margin, body.top() - margin), barSprite(look, font));
+    }
 
     if (style.firstMark.shape != MarkShape::None)
         paintMark(p, layout.markRect(bar, style.firstMark, false), style.firstMark);
@@ -495,6 +518,10 @@ void ChartPainter::paintMark(QPainter &p, const QRectF &rect, const MarkStyle &m
     if (markPath(mark.shape).isEmpty())
         return;
     const int size = int(std::lround(std::max(7.0, rect.height())));
+    if (printing()) {
+        drawMarkShape(p, rect.center(), mark.shape, mark.color, size);
+        return;
+    }
     const QImage &sprite = markSprite(mark.shape, mark.color, size, m_pixelRatio);
     const double extent = size + 4;
     p.drawImage(QPointF(std::round(rect.center().x() - extent / 2.0), std::round(rect.center().y() - extent / 2.0)),
@@ -646,6 +673,11 @@ void ChartPainter::paintRowHeader(QPainter &p, const ChartModel &model, const Ch
     for (int row = layout.firstVisibleRow(); row >= 0 && row <= last; ++row) {
         const int height = layout.rowHeightPixels(row);
         const bool marked = row == scene.selectedRow || row == scene.dropRow;
+        if (printing()) {
+            paintRowCells(p, model.row(row), QRect(area.left(), layout.rowY(row), area.width(), height), layout,
+                          columns, marked, baseFont);
+            continue;
+        }
         const QImage &image = m_rowImages.get(RowKey{row, height, int(m_pixelRatio * 16), marked}, [&] {
             QImage rendered(QSize(area.width(), height) * m_pixelRatio, QImage::Format_RGB32);
             rendered.setDevicePixelRatio(m_pixelRatio);

@@ -57,7 +57,13 @@ public:
     void paintBar(QPainter &painter, const ChartLayout &layout, const Bar &bar, const BarStyle &style,
                   bool selectionMarked, const QFont &baseFont);
 
+    // For a printer or a PDF: texts, row headers, bars and marks are drawn as they are, not
+    // through the image caches, so that they stay text and lines on the page; fonts are sized
+    // in chart pixels (`pixelsPerPoint` of them a point), which the painter maps to the page.
+    void setPrinting(double pixelsPerPoint) { m_printPixelsPerPoint = pixelsPerPoint; }
+
 private:
+    bool printing() const { return m_printPixelsPerPoint > 0; }
     struct FontEntry
     {
         QFont font;
@@ -172,6 +178,7 @@ private:
     quint64 m_rowImagesVersion = 0;
     int m_rowImagesWidth = -1;
     qreal m_pixelRatio = 1.0;
+    double m_printPixelsPerPoint = 0; // 0: painting on screen
 };
 
 } // namespace gantt

@@ -3,7 +3,7 @@
 //   VuvidovurChartRender --database FILE --today YYYY-MM-DD --out FOLDER [--width N] [--height N]
 // The files are board-view-0.png ... board-view-6.png.
 
-#include "platform/odbc/connection.h"
+#include "vuvidovur/board/renderdocument.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 
@@ -22,14 +22,6 @@ using namespace vuvidovur::database;
 namespace board = vuvidovur::board;
 
 namespace {
-
-constexpr int kWindowDaysBefore = 14;
-constexpr int kWindowDaysAfter = 28;
-
-core::OleDateTime Midnight(const QDate &day)
-{
-    return core::OleDateTime::fromParts(day.year(), day.month(), day.day());
-}
 
 // Planned activities lie weeks ahead: their views show the month, the others the week.
 board::TimescaleCode TimescaleOf(int viewType)
@@ -154,19 +146,12 @@ int main(int argc, char **argv)
     }
 
     CVuvidovurDoc document;
-    document.m_db.AttachConnection(
-        odbc::Connection::openConnectionString(QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(database)));
-    document.m_db.SetDbType(SqlDialect::SqlServer);
-    if (!document.m_db.ChangeSettingsForDatabase(QString())) {
-        err << "VuvidovurChartRender: " << database << " is no planning database\n";
+    QString error;
+    if (!board::OpenRenderDocument(document, database, today, error)) {
+        err << "VuvidovurChartRender: " << error << "\n";
         return 1;
     }
-    // The demo's settings when the database holds them, in the window around the day shown.
     UserSettingsRec &settings = document.m_settings;
-    document.m_db.LoadSettingCodeDetails(QStringLiteral("DEMO"), settings);
-    settings.pbst = Midnight(today.addDays(-kWindowDaysBefore));
-    settings.pbet = Midnight(today.addDays(kWindowDaysAfter));
-    document.LoadReferenceData();
     document.ReloadConfigurations();
     if (!document.m_configurations.IsEmpty())
         document.m_currentConfiguration = *document.m_configurations.begin();

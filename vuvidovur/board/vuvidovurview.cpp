@@ -150,6 +150,7 @@ void CVuvidovurView::SetTimescale(int code, const QDate &today)
     const UserSettingsRec &settings = m_source.Settings();
     BoardState &state = State();
     state.timescale = code;
+    HideToolTip(); // the bar it was about has moved or left the chart
     m_gantt.ApplyTimescale(
         TimescaleFor(code, today, {settings.uset != 0, settings.tost, settings.toet}, state.customTimescale));
 }
@@ -165,6 +166,7 @@ void CVuvidovurView::ShadeNonAvailability()
 
 void CVuvidovurView::OnGanttRangeMoved(const QString &firstVisibleDate, qint16, qint16 kind)
 {
+    HideToolTip(); // the bars moved under it
     if (!ShowsEngineerRows(State().viewType))
         return;
     emit busyChanged(true);

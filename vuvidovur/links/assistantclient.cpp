@@ -16,18 +16,11 @@ constexpr int kResultBatch = 800;
 constexpr int kWaitSliceMs = 100;
 constexpr std::array<const char *, 6> kTypeTexts = {"FBEA", "FBEH", "FBOA", "FBOH", "GLOBALH", "GLOBALA"};
 
-// The pieces of the selection text: every code follows a "^".
-QStringList selectionCodes(const QString &selection)
+QString withoutTrailingBlanks(QString text)
 {
-    QStringList codes;
-    for (const QString &part : selection.split(QLatin1Char('^'), Qt::SkipEmptyParts)) {
-        QString code = part;
-        while (!code.isEmpty() && code.back().isSpace())
-            code.chop(1);
-        if (!code.isEmpty())
-            codes << code;
-    }
-    return codes;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
 }
 
 } // namespace
@@ -39,9 +32,14 @@ QString ScheduleTypeText(int type)
 
 QString MakeSemicolonList(const QString &selection)
 {
+    // Every code follows a "^"; a blank code stays in the list as an empty entry, so that a
+    // selection of blank codes restricts the engine to work without a code.
+    const QString text = withoutTrailingBlanks(selection);
+    if (text.isEmpty())
+        return {};
     QString list;
-    for (const QString &code : selectionCodes(selection))
-        list += code + QLatin1Char(';');
+    for (const QString &code : text.mid(1).split(QLatin1Char('^')))
+        list += withoutTrailingBlanks(code) + QLatin1Char(';');
     return list;
 }
 

@@ -53,7 +53,7 @@ struct AssistantSetup
     QString wizardFolder; // txapath
 };
 
-// "^C01^C02 " -> "C01;C02;"
+// "^C01^C02 " -> "C01;C02;"; blank codes stay: "^" -> ";", "^C01^" -> "C01;;"
 QString MakeSemicolonList(const QString &selection);
 
 // One result line of the engine: "order;line;start;finish;engineer;".

@@ -1,6 +1,7 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
 #include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/mainwindow/aboutbox.h"
 #include "vuvidovur/mainwindow/activeview.h"
 #include "vuvidovur/mainwindow/analysiscommands.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
@@ -8,6 +9,7 @@
 #include "vuvidovur/mainwindow/clipboardcommands.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/mainwindow/planningtoolbar.h"
+#include "vuvidovur/mainwindow/printcommands.h"
 #include "vuvidovur/mainwindow/sessioncommands.h"
 #include "vuvidovur/mainwindow/standardtoolbar.h"
 
@@ -64,6 +66,7 @@ constexpr int kShowUnassignedQueue = 32913;
 constexpr int kViewPlannedProgress = 32932;
 constexpr int kGetLatestData = 32935;
 constexpr int kHelp = 57670;
+constexpr int kAbout = 32813;
 // A child that has not closed this long after the close request is ended.
 constexpr std::chrono::seconds kChildCloseWait(10);
 
@@ -150,10 +153,12 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
     m_pOptionCommands = new COptionCommands(*this, document);
     m_analysisCommands =
         new AnalysisCommands(*this, document, [this] { return m_planningCommands->CurrentSelection(); });
+    m_printCommands = new PrintCommands(*this, document);
     CreateMenusAndToolbar();
     CreateBars();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
+    setWindowIcon(CDlgAbout::BoardIcon());
 }
 
 CMainFrame::~CMainFrame()
@@ -223,6 +228,12 @@ void CMainFrame::OnHelp()
         m_openHelp(QUrl::fromLocalFile(path));
 }
 
+void CMainFrame::OnAppAbout()
+{
+    CDlgAbout about(this);
+    about.exec();
+}
+
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     if (m_children) {
@@ -254,6 +265,8 @@ void CMainFrame::CreateMenusAndToolbar()
     toolbar->setObjectName(QStringLiteral("standardToolbar"));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
+    m_printCommands->AddCommands(*file);
+    file->addSeparator();
     // No key of its own: Ctrl+Q is the Current Quarter timescale's.
     file->addAction(tr("E&xit"), this, &QWidget::close);
 
@@ -383,6 +396,9 @@ void CMainFrame::CreateMenusAndToolbar()
     QAction *helpTopics = help->addAction(tr("&Help"), this, &CMainFrame::OnHelp);
     helpTopics->setShortcut(QKeySequence::HelpContents);
     helpTopics->setData(kHelp);
+    help->addSeparator();
+    QAction *about = help->addAction(tr("About Ostrel Tarvex"), this, &CMainFrame::OnAppAbout);
+    about->setData(kAbout);
     FillStandardToolbar(*toolbar, *menuBar(), {m_showGantt, m_showQueue, m_viewPlannedProgress});
 }
 

@@ -29,6 +29,7 @@ class CQueueFilterCommands;
 class CQueueContextMenu;
 class PlanningCommands;
 class PlanningToolbar;
+class PrintCommands;
 class AssistantCommands;
 namespace vuvidovur::database {
 class CVuvidovurDoc;
@@ -179,6 +180,10 @@ public:
 
     // Help (F1): the help file of the user's language in the user's browser.
     void OnHelp();
+    // About Ostrel Tarvex: the About box.
+    void OnAppAbout();
+    // Print, direct print and print preview of the chart.
+    PrintCommands &Printing() { return *m_printCommands; }
     std::function<void(const QUrl &)> m_openHelp;
 
 protected:
@@ -225,6 +230,7 @@ private:
     std::unique_ptr<ClipboardCommands> m_clipboardCommands;
     std::unique_ptr<AssistantCommands> m_assistantCommands;
     AnalysisCommands *m_analysisCommands = nullptr;
+    PrintCommands *m_printCommands = nullptr;
     QSplitter *m_splitter;
     vuvidovur::board::CVuvidovurView *m_pVuvidovurView;
     CListCtrlView *m_pListView;

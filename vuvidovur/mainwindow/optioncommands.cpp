@@ -1,6 +1,7 @@
 #include "vuvidovur/mainwindow/optioncommands.h"
 
 #include "vuvidovur/actions/actionui.h"
+#include "vuvidovur/board/dlgtooltipfields.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/dlgcustomtimescale.h"
@@ -11,6 +12,7 @@
 #include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
+#include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
 #include <QMenu>
@@ -105,6 +107,9 @@ void COptionCommands::AddGeneralCommands(QMenu &general)
 void COptionCommands::AddOptionCommands(QMenu &options)
 {
     AddCommand(options, Colors, tr("&Colors"), [this] { OnColors(); });
+    AddCommand(options, ToolTips, tr("&ToolTips"), [this] {
+        OnToolTips();
+    })->setStatusTip(vuvidovur::resources::LoadResourceString(ToolTips));
     AddCommand(options, SortUnassignedView, tr("&Sort Unassigned View"), [this] { OnSortUnassignedView(); });
     QMenu *colorBy = options.addMenu(tr("Color &By"));
     AddCommand(*colorBy, ColorByStatus, tr("Status"), [this] { OnColorProcedure(ByStatus); });
@@ -157,6 +162,13 @@ void COptionCommands::OnColors()
 {
     BusyScope busy(m_frame.m_bBusy);
     m_runSettingsSheet(m_document.m_settings.seco, vuvidovur::settingsui::kColorPages);
+}
+
+void COptionCommands::OnToolTips()
+{
+    BusyScope busy(m_frame.m_bBusy);
+    vuvidovur::board::CDlgToolTipFields dialog(m_document, &m_frame);
+    m_runDialog(dialog);
 }
 
 void COptionCommands::OnCreateDeleteSettingsId()

@@ -15,7 +15,7 @@ class CVuvidovurDoc;
 }
 
 // The frame's option and dialog commands: the user-settings sheet (Modify, Colors), the
-// settings-ID dialog, Save, the queue's sort, the colour procedures with their radio marks and
+// settings-ID dialog, Save, the tooltip fields, the queue's sort, the colour procedures with their radio marks and
 // the custom timescale. Each runs on the user-interface thread with the frame's busy flag set.
 class COptionCommands : public QObject
 {
@@ -25,6 +25,7 @@ public:
     static constexpr int ModifyUserSettings = 32774;
     static constexpr int SaveUserSettings = 32775;
     static constexpr int Colors = 32808;
+    static constexpr int ToolTips = 32810;
     static constexpr int SortUnassignedView = 32811;
     static constexpr int CreateDeleteSettingsId = 32821;
     static constexpr int ColorByStatus = 32877;
@@ -52,6 +53,8 @@ public:
     void OnCreateDeleteSettingsId();
     void OnSaveUserSettings();
     void OnColors();
+    // "ToolTip Fields": which fields the bar tooltips show, per view type.
+    void OnToolTips();
     void OnSortUnassignedView();
     // Colour procedure 0 or 2, or 1 with the priority time it is measured from.
     void OnColorProcedure(int procedure, int priorityTime = 0);

@@ -1,14 +1,12 @@
 #include "vuvidovur/mainwindow/standardtoolbar.h"
 
 #include "vuvidovur/mainwindow/actiondispatch.h"
+#include "vuvidovur/mainwindow/toolbaricons.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QAction>
-#include <QFont>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolBar>
 
 namespace {
@@ -16,41 +14,12 @@ namespace {
 constexpr int kSeparator = 0;
 constexpr QSize kButtonSize(16, 15);
 
-struct Button
-{
-    int commandId;
-    // The glyph drawn on the button; empty for entries that bring their own icon.
-    const char *glyph;
-    QRgb colour;
-};
-
 // The buttons in the toolbar's order, groups apart by separators.
-constexpr Button kButtons[] = {
-    {32775, "S", 0x205080},  {32772, "R", 0x008000},  {32935, "L", 0x008000},  {kSeparator, "", 0},
-    {32778, "X", 0x000000},  {32779, "C", 0x000000},  {32780, "P", 0x000000},  {32898, "F", 0x000000},
-    {kSeparator, "", 0},     {32783, "", 0},          {32784, "", 0},          {32781, "", 0},
-    {32782, "", 0},          {32785, "", 0},          {kSeparator, "", 0},     {32788, "OE", 0x2050a0},
-    {32790, "OC", 0x2050a0}, {32789, "AE", 0x806000}, {32791, "AO", 0x806000}, {32792, "PC", 0x800080},
-    {32819, "PO", 0x800080}, {kSeparator, "", 0},     {32794, "D", 0xa02020},  {32795, "W", 0xa02020},
-    {32796, "M", 0xa02020},  {32797, "Q", 0xa02020},  {32798, "Y", 0xa02020},  {32799, "U", 0xa02020},
-    {kSeparator, "", 0},     {32912, "G", 0x2050a0},  {32913, "Q", 0x806000},  {kSeparator, "", 0},
-    {32932, "V", 0x008000},  {kSeparator, "", 0},     {57670, "?", 0x2050a0},
+constexpr int kButtons[] = {
+    32775, 32772, 32935,      kSeparator, 32778,      32779, 32780, 32898,      kSeparator, 32783,      32784, 32781,
+    32782, 32785, kSeparator, 32788,      32790,      32789, 32791, 32792,      32819,      kSeparator, 32794, 32795,
+    32796, 32797, 32798,      32799,      kSeparator, 32912, 32913, kSeparator, 32932,      kSeparator, 57670,
 };
-
-QIcon DrawGlyph(const QString &glyph, QColor colour)
-{
-    QPixmap pixmap(kButtonSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(glyph.size() > 1 ? 8 : 12);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRect(QPoint(0, 0), kButtonSize), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
 
 // The command's prompt in the string table is its status text and, after a newline, its tool
 // tip; a command without one keeps what its entry has.
@@ -91,20 +60,20 @@ void FillStandardToolbar(QToolBar &toolbar, const QMenuBar &menus, const QList<Q
 {
     toolbar.setIconSize(kButtonSize);
     toolbar.setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const Button &button : kButtons) {
-        if (button.commandId == kSeparator) {
+    for (const int commandId : kButtons) {
+        if (commandId == kSeparator) {
             if (!toolbar.actions().isEmpty() && !toolbar.actions().constLast()->isSeparator())
                 toolbar.addSeparator();
             continue;
         }
-        QAction *action = FindEntry(menus.actions(), button.commandId);
+        QAction *action = FindEntry(menus.actions(), commandId);
         if (!action)
-            action = FindEntry(toolbarOnly, button.commandId);
+            action = FindEntry(toolbarOnly, commandId);
         if (!action) // a command this build does not have yet
             continue;
         if (action->icon().isNull())
-            action->setIcon(DrawGlyph(QString::fromLatin1(button.glyph), QColor(button.colour)));
-        ApplyPrompt(*action, button.commandId);
+            action->setIcon(ToolbarIcon(commandId));
+        ApplyPrompt(*action, commandId);
         toolbar.addAction(action);
     }
 }

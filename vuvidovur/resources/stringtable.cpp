@@ -34,6 +34,7 @@ constexpr StringEntry kStringTable[] = {
     {32797, "Show the current quarter\nCurrent Quarter"},
     {32798, "Show the current year\nCurrent Year"},
     {32799, "Choose the scales and the start of the timescale\nCustom Timescale"},
+    {32810, "View and Modify ToolTips"},
     {32814, "Updating Data..."},
     {32816, "Updating Screen..."},
     {32819, "Show the planned activities by object of the chosen configuration\nPlanned Activities by Objects"},
@@ -43,6 +44,9 @@ constexpr StringEntry kStringTable[] = {
     {32932, "View Planned Progress\nView Planned Progress"},
     {32935, "Get the data changed since the last load\nGet Latest Data"},
     {57344, "Ostrel Tarvex"},
+    {57607, "Print the chart of the view\nPrint"},
+    {57608, "Print the chart of the view on the default printer\nPrint Direct"},
+    {57609, "Show the chart of the view as it prints\nPrint Preview"},
     {57670, "Open the planning board's help\nHelp"},
     {59142, "Service Centers"},
     {59143, "Service Areas"},
@@ -376,8 +380,9 @@ constexpr StringEntry kStringTable[] = {
     {59577, "Out of memory"},
     {59578, "The TXA Wizard is not installed properly"},
     {59579, "An error occurred when attempting to run the TXA Wizard"},
-    {59580, "The Engineer selected by the TXA is not part of your current selection.\nThe result will not be visible on "
-            "the screen."},
+    {59580,
+     "The Engineer selected by the TXA is not part of your current selection.\nThe result will not be visible on "
+     "the screen."},
     {59581, "Color - Status"},
     {59582, "Color - S.Type"},
     {59583, "Color - Priority"},
@@ -404,7 +409,8 @@ constexpr StringEntry kStringTable[] = {
     {59710, "Velm cannot take only this engineer off a Released Order. Unassign the order's activity from the engineer "
             "instead."},
     {59711, "The clipboard record cannot be pasted: %s"},
-    {59720, "The settings could not be saved. They are still in the dialog: try again, or cancel to leave them unsaved."},
+    {59720,
+     "The settings could not be saved. They are still in the dialog: try again, or cancel to leave them unsaved."},
     {59721, "The settings could not be saved."},
     {59722, "This view of the planning board was started without its database password and closes. Open views "
             "with New View in the View menu of the planning board."},

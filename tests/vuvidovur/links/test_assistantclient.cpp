@@ -26,7 +26,17 @@ core::OleDateTime oleAt(int day, int hour, int minute = 0)
 TEST(AssistantTexts, SelectionListsResultLinesAndTheWizardCommandLine)
 {
     const std::pair<const char *, const char *> lists[] = {
-        {"^C01^C02 ", "C01;C02;"}, {"^C01", "C01;"}, {"", ""}, {"   ", ""}, {"^A 1 ^B", "A 1;B;"}};
+        {"^C01^C02 ", "C01;C02;"},
+        {"^C01", "C01;"},
+        {"", ""},
+        {"   ", ""},
+        {"^A 1 ^B", "A 1;B;"},
+        // Blank codes are codes too: a selection of only them is no selection of everything.
+        {"^", ";"},
+        {"^   ", ";"},
+        {"^^A", ";A;"},
+        {"^C01^", "C01;;"},
+        {"^C01^  ^C02", "C01;;C02;"}};
     for (const auto &[selection, list] : lists)
         EXPECT_EQ(MakeSemicolonList(QString::fromLatin1(selection)), QString::fromLatin1(list)) << selection;
 
@@ -155,4 +165,16 @@ TEST_F(AssistantClientTest, GlobalScheduleWithTheEngineStepPlansTheQueueInTheErp
         EXPECT_FALSE(erpStore->find(erp::table::orders(), {QString::fromLatin1(orno)})->text("emno").isEmpty()) << orno;
     EXPECT_TRUE(erpStore->find(erp::table::orders(), {QStringLiteral("SO7")})->text("emno").isEmpty())
         << "outside the selection";
+}
+
+// A selection of only the blank service area reaches the engine as that: the fixture's queue
+// lies wholly in area A01, so nothing is planned, where no restriction would plan it all.
+TEST_F(AssistantClientTest, ABlankAreaSelectionRestrictsTheGlobalScheduleToWorkWithoutAnArea)
+{
+    AssistantSetup blankArea = setup();
+    blankArea.serviceAreas = QStringLiteral("^");
+    AssistantClient client(blankArea);
+    client.RunAssistantWizard(true, kGlobalOrders);
+    for (const char *orno : {"SO1", "SO2", "SO3", "SO5"})
+        EXPECT_TRUE(erpStore->find(erp::table::orders(), {QString::fromLatin1(orno)})->text("emno").isEmpty()) << orno;
 }
