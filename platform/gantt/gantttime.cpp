@@ -1,5 +1,7 @@
 #include "platform/gantt/gantttime.h"
 
+#include "platform/core/localeformats.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -19,14 +21,6 @@ const QRegularExpression &twoDigitYear()
     return pattern;
 }
 
-QString shortDatePattern()
-{
-    QString date = QLocale::system().dateFormat(QLocale::ShortFormat);
-    // Two-digit years would put 2026 into 1926 on the way back.
-    date.replace(twoDigitYear(), QStringLiteral("yyyy"));
-    return date;
-}
-
 // Qt reads a two-digit year as 19yy; like the system's own conversion, the chart reads
 // it as a year from 1950 to 2049.
 QDateTime withCentury(const QDateTime &value, const QString &pattern)
@@ -44,10 +38,7 @@ struct Patterns
 
 const Patterns &patterns()
 {
-    static const Patterns value = [] {
-        const QString date = shortDatePattern();
-        return Patterns{date + QStringLiteral(" HH:mm:ss"), date};
-    }();
+    static const Patterns value{core::DateTimePattern(), core::ShortDatePattern()};
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "vuvidovur/dialogs/dlgcapacitycalculator.h"
 
+#include "platform/core/localeformats.h"
 #include "platform/ui/checkcombobox.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/dlganalysistable.h"
@@ -106,7 +107,7 @@ void CDlgCapacityCalculator::ArrangeControls()
 {
     for (QDateEdit *picker : {m_startPicker, m_endPicker}) {
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        picker->setDisplayFormat(core::ShortDatePattern());
     }
     m_skillCondition->addItems({tr("Any Skill"), tr("Full Skill Match"), tr("Within Range")});
     m_types->hide();

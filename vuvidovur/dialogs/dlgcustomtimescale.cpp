@@ -1,5 +1,6 @@
 #include "vuvidovur/dialogs/dlgcustomtimescale.h"
 
+#include "platform/core/localeformats.h"
 #include "vuvidovur/dialogs/timescalechoices.h"
 #include "vuvidovur/resources/stringtable.h"
 
@@ -74,7 +75,7 @@ CDlgCustomTimescale::CDlgCustomTimescale(QWidget *parent, MessageFunction showMe
         m_showMessage = [this](int id) { QMessageBox::warning(this, windowTitle(), LoadResourceString(id)); };
     setWindowTitle(QStringLiteral("Custom Timescale"));
     m_datePicker->setAlignment(Qt::AlignRight);
-    m_datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    m_datePicker->setDisplayFormat(core::ShortDatePattern());
     m_timePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
 
     auto *start = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "vuvidovur/dialogs/dlgfilter.h"
 
+#include "platform/core/localeformats.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/resources/stringtable.h"
 
@@ -32,7 +33,6 @@ constexpr int kDateNotValid = 59517;
 constexpr int kStatusNotValid = 59567;
 
 const QString kNotStoredText = QStringLiteral("The filter could not be stored in the planning database.");
-const QString kDateEditFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Index of the first entry that begins with the text, ignoring case; -1 for an empty text or
 // none.
@@ -104,7 +104,7 @@ public:
                 return nullptr;
             if (attribute->kind == ValueKind::DateTime) {
                 auto *date = new QDateTimeEdit(parent);
-                date->setDisplayFormat(kDateEditFormat);
+                date->setDisplayFormat(core::DateTimePattern());
                 date->setCalendarPopup(true);
                 return date;
             }

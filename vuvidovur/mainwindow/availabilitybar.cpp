@@ -1,5 +1,6 @@
 #include "vuvidovur/mainwindow/availabilitybar.h"
 
+#include "platform/core/localeformats.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/barsettings.h"
 #include "vuvidovur/resources/stringtable.h"
@@ -44,7 +45,7 @@ CBarAvailability::CBarAvailability(QWidget *parent)
     addWidget(m_to);
     for (QDateEdit *picker : {m_from, m_to}) {
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        picker->setDisplayFormat(core::ShortDatePattern());
         picker->setDate(QDate::currentDate());
     }
     setTabOrder(m_types, m_from);

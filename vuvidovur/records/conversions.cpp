@@ -1,5 +1,6 @@
 #include "vuvidovur/records/conversions.h"
 
+#include "platform/core/localeformats.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QDateTime>
@@ -54,7 +55,7 @@ QString statusTextFrom(const std::array<StatusString, N> &table, int status)
 
 QString formatInUserLocale(const core::OleDateTime &value)
 {
-    return QLocale::system().toString(value.toLocal(), QLocale::ShortFormat);
+    return QLocale::system().toString(value.toLocal(), core::DateTimePattern());
 }
 
 } // namespace

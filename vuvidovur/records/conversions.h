@@ -26,9 +26,9 @@ core::OleDateTime TimeToOleDate(EpochSeconds seconds);
 core::OleDateTime ParseDateTimeText(const QString &text);
 // "%Y/%m/%d %H:%M:%S"; a null value gives the empty text, an invalid one "Invalid DateTime".
 QString FormatDateTimeText(const core::OleDateTime &value);
-// 0 gives the empty text; otherwise the local time in the user's short date and time format.
+// 0 gives the empty text; otherwise the local time as FormatDateTimeDefault shows it.
 QString FormatTimeValueText(EpochSeconds seconds);
-// The empty text unless the value is valid; otherwise the user's short date and time format.
+// The empty text unless the value is valid; otherwise the board's date-time format (core::DateTimePattern).
 QString FormatDateTimeDefault(const core::OleDateTime &value);
 
 // --- Numbers ---

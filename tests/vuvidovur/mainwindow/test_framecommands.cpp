@@ -3,17 +3,22 @@
 // it makes) and the print preview; and the tooltip box across a timescale switch. Each window
 // is grabbed into VTX_BINARY_DIR (frame-*.png) for a look.
 
+#include "platform/core/localeformats.h"
+#include "platform/gantt/gantttime.h"
 #include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/dlgtooltipfields.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/aboutbox.h"
+#include "vuvidovur/mainwindow/availabilitybar.h"
+#include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/optioncommands.h"
 #include "vuvidovur/mainwindow/printcommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -302,6 +307,36 @@ TEST_P(FrameCommandsTest, TheToolTipOfABarGoesWhenTheTimescaleSwitches)
     QTest::keyClick(frame.get(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(frame->m_nTimescale, 2);
     EXPECT_FALSE(frame->PlanningView().ToolTip().IsShown());
+}
+
+// One date format and one date-time format on the whole board, from the locale, with four-digit
+// years: the availability bar's dates, the queue's times, the chart's times and the print heading.
+TEST_P(FrameCommandsTest, DatesAndTimesShowInOneFormatEach)
+{
+    ShowOrdersByEngineer();
+    const QString date = core::ShortDatePattern();
+    const QString dateTime = core::DateTimePattern();
+    EXPECT_TRUE(date.contains(QStringLiteral("yyyy"))) << date.toStdString();
+    EXPECT_TRUE(dateTime.startsWith(date));
+    const auto pickers = frame->AvailabilityBar().findChildren<QDateEdit *>();
+    ASSERT_FALSE(pickers.isEmpty());
+    for (const QDateEdit *picker : pickers)
+        EXPECT_EQ(picker->displayFormat(), date);
+    EXPECT_EQ(gantt::DateText::pattern(), dateTime);
+
+    const QLocale locale = QLocale::system();
+    CListCtrlView &queue = frame->ListView();
+    int times = 0;
+    for (int row = 0; row < queue.GetItemCount(); ++row) {
+        for (int column = 0; column < queue.GetColumnCount(); ++column) {
+            const QString text = queue.CellText(row, column);
+            if (!text.contains(QStringLiteral("2024")))
+                continue;
+            ++times;
+            EXPECT_TRUE(locale.toDateTime(text, dateTime).isValid()) << text.toStdString();
+        }
+    }
+    EXPECT_GT(times, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FrameCommandsTest, vtxtest::bothEngines(), vtxtest::engineName);

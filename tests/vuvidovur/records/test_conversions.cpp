@@ -1,4 +1,6 @@
 #include "vuvidovur/records/conversions.h"
+
+#include "platform/core/localeformats.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +179,7 @@ TEST(DateConversionTest, FormatsByStatus)
     EXPECT_EQ(FormatDateTimeDefault(OleDateTime::null()), QString());
     EXPECT_EQ(FormatDateTimeDefault(OleDateTime::invalid()), QString());
     const QString shown = FormatDateTimeDefault(value);
-    EXPECT_EQ(shown, QLocale::system().toString(value.toLocal(), QLocale::ShortFormat));
+    EXPECT_EQ(shown, QLocale::system().toString(value.toLocal(), core::DateTimePattern()));
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(FormatTimeValueText(OleDateToTime(value)), shown);
 }
