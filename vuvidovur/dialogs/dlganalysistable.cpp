@@ -1,5 +1,6 @@
 #include "vuvidovur/dialogs/dlganalysistable.h"
 
+#include "platform/ui/tablecolumns.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ void CDlgAnalysisTable::FillList(AnalysisTable table, const QList<int> &columnWi
         for (int column = 0; column < m_table.rows[row].size(); ++column)
             m_list->setItem(row, column, new QTableWidgetItem(m_table.rows[row][column]));
     for (int column = 0; column < m_table.captions.size(); ++column)
-        m_list->setColumnWidth(column, columnWidths.value(column, columnWidths.last()));
+        ui::SetColumnWidthFittingHeading(*m_list, column, columnWidths.value(column, columnWidths.last()));
 }
 
 void CDlgAnalysisTable::OnCopy()

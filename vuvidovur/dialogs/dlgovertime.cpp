@@ -1,5 +1,6 @@
 #include "vuvidovur/dialogs/dlgovertime.h"
 
+#include "platform/ui/tablecolumns.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/dialogs/analysistables.h"
 #include "vuvidovur/resources/stringtable.h"
@@ -123,9 +124,9 @@ CDlgOvertimeSpent::CDlgOvertimeSpent(const vuvidovur::records::CCapacityLineList
          LoadResourceString(analysistext::kSpentNormal) + u'(' + unit + u')',
          LoadResourceString(analysistext::kSpentOvertime) + u'(' + unit + u')',
          LoadResourceString(analysistext::kTotalOvertime) + u'(' + LoadResourceString(analysistext::kHours) + u')'});
-    m_list->setColumnWidth(0, kEngineerColumnWidth);
+    ui::SetColumnWidthFittingHeading(*m_list, 0, kEngineerColumnWidth);
     for (int column = 1; column < 4; ++column)
-        m_list->setColumnWidth(column, kFigureColumnWidth);
+        ui::SetColumnWidthFittingHeading(*m_list, column, kFigureColumnWidth);
     m_list->setRowCount(m_overtimeLines.GetCount());
     int row = 0;
     for (const CapacityLineRec &line : m_overtimeLines) {

@@ -1,5 +1,6 @@
 #include "vuvidovur/mainwindow/listctrlview.h"
 
+#include "platform/ui/tablecolumns.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/fieldtokenizer.h"
@@ -152,9 +153,7 @@ void CListCtrlView::BuildColumns(std::span<const Column<Rec>> columns, const QSt
     for (int c = 0; c < int(columns.size()); ++c) {
         const QString heading = c == ColourColumn ? ColourHeading() : HeadingText(columns[c].heading, unit);
         m_list->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
-        // The design's width, or the heading's where this font needs more.
-        const int headingWidth = m_list->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 16;
-        m_list->setColumnWidth(c, std::max(columns[c].width, headingWidth));
+        ui::SetColumnWidthFittingHeading(*m_list, c, columns[c].width);
     }
     ApplyColumnOrder(columnOrder);
 }

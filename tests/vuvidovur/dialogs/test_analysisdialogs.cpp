@@ -268,6 +268,11 @@ TEST_F(AnalysisDialogTest, OvertimeShowBeforeCalculateGivesAnEmptyListThenOneRow
         EXPECT_EQ(HeaderTexts(spent.List()),
                   QStringList({"Engineer", "Spent Normal(hour)", "Spent Overtime (hour)", "Total Overtime(Hours)"}));
         EXPECT_EQ(spent.List().rowCount(), 0);
+        for (int column = 0; column < spent.List().columnCount(); ++column) // no heading cut off
+            EXPECT_GE(spent.List().columnWidth(column),
+                      spent.List().horizontalHeader()->fontMetrics().horizontalAdvance(
+                          spent.List().horizontalHeaderItem(column)->text()))
+                << column;
         ++shown;
     };
     info.OnShow();
