@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,6 +55,19 @@ QIcon DbmintIcon()
     painter.setBrush(QColor(0x9c, 0xc8, 0xf0));
     painter.drawEllipse(QRectF(5, 3, 22, 9));
     return QIcon(pixmap);
+}
+
+// The check box hides the frame's caption, which the style places a little left of the box's twips.
+void CoverCaption(const QGroupBox *frame, QCheckBox *checkBox)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.lineWidth = 1;
+    const QRect caption = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    checkBox->setGeometry(checkBox->geometry().united(caption));
 }
 
 } // namespace
@@ -173,6 +188,7 @@ void frmMain::PlaceControls()
     Place(cmdBrowse, 3960, 240, 495, 350);
     Place(FrameLogon, 240, 4080, 4575, 855);
     Place(CheckDSN, 120, 0, 1215, 255);
+    CoverCaption(FrameLogon, CheckDSN);
     Place(lblDsn, 120, 360, 1455, 255);
     Place(txtDsn, 1920, 240, 1935, 350);
     Place(cmdCreate, 840, 5400, 1335, 375);

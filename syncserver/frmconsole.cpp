@@ -1,5 +1,7 @@
 #include "syncserver/frmconsole.h"
 
+#include "syncserver/statuspanestrip.h"
+
 #include "syncserver/copyargumenttext.h"
 #include "syncserver/frmaboutvtx.h"
 #include "syncserver/frmschedule.h"
@@ -31,7 +33,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace syncserver {
 
@@ -39,11 +43,13 @@ namespace {
 
 using Icon = LogonPrompter::Icon;
 
-constexpr int kGridColumns = 6;
 constexpr int kDesignWidthTwips = 10635;
 constexpr int kDesignHeightTwips = 7710;
 constexpr double kMinDraggedRatio = 0.1;
 constexpr double kMaxDraggedRatio = 0.9;
+// The log directory's pane starts wider than the window leaves room for; the first resize narrows it.
+const std::vector<int> kStatusSharesAtStart{55, 15, 15, 15, 15};
+const std::vector<int> kStatusSharesAfterResize{40, 15, 15, 15, 15};
 
 const QString kSettingsQuestion = QStringLiteral("Settings are changed. Do you want to save?");
 const QString kCopiesInProgress = QStringLiteral("One or More Data Copy Jobs are in Progress") + QStringLiteral("\r\n")
@@ -349,10 +355,11 @@ void frmConsole::BuildStatusBar()
     StatusPanes[1]->setToolTip(QStringLiteral("Connected to Database : ") + database);
     StatusPanes[2]->setText(company);
     StatusPanes[2]->setToolTip(QStringLiteral("Connected to ERP Company : ") + company);
-    // The log directory takes 40 % of the bar, each other pane 15 %.
-    statusBar()->addWidget(StatusPanes[0], 40);
-    for (std::size_t i = 1; i < StatusPanes.size(); ++i)
-        statusBar()->addWidget(StatusPanes[i], 15);
+    m_statusPanes = new StatusPaneStrip;
+    for (QLabel *pane : StatusPanes)
+        m_statusPanes->AddPane(pane);
+    m_statusPanes->SetShares(kStatusSharesAtStart);
+    statusBar()->addWidget(m_statusPanes, 1);
     statusBar()->addPermanentWidget(txtRefCount);
     ShowSyncModes();
 }
@@ -433,7 +440,12 @@ void frmConsole::LayoutGridColumns()
     const int width = GridInfo->viewport()->width();
     for (int column = 1; column < kGridColumns; ++column) {
         const int share = m_ui.gridColumns[static_cast<std::size_t>(column - 1)];
-        GridInfo->setColumnWidth(column, static_cast<int>(std::nearbyint(width * share / 100.0)));
+        // The shares were chosen for a narrower font: a column still shows its heading and
+        // every table's name, date and status whole; the grid scrolls sideways when they need more.
+        GridInfo->resizeColumnToContents(column);
+        const int fitting = GridInfo->columnWidth(column);
+        GridInfo->setColumnWidth(column, std::max(static_cast<int>(std::nearbyint(width * share / 100.0)), fitting));
+        m_laidOutColumnWidths[static_cast<std::size_t>(column)] = GridInfo->columnWidth(column);
     }
 }
 
@@ -443,8 +455,8 @@ void frmConsole::FitGridHeight()
     int height = GridInfo->horizontalHeader()->height() + 2 * GridInfo->frameWidth();
     for (int row = 0; row < GridInfo->rowCount(); ++row)
         height += GridInfo->rowHeight(row);
-    if (GridInfo->horizontalScrollBar()->isVisible())
-        height += GridInfo->horizontalScrollBar()->height();
+    if (GridInfo->horizontalHeader()->length() > GridInfo->viewport()->width())
+        height += GridInfo->horizontalScrollBar()->sizeHint().height();
     GridInfo->setFixedHeight(height);
 }
 
@@ -465,6 +477,7 @@ void frmConsole::resizeEvent(QResizeEvent *event)
     if (isMinimized() || !m_layoutApplied)
         return;
     LayoutPanes();
+    m_statusPanes->SetShares(kStatusSharesAfterResize);
 }
 
 ConsoleUiSettings frmConsole::CurrentUiSettings() const
@@ -479,9 +492,13 @@ ConsoleUiSettings frmConsole::CurrentUiSettings() const
     values.serialSync = m_console.SerialSync();
     const int gridWidth = GridInfo->viewport()->width();
     if (m_layoutApplied && gridWidth > 0) {
-        for (int column = 1; column < kGridColumns; ++column)
-            values.gridColumns[static_cast<std::size_t>(column - 1)] =
-                static_cast<int>(std::nearbyint(GridInfo->columnWidth(column) * 100.0 / gridWidth));
+        // A column the user left as laid out keeps its stored share, even where it was widened to fit.
+        for (int column = 1; column < kGridColumns; ++column) {
+            const int shown = GridInfo->columnWidth(column);
+            if (shown != m_laidOutColumnWidths[static_cast<std::size_t>(column)])
+                values.gridColumns[static_cast<std::size_t>(column - 1)] =
+                    static_cast<int>(std::nearbyint(shown * 100.0 / gridWidth));
+        }
     }
     values.paneRatio = m_paneRatio;
     values.autoLogin = mLogin->isChecked();

@@ -31,6 +31,7 @@ class LogonPrompter;
 class ServerConsole;
 class frmSchedule;
 class ServerJournal;
+class StatusPaneStrip;
 struct LogonState;
 
 // The server's console: the table tree on the left; on the right the status grid of
@@ -184,6 +185,9 @@ private:
     int m_upper = dbschema::kLastTableId;
     double m_paneRatio = 0.4;
     bool m_layoutApplied = false;
+    StatusPaneStrip *m_statusPanes = nullptr;
+    static constexpr int kGridColumns = 6;
+    std::array<int, kGridColumns> m_laidOutColumnWidths{}; // the grid's column widths as LayoutGridColumns set them
 
     // What the details showed or saved last, for the pending-change check.
     bool m_savedAutoSync = false;

@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +117,22 @@ TEST_F(Form, OpensWithBothStepsTickedAndEveryBoxEmpty)
     EXPECT_EQ(visited.join(' '), "txtDatabase txtUser txtPassword CheckDatabase txtScriptFile cmdBrowse CheckDSN "
                                  "txtDsn cmdCreate cmdCancel");
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(Form, CreateDsnHidesTheWholeCaptionOfItsFrame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(window.FrameLogon);
+    option.text = window.FrameLogon->title();
+    option.textAlignment = window.FrameLogon->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.lineWidth = 1;
+    const QRect caption = window.FrameLogon->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                     QStyle::SC_GroupBoxLabel, window.FrameLogon);
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_TRUE(window.CheckDSN->geometry().contains(caption))
+        << "no letter of \"Logon Info\" shows beside the check box";
+    EXPECT_TRUE(window.CheckDSN->autoFillBackground());
 }
 
 TEST_F(Form, EveryOtherFailedCheckHoldsTheFocus)

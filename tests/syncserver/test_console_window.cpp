@@ -21,12 +21,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
@@ -203,6 +206,37 @@ TEST_F(ConsoleWindow, StartsOnTheGridOfEveryTableWithTheRegistryDefaults)
     EXPECT_EQ(console.StatusPanes[4]->text(), "Serial Sync : OFF");
 }
 
+TEST_F(ConsoleWindow, TheGridShowsEveryNameWholeAndTheStatusPanesTakeTheirShares)
+{
+    frmConsole &console = Open();
+    QApplication::processEvents();
+    const QFontMetrics cellFont = console.GridInfo->fontMetrics();
+    for (int row = 0; row < console.GridInfo->rowCount(); ++row) {
+        const QString name = console.GridInfo->item(row, 1)->text();
+        EXPECT_LT(cellFont.horizontalAdvance(name), console.GridInfo->columnWidth(1)) << name.toStdString();
+    }
+    const QHeaderView *header = console.GridInfo->horizontalHeader();
+    for (int column = 1; column < console.GridInfo->columnCount(); ++column) {
+        const QString heading = console.GridInfo->horizontalHeaderItem(column)->text();
+        EXPECT_LT(header->fontMetrics().horizontalAdvance(heading), header->sectionSize(column))
+            << heading.toStdString();
+    }
+    EXPECT_EQ(console.GridInfo->verticalScrollBar()->maximum(), 0) << "every table's row shows";
+
+    // The log directory's pane takes 55 % of the window at start and 40 % after a resize.
+    const auto share = [&console](int pane) {
+        return console.StatusPanes[static_cast<std::size_t>(pane)]->width() * 100.0 / console.width();
+    };
+    EXPECT_NEAR(share(0), 55, 0.5);
+    EXPECT_NEAR(share(1), 15, 0.5);
+    console.resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_NEAR(share(0), 40, 0.5);
+    for (int pane = 1; pane < 5; ++pane)
+        EXPECT_NEAR(share(pane), 15, 0.5) << pane;
+    EXPECT_TRUE(console.StatusPanes[4]->isVisible());
+}
+
 TEST_F(ConsoleWindow, ARowOfNoTableIsSkippedWithAnAlert)
 {
     Execute("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('tsxyz999', 1, 0)");
@@ -243,8 +277,9 @@ TEST_F(ConsoleWindow, TheRegistryTurnsTheMonitorsOnAndPlacesTheWindow)
     EXPECT_DOUBLE_EQ(console.PaneRatio(), 0.25);
     const double gridWidth = console.GridInfo->viewport()->width();
     const std::vector<int> shares{10, 20, 20, 30, 20};
-    for (int column = 1; column <= 5; ++column)
+    for (int column = 2; column <= 5; ++column)
         EXPECT_NEAR(console.GridInfo->columnWidth(column), gridWidth * shares[column - 1] / 100, 1.0) << column;
+    EXPECT_GT(console.GridInfo->columnWidth(1), gridWidth * shares[0] / 100) << "widened to show the table names";
     EXPECT_EQ(console.GridInfo->columnWidth(0), 0) << "the code column is hidden";
     EXPECT_TRUE(journal.MessageBox().Text().contains("Auto Sync is turned ON"));
     EXPECT_TRUE(journal.MessageBox().Text().contains("Serial Sync is turned ON"));
