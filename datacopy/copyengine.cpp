@@ -94,7 +94,7 @@ DataCopyEngine::Outcome DataCopyEngine::CopyTableByCode(CopyDatabase &db, const 
     CopyMarks marks(db, code);
     bool claimed = false;
     try {
-        const Claim claim = marks.ClaimCopyInProgress(RunOwner::ThisProcess());
+        const Claim claim = marks.ClaimCopyInProgress(core::RunOwner::ThisProcess());
         if (!claim.claimed()) {
             Note(QStringLiteral("%1 is being copied by %2; this run copies nothing")
                      .arg(code, claim.holder.isEmpty() ? QStringLiteral("another run") : claim.holder));

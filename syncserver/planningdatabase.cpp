@@ -1,10 +1,18 @@
 #include "syncserver/planningdatabase.h"
 
+#include "platform/core/runowner.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/recordset.h"
 #include "platform/odbc/schema.h"
 
 namespace syncserver {
+
+namespace {
+
+// The run that holds a table's in-use mark.
+const QString kRunOwnerColumn = QStringLiteral("in_use_by");
+
+} // namespace
 
 QString OracleSchemaStatement(const QString &schema)
 {
@@ -31,7 +39,21 @@ odbc::Connection OpenPlanningDatabase(const LogonState &logon)
 bool AnyTableInUse(odbc::Connection &connection)
 {
     odbc::Recordset rows = connection.query(QStringLiteral("SELECT * FROM tstables WHERE in_use = 1"));
-    return rows.next();
+    // A database made by older table scripts names no run beside its marks: every mark counts.
+    int ownerColumn = 0;
+    for (int column = 1; column <= rows.columnCount(); ++column) {
+        if (rows.columnName(column).compare(kRunOwnerColumn, Qt::CaseInsensitive) == 0)
+            ownerColumn = column;
+    }
+    while (rows.next()) {
+        if (ownerColumn == 0)
+            return true;
+        // The mark of a copy that was killed holds nothing up: the table's next copy takes it over.
+        const std::optional<core::RunOwner> owner = core::RunOwner::Parse(rows.text(ownerColumn).value);
+        if (!owner || !owner->HasEnded())
+            return true;
+    }
+    return false;
 }
 
 } // namespace syncserver

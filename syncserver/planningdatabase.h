@@ -30,7 +30,8 @@ void SelectLogonSchema(odbc::Connection &connection, const QString &schema);
 // Opens the planning database with the logon state, the schema selected on Oracle.
 odbc::Connection OpenPlanningDatabase(const LogonState &logon);
 
-// The busy probe of the serial queue: true while any table is marked in use.
+// The busy probe of the serial queue: true while any table is marked in use by a run that has
+// not ended.
 bool AnyTableInUse(odbc::Connection &connection);
 
 } // namespace syncserver

@@ -281,7 +281,7 @@ TEST_P(CopyEngineTest, TheInUseMarkKeepsASecondRunOut)
         std::atomic<int> winners = 0;
         auto claim = [&](CopyDatabase &copy) {
             start.arrive_and_wait();
-            if (CopyMarks(copy, code).ClaimCopyInProgress(RunOwner::ThisProcess()).claimed())
+            if (CopyMarks(copy, code).ClaimCopyInProgress(core::RunOwner::ThisProcess()).claimed())
                 ++winners;
         };
         std::thread a(claim, std::ref(first));
@@ -448,7 +448,7 @@ TEST_P(CopyEngineTest, AMarkWhoseRunHasEndedIsTakenOverWithALoggedNote)
     ASSERT_TRUE(ended.waitForStarted());
     const qint64 endedPid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
-    const RunOwner me = RunOwner::ThisProcess();
+    const core::RunOwner me = core::RunOwner::ThisProcess();
     ASSERT_GT(me.startedMs, 0);
     struct Case
     {
@@ -471,7 +471,7 @@ TEST_P(CopyEngineTest, AMarkWhoseRunHasEndedIsTakenOverWithALoggedNote)
             QStringLiteral("INSERT INTO tstables (tablename, in_use, in_use_by) VALUES ('tsmdm030', 1, '%1')")
                 .arg(c.holder),
             odbc::Dialect::Native);
-        const QString holder = RunOwner::Parse(c.holder)->Description();
+        const QString holder = core::RunOwner::Parse(c.holder)->Description();
         if (c.takenOver) {
             EXPECT_EQ(Run(4, 1).value(0), "started 4");
             EXPECT_EQ(InUse("tsmdm030"), 0);

@@ -497,7 +497,7 @@ TEST_P(KilledByHandTest, TheMarkOfAKilledRunIsTakenOverAndARefusedRunSaysWhy)
     // A mark held by a run that is still going: the run says so and copies nothing.
     const QString me = QStringLiteral("%1 %2 %3")
                            .arg(QCoreApplication::applicationPid())
-                           .arg(datacopy::ProcessStartMs(QCoreApplication::applicationPid()).value_or(0))
+                           .arg(core::ProcessStartMs(QCoreApplication::applicationPid()).value_or(0))
                            .arg(QSysInfo::machineHostName());
     connection().execute(
         QStringLiteral("UPDATE tstables SET in_use = 1, in_use_by = '%1' WHERE tablename = 'tssoc200'").arg(me),

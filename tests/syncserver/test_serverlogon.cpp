@@ -6,6 +6,7 @@
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/db/testdatabase.h"
 
+#include "platform/core/runowner.h"
 #include "platform/odbc/recordset.h"
 #include "platform/secrets/passwordstore.h"
 #include "platform/settings/registrykey.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -207,7 +209,37 @@ TEST_P(CompanyCheck, TheBusyProbeSeesAnyTableInUse)
     connection().execute(QStringLiteral("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('tssoc200', 1, 0)"));
     EXPECT_FALSE(AnyTableInUse(connection()));
     connection().execute(QStringLiteral("INSERT INTO tstables (tablename, reqd, in_use) VALUES ('tcccp030', 1, 1)"));
-    EXPECT_TRUE(AnyTableInUse(connection()));
+    EXPECT_TRUE(AnyTableInUse(connection())) << "a mark that names no run";
+}
+
+TEST_P(CompanyCheck, TheBusyProbeLooksPastTheMarkOfAnEndedRun)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+
+    const core::RunOwner running = core::RunOwner::ThisProcess();
+    const core::RunOwner gone{endedPid, running.startedMs, running.host};
+    const core::RunOwner elsewhere{endedPid, running.startedMs, running.host + QStringLiteral("-other")};
+    const struct
+    {
+        QString owner;
+        bool busy;
+    } cases[] = {
+        {gone.Text(), false},
+        {running.Text(), true},
+        {elsewhere.Text(), true}, // another computer's run cannot be looked at
+        {QStringLiteral("not a run"), true},
+    };
+    for (const auto &c : cases) {
+        connection().execute(QStringLiteral("DELETE FROM tstables"));
+        connection().execute(QStringLiteral("INSERT INTO tstables (tablename, reqd, in_use, in_use_by) "
+                                            "VALUES ('tssoc200', 1, 1, '%1')")
+                                 .arg(c.owner));
+        EXPECT_EQ(AnyTableInUse(connection()), c.busy) << c.owner.toStdString();
+    }
 }
 
 TEST_P(CompanyCheck, ABlankDatabaseBecomesTheDefaultOrTheUserName)
