@@ -137,7 +137,8 @@ ServerApplication::ServerApplication()
     // sees why; the server keeps it in its message box and the system log.
     connect(&m_host, &remote::Host::refused, this, [this](const QString &description) {
         m_journal.MessageBox().Write(Now().time(), description);
-        eventlog::report(eventlog::Severity::Warning, description);
+        if (HasDisplay()) // without one, the message box's entries are reported as they are written
+            eventlog::report(eventlog::Severity::Warning, description);
     });
     connect(&m_terminationSignals, &TerminationSignals::received, this, &ServerApplication::EndOnSignal);
     if (!HasDisplay())

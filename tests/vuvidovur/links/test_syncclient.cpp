@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -151,7 +152,9 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         server->setProcessEnvironment(environment);
         server->setWorkingDirectory(start);
-        server->setProcessChannelMode(QProcess::ForwardedChannels);
+        server->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        serverErrors = root->filePath("server-stderr.txt");
+        server->setStandardErrorFile(serverErrors);
         server->start(vtxtest::ProgramPath(QStringLiteral("VTXServer21")), {});
         ASSERT_TRUE(server->waitForStarted());
     }
@@ -243,6 +246,7 @@ protected:
     static inline vtxtest::TestDatabase *planning = nullptr;
     static inline QProcess *server = nullptr;
     static inline QString logs;
+    static inline QString serverErrors; // the server's standard error, kept in a file
     QTemporaryDir work;
     QString serverFile;
     std::unique_ptr<RecordingUi> ui = std::make_unique<RecordingUi>();
@@ -418,6 +422,14 @@ TEST_F(SyncClient, AConnectionThatCannotBeSetUpSaysWhatFailedAndBothEndsLogIt)
             const QString box = handler.call(QStringLiteral("readMessageBox")).toString();
             EXPECT_TRUE(box.contains(QStringLiteral("refused"), Qt::CaseInsensitive) && box.contains(c.serverLogs))
                 << "the server's message box: " << box.toStdString();
+            // Without a display the server says it on its standard error, once.
+            QFile errors(serverErrors);
+            ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+            const QStringList said = QString::fromLocal8Bit(errors.readAll())
+                                         .split(u'\n')
+                                         .filter(QRegularExpression(QStringLiteral("refused.*") + c.serverLogs,
+                                                                    QRegularExpression::CaseInsensitiveOption));
+            EXPECT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
         }
     }
 }
