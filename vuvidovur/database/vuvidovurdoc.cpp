@@ -217,11 +217,23 @@ bool CVuvidovurDoc::ChooseSettings(DocumentStartupUi &ui, const std::optional<Ch
     }
     m_connection.setting = m_settings.seco;
     m_db.LoadSettingCodeDetails(m_settings.seco, m_settings);
+    m_bChildBoard = child.has_value();
     if (child)
         m_settings.vidt = child->viewNumber;
     m_settingCodes.clear();
     m_settingsList.Add(m_settings);
     return true;
+}
+
+bool CVuvidovurDoc::StoreSettings(UserSettingsRec settings)
+{
+    if (m_bChildBoard) {
+        UserSettingsRec stored;
+        m_db.LoadSettingCodeDetails(settings.seco, stored);
+        settings.vidt = stored.vidt;
+        settings.vitt = stored.vitt;
+    }
+    return m_db.Update(settings);
 }
 
 void CVuvidovurDoc::ReadErpParameters()

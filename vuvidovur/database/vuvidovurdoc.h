@@ -121,6 +121,9 @@ public:
 
     void LoadReferenceData();
     void ReloadSettingCodes();
+    // Stores the settings record. A child board shows a view and a timescale of its own: what
+    // it stores keeps the view and the timescale its dispatcher stored.
+    bool StoreSettings(records::UserSettingsRec settings);
     // The ERP application's ProgID of the settings' configuration file, or of one the dispatcher
     // chooses; nothing when the start must end.
     std::optional<QString> CheckErpConfigFile(DocumentStartupUi &ui, const ErpConfigLoader &load);
@@ -189,6 +192,8 @@ public:
     records::CFilterList m_filters;
     int m_nActiveFilter = -1; // position in m_filters of the filter applied to the queue
     records::UserSettingsRec m_settings;
+    // Started by a parent board for a view of its own.
+    bool m_bChildBoard = false;
     records::ConfigurationRec m_currentConfiguration;
     core::OleDateTime m_customTimescaleStart;
 

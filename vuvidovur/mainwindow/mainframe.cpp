@@ -436,7 +436,7 @@ void CMainFrame::ApplyUserSettings()
 {
     UserSettingsRec &settings = m_document.m_settings;
     if (m_bFirstApply && settings.MoveWindowToPresent(QDateTime::currentDateTime()))
-        m_document.m_db.Update(settings);
+        m_document.StoreSettings(settings);
     m_bFirstApply = 0;
     m_bRefreshTimerOn = 0;
     const int timescale = settings.vitt >= 0 && settings.vitt < TimescaleCount ? settings.vitt : 0;

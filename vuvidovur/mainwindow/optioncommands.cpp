@@ -189,7 +189,7 @@ void COptionCommands::OnSaveUserSettings()
         settings.acpo = m_frame.ListView().GetActivityColumnOrderText();
     settings.vidt = viewType;
     settings.vitt = m_frame.m_nTimescale;
-    if (!m_document.m_db.Update(settings))
+    if (!m_document.StoreSettings(settings))
         m_showMessage(kSettingsNotSaved);
 }
 

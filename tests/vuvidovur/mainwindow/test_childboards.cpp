@@ -166,6 +166,31 @@ TEST_P(ChildBoardsTest, ANewViewLogsOnWithThePasswordFromItsStandardInputAndClos
     bystander.waitForFinished();
 }
 
+TEST_P(ChildBoardsTest, AChildBoardLeavesTheViewAndTimescaleItsSettingsStore)
+{
+    // A relative planning window, which the child's first application of the settings moves to
+    // the present and stores.
+    connection().execute(QStringLiteral("UPDATE tsvtx001 SET vidt = 0, vitt = 1, plmd = 1, rlst = 7, rlen = 14, "
+                                        "pbst = '2020-01-01 00:00:00' WHERE seco = 'DISP'"));
+    frame->OnNewView(CMainFrame::PlansByObjects);
+    const QList<qint64> started = children->RunningProcessIds();
+    ASSERT_EQ(started.size(), 1);
+    QDeadlineTimer deadline(60000);
+    int storedYear = 2020, storedView = -1, storedTimescale = -1;
+    while (storedYear == 2020 && !deadline.hasExpired() && IsRunning(started.first())) {
+        QTest::qWait(200);
+        odbc::Recordset stored = connection().query(
+            QStringLiteral("SELECT pbst, vidt, vitt FROM tsvtx001 WHERE seco = 'DISP'"));
+        ASSERT_TRUE(stored.next());
+        storedYear = stored.dateTime(1).value.year();
+        storedView = stored.integer(2).value;
+        storedTimescale = stored.integer(3).value;
+    }
+    ASSERT_NE(storedYear, 2020) << "the child did not store its planning window";
+    EXPECT_EQ(storedView, 0);
+    EXPECT_EQ(storedTimescale, 1);
+}
+
 TEST_P(ChildBoardsTest, AChildFrameOffersNoNewView)
 {
     CMainFrame child(*document, nullptr);

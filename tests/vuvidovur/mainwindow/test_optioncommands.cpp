@@ -165,6 +165,24 @@ TEST_P(OptionCommandsTest, SaveStoresTheColumnOrderOfTheQueueShown)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_P(OptionCommandsTest, AChildBoardsSaveKeepsTheStoredViewAndTimescale)
+{
+    document->m_bChildBoard = true; // as a board started for New View
+    UserSettingsRec stored = Stored();
+    stored.vidt = CMainFrame::OrdersByEngineer;
+    stored.vitt = 1;
+    ASSERT_TRUE(document->m_db.Update(stored));
+    frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
+    frame->ListView().List().horizontalHeader()->moveSection(4, 1);
+    frame->TimescaleAction(3).trigger();
+    commands().OnSaveUserSettings();
+    stored = Stored();
+    EXPECT_EQ(stored.vidt, CMainFrame::OrdersByEngineer);
+    EXPECT_EQ(stored.vitt, 1);
+    EXPECT_EQ(stored.acpo.left(6), QStringLiteral("000401")) << "the rest is saved";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_P(OptionCommandsTest, AFailedSaveSaysSo)
 {
     document->m_settings.dsca = QString(300, u'x'); // longer than its column
