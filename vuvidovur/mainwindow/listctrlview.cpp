@@ -345,6 +345,7 @@ void CListCtrlView::SortBySettings()
     if (column != m_nSettingsSortColumn) {
         m_nListSortColumn = column;
         m_nSettingsSortColumn = column;
+        m_nSortHeaderColumn = column;
     }
     m_nSortType = int(SortTypeForColumn(m_nListSortColumn));
     SortRows(m_nListSortColumn, SortKind(m_nSortType), m_bSortAscending != 0);
@@ -360,7 +361,10 @@ void CListCtrlView::OnHeaderItemClick(int column)
 
 void CListCtrlView::SortByHeader(int column)
 {
-    const int previous = m_nListSortColumn;
+    // The same header clicked again reverses the direction, the colour column's too, although
+    // its rows are sorted by the column its colours stand for.
+    const int previous = m_nSortHeaderColumn;
+    m_nSortHeaderColumn = column;
     m_nListSortColumn = column;
     m_bSortAscending = column == previous ? !m_bSortAscending : 1;
     SortKind kind = SortTypeForColumn(column);

@@ -88,6 +88,8 @@ public:
     int m_nSortType = int(queuelayouts::SortKind::Text);
     int m_nSettingsSortColumn = -1;
     int m_nListSortColumn = -1;
+    // The header the rows are sorted by: the colour column sorts by another column.
+    int m_nSortHeaderColumn = -1;
     // 1 when the list's Refresh asked to reload the queue alone; every fill clears it.
     int m_bQueueOnlyRefresh = 0;
     int m_nSelectedRow = -1;

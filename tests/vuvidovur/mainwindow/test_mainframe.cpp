@@ -227,6 +227,53 @@ TEST_P(MainFrameTest, TheQueueSortsByTheSettingsAndByHeaderClicks)
     }
 }
 
+TEST_P(MainFrameTest, EachClickOnTheColourHeaderReversesTheSortOfTheColumnItStandsFor)
+{
+    connection().execute(QStringLiteral("UPDATE tssoc210 SET cstp = 'RP' WHERE orno = 'O1'"));
+    connection().execute(QStringLiteral("UPDATE tssoc210 SET cstp = 'MT' WHERE orno = 'O2'"));
+    const struct
+    {
+        const char *name;
+        int viewType, crla, column;
+    } cases[] = {
+        {"orders by status", CMainFrame::OrdersByEngineer, 0, queuelayouts::OrderStatusColumn},
+        {"orders by service type, which orders show as status", CMainFrame::OrdersByEngineer, 2,
+         queuelayouts::OrderStatusColumn},
+        {"activities by status", CMainFrame::ActivitiesByEngineer, 0, queuelayouts::ActivityStatusColumn},
+        {"activities by service type", CMainFrame::ActivitiesByEngineer, 2, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        document->m_settings.crla = c.crla;
+        frame->LoadView(c.viewType);
+        CListCtrlView &queue = frame->ListView();
+        QHeaderView &header = *queue.List().horizontalHeader();
+        const auto clickColourHeader = [&] {
+            const int x = header.sectionViewportPosition(queuelayouts::ColourColumn)
+                          + header.sectionSize(queuelayouts::ColourColumn) / 2;
+            QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(x, header.height() / 2));
+        };
+        const auto column = [&] {
+            QStringList texts;
+            for (int row = 0; row < queue.GetItemCount(); ++row)
+                texts << queue.CellText(row, c.column);
+            return texts;
+        };
+        const auto reversed = [](QStringList texts) {
+            std::reverse(texts.begin(), texts.end());
+            return texts;
+        };
+
+        clickColourHeader();
+        const QStringList first = column();
+        ASSERT_NE(first, reversed(first)) << "rows to tell the directions apart";
+        clickColourHeader();
+        EXPECT_EQ(column(), reversed(first)) << "the second click reverses";
+        clickColourHeader();
+        EXPECT_EQ(column(), first) << "the third click reverses again";
+    }
+}
+
 TEST_P(MainFrameTest, TheColumnOrderOfTheSettingsIsShownAndReadBack)
 {
     QString order = document->m_settings.orpo;
