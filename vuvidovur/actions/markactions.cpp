@@ -94,7 +94,9 @@ ActionResult PlanningActions::Interrupt(const Selection &bar)
         m_doc.m_ganttOrders.Replace(order.orno, order);
         return {Outcome::Done, {{BoardChange::OrderRedrawn, order, {}, {}}}};
     }
-    // The chart shows orders without the mark only: an interrupted order waits in the queue.
+    // The chart shows orders without the mark only: an interrupted order waits in the queue,
+    // with the texts a queue row shows.
+    CompleteQueueOrder(order);
     m_doc.m_queueOrders.Add(order);
     m_doc.m_ganttOrders.Remove(order);
     return {Outcome::Done, {{BoardChange::OrderQueued, order, {}, {}}}};

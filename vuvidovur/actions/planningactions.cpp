@@ -76,6 +76,12 @@ bool PlanningActions::WriteActivity(const ActivityRec &fromErp, const ActivityRe
     return result == Result::Applied;
 }
 
+void PlanningActions::CompleteQueueOrder(ServiceOrderRec &order)
+{
+    order.preferredEngineerName.clear(); // chosen anew from the names read
+    m_doc.m_db.LoadAssignedOrder(order);
+}
+
 void PlanningActions::Written(bool ok, const QString &orno)
 {
     if (ok)

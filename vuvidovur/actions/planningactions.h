@@ -112,6 +112,9 @@ private:
     bool WriteActivity(const records::ActivityRec &fromErp, const records::ActivityRec &asRead);
     // Reports a failed local write of the order's data.
     void Written(bool ok, const QString &orno);
+    // An order that goes into the queue gets the texts a queue row shows (its configuration's
+    // description, its location and preferred engineer), which the chart's records lack.
+    void CompleteQueueOrder(records::ServiceOrderRec &order);
     // The order's activities and assignment lines as the ERP holds them. The lines name the
     // order's engineers too: the ERP's list of order engineers numbers them apart from the
     // assignment lines, so it is not written as lines.

@@ -90,8 +90,7 @@ ActionResult PlanningActions::RemoveOrderEngineers(const Selection &bar, Removal
     }
     Written(ok, order.orno);
 
-    order.preferredEngineerName.clear();
-    m_doc.m_db.LoadAssignedOrder(order);
+    CompleteQueueOrder(order);
     m_doc.m_queueOrders.Add(order);
     m_doc.m_ganttOrders.Remove(order);
     return {Outcome::Done, {{BoardChange::OrderQueued, order, {}, {}}}};

@@ -57,10 +57,59 @@ TEST_P(PlanningCommandsOnTheBoard, RemovingTheInterruptionOfTheSelectedQueueRowP
     EXPECT_EQ(Describe(QStringLiteral("order ") + SO7), Filled("osta=15 emno={A} ityn=0 appo=0 09:00-10:00"));
 }
 
+// The queue row of an order interrupted on the chart, on both engines.
+class InterruptedOrderRow : public BoardFlow
+{
+};
+
+TEST_P(InterruptedOrderRow, ShowsTheDescriptionAddressAndPreferredEngineerALoadOfTheQueueShows)
+{
+    const qint16 bar = PutOnChart(Order(SO3));
+    emit gantt().BarSelected(bar);
+    frame->ExecuteActionCode(ActionDispatch::Interrupt);
+    ASSERT_EQ(QueueOrders(), QStringList{SO3});
+
+    // The order as the queue's own load reads it (its window ends at the start of its last day).
+    UserSettingsRec settings;
+    settings.pbst = At(0, 0);
+    settings.pbet = core::OleDateTime(At(0, 0).days() + 1);
+    CServiceOrderList loaded;
+    doc->m_db.LoadServiceOrders(CVuvidovurDoc::QueueSelection, settings, loaded, settings.pbst, settings.pbet);
+    ServiceOrderRec fresh;
+    fresh.orno = SO3;
+    ASSERT_TRUE(loaded.Find(fresh));
+    ASSERT_FALSE(fresh.configurationDescription.isEmpty());
+    ASSERT_FALSE(fresh.preferredEngineerName.isEmpty());
+    ASSERT_FALSE(fresh.namc.isEmpty());
+
+    const struct
+    {
+        int column;
+        QString ServiceOrderRec::*member;
+    } shown[] = {{4, &ServiceOrderRec::configurationDescription},
+                 {5, &ServiceOrderRec::preferredEngineerName},
+                 {6, &ServiceOrderRec::nama},
+                 {7, &ServiceOrderRec::namc},
+                 {8, &ServiceOrderRec::hono},
+                 {9, &ServiceOrderRec::name},
+                 {10, &ServiceOrderRec::pstc}};
+    for (const auto &cell : shown) {
+        EXPECT_EQ(queue().CellText(0, cell.column), fresh.*cell.member) << "column " << cell.column;
+    }
+}
+
 const FlowCase kNoCase[] = {{"Scenario", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};
 
 INSTANTIATE_TEST_SUITE_P(Board, PlanningCommandsOnTheBoard,
                          ::testing::Combine(::testing::Values(odbc::Engine::SQLite), ::testing::ValuesIn(kNoCase)),
                          [](const auto &) { return std::string("SQLite"); });
+
+INSTANTIATE_TEST_SUITE_P(Engines, InterruptedOrderRow,
+                         ::testing::Combine(::testing::Values(odbc::Engine::SQLite, odbc::Engine::PostgreSQL),
+                                            ::testing::ValuesIn(kNoCase)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) == odbc::Engine::SQLite ? "SQLite"
+                                                                                                : "PostgreSQL");
+                         });
 
 } // namespace
