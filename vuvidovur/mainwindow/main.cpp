@@ -74,8 +74,12 @@ int main(int argc, char *argv[])
     commandLine.ParseArguments(QApplication::arguments().mid(1));
 
     SingleInstance instance;
-    if (!commandLine.IsChild() && !instance.Claim())
+    if (!commandLine.IsChild() && !instance.Claim()) {
+        std::fprintf(stderr, "Vuvidovur: this user's planning board on display %s runs already and was asked to "
+                             "come forward; this start ends.\n",
+                     qUtf8Printable(SingleInstance::DisplayName()));
         return 0;
+    }
     // A second start while this board still asks for its logon brings the question forward.
     QObject::connect(&instance, &SingleInstance::activationRequested, &app, [] {
         if (QWidget *asking = QApplication::activeModalWidget()) {

@@ -1,16 +1,45 @@
 #include "vuvidovur/mainwindow/singleinstance.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 
+// An X display's name without its screen: ":1" and ":1.0" are one display.
+QString WithoutScreen(const QString &display)
+{
+    const qsizetype colon = display.lastIndexOf(u':');
+    const qsizetype dot = display.indexOf(u'.', colon < 0 ? 0 : colon);
+    return colon >= 0 && dot > colon ? display.left(dot) : display;
+}
+
 } // namespace
+
+QString SingleInstance::DisplayName()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return WithoutScreen(qEnvironmentVariable("DISPLAY"));
+    if (platform.startsWith(QLatin1String("wayland")))
+        return qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    return platform;
+}
+
+QString SingleInstance::SocketNameOfSession()
+{
+    // The runtime directory is the user's own, but its stand-in, the temporary one, is shared.
+    QString display = DisplayName();
+    display.replace(u'/', u'_');
+    return QStringLiteral("TSVTX21-%1-%2").arg(::getuid()).arg(display);
+}
 
 SingleInstance::SingleInstance(QString name, QObject *parent) : QObject(parent)
 {

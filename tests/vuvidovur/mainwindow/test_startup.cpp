@@ -3,6 +3,7 @@
 
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/fixtures/app/workingfolder.h"
+#include "tests/fixtures/app/xvfbdisplay.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/logindialog.h"
 #include "vuvidovur/mainwindow/startupdialogs.h"
@@ -90,10 +91,10 @@ TEST(Startup, ThreeFailedLoginsInTheLoginDialogEndTheStart)
 class BoardProcess
 {
 public:
-    BoardProcess(const QTemporaryDir &home, const QString &runtime)
+    // On the offscreen platform, or on an X display's environment.
+    BoardProcess(const QTemporaryDir &home, const QString &runtime,
+                 QProcessEnvironment environment = Offscreen(QProcessEnvironment::systemEnvironment()))
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         environment.insert("XDG_RUNTIME_DIR", runtime);
@@ -109,6 +110,16 @@ public:
         }
     }
     QProcess &Process() { return m_process; }
+    // Whether it ended by itself within the time.
+    bool Ended(int ms) { return m_process.waitForFinished(ms); }
+    QString ErrorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+    static QProcessEnvironment Offscreen(QProcessEnvironment environment)
+    {
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("DISPLAY");
+        return environment;
+    }
 
 private:
     QProcess m_process;
@@ -132,7 +143,7 @@ TEST(Startup, ASecondStartHandsOverToTheFirstBoardAndEnds)
     QTemporaryDir runtime;
     ASSERT_TRUE(home.isValid() && runtime.isValid());
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = QDir(runtime.path()).filePath("TSVTX21");
+    const QString socket = QDir(runtime.path()).filePath(QStringLiteral("TSVTX21-%1-offscreen").arg(::getuid()));
 
     // The first board waits in its login dialog (no ini file names a data source): it is the
     // user's board from its first moment.
@@ -145,6 +156,8 @@ TEST(Startup, ASecondStartHandsOverToTheFirstBoardAndEnds)
         ASSERT_TRUE(second.Process().waitForFinished(30000)) << "the second board did not end";
         EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second.Process().exitCode(), 0);
+        EXPECT_TRUE(second.ErrorOutput().contains("runs already and was asked to come forward"))
+            << "the hand-over is told";
         EXPECT_EQ(first.Process().state(), QProcess::Running) << attempt;
     }
 
@@ -154,6 +167,42 @@ TEST(Startup, ASecondStartHandsOverToTheFirstBoardAndEnds)
     BoardProcess next(home, runtime.path());
     EXPECT_FALSE(next.Process().waitForFinished(3000)) << "a start after the first ended must stay";
     EXPECT_EQ(next.Process().state(), QProcess::Running);
+}
+
+TEST(Startup, OneBoardPerUserAndDisplay)
+{
+    vtxtest::EnsureApplication<QApplication>("test_startup");
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(home.isValid() && runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    vtxtest::XvfbDisplay one, two;
+    QString error;
+    ASSERT_TRUE(one.Start(error)) << error.toStdString();
+    ASSERT_TRUE(two.Start(error)) << error.toStdString();
+    const QDir folder(runtime.path());
+    const auto socketOf = [&](const QString &display) {
+        return folder.filePath(QStringLiteral("TSVTX21-%1-%2").arg(::getuid()).arg(display));
+    };
+
+    BoardProcess onOne(home, runtime.path(), one.Environment());
+    ASSERT_TRUE(WaitForFile(socketOf(one.Name()), 30000)) << "the board on " << one.Name().toStdString();
+    // The same display named with its screen is the same display.
+    QProcessEnvironment screen = one.Environment();
+    screen.insert("DISPLAY", one.Name() + QStringLiteral(".0"));
+    BoardProcess again(home, runtime.path(), screen);
+    ASSERT_TRUE(again.Ended(30000)) << "a second board on the same display";
+    EXPECT_EQ(again.Process().exitCode(), 0);
+    EXPECT_TRUE(again.ErrorOutput().contains(QStringLiteral("on display %1 runs already").arg(one.Name())));
+
+    // Another display, and no display, each get a board of their own.
+    BoardProcess onTwo(home, runtime.path(), two.Environment());
+    BoardProcess offscreen(home, runtime.path());
+    EXPECT_TRUE(WaitForFile(socketOf(two.Name()), 30000));
+    EXPECT_TRUE(WaitForFile(socketOf(QStringLiteral("offscreen")), 30000));
+    EXPECT_FALSE(onTwo.Ended(2000)) << onTwo.ErrorOutput().toStdString();
+    EXPECT_FALSE(offscreen.Ended(0)) << offscreen.ErrorOutput().toStdString();
+    EXPECT_EQ(onOne.Process().state(), QProcess::Running);
 }
 
 TEST(Startup, AChildWhosePasswordDoesNotArriveSaysWhyAndEndsWithAnError)
