@@ -7,6 +7,7 @@
 #include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/chartmenus.h"
 #include "vuvidovur/mainwindow/clipboardcommands.h"
+#include "vuvidovur/mainwindow/commandkeys.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
 #include "vuvidovur/mainwindow/planningtoolbar.h"
 #include "vuvidovur/mainwindow/printcommands.h"
@@ -155,6 +156,7 @@ CMainFrame::CMainFrame(CVuvidovurDoc &document, ChildBoards *children, QWidget *
         new AnalysisCommands(*this, document, [this] { return m_planningCommands->CurrentSelection(); });
     m_printCommands = new PrintCommands(*this, document);
     CreateMenusAndToolbar();
+    new CommandKeys(*this);
     CreateBars();
     CreateStatusPanes();
     setWindowTitle(LoadResourceString(kTitleText));
@@ -286,9 +288,11 @@ void CMainFrame::CreateMenusAndToolbar()
             });
         }
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-            for (QAction *action : menu->actions())
-                if (action->data().isValid()) // entries without an action code keep their state
-                    action->setEnabled(m_actions.IsEnabled(action->data().toInt()));
+            for (QAction *action : menu->actions()) {
+                const int code = action->data().toInt();
+                if (ActionDispatch::IndexOf(code) >= 0) // entries without an action code keep their state
+                    action->setEnabled(m_actions.IsEnabled(code));
+            }
         });
     };
     addActions(edit, kEditActions);
@@ -340,24 +344,21 @@ void CMainFrame::CreateMenusAndToolbar()
     reload->setData(kReloadAllData);
     reload->setShortcut(Qt::Key_F5);
     reload->setObjectName(QStringLiteral("reloadAction"));
-    QAction *calendar = view->addAction(tr("Reload &Calendar"), this, &CMainFrame::OnReloadCalendar);
-    calendar->setShortcut(Qt::Key_F6);
-    calendar->setObjectName(QStringLiteral("reloadCalendarAction"));
-    QAction *flashing = view->addAction(tr("&Flashing"), this, &CMainFrame::OnFlashing);
-    flashing->setCheckable(true);
-    QAction *latest = view->addAction(tr("&Get Latest Data"), this, &CMainFrame::OnGetLatestData);
-    latest->setData(kGetLatestData);
-    latest->setShortcut(Qt::Key_F8);
-    latest->setObjectName(QStringLiteral("latestDataAction"));
-    connect(view, &QMenu::aboutToShow, this, [this, latest, calendar, flashing] {
+    m_reloadCalendar = view->addAction(tr("Reload &Calendar"), this, &CMainFrame::OnReloadCalendar);
+    m_reloadCalendar->setShortcut(Qt::Key_F6);
+    m_reloadCalendar->setObjectName(QStringLiteral("reloadCalendarAction"));
+    m_flashing = view->addAction(tr("&Flashing"), this, &CMainFrame::OnFlashing);
+    m_flashing->setCheckable(true);
+    m_latestData = view->addAction(tr("&Get Latest Data"), this, &CMainFrame::OnGetLatestData);
+    m_latestData->setData(kGetLatestData);
+    m_latestData->setShortcut(Qt::Key_F8);
+    m_latestData->setObjectName(QStringLiteral("latestDataAction"));
+    connect(view, &QMenu::aboutToShow, this, [this] {
         // Activities by Order opens on the selected bar or queue row of an engineer view.
         const bool engineerView = m_nViewType == OrdersByEngineer || m_nViewType == ActivitiesByEngineer;
         m_viewActions[ActivitiesByOrder]->setEnabled(engineerView
                                                      && m_planningCommands->Sessions().ActiveViewHasSelection());
-        m_viewActions[m_nViewType]->setChecked(true);
-        latest->setEnabled(m_nViewType != PlansByConfiguration && m_nViewType != PlansByObjects);
-        calendar->setEnabled(HasQueue(m_nViewType));
-        flashing->setChecked(m_document.m_settings.flyn != 0);
+        UpdateViewTypeEntries();
     });
 
     m_showGantt = new QAction(tr("Show Gantt"), this);
@@ -673,9 +674,20 @@ void CMainFrame::ExecuteActionCode(int code)
     m_planningToolbar->RefreshSoon();
 }
 
+void CMainFrame::UpdateViewTypeEntries()
+{
+    m_viewActions[m_nViewType]->setChecked(true);
+    m_latestData->setEnabled(m_nViewType != PlansByConfiguration && m_nViewType != PlansByObjects);
+    m_reloadCalendar->setEnabled(HasQueue(m_nViewType));
+    m_flashing->setChecked(m_document.m_settings.flyn != 0);
+}
+
 void CMainFrame::UpdateCommandStates()
 {
     m_planningToolbar->RefreshSoon();
+    // The toolbar's Save and Get Latest Data follow the view type, as their menu entries do.
+    m_pOptionCommands->UpdateCommandStates();
+    UpdateViewTypeEntries();
     const bool queueView = HasQueue(m_nViewType);
     m_showGantt->setEnabled(queueView && m_bQueueShown);
     m_showGantt->setChecked(m_bGanttShown != 0);

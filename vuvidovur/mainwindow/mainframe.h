@@ -222,6 +222,8 @@ private:
     // Starts a synchronisation request's worker; the finished ones are let go.
     void StartSyncWorker(std::unique_ptr<vuvidovur::links::SynchronizationWorker> worker);
     void UpdateCommandStates();
+    // The View menu's entries whose state follows the view type alone.
+    void UpdateViewTypeEntries();
 
     vuvidovur::database::CVuvidovurDoc &m_document;
     ChildBoards *m_children;
@@ -248,6 +250,9 @@ private:
     QAction *m_showGantt = nullptr;
     QAction *m_showQueue = nullptr;
     QAction *m_viewPlannedProgress = nullptr;
+    QAction *m_latestData = nullptr;
+    QAction *m_reloadCalendar = nullptr;
+    QAction *m_flashing = nullptr;
     std::array<QLabel *, 3> m_panes{};
     QTimer *m_refreshTimer;
     QTimer *m_flashTimer;
