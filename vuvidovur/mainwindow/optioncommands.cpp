@@ -174,7 +174,7 @@ void COptionCommands::OnToolTips()
 void COptionCommands::OnCreateDeleteSettingsId()
 {
     BusyScope busy(m_frame.m_bBusy);
-    CDlgUserSettingsId dialog(m_document, m_showMessage);
+    CDlgUserSettingsId dialog(m_document, CDlgUserSettingsId::MenuOpener, m_showMessage);
     m_runDialog(dialog);
 }
 

@@ -29,7 +29,7 @@ void StartupDialogs::ShowStartupMessage(const QString &text)
 
 bool StartupDialogs::ChooseSettingCode(CVuvidovurDoc &document)
 {
-    CDlgUserSettingsId dialog(document, [](int id) { ShowAppMessageId(id, appmessage::Warning); });
+    CDlgUserSettingsId dialog(document, CDlgUserSettingsId::StartupOpener, [](int id) { ShowAppMessageId(id, appmessage::Warning); });
     return dialog.exec() == QDialog::Accepted;
 }
 

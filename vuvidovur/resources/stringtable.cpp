@@ -191,6 +191,7 @@ constexpr StringEntry kStringTable[] = {
     {59310, "Description"},
     {59311, "User Settings ID Is Empty"},
     {59312, "User Settings ID Already Exists."},
+    {59313, "User Settings ID is in use. Unable to delete."},
     {59316, "Order"},
     {59317, "Close"},
     {59318, "Configuration"},

@@ -18,7 +18,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +263,125 @@ TEST_P(OptionCommandsTest, SortAndCreateDeleteRunTheirDialogs)
     QStringList descending = cities;
     std::sort(descending.begin(), descending.end(), std::greater<>());
     EXPECT_EQ(cities, descending) << "the queue sorts by the new settings";
+}
+
+TEST_P(OptionCommandsTest, FromTheMenuTheSettingsIdDialogCreatesAndDeletesIdsButNeverTheOneInUse)
+{
+    for (const char *code : {"OTHER", "ZED"}) {
+        UserSettingsRec other;
+        other.seco = QString::fromLatin1(code);
+        ASSERT_TRUE(document->m_db.Insert(other));
+    }
+    frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
+    commands().Action(C::ColorByServiceType).trigger(); // in memory only
+    const auto rowsOf = [this](const QString &code) {
+        qint64 rows = 0;
+        for (const char *table : {"tsvtx001", "tsvtx002", "tsvtx003"})
+            rows += vtxtest::countOf(connection(),
+                                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE seco = '%2'").arg(table, code));
+        return rows;
+    };
+    const auto listed = [](CDlgUserSettingsId &dialog) {
+        QStringList codes;
+        for (int item = 0; item < dialog.IdBox().count(); ++item)
+            codes << dialog.IdBox().itemText(item);
+        return codes;
+    };
+    bool ran = false;
+    commands().m_runDialog = [&](QDialog &shown) {
+        auto &dialog = dynamic_cast<CDlgUserSettingsId &>(shown);
+        dialog.show();
+        ran = true;
+        EXPECT_EQ(dialog.m_nOpener, CDlgUserSettingsId::MenuOpener);
+        EXPECT_FALSE(dialog.OkButton().isVisible());
+        EXPECT_TRUE(dialog.NewButton().isVisible());
+        EXPECT_TRUE(dialog.DeleteButton().isVisible());
+        EXPECT_EQ(dialog.CancelButton().text(), QStringLiteral("Close"));
+        EXPECT_EQ(listed(dialog), (QStringList{"DISP1", "OTHER", "ZED"}));
+        EXPECT_EQ(dialog.IdBox().currentText(), QStringLiteral("DISP1"));
+
+        QTest::keyClick(&dialog, Qt::Key_Return); // no OK to press in this mode
+        EXPECT_TRUE(dialog.isVisible());
+
+        dialog.IdBox().setCurrentIndex(-1);
+        dialog.DeleteButton().click();
+        dialog.IdBox().setCurrentIndex(0);
+        dialog.DeleteButton().click();
+        EXPECT_EQ(messages, (QList<int>{59311, 59313}));
+        EXPECT_EQ(rowsOf("DISP1"), 3);
+
+        dialog.IdBox().setCurrentIndex(dialog.IdBox().findText(QStringLiteral("OTHER")));
+        dialog.DeleteButton().click();
+        EXPECT_EQ(messages.size(), 2);
+        EXPECT_EQ(rowsOf("OTHER"), 0);
+        EXPECT_EQ(listed(dialog), (QStringList{"DISP1", "ZED"}));
+        EXPECT_EQ(dialog.IdBox().currentIndex(), -1) << "nothing chosen after a delete";
+
+        dialog.IdBox().setCurrentIndex(1);
+        dialog.NewButton().click();
+        EXPECT_EQ(dialog.m_nMode, CDlgUserSettingsId::New);
+        EXPECT_TRUE(dialog.OkButton().isVisible());
+        EXPECT_FALSE(dialog.DeleteButton().isVisible());
+        EXPECT_EQ(dialog.CancelButton().text(), QStringLiteral("Close"));
+        EXPECT_EQ(dialog.NewIdBox().maxLength(), 10);
+        EXPECT_EQ(dialog.DescriptionBox().maxLength(), 30);
+        dialog.OkButton().click();
+        QTest::keyClicks(&dialog.NewIdBox(), QStringLiteral("disp1"));
+        dialog.OkButton().click();
+        EXPECT_EQ(messages.mid(2), (QList<int>{59311, 59312}));
+        EXPECT_EQ(dialog.m_nMode, CDlgUserSettingsId::New);
+
+        dialog.NewIdBox().setText(QStringLiteral("NEW  "));
+        dialog.DescriptionBox().setText(QStringLiteral("Night shift"));
+        dialog.OkButton().click();
+        EXPECT_EQ(dialog.m_nMode, CDlgUserSettingsId::Select);
+        EXPECT_FALSE(dialog.OkButton().isVisible());
+        EXPECT_EQ(listed(dialog), (QStringList{"DISP1", "NEW  ", "ZED"}));
+        EXPECT_EQ(dialog.IdBox().currentText(), QStringLiteral("ZED")) << "the choice stays";
+        EXPECT_EQ(rowsOf("NEW"), 3);
+
+        dialog.NewButton().click();
+        dialog.CancelButton().click(); // back to Select mode
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.m_nMode, CDlgUserSettingsId::Select);
+        dialog.CancelButton().click();
+        EXPECT_FALSE(dialog.isVisible());
+        return dialog.result();
+    };
+    commands().Action(C::CreateDeleteSettingsId).trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(document->m_settings.seco, QStringLiteral("DISP1"));
+    EXPECT_EQ(document->m_settings.crla, C::ByServiceType) << "the settings in use stay as they are";
+    UserSettingsRec created;
+    document->m_db.LoadSettingCodeDetails(QStringLiteral("NEW"), created);
+    EXPECT_EQ(created.dsca, QStringLiteral("Night shift"));
+}
+
+TEST_P(OptionCommandsTest, AtStartUpTheSettingsIdDialogChoosesTheIdToWorkUnder)
+{
+    UserSettingsRec other;
+    other.seco = QStringLiteral("OTHER");
+    other.crla = C::ByPriority;
+    ASSERT_TRUE(document->m_db.Insert(other));
+    document->m_settings.seco = QStringLiteral("oth"); // as the ini file names it
+    QList<int> shown;
+    CDlgUserSettingsId dialog(*document, CDlgUserSettingsId::StartupOpener, [&](int id) { shown << id; });
+    dialog.show();
+    EXPECT_TRUE(dialog.OkButton().isVisible());
+    EXPECT_TRUE(dialog.NewButton().isVisible());
+    EXPECT_FALSE(dialog.DeleteButton().isVisible());
+    EXPECT_EQ(dialog.CancelButton().text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog.IdBox().currentText(), QStringLiteral("OTHER")) << "the first ID the ini setting begins";
+    dialog.OkButton().click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(document->m_settings.seco, QStringLiteral("OTHER"));
+    EXPECT_EQ(document->m_settings.crla, C::ByPriority);
+
+    CDlgUserSettingsId cancelled(*document, CDlgUserSettingsId::StartupOpener, [&](int id) { shown << id; });
+    cancelled.show();
+    cancelled.CancelButton().click();
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected) << "the start ends";
 }
 
 TEST_P(OptionCommandsTest, CustomTimescaleKeepsItsValuesOnlyAfterOk)
