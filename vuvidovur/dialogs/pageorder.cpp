@@ -1,7 +1,8 @@
 #include "vuvidovur/dialogs/pageorder.h"
 
 #include "vuvidovur/dialogs/codedcombo.h"
-#include "vuvidovur/dialogs/symbolicons.h"
+#include "vuvidovur/dialogs/symbolcombobox.h"
+#include "vuvidovur/resources/iconresources.h"
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 
 using namespace vuvidovur::settingsui;
 using vuvidovur::records::UserSettingsRec;
+using vuvidovur::resources::kFirstSymbolIcon;
+using vuvidovur::resources::kSymbolIconCount;
 using vuvidovur::resources::LoadResourceString;
 
 namespace {
@@ -63,10 +66,12 @@ CPageOrder::CPageOrder(ColorChooser chooseColor, QWidget *parent)
 
     for (int row = 0; row < SymbolCount; ++row) {
         m_symbolGrid->SetLabel(row, 0, LoadResourceString(kSymbols[row].label));
-        QComboBox *box = m_symbolGrid->AddComboBox(row, 1);
-        for (int symbol = 0; symbol < kSymbolCount; ++symbol)
-            box->addItem(SymbolIcon(symbol), QString());
-        box->setMaxVisibleItems(kSymbolDropHeight / box->iconSize().height());
+        auto *box = new CSymbolComboBox;
+        m_symbolGrid->setCellWidget(row, 1, box);
+        // The stored value is the index of the icon in the list.
+        for (int id = kFirstSymbolIcon; id < kFirstSymbolIcon + kSymbolIconCount; ++id)
+            box->AddIcon(id);
+        box->setMaxVisibleItems(kSymbolDropHeight / (box->IconHeight() + 2));
         connect(box, &QComboBox::activated, this, [this, row](int index) {
             m_values.*kSymbols[row].symbol = index;
             SetModified();

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class CSymbolComboBox;
 class QCheckBox;
 class QComboBox;
 
@@ -25,7 +26,7 @@ public:
 
     vuvidovur::settingsui::CPropertyGrid &StatusGrid() { return *m_statusGrid; }
     QCheckBox &ShownBox(int status) { return *m_shown.at(status); }
-    QComboBox &SymbolBox(int row) { return *m_symbols.at(row); }
+    CSymbolComboBox &SymbolBox(int row) { return *m_symbols.at(row); }
     QComboBox &OrderSortBox() { return *m_orderSort; }
     QComboBox &ActivitySortBox() { return *m_activitySort; }
     QComboBox &OrderBlockBox() { return *m_orderBlock; }
@@ -41,7 +42,7 @@ private:
     vuvidovur::settingsui::CPropertyGrid *m_statusGrid;
     vuvidovur::settingsui::CPropertyGrid *m_symbolGrid;
     std::array<QCheckBox *, StatusCount> m_shown{};
-    std::array<QComboBox *, SymbolCount> m_symbols{};
+    std::array<CSymbolComboBox *, SymbolCount> m_symbols{};
     QComboBox *m_orderSort;
     QComboBox *m_activitySort;
     QComboBox *m_orderBlock;

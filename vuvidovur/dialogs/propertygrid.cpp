@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -84,13 +83,6 @@ QLineEdit *CPropertyGrid::AddDigitEdit(int row, int column, int maxDigits)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), edit));
     setCellWidget(row, column, edit);
     return edit;
-}
-
-QComboBox *CPropertyGrid::AddComboBox(int row, int column)
-{
-    auto *box = new QComboBox;
-    setCellWidget(row, column, box);
-    return box;
 }
 
 void CPropertyGrid::AddColorCell(int row, int column, int buttonFraction)

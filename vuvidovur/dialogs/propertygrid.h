@@ -11,7 +11,6 @@
 #include <utility>
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -41,7 +40,6 @@ public:
     QCheckBox *AddCheckBox(int row, int column);
     // An edit that takes at most `maxDigits` digits.
     QLineEdit *AddDigitEdit(int row, int column, int maxDigits);
-    QComboBox *AddComboBox(int row, int column);
 
     // Marks a cell as a colour cell; its button covers the given fraction of the column's width.
     void AddColorCell(int row, int column, int buttonFraction = 4);

@@ -13,6 +13,7 @@
 #include "vuvidovur/dialogs/pagesetting.h"
 #include "vuvidovur/dialogs/settingscodecs.h"
 #include "vuvidovur/dialogs/sheetmain.h"
+#include "vuvidovur/dialogs/symbolcombobox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,18 +1,19 @@
-#include "vuvidovur/dialogs/symbolicons.h"
+#include "vuvidovur/resources/iconresources.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 
 #include <cmath>
 #include <numbers>
 
-namespace vuvidovur::settingsui {
+namespace vuvidovur::resources {
 
 namespace {
 
-constexpr int kSize = 16;
+// The symbols are drawn on a grid of 16 units, at the largest size an icon is shown.
+constexpr int kGrid = 16;
+constexpr int kSize = 32;
 
 QPolygonF Star()
 {
@@ -25,17 +26,11 @@ QPolygonF Star()
     return star;
 }
 
-} // namespace
-
-QIcon SymbolIcon(int index)
+void DrawSymbol(QPainter &painter, int symbol)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::black);
-    switch (index) {
+    switch (symbol) {
     case 0: painter.drawEllipse(QRectF(2, 2, 12, 12)); break;
     case 1: painter.drawPolygon(QPolygonF({{8, 1}, {15, 8}, {8, 15}, {1, 8}})); break;
     case 2: painter.drawRect(QRectF(2, 2, 12, 12)); break;
@@ -53,7 +48,22 @@ QIcon SymbolIcon(int index)
     case 7: painter.drawPolygon(QPolygonF({{8, 2}, {15, 13}, {1, 13}})); break;
     default: break;
     }
+}
+
+} // namespace
+
+QIcon LoadIconResource(int id)
+{
+    const int symbol = id - kFirstSymbolIcon;
+    if (symbol < 0 || symbol >= kSymbolIconCount)
+        return {};
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(double(kSize) / kGrid, double(kSize) / kGrid);
+    DrawSymbol(painter, symbol);
     return QIcon(pixmap);
 }
 
-} // namespace vuvidovur::settingsui
+} // namespace vuvidovur::resources
