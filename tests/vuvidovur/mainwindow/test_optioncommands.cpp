@@ -1,6 +1,7 @@
 // The frame's option and dialog commands on the real frame over the seeded planning database:
 // radio marks and enabled states per view type, Save per view type, Modify and its question,
-// the colour procedures, the sort dialog and the custom timescale.
+// the colour procedures, the sort dialog, the custom timescale, the settings-ID dialog, and the
+// board's keys, of which none runs two commands and each obeys its menu entry when pressed.
 
 #include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/vuvidovurview.h"
@@ -8,21 +9,32 @@
 #include "vuvidovur/dialogs/dlgcustomtimescale.h"
 #include "vuvidovur/dialogs/dlgsortunassigned.h"
 #include "vuvidovur/dialogs/dlgusersettingsid.h"
+#include "vuvidovur/mainwindow/commandkeys.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/optioncommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
@@ -69,6 +81,89 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     QList<int> messages;
 };
+
+// A key and the menu entry it stands for.
+struct KeyEntry
+{
+    QKeySequence key;
+    QAction *entry;
+};
+
+// The board's keys, pressed on the real frame: every key obeys the rule of its menu entry at the
+// moment it is pressed, whatever state a menu last left the entry in.
+class FrameKeysTest : public OptionCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        OptionCommandsTest::SetUp();
+        // A message a command shows is noted and closed, so that a key that runs where it must
+        // not ends the test with a difference instead of waiting for an answer.
+        QObject::connect(&m_boxCloser, &QTimer::timeout, &m_boxCloser, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shownMessages << box->text();
+                box->done(QMessageBox::No);
+            }
+        });
+        m_boxCloser.start(20);
+    }
+
+    void Press(const QKeySequence &key)
+    {
+        QApplication::setActiveWindow(frame.get());
+        QWidget &chart = frame->PlanningView().Gantt();
+        chart.setFocus();
+        ASSERT_EQ(QApplication::activeWindow(), frame.get());
+        QTest::keySequence(&chart, key);
+        QApplication::processEvents();
+    }
+
+    // The menu bar's entry of a key that is not the entry's own shortcut: its text names it.
+    QAction *EntryNamingKey(const QKeySequence &key)
+    {
+        const QString suffix = u'\t' + key.toString(QKeySequence::NativeText);
+        for (QAction *action : frame->menuBar()->findChildren<QAction *>())
+            if (action->text().endsWith(suffix))
+                return action;
+        return nullptr;
+    }
+
+    // Every key of the frame with the entry it runs.
+    std::vector<KeyEntry> Keys()
+    {
+        std::vector<KeyEntry> keys;
+        for (QAction *action : frame->findChildren<QAction *>())
+            for (const QKeySequence &key : action->shortcuts())
+                keys.push_back({key, action});
+        for (QShortcut *shortcut : frame->findChildren<QShortcut *>())
+            keys.push_back({shortcut->key(), EntryNamingKey(shortcut->key())});
+        return keys;
+    }
+
+    // What a command could change: the stored settings, the board's view, timescale and last
+    // load, the ERP calls, the clipboard and the status panes.
+    QStringList Board()
+    {
+        const UserSettingsRec stored = Stored();
+        const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+        return {QStringLiteral("stored view %1 timescale %2 orders %3 activities %4")
+                    .arg(stored.vidt)
+                    .arg(stored.vitt)
+                    .arg(stored.orpo, stored.acpo),
+                QStringLiteral("view %1 timescale %2").arg(frame->m_nViewType).arg(frame->m_nTimescale),
+                QStringLiteral("loaded %1").arg(document->m_timeLastRefresh.days(), 0, 'f', 9),
+                erp.calls.join(u'|'),
+                clipboard ? clipboard->formats().join(u'|') : QString(),
+                frame->StatusPaneText(0) + u'|' + frame->StatusPaneText(2),
+                shownMessages.join(u'|')};
+    }
+
+    QStringList shownMessages;
+
+private:
+    QTimer m_boxCloser;
+};
+
 
 TEST_P(OptionCommandsTest, RadioMarksAndStatesFollowTheViewTypeAndTheProcedure)
 {
@@ -446,6 +541,91 @@ TEST_P(OptionCommandsTest, CustomTimescaleShowsTheTicksAndCountOfActivitiesByOrd
     EXPECT_EQ(custom.minorUnit, vuvidovur::board::ScaleUnit::Hours);
 }
 
+TEST_P(FrameKeysTest, NoKeyOfTheBoardRunsTwoCommandsAndCtrlQShowsTheCurrentQuarter)
+{
+    std::map<QString, QStringList> commandsOfKey;
+    for (const KeyEntry &key : Keys())
+        commandsOfKey[key.key.toString()] << (key.entry ? key.entry->text() : QStringLiteral("(no entry)"));
+    for (const auto &[key, commands] : commandsOfKey) {
+        EXPECT_EQ(commands.size(), 1) << key.toStdString() << ": " << commands.join(", ").toStdString();
+    }
+    EXPECT_EQ(commandsOfKey.count(QStringLiteral("Ctrl+Q")), 1u);
+
+    frame->TimescaleAction(1).trigger();
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(frame->m_nTimescale, 3);
+    EXPECT_TRUE(frame->TimescaleAction(3).isChecked());
+    EXPECT_TRUE(frame->isVisible()) << "the board stays open";
+}
+
+TEST_P(FrameKeysTest, CtrlSInActivitiesByOrderStoresNothingAndSavesAgainOnceLeft)
+{
+    frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
+    frame->m_strActivityViewOrder = QStringLiteral("O1");
+    frame->OnViewCommand(CMainFrame::ActivitiesByOrder);
+    ASSERT_EQ(frame->m_nViewType, CMainFrame::ActivitiesByOrder);
+    // The General menu was last opened in another view: Save stood offered.
+    frame->OptionCommands().Action(COptionCommands::SaveUserSettings).setEnabled(true);
+    const QStringList before = Board();
+    Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(Board(), before);
+    EXPECT_EQ(Stored().vidt, 0) << "the temporary view is not stored";
+    EXPECT_FALSE(frame->OptionCommands().Action(COptionCommands::SaveUserSettings).isEnabled());
+
+    // The entry was last greyed in view 6; back in an engineer view the key saves again.
+    frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
+    frame->OptionCommands().Action(COptionCommands::SaveUserSettings).setEnabled(false);
+    Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(Stored().vidt, CMainFrame::ActivitiesByEngineer);
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
+TEST_P(FrameKeysTest, EachKeyDoesNothingWhereItsEntryIsGreyed)
+{
+    QGuiApplication::clipboard()->clear();
+    const struct
+    {
+        const char *name;
+        int viewType;
+    } states[] = {
+        {"orders by engineer, nothing selected", CMainFrame::OrdersByEngineer},
+        {"orders by configuration", CMainFrame::OrdersByConfiguration},
+        {"planned activities by configuration", CMainFrame::PlansByConfiguration},
+        {"activities by order", CMainFrame::ActivitiesByOrder},
+    };
+    std::set<QString> pressed;
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.name);
+        if (state.viewType == CMainFrame::ActivitiesByOrder)
+            frame->m_strActivityViewOrder = QStringLiteral("O1");
+        frame->OnViewCommand(state.viewType);
+        ASSERT_EQ(frame->m_nViewType, state.viewType);
+        const std::vector<KeyEntry> keys = Keys();
+        // What the menus grey now; then each entry stands as a menu left it elsewhere.
+        std::vector<KeyEntry> greyed;
+        for (const KeyEntry &key : keys) {
+            ASSERT_NE(key.entry, nullptr) << key.key.toString().toStdString();
+            CommandKeys::UpdateEntry(*key.entry);
+            if (!key.entry->isEnabled())
+                greyed.push_back(key);
+        }
+        for (const KeyEntry &key : greyed) {
+            SCOPED_TRACE(key.key.toString().toStdString());
+            key.entry->setEnabled(true);
+            const QStringList before = Board();
+            Press(key.key);
+            EXPECT_EQ(Board(), before);
+            EXPECT_EQ(frame->m_bBusy, 0);
+            pressed.insert(key.key.toString());
+        }
+    }
+    // Every key that can be greyed was pressed where it is.
+    for (const char *key : {"Ctrl+S", "F6", "F8", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+E", "Ctrl+I", "Ctrl+R",
+                            "Ctrl+G", "Ctrl+L"})
+        EXPECT_TRUE(pressed.contains(QString::fromLatin1(key))) << key;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OptionCommandsTest, vtxtest::bothEngines(), vtxtest::engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, FrameKeysTest, vtxtest::bothEngines(), vtxtest::engineName);
 
 } // namespace
