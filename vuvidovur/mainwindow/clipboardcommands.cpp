@@ -6,6 +6,7 @@
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/dialogs/dlgfind.h"
 #include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/commandkeys.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
@@ -90,7 +91,8 @@ ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVu
             cut->setEnabled(IsCutEnabled());
         if (copy)
             copy->setEnabled(IsCopyEnabled());
-        if (paste)
+        // The clipboard's owner is asked when the menu opens and for Paste's own key only.
+        if (paste && CommandKeys::IsDeciding(*paste))
             paste->setEnabled(IsPasteAvailable());
     });
     editMenu.addSeparator();

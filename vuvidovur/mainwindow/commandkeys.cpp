@@ -6,6 +6,15 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <utility>
+
+namespace {
+
+// The entry whose key is being matched while its menus decide its state.
+const QAction *g_keyEntry = nullptr;
+
+} // namespace
+
 CommandKeys::CommandKeys(QWidget &window) : QObject(&window), m_window(window)
 {
     window.installEventFilter(this);
@@ -15,9 +24,16 @@ void CommandKeys::UpdateEntry(QAction &entry)
 {
     // A menu's update runs on its aboutToShow, as Windows runs a menu's update before it
     // translates an accelerator.
+    const QAction *outer = std::exchange(g_keyEntry, &entry);
     for (QObject *holder : entry.associatedObjects())
         if (auto *menu = qobject_cast<QMenu *>(holder))
             emit menu->aboutToShow();
+    g_keyEntry = outer;
+}
+
+bool CommandKeys::IsDeciding(const QAction &entry)
+{
+    return !g_keyEntry || g_keyEntry == &entry;
 }
 
 bool CommandKeys::eventFilter(QObject *watched, QEvent *event)

@@ -17,6 +17,11 @@ public:
 
     // Brings an entry's state up to date: the menus that hold it decide, as when they open.
     static void UpdateEntry(QAction &entry);
+    // Whether the menu update running now is to decide `entry`: always when its menu opens, for
+    // a key only when the key is the entry's own. A check that asks another program (the
+    // clipboard's owner on X11) runs only then, so that a key of another entry in its menu
+    // never waits for it.
+    static bool IsDeciding(const QAction &entry);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -578,6 +579,57 @@ TEST_P(FrameKeysTest, CtrlSInActivitiesByOrderStoresNothingAndSavesAgainOnceLeft
     Press(QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(Stored().vidt, CMainFrame::ActivitiesByEngineer);
     EXPECT_EQ(frame->m_bBusy, 0);
+}
+
+// Clipboard contents that count how often a paste check asks them for a format: on X11 each
+// question goes to the program that owns the clipboard and waits for its answer.
+class CountedClipboard : public QMimeData
+{
+public:
+    explicit CountedClipboard(int &asked) : m_asked(asked) { }
+    bool hasFormat(const QString &mimeType) const override
+    {
+        ++m_asked;
+        return QMimeData::hasFormat(mimeType);
+    }
+
+private:
+    int &m_asked;
+};
+
+TEST_P(FrameKeysTest, OnlyPasteAndTheOpeningEditMenuAskTheClipboard)
+{
+    int asked = 0;
+    QGuiApplication::clipboard()->setMimeData(new CountedClipboard(asked));
+    QStringList dialogs;
+    const auto closeDialog = [&] {
+        QTimer::singleShot(0, frame.get(), [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                dialogs << dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+    };
+    QAction *find = frame->findChild<QAction *>(QStringLiteral("findAction"));
+    ASSERT_NE(find, nullptr);
+    QMenu *edit = find->associatedObjects().isEmpty() ? nullptr : qobject_cast<QMenu *>(find->associatedObjects()[0]);
+    ASSERT_NE(edit, nullptr);
+
+    closeDialog();
+    Press(QKeySequence::Find);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Find")}) << "Ctrl+F opens Find";
+    Press(QKeySequence::Copy);
+    Press(QKeySequence::Cut);
+    EXPECT_EQ(asked, 0) << "Find, Copy and Cut leave the clipboard alone";
+
+    emit edit->aboutToShow();
+    EXPECT_GT(asked, 0) << "the opening menu decides Paste";
+    EXPECT_TRUE(find->isEnabled()) << "and leaves Find offered";
+    asked = 0;
+    Press(QKeySequence::Paste);
+    EXPECT_GT(asked, 0) << "Paste's key decides Paste";
+    EXPECT_TRUE(shownMessages.isEmpty()) << shownMessages.join(u'|').toStdString();
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_P(FrameKeysTest, EachKeyDoesNothingWhereItsEntryIsGreyed)
