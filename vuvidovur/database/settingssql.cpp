@@ -84,7 +84,11 @@ QString Literal(const SqlDialect &dialect, const UserSettingsRec &settings, cons
         return dialect.dateTimePrefix() + QStringLiteral(" '") + day + QStringLiteral("', 'yyyy-mm-dd')");
     }
     case Kind::TimeOfDay: {
-        const QString time = Member<core::OleDateTime>(settings, column.name).format(QStringLiteral("%H:%M:%S"));
+        // A row made with its code alone holds no times of day; they stay empty.
+        const core::OleDateTime &value = Member<core::OleDateTime>(settings, column.name);
+        if (!value.isValid())
+            return QStringLiteral("NULL");
+        const QString time = value.format(QStringLiteral("%H:%M:%S"));
         if (dialect.isSqlServer())
             return dialect.timePrefix() + QStringLiteral(" '") + time + QLatin1Char('\'') + dialect.dateSuffix();
         return dialect.timePrefix() + QStringLiteral(" '") + time + QStringLiteral("', 'HH24:MI:SS')");

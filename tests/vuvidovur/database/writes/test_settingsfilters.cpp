@@ -213,6 +213,21 @@ TEST_P(SettingsStore, MissingCodesLoadNothingAndWriteNothing)
     EXPECT_EQ(untouched.dsca, "untouched");
 }
 
+TEST_P(SettingsStore, ARowMadeWithItsCodeAloneIsUpdatedAndKeepsItsTimesOfDayEmpty)
+{
+    for (const char *table : {"tsvtx001", "tsvtx002", "tsvtx003"})
+        exec(QStringLiteral("INSERT INTO %1 (seco) VALUES ('BARE')").arg(QString::fromLatin1(table)));
+    UserSettingsRec bare;
+    ASSERT_EQ(board->LoadSettingCodeDetails(QStringLiteral("BARE"), bare), 1)
+        << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(bare.tost.isValid());
+    bare.vidt = 4;
+    EXPECT_TRUE(board->Update(bare)) << errorLogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tsvtx001 WHERE seco = 'BARE' AND vidt = 4 "
+                                   "AND tost IS NULL AND toet IS NULL")),
+              1);
+}
+
 TEST_P(SettingsStore, RemovingACodeLetsItsErrorReachTheCaller)
 {
     ASSERT_TRUE(board->Insert(Distinct(0)));
