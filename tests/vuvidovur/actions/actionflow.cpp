@@ -258,8 +258,16 @@ void ActionFlow::CopyIntoPlanningDatabase()
     horizon.close();
     PlanningSql(QStringLiteral("INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127)"));
     PlanningSql(QStringLiteral("INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc210', 127)"));
+    CopyTables({1, 9, 10, 11, 12, 13, 14, 15, 16, 19});
+    // The action's change-log rows are the only ones.
+    for (const char *table : {"tssoc200_audit", "tssoc210_audit", "tssoc206_audit"})
+        PlanningSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
+void ActionFlow::CopyTables(std::initializer_list<int> tableIds)
+{
     const erp::ComponentFactory components(erp->directoryFile);
-    for (int tableId : {1, 9, 10, 11, 12, 13, 14, 15, 16, 19}) {
+    for (int tableId : tableIds) {
         datacopy::CopyArguments arguments;
         arguments.connectionText = QStringLiteral("DSN=%1;UID=%2;").arg(dsn, db->login());
         arguments.tableId = tableId;
@@ -272,9 +280,18 @@ void ActionFlow::CopyIntoPlanningDatabase()
         engine.StartDataCopy(arguments, db->password());
         ASSERT_TRUE(outcome.errors.isEmpty()) << outcome.errors.join(u'\n').toStdString();
     }
-    // The action's change-log rows are the only ones.
-    for (const char *table : {"tssoc200_audit", "tssoc210_audit", "tssoc206_audit"})
-        PlanningSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+}
+
+void ActionFlow::LetTheBoardReachTheAssistant()
+{
+    doc->m_connection.dsn = DataSource();
+    doc->m_connection.login = Database().login();
+    doc->m_connection.platform = QStringLiteral("1");
+    doc->m_strPassword = Database().password();
+    doc->m_settings.txapath = qEnvironmentVariable("VTX_PROGRAM_DIR");
+    doc->m_settings.txaEngineMachine.clear();
+    doc->m_settings.scse.clear();
+    doc->m_settings.sase.clear();
 }
 
 void ActionFlow::PlanningSql(const QString &sql)

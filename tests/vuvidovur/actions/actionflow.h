@@ -144,6 +144,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
     void RunCase(const FlowCase &flowCase);
+    // A full data copy of the tables (by their copy ids) from the ERP store into the planning database.
+    void CopyTables(std::initializer_list<int> tableIds);
+    // The board's settings that reach the planning assistant: the planning database's data source
+    // and logon, the wizard beside the system's programs, the engine on this computer, work of every
+    // service centre and area.
+    void LetTheBoardReachTheAssistant();
 
 private:
     void AddScenario();

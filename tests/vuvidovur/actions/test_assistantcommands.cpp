@@ -4,12 +4,12 @@
 // is known: B, at his first free time.
 
 #include "actionflow.h"
+#include "assistantengine.h"
 
 #include "platform/odbc/statement.h"
 #include "platform/remote/classregistry.h"
 #include "platform/secrets/passwordstore.h"
 #include "tests/fixtures/app/processwaits.h"
-#include "tests/fixtures/app/programrun.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/chartmenus.h"
@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QLocalSocket>
 #include <QMenu>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -87,7 +86,8 @@ protected:
         if (!doc)
             return;
         qputenv("TXAWIZARD_TEST_MODE", "1");
-        StartEngine();
+        QString whyNot;
+        ASSERT_TRUE(engine.Start(erp->storePath, &whyNot)) << whyNot.toStdString();
         // Only B holds the skill of SO1's and SO2's work; every other free order is interrupted.
         for (const QString &orno : {SO1, SO2})
             PlanningSql(
@@ -109,14 +109,7 @@ protected:
             line.execute();
         }
 
-        doc->m_connection.dsn = DataSource();
-        doc->m_connection.login = Database().login();
-        doc->m_connection.platform = QStringLiteral("1");
-        doc->m_strPassword = Database().password();
-        doc->m_settings.txapath = qEnvironmentVariable("VTX_PROGRAM_DIR");
-        doc->m_settings.txaEngineMachine.clear();
-        doc->m_settings.scse.clear();
-        doc->m_settings.sase.clear();
+        LetTheBoardReachTheAssistant();
 
         frame = std::make_unique<CMainFrame>(*doc);
         frame->m_nViewType = CMainFrame::OrdersByEngineer;
@@ -126,23 +119,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        if (engine.state() != QProcess::NotRunning) {
-            engine.kill();
-            engine.waitForFinished();
-        }
         ActionFlow::TearDown();
-    }
-
-    QString EngineSocket() const { return QStringLiteral("txa-board-%1").arg(QCoreApplication::applicationPid()); }
-    void StartEngine()
-    {
-        const QString endpoint = QStringLiteral("local:") + EngineSocket();
-        const QString program = vtxtest::ProgramPath(QStringLiteral("TXAEngine"));
-        engine.start(program, {QStringLiteral("--erp-store"), erp->storePath, QStringLiteral("--listen"), endpoint,
-                               QStringLiteral("--idle-minutes"), QStringLiteral("0")});
-        ASSERT_TRUE(engine.waitForReadyRead(30000)) << engine.readAllStandardError().toStdString();
-        remote::ClassRegistry().add(
-            {QStringLiteral("TXAEngine.Engine"), *remote::Endpoint::parse(endpoint), {}, {}, {}});
     }
 
     vuvidovur::board::CPlanningGantt &gantt() { return frame->PlanningView().Gantt(); }
@@ -255,7 +232,7 @@ protected:
     QString ErpEngineer(const QString &orno) { return erp->store->find(erp::table::orders(), {orno})->text("emno"); }
 
     std::unique_ptr<CMainFrame> frame;
-    QProcess engine;
+    AssistantEngine engine;
     QStringList told;
 };
 
@@ -482,7 +459,7 @@ TEST_P(AssistantOnTheBoard, AnEngineOnAnotherComputerIsSentNoPassword)
     if (doc->m_strPassword.isEmpty())
         doc->m_strPassword = QStringLiteral("board-only-secret-7Q");
     ASSERT_TRUE(secrets::PasswordStore(QStringLiteral("TXAEngine")).write(doc->m_strPassword));
-    EngineRelay relay(EngineSocket());
+    EngineRelay relay(AssistantEngine::SocketName());
     ASSERT_TRUE(relay.Listen());
     remote::ClassRegistry().add({QStringLiteral("TXAEngine.Engine"),
                                  *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(relay.Port())),
