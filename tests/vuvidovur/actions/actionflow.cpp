@@ -563,9 +563,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qUtf8Printable(error));
             return 1;
         }
-        const QProcessEnvironment environment = display.Environment(QProcessEnvironment());
-        for (const QString &name : environment.keys())
-            qputenv(name.toUtf8().constData(), environment.value(name).toUtf8());
+        display.ServeThisProcess();
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,6 +3,7 @@
 // the colour procedures, the sort dialog, the custom timescale, the settings-ID dialog, and the
 // board's keys, of which none runs two commands and each obeys its menu entry when pressed.
 
+#include "tests/fixtures/app/xvfbdisplay.h"
 #include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
@@ -44,6 +45,27 @@ using namespace vuvidovur::links;
 namespace {
 
 using C = COptionCommands;
+
+// The frame shows on an X server of the binary's own, with the keys of the X11 desktops: a
+// standard key such as Quit's Ctrl+Q, which the offscreen platform leaves unbound, clashes here
+// as it does for a dispatcher.
+class OwnXServer : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_display.Start(error, QStringLiteral("1600x1000x24"))) << error.toStdString();
+        m_display.ServeThisProcess();
+    }
+    void TearDown() override { m_display.Stop(); }
+
+private:
+    vtxtest::XvfbDisplay m_display;
+};
+
+[[maybe_unused]] const ::testing::Environment *const g_ownXServer =
+    ::testing::AddGlobalTestEnvironment(new OwnXServer);
 
 class OptionCommandsTest : public vtxtest::SeededDocumentTest
 {
@@ -544,6 +566,7 @@ TEST_P(OptionCommandsTest, CustomTimescaleShowsTheTicksAndCountOfActivitiesByOrd
 
 TEST_P(FrameKeysTest, NoKeyOfTheBoardRunsTwoCommandsAndCtrlQShowsTheCurrentQuarter)
 {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "the standard keys of the X11 desktops";
     std::map<QString, QStringList> commandsOfKey;
     for (const KeyEntry &key : Keys())
         commandsOfKey[key.key.toString()] << (key.entry ? key.entry->text() : QStringLiteral("(no entry)"));
