@@ -72,6 +72,17 @@ public:
         return found;
     }
 
+    // What the display shows of a board: the names of its windows and of the window with the
+    // keyboard, for a step that did not come about.
+    QString Shown(qint64 pid) const
+    {
+        QStringList names;
+        for (const QString &window : WindowsOf(pid))
+            names << Run({QStringLiteral("getwindowname"), window}).value_or(QString());
+        const QString focus = Run({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}).value_or(QString());
+        return QStringLiteral("the board shows \"%1\"; the keyboard is with \"%2\"").arg(names.join(u'|'), focus);
+    }
+
     // Brings the window to the front and gives it the keyboard.
     bool Activate(const QString &window) const
     {
@@ -198,7 +209,7 @@ protected:
         ASSERT_TRUE(dispatcher.Click(window, 640, 300));
         ASSERT_TRUE(dispatcher.Keys({QStringLiteral("ctrl+f")}));
         const QString find = dispatcher.AwaitWindow(pid, {window}, QStringLiteral("^Find$"));
-        ASSERT_FALSE(find.isEmpty()) << "no Find dialog";
+        ASSERT_FALSE(find.isEmpty()) << "no Find dialog: " << dispatcher.Shown(pid).toStdString();
         ASSERT_TRUE(dispatcher.Activate(find));
         ASSERT_TRUE(dispatcher.Type(orno));
         ASSERT_TRUE(dispatcher.Keys({QStringLiteral("Return")}));
@@ -235,7 +246,7 @@ TEST_P(ClipboardBetweenBoards, AnOrderCutOnOneBoardIsPastedOntoAnEngineerOfAnoth
     ASSERT_TRUE(dispatcher.Keys({QStringLiteral("ctrl+v")}));
     // "Save Order?" is answered Yes.
     const QString question = dispatcher.AwaitWindow(second, {pasting});
-    ASSERT_FALSE(question.isEmpty()) << "the paste asked nothing";
+    ASSERT_FALSE(question.isEmpty()) << "the paste asked nothing: " << dispatcher.Shown(second).toStdString();
     ASSERT_TRUE(dispatcher.Activate(question));
     ASSERT_TRUE(dispatcher.Keys({QStringLiteral("Return")}));
 
