@@ -1368,6 +1368,10 @@ TEST_P(MainFrameTest, TheViewMenuOffersActivitiesByOrderOnlyOnTheSelectionOfAnEn
         frame->m_strActivityViewOrder = c.viewType == CMainFrame::ActivitiesByOrder ? "O2" : "";
         frame->OnViewCommand(c.viewType);
         ASSERT_EQ(frame->m_nViewType, c.viewType);
+        // A slow load shows its progress window, which keeps the activation for a moment after
+        // it closes; the queue and the chart take the focus only in the active window.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         view.ResetSelection();
         queue.List().clearSelection();
         if (c.selected == Selected::Bar || c.selected == Selected::BarWithTheQueueActive) {
