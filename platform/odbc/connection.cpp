@@ -58,9 +58,15 @@ Connection::Connection(Connection &&) noexcept = default;
 Connection &Connection::operator=(Connection &&) noexcept = default;
 Connection::~Connection() = default;
 
-Connection Connection::openDataSource(const QString &dsn, const QString &login, const QString &password)
+Connection Connection::openDataSource(const QString &dsn, const QString &login, const QString &password,
+                                      AfterAFailure afterAFailure)
 {
-    return openConnectionString(dsnConnectionString({dsn.trimmed(), trimmedRight(login), trimmedRight(password)}));
+    QString connectionString = dsnConnectionString({dsn.trimmed(), trimmedRight(login), trimmedRight(password)});
+    // psqlODBC's protocol attribute carries its level of rollback on errors after a dash: 0 sets no
+    // savepoints. The SQLite route reads no such attribute.
+    if (afterAFailure == AfterAFailure::TransactionIsRolledBack)
+        connectionString += QStringLiteral("Protocol=7.4-0;");
+    return openConnectionString(connectionString);
 }
 
 Connection Connection::openConnectionText(const QString &text)

@@ -20,6 +20,13 @@ class Session;
 // of the SQLite3 driver, straight through the SQLite C API.
 enum class AccessPath { Odbc, SqliteApi };
 
+// What the caller does with an open transaction after one of its statements failed. By default it may
+// go on: a failed statement takes back its own changes only, which PostgreSQL's driver makes by a
+// savepoint around every statement of a transaction, two more round trips for each. A caller that
+// always rolls the whole transaction back after a failure says so and is spared them; on PostgreSQL
+// a failed statement then leaves the transaction unusable until that rollback.
+enum class AfterAFailure { TransactionGoesOn, TransactionIsRolledBack };
+
 // Whether SQL text is written in the T-SQL dialect (database type 1, bridged for the engine by
 // bridgeTSql) or already in the engine's own dialect (sent as it is).
 enum class Dialect { TSql, Native };
@@ -47,7 +54,8 @@ public:
     // Opens an ODBC data source (odbc.ini section) with login and password. The DSN is trimmed at
     // both ends, login and password at the right end; see dsnConnectionString for the characters
     // refused.
-    static Connection openDataSource(const QString &dsn, const QString &login, const QString &password);
+    static Connection openDataSource(const QString &dsn, const QString &login, const QString &password,
+                                     AfterAFailure afterAFailure = AfterAFailure::TransactionGoesOn);
     // Opens the connection text "dsn=X;uid=Y;pwd=Z;" (see parseConnectionText).
     static Connection openConnectionText(const QString &text);
     // Opens a full ODBC connection string as given, e.g. "DRIVER=SQLite3;Database=/path/file.db".

@@ -46,6 +46,31 @@ TEST_P(OpeningTest, OpensByDataSourceNameAndByConnectionText)
     EXPECT_EQ(byText.execute("INSERT INTO t VALUES (1)"), 1);
 }
 
+// A caller that rolls its transaction back after any failure is spared PostgreSQL's savepoint around
+// each statement: there a failed statement then spoils the rest of its transaction, and on SQLite
+// nothing changes. Either way the rollback leaves the connection as good as new.
+TEST_P(OpeningTest, ACallerThatRollsBackAfterAFailureGoesWithoutASavepointPerStatement)
+{
+    const QString dsn = db->registerDataSource();
+    for (const AfterAFailure after : {AfterAFailure::TransactionGoesOn, AfterAFailure::TransactionIsRolledBack}) {
+        const bool spoiled = after == AfterAFailure::TransactionIsRolledBack && GetParam() == Engine::PostgreSQL;
+        SCOPED_TRACE(spoiled ? "spoiled" : "goes on");
+        Connection connection = Connection::openDataSource(dsn, db->login(), db->password(), after);
+        connection.execute("CREATE TABLE IF NOT EXISTS t (a integer PRIMARY KEY)");
+        connection.beginTransaction();
+        connection.execute("INSERT INTO t VALUES (1)");
+        EXPECT_THROW(connection.execute("INSERT INTO t VALUES (1)"), DbError);
+        if (spoiled)
+            EXPECT_THROW(connection.execute("INSERT INTO t VALUES (2)"), DbError);
+        else
+            EXPECT_EQ(connection.execute("INSERT INTO t VALUES (2)"), 1);
+        connection.rollback();
+        EXPECT_EQ(connection.execute("INSERT INTO t VALUES (3)"), 1);
+        EXPECT_EQ(single(connection, "SELECT COUNT(*) FROM t"), "1");
+        connection.execute("DELETE FROM t");
+    }
+}
+
 TEST_P(OpeningTest, SeparatorsInDataSourceOrLoginAreRefusedBeforeConnecting)
 {
     const QString dsn = db->registerDataSource();
