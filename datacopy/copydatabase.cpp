@@ -27,15 +27,24 @@ odbc::Statement &CopyDatabase::prepared(const QString &sql)
     return *statement;
 }
 
+void CopyDatabase::checkPlaces(const odbc::Statement &statement, qsizetype values)
+{
+    if (statement.parameterCount() != values)
+        throw odbc::DbError(
+            QStringLiteral("%1 values for a statement with %2 places").arg(values).arg(statement.parameterCount()));
+}
+
 void CopyDatabase::bind(odbc::Statement &statement, const QVariantList &values)
 {
-    if (statement.parameterCount() != values.size())
-        throw odbc::DbError(QStringLiteral("%1 values for a statement with %2 places")
-                                .arg(values.size())
-                                .arg(statement.parameterCount()));
+    checkPlaces(statement, values.size());
+    bindFrom(statement, 1, values);
+}
+
+void CopyDatabase::bindFrom(odbc::Statement &statement, int first, const QVariantList &values)
+{
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values[i];
-        const int position = i + 1;
+        const int position = first + i;
         if (value.isNull() || !value.isValid()) {
             statement.bindNull(position);
             continue;
@@ -69,13 +78,27 @@ odbc::Statement &CopyDatabase::bound(const QString &sql, const QVariantList &val
                                 .arg(values.size())
                                 .arg(statement.parameterCount())
                                 .arg(sql));
-    bind(statement, values);
+    bindFrom(statement, 1, values);
     return statement;
 }
 
 qint64 CopyDatabase::execute(odbc::Statement &statement, const QVariantList &values)
 {
     bind(statement, values);
+    return statement.execute();
+}
+
+qint64 CopyDatabase::execute(odbc::Statement &statement, std::span<const QVariantList> rows)
+{
+    qsizetype values = 0;
+    for (const QVariantList &row : rows)
+        values += row.size();
+    checkPlaces(statement, values);
+    int first = 1;
+    for (const QVariantList &row : rows) {
+        bindFrom(statement, first, row);
+        first += int(row.size());
+    }
     return statement.execute();
 }
 

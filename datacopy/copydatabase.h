@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <span>
 
 namespace datacopy {
 
@@ -31,6 +32,9 @@ public:
     odbc::Statement &prepared(const QString &sql);
     // Binds the values as the text-taking calls do and runs the statement.
     static qint64 execute(odbc::Statement &statement, const QVariantList &values);
+    // Binds the values of the rows one row after the other and runs the statement: one statement
+    // that writes several rows.
+    static qint64 execute(odbc::Statement &statement, std::span<const QVariantList> rows);
     // Runs a query; read the recordset to its end (or drop it) before the same text runs again.
     odbc::Recordset query(const QString &sql, const QVariantList &values = {});
     // Whether a query gives at least one row.
@@ -41,6 +45,9 @@ public:
 private:
     odbc::Statement &bound(const QString &sql, const QVariantList &values);
     static void bind(odbc::Statement &statement, const QVariantList &values);
+    // Binds the values to the places from `first` on.
+    static void bindFrom(odbc::Statement &statement, int first, const QVariantList &values);
+    static void checkPlaces(const odbc::Statement &statement, qsizetype values);
 
     odbc::Connection m_connection;
     QHash<QString, std::shared_ptr<odbc::Statement>> m_statements;

@@ -29,7 +29,10 @@ CopyDatabase DataCopyEngine::OpenDatabaseConnection(const CopyArguments &argumen
     if (!name.isEmpty() && !odbc::IsPlainIdentifier(name))
         throw RunError(1, QStringLiteral("iVtx Data Copy - Start"),
                        QStringLiteral("The database or schema name '%1' is not a plain identifier").arg(name));
-    CopyDatabase db(odbc::Connection::openDataSource(login.dsn, login.login, password));
+    // Every failure ends the copy's open transaction with a rollback, so the copy does without the
+    // driver's savepoint around each of its many statements.
+    CopyDatabase db(odbc::Connection::openDataSource(login.dsn, login.login, password,
+                                                     odbc::AfterAFailure::TransactionIsRolledBack));
     const bool postgres = db.engine() == odbc::Engine::PostgreSQL;
     if (m_platform == kPlatformOracle) {
         if (!name.isEmpty())

@@ -3,7 +3,12 @@
 #include "datacopy/columnfit.h"
 #include "platform/odbc/dberror.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <span>
 
 namespace datacopy {
 
@@ -46,15 +51,25 @@ struct RowWrites
 {
     RowWrites(const QString &table, const QStringList &columns, int keyColumns);
 
+    // Inserts the rows or, for a key that has one, replaces every value of that one: what deleting
+    // the key's row and inserting the new one leaves, in one statement. A statement may name a key
+    // once only (PostgreSQL refuses to replace a row twice in one statement).
+    QString replaceRows(int rows) const;
+
     QString insert;
     QString update;
-    // Inserts the row or, when its key has one, replaces every value of that one: what
-    // deleting the key's row and inserting the new one leaves, in one statement.
-    QString replace;
     RowFit fit;
+    int keyColumns;
+
+private:
+    QString m_insertInto; // up to VALUES
+    QString m_rowPlaces; // one row's "(?, ..., 0)"
+    QString m_onConflict;
 };
 
-RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyColumns) : fit(table, columns)
+RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyColumns)
+    : fit(table, columns)
+    , keyColumns(keyColumns)
 {
     const QStringList key = columns.first(keyColumns);
     QStringList keyConditions;
@@ -66,15 +81,118 @@ RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyCo
         sets << column + QStringLiteral(" = ?");
         replaced << column + QStringLiteral(" = excluded.") + column;
     }
-    const QStringList places(columns.size(), QStringLiteral("?"));
-    insert = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES (%3, 0)")
-                 .arg(table, columns.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
+    m_insertInto = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    m_rowPlaces = QStringLiteral("(%1, 0)").arg(QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    m_onConflict = QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
+                       .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
+    insert = m_insertInto + m_rowPlaces;
     update = QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
                  .arg(table, sets.join(QStringLiteral(", ")), keyConditions.join(QStringLiteral(" AND ")));
-    replace = insert
-              + QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
-                    .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
 }
+
+QString RowWrites::replaceRows(int rows) const
+{
+    return m_insertInto + QStringList(rows, m_rowPlaces).join(QStringLiteral(", ")) + m_onConflict;
+}
+
+// Values a full copy binds to one statement at most: many rows to a statement, since on PostgreSQL
+// every statement is a round trip to the server.
+constexpr int kValuesPerStatement = 1000;
+
+// Writes a full copy's batches of mapped rows: a batch in one transaction, many rows to a statement.
+class FullCopyWriter
+{
+public:
+    FullCopyWriter(CopyDatabase &db, const RowWrites &writes, int columns)
+        : m_db(db)
+        , m_writes(writes)
+        , m_rowsPerStatement(std::max(1, kValuesPerStatement / columns))
+    {
+    }
+
+    void Write(std::span<const QVariantList> rows);
+
+private:
+    // How many rows from the first one statement writes: no key twice.
+    std::size_t StatementRows(std::span<const QVariantList> rows) const;
+    odbc::Statement &StatementFor(std::size_t rows);
+
+    CopyDatabase &m_db;
+    const RowWrites &m_writes;
+    const std::size_t m_rowsPerStatement;
+    std::map<std::size_t, odbc::Statement *> m_statements; // by the rows they write
+};
+
+void FullCopyWriter::Write(std::span<const QVariantList> rows)
+{
+    if (rows.empty())
+        return;
+    odbc::Transaction transaction(m_db.connection());
+    while (!rows.empty()) {
+        const std::size_t count = StatementRows(rows);
+        CopyDatabase::execute(StatementFor(count), rows.first(count));
+        rows = rows.subspan(count);
+    }
+    transaction.commit();
+}
+
+std::size_t FullCopyWriter::StatementRows(std::span<const QVariantList> rows) const
+{
+    const std::size_t most = std::min(rows.size(), m_rowsPerStatement);
+    QSet<QString> keys;
+    for (std::size_t i = 0; i < most; ++i) {
+        QString key; // the key's values as one text: equal keys give equal texts
+        for (int column = 0; column < m_writes.keyColumns; ++column)
+            key += rows[i][column].toString() + QChar(0x1f);
+        if (keys.contains(key))
+            return i;
+        keys.insert(std::move(key));
+    }
+    return most;
+}
+
+odbc::Statement &FullCopyWriter::StatementFor(std::size_t rows)
+{
+    odbc::Statement *&statement = m_statements[rows];
+    if (!statement)
+        statement = &m_db.prepared(m_writes.replaceRows(int(rows)));
+    return *statement;
+}
+
+// The records a full copy lists, read from the ERP as they are asked for: those of its list calls,
+// one call after the other, or a single record.
+class ListedRecords
+{
+public:
+    ListedRecords(erp::Manager &manager, QString member, std::vector<QVariantList> calls)
+        : m_manager(&manager)
+        , m_member(std::move(member))
+        , m_calls(std::move(calls))
+    {
+    }
+    explicit ListedRecords(ErpObjectPtr single)
+        : m_list(std::make_unique<erp::Enumeration>(std::vector<ErpObjectPtr>{std::move(single)}))
+    {
+    }
+
+    // The next record; null after the last.
+    ErpObjectPtr Next()
+    {
+        while (!m_list || !m_list->hasMoreElements()) {
+            if (m_nextCall == m_calls.size())
+                return nullptr;
+            m_list = m_manager->call(m_member, m_calls[m_nextCall++]);
+        }
+        return m_list->nextElement();
+    }
+
+private:
+    erp::Manager *m_manager = nullptr;
+    QString m_member;
+    std::vector<QVariantList> m_calls;
+    std::size_t m_nextCall = 0;
+    std::unique_ptr<erp::Enumeration> m_list;
+};
 
 class FamilyCopy
 {
@@ -110,9 +228,10 @@ private:
     // when no row is stored.
     std::optional<QVariant> StoredActivity(const QVariantList &key);
 
-    // Every record of the full copy's list calls, mapped and checked, read one at a time;
-    // nothing when the ERP has no record for a single-record table.
-    std::optional<std::vector<QVariantList>> FullRows(erp::Manager &manager);
+    // What the full copy lists; nothing when the ERP has no record for a single-record table.
+    std::optional<ListedRecords> FullCopyRecords(erp::Manager &manager);
+    // Reads the next records up to a batch, each mapped and checked; false when none was left.
+    bool ReadBatch(ListedRecords &records, std::vector<QVariantList> &batch) const;
     ErpObjectPtr ReRead(erp::Manager &manager, const ErpObject &object);
 
     CopyContext &m_ctx;
@@ -276,33 +395,38 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     transaction.commit();
 }
 
-std::optional<std::vector<QVariantList>> FamilyCopy::FullRows(erp::Manager &manager)
+std::optional<ListedRecords> FamilyCopy::FullCopyRecords(erp::Manager &manager)
 {
-    std::vector<QVariantList> rows;
-    const auto take = [&](const ErpObject &object) {
-        QVariantList values;
-        values.reserve(qsizetype(m_spec.fields.size()));
-        MapInto(object, true, values);
-        Check(values, true);
-        rows.push_back(std::move(values));
-    };
-    const auto takeAll = [&](erp::Enumeration &list) {
-        while (list.hasMoreElements())
-            take(*list.nextElement());
-    };
     if (m_spec.show) {
-        const ErpObjectPtr single = manager.Show();
+        ErpObjectPtr single = manager.Show();
         if (!single)
             return std::nullopt;
-        take(*single);
-    } else if (m_spec.statusFiltered()) {
-        for (const auto &[lowest, highest] : StatusRuns(m_ctx.GetTableFilterFlag(m_spec.code)))
-            takeAll(
-                *manager.call(m_spec.listMember, m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)}));
-    } else {
-        takeAll(*manager.call(m_spec.listMember, m_spec.listBounds));
+        return ListedRecords(std::move(single));
     }
-    return rows;
+    std::vector<QVariantList> calls;
+    if (m_spec.statusFiltered()) {
+        for (const auto &[lowest, highest] : StatusRuns(m_ctx.GetTableFilterFlag(m_spec.code)))
+            calls.push_back(m_spec.listBounds + QVariantList{qint32(lowest), qint32(highest)});
+    } else {
+        calls.push_back(m_spec.listBounds);
+    }
+    return ListedRecords(manager, m_spec.listMember, std::move(calls));
+}
+
+bool FamilyCopy::ReadBatch(ListedRecords &records, std::vector<QVariantList> &batch) const
+{
+    batch.clear();
+    while (batch.size() < std::size_t(kRowsPerTransaction)) {
+        const ErpObjectPtr record = records.Next();
+        if (!record)
+            break;
+        QVariantList values;
+        values.reserve(qsizetype(m_spec.fields.size()));
+        MapInto(*record, true, values);
+        Check(values, true);
+        batch.push_back(std::move(values));
+    }
+    return !batch.empty();
 }
 
 void FamilyCopy::Full()
@@ -316,11 +440,8 @@ void FamilyCopy::Full()
         // The stamp is taken before the ERP is read, so a change made while the copy runs
         // is seen again by the next changed copy rather than lost.
         const ClockReading stamp;
-        // Every record is read, mapped and checked before the table is touched: an ERP fault or
-        // a value that does not fit its column fails the copy with the mirror as it was. The
-        // records are read one at a time and only their mapped rows are kept.
-        std::optional<std::vector<QVariantList>> rows = FullRows(*manager);
-        if (!rows) {
+        std::optional<ListedRecords> records = FullCopyRecords(*manager);
+        if (!records) {
             // Emptying the table would leave the boards without the parameters they plan with.
             m_ctx.log().LogNote(QStringLiteral("The ERP returned no record for %1; the table and its last copy "
                                                "time are left as they were")
@@ -329,22 +450,23 @@ void FamilyCopy::Full()
             return;
         }
 
-        // The rows are written in groups, each committed on its own so that boards may write
-        // between them. A copy that breaks off leaves old and new rows side by side: until a full
-        // copy ends, the table is marked for one, and a request for its changes copies it in full.
+        // The records are read, mapped and checked a batch at a time, and a batch is written only
+        // when every value of it fits its column: an ERP fault or a value that does not fit in the
+        // first batch fails the copy with the mirror as it was, and only one batch is held at a time.
+        // Each batch is committed on its own so that boards may write between them. A copy that
+        // breaks off later leaves old and new rows side by side: until a full copy ends, the table
+        // is marked for one, and a request for its changes copies it in full.
+        std::vector<QVariantList> batch;
+        ReadBatch(*records, batch);
         m_marks.SetFullCopyDue(true);
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
-        odbc::Statement &replace = m_ctx.db().prepared(m_whole.replace);
-        WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
-        for (QVariantList &values : *rows) {
-            batch.nextRow();
-            CopyDatabase::execute(replace, values);
-            values = QVariantList(); // the memory of a large table goes back as it is written
-            ++m_ctx.inserted;
-        }
-        batch.finish();
+        FullCopyWriter writer(m_ctx.db(), m_whole, int(m_spec.fields.size()));
+        do {
+            writer.Write(batch);
+            m_ctx.inserted += qint32(batch.size());
+        } while (ReadBatch(*records, batch));
         m_ctx.db().execute(QStringLiteral("DELETE FROM %1 WHERE upd_flag = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog) {
             m_ctx.ClearChangeLog(m_spec.code);

@@ -85,7 +85,7 @@ struct FamilySpec
     bool statusFiltered() const { return !statusGetter.isEmpty(); }
 };
 
-// Rows a full copy writes per transaction.
+// Rows a full copy reads, checks and writes per transaction.
 inline constexpr int kRowsPerTransaction = 5000;
 
 // The table-family specs of the mirror tables copied row by row.

@@ -322,6 +322,14 @@ TEST_P(CopyOutageTest, AFullCopyCutOffByTheDatabaseServerRunsAgainOnceTheServerI
     erp::Row moved = orders[1];
     moved.set("pstm", moved.moment("pstm") + 3600).set("pftm", moved.moment("pftm") + 3600);
     store.update(moved);
+    // Each row the copy writes waits a moment on the server, so that the copy is cut off in its
+    // middle however fast it writes.
+    connection().execute(QStringLiteral("CREATE FUNCTION slow_row() RETURNS trigger AS $$ BEGIN PERFORM "
+                                        "pg_sleep(0.002); RETURN NEW; END $$ LANGUAGE plpgsql"),
+                         odbc::Dialect::Native);
+    connection().execute(
+        QStringLiteral("CREATE TRIGGER slow_row BEFORE INSERT ON tssoc200 FOR EACH ROW EXECUTE FUNCTION slow_row()"),
+        odbc::Dialect::Native);
 
     // The server goes down once the next full copy has marked the rows it is to rewrite.
     const qint32 task = RequestCopy(12, 1);
@@ -332,9 +340,10 @@ TEST_P(CopyOutageTest, AFullCopyCutOffByTheDatabaseServerRunsAgainOnceTheServerI
     ASSERT_TRUE(Cluster(QStringLiteral("halt")));
     EXPECT_TRUE(WaitFor([&] { return Poll(task) == 20; })) << "the cut-off copy failed";
     ASSERT_TRUE(Cluster(QStringLiteral("resume")));
+    odbc::Connection mirror = db->openConnection();
+    mirror.execute(QStringLiteral("DROP TRIGGER slow_row ON tssoc200"), odbc::Dialect::Native);
 
     EXPECT_EQ(CopyAndPoll(12, 1), (QList<qint32>{2, 4})) << server.readAll().toStdString();
-    odbc::Connection mirror = db->openConnection();
     const QStringList differences = copytest::MirrorDifferences(store, mirror, erp::table::orders());
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
     EXPECT_EQ(vtxtest::countOf(mirror, QStringLiteral("SELECT COUNT(*) FROM tssoc200 WHERE upd_flag <> 0")), 0);
