@@ -7,6 +7,7 @@
 
 #include "bench/benchsupport.h"
 #include "bench/planningfile.h"
+#include "bench/postgrestarget.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/connectiontext.h"
 #include "platform/odbc/statement.h"
@@ -299,86 +300,14 @@ void BM_SqlitePreparedStatements(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRowsPerTable * int64_t(mirrorTables().size()));
 }
 
-// The PostgreSQL server of the environment, with a database of its own holding the planning tables.
-class PostgresTarget
-{
-public:
-    static PostgresTarget *instance()
-    {
-        static PostgresTarget *target = [] { return available() ? new PostgresTarget : nullptr; }();
-        return target;
-    }
-
-    // The target, or nothing with the benchmark marked as skipped.
-    static PostgresTarget *forBenchmark(benchmark::State &state)
-    {
-        PostgresTarget *target = instance();
-        if (!target)
-            state.SkipWithError("no PostgreSQL server (VTX_TEST_PG_HOST/PORT/USER/PASSWORD)");
-        return target;
-    }
-
-    odbc::Connection connect() const
-    {
-        return odbc::Connection::openConnectionString(
-            QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;")
-                .arg(env("VTX_TEST_PG_HOST"), env("VTX_TEST_PG_PORT"), m_database, env("VTX_TEST_PG_USER"),
-                     odbc::braceQuoted(env("VTX_TEST_PG_PASSWORD"))));
-    }
-
-    PGconn *connectLibpq() const
-    {
-        const QByteArray host = env("VTX_TEST_PG_HOST").toUtf8(), port = env("VTX_TEST_PG_PORT").toUtf8(),
-                         user = env("VTX_TEST_PG_USER").toUtf8(), password = env("VTX_TEST_PG_PASSWORD").toUtf8(),
-                         database = m_database.toUtf8();
-        const char *keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-        const char *values[] = {host.constData(),     port.constData(),     user.constData(),
-                                password.constData(), database.constData(), nullptr};
-        PGconn *pg = PQconnectdbParams(keys, values, 0);
-        if (PQstatus(pg) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(pg));
-        return pg;
-    }
-
-    void emptyTables() const
-    {
-        odbc::Connection connection = connect();
-        connection.execute(QStringLiteral("TRUNCATE tssoc200, tssoc210, tssoc206"), odbc::Dialect::Native);
-    }
-
-private:
-    static QString env(const char *name) { return qEnvironmentVariable(name); }
-    static bool available() { return !env("VTX_TEST_PG_HOST").isEmpty() && !env("VTX_TEST_PG_PORT").isEmpty(); }
-
-    PostgresTarget() : m_database(QStringLiteral("vtx_bench_%1").arg(QCoreApplication::applicationPid()))
-    {
-        const QString administrative = m_database;
-        m_database = QStringLiteral("postgres");
-        connect().execute(QStringLiteral("CREATE DATABASE %1").arg(administrative), odbc::Dialect::Native);
-        m_database = administrative;
-        QFile script(VTX_SOURCE_DIR "/dbcreate/sql/postgresql.sql");
-        if (!script.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the table script");
-        PGconn *pg = connectLibpq();
-        PGresult *result = PQexec(pg, script.readAll().constData());
-        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(pg));
-        PQfinish(pg);
-    }
-
-    QString m_database;
-};
-
 void BM_PostgresPreparedStatements(benchmark::State &state)
 {
-    PostgresTarget *target = PostgresTarget::forBenchmark(state);
+    bench::PostgresTarget *target = bench::PostgresTarget::forBenchmark(state);
     if (!target)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        target->emptyTables();
+        target->execute(QStringLiteral("TRUNCATE tssoc200, tssoc210, tssoc206"));
         odbc::Connection connection = target->connect();
         state.ResumeTiming();
         writeThroughStatements(connection);
@@ -407,12 +336,12 @@ void appendCopyValue(std::string &buffer, const Table &table, int position, Kind
 
 void BM_PostgresCopy(benchmark::State &state)
 {
-    PostgresTarget *target = PostgresTarget::forBenchmark(state);
+    bench::PostgresTarget *target = bench::PostgresTarget::forBenchmark(state);
     if (!target)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        target->emptyTables();
+        target->execute(QStringLiteral("TRUNCATE tssoc200, tssoc210, tssoc206"));
         PGconn *pg = target->connectLibpq();
         state.ResumeTiming();
         PQclear(PQexec(pg, "BEGIN"));
@@ -421,10 +350,7 @@ void BM_PostgresCopy(benchmark::State &state)
             std::string names;
             for (const Column &column : table.columns)
                 names += (names.empty() ? "" : ", ") + std::string(column.name);
-            PGresult *start = PQexec(pg, ("COPY " + std::string(table.name) + " (" + names + ") FROM STDIN").c_str());
-            if (PQresultStatus(start) != PGRES_COPY_IN)
-                throw std::runtime_error(PQerrorMessage(pg));
-            PQclear(start);
+            bench::beginCopyIn(pg, QString::fromStdString("COPY " + std::string(table.name) + " (" + names + ") FROM STDIN"));
             std::string buffer;
             forEachRow(
                 t,
@@ -439,12 +365,7 @@ void BM_PostgresCopy(benchmark::State &state)
                     }
                 });
             PQputCopyData(pg, buffer.data(), int(buffer.size()));
-            PQputCopyEnd(pg, nullptr);
-            PGresult *end = PQgetResult(pg);
-            const bool ok = PQresultStatus(end) == PGRES_COMMAND_OK;
-            PQclear(end);
-            if (!ok)
-                throw std::runtime_error(PQerrorMessage(pg));
+            bench::endCopyIn(pg);
         }
         PQclear(PQexec(pg, "COMMIT"));
         state.PauseTiming();
@@ -454,10 +375,11 @@ void BM_PostgresCopy(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRowsPerTable * int64_t(mirrorTables().size()));
 }
 
-BENCHMARK(BM_SqliteBareInsertLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqlitePreparedStatements)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PostgresCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_PostgresPreparedStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Each round writes 300 000 rows: the median of several single rounds, not one long loop.
+BENCHMARK(BM_SqliteBareInsertLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SqlitePreparedStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_PostgresCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PostgresPreparedStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 } // namespace
 
