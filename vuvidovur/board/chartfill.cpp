@@ -57,9 +57,9 @@ void CPlanningGantt::Fill(int viewType, LoadProgress &progress)
     }
 }
 
-template<typename List, typename Load, typename Adder, typename TimesOf>
-void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar,
-                                    TimesOf timesOf)
+template<typename Lists, typename Load, typename Keep, typename Adder, typename TimesOf>
+void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Keep keep,
+                                    Adder addBar, TimesOf timesOf)
 {
     SetRedraw(false);
     BeginBars();
@@ -72,7 +72,9 @@ void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepF
         for (const EmployeeRec &engineer : engineers)
             AddEngineerRow(engineer);
     }
-    List records;
+    // One read for all rows; each row's bars join the chart's list as the row is filled.
+    Lists lists;
+    load(engineers, lists);
     for (const EmployeeRec &engineer : engineers) {
         if (!progress.Step(stepFormat.arg(engineer.emno)))
             break;
@@ -80,12 +82,13 @@ void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepF
         if (row < 0)
             continue;
         m_nCurrentRow = row;
-        load(engineer, records);
+        const auto &records = lists[engineer.emno];
+        keep(records);
         CSpanLevelList spans;
         for (const auto &record : records) {
             if (m_firstOrder == kNoOrders) {
                 m_firstOrder = record.orno;
-                if constexpr (std::is_same_v<List, CActivityList>)
+                if constexpr (std::is_same_v<Lists, ChartSource::ActivitiesByEngineer>)
                     m_firstLine = QString::number(record.acln);
             }
             const qint16 bar = addBar(record);
@@ -104,11 +107,12 @@ void CPlanningGantt::FillOrdersByEngineer(LoadProgress &progress)
 {
     const int viewType = m_source.ViewType();
     const bool planned = m_source.ShowPlannedProgress();
-    FillByEngineer<CServiceOrderList>(
+    FillByEngineer<ChartSource::OrdersByEngineer>(
         progress, kLoadingOrders,
-        [this](const EmployeeRec &engineer, CServiceOrderList &out) {
-            m_source.AssignedOrdersOfEngineer(engineer, out);
+        [this](const CEmployeeList &engineers, ChartSource::OrdersByEngineer &out) {
+            m_source.AssignedOrdersOfEngineers(engineers, out);
         },
+        [this](const CServiceOrderList &orders) { m_source.KeepAssignedOrders(orders); },
         [this](const ServiceOrderRec &order) { return AddOrderBar(order); },
         [&](const ServiceOrderRec &order) { return OrderBarTimes(order, viewType, planned); });
 }
@@ -117,11 +121,12 @@ void CPlanningGantt::FillActivitiesByEngineer(LoadProgress &progress)
 {
     const int viewType = m_source.ViewType();
     const bool planned = m_source.ShowPlannedProgress();
-    FillByEngineer<CActivityList>(
+    FillByEngineer<ChartSource::ActivitiesByEngineer>(
         progress, kLoadingActivities,
-        [this](const EmployeeRec &engineer, CActivityList &out) {
-            m_source.AssignedActivitiesOfEngineer(engineer, out);
+        [this](const CEmployeeList &engineers, ChartSource::ActivitiesByEngineer &out) {
+            m_source.AssignedActivitiesOfEngineers(engineers, out);
         },
+        [this](const CActivityList &activities) { m_source.KeepAssignedActivities(activities); },
         [this](const ActivityRec &activity) { return AddActivityBar(activity); },
         [&](const ActivityRec &activity) { return ActivityBarTimes(activity, viewType, planned); });
 }

@@ -73,9 +73,14 @@ public:
     virtual records::CActivityList &ChartActivities() = 0;
     virtual records::CPlannedActivityList &ChartPlannedActivities() = 0;
 
-    // The bars of one engineer row, loaded for the date window; they join the chart's list.
-    virtual void AssignedOrdersOfEngineer(const records::EmployeeRec &engineer, records::CServiceOrderList &out) = 0;
-    virtual void AssignedActivitiesOfEngineer(const records::EmployeeRec &engineer, records::CActivityList &out) = 0;
+    // The bars of the engineer rows, loaded for the date window in one go, by engineer code.
+    using OrdersByEngineer = QHash<QString, records::CServiceOrderList>;
+    using ActivitiesByEngineer = QHash<QString, records::CActivityList>;
+    virtual void AssignedOrdersOfEngineers(const records::CEmployeeList &engineers, OrdersByEngineer &out) = 0;
+    virtual void AssignedActivitiesOfEngineers(const records::CEmployeeList &engineers, ActivitiesByEngineer &out) = 0;
+    // One engineer row's bars, as the row is filled, join the chart's list.
+    virtual void KeepAssignedOrders(const records::CServiceOrderList &orders) = 0;
+    virtual void KeepAssignedActivities(const records::CActivityList &activities) = 0;
     // The calendar lines of one calendar that overlap [from, to], of the availability types the
     // settings select, ordered by type and start.
     virtual void CalendarLines(const QString &calendar, const core::OleDateTime &from, const core::OleDateTime &to,
@@ -87,6 +92,9 @@ public:
     virtual records::CAuditList &ChangedOrderRows() = 0;
     virtual records::CAuditList &ChangedActivityRows() = 0;
 
+    // Every configuration's description by code and every object's by ObjectKey, read in one go.
+    virtual QHash<QString, QString> ConfigurationDescriptions() = 0;
+    virtual QHash<QString, QString> ObjectDescriptions() = 0;
     virtual QString ConfigurationDescription(const QString &ccfg) = 0;
     virtual QString ObjectDescription(const QString &ccfg, const QString &crob, qint32 oseq) = 0;
     // The engineer named on the activity itself; empty when none.

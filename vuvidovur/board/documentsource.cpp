@@ -62,14 +62,24 @@ CPlannedActivityList &DocumentChartSource::ChartPlannedActivities()
     return m_document.m_plannedActivities;
 }
 
-void DocumentChartSource::AssignedOrdersOfEngineer(const EmployeeRec &engineer, CServiceOrderList &out)
+void DocumentChartSource::AssignedOrdersOfEngineers(const CEmployeeList &engineers, OrdersByEngineer &out)
 {
-    m_document.GetAssignedOrdersOfEngineer(engineer, out);
+    m_document.GetAssignedOrdersOfEngineers(engineers, out);
 }
 
-void DocumentChartSource::AssignedActivitiesOfEngineer(const EmployeeRec &engineer, CActivityList &out)
+void DocumentChartSource::AssignedActivitiesOfEngineers(const CEmployeeList &engineers, ActivitiesByEngineer &out)
 {
-    m_document.GetAssignedActivitiesOfEngineer(engineer, out);
+    m_document.GetAssignedActivitiesOfEngineers(engineers, out);
+}
+
+void DocumentChartSource::KeepAssignedOrders(const CServiceOrderList &orders)
+{
+    m_document.KeepAssignedOrders(orders);
+}
+
+void DocumentChartSource::KeepAssignedActivities(const CActivityList &activities)
+{
+    m_document.KeepAssignedActivities(activities);
 }
 
 void DocumentChartSource::CalendarLines(const QString &calendar, const core::OleDateTime &from,
@@ -94,6 +104,20 @@ CAuditList &DocumentChartSource::ChangedOrderRows()
 CAuditList &DocumentChartSource::ChangedActivityRows()
 {
     return m_document.m_changedActivities;
+}
+
+QHash<QString, QString> DocumentChartSource::ConfigurationDescriptions()
+{
+    QHash<QString, QString> descriptions;
+    m_document.m_db.LoadConfigurationDescriptions(descriptions);
+    return descriptions;
+}
+
+QHash<QString, QString> DocumentChartSource::ObjectDescriptions()
+{
+    QHash<QString, QString> descriptions;
+    m_document.m_db.LoadObjectDescriptions(descriptions);
+    return descriptions;
 }
 
 QString DocumentChartSource::ConfigurationDescription(const QString &ccfg)

@@ -33,14 +33,18 @@ public:
     records::CActivityList &ChartActivities() override;
     records::CPlannedActivityList &ChartPlannedActivities() override;
 
-    void AssignedOrdersOfEngineer(const records::EmployeeRec &engineer, records::CServiceOrderList &out) override;
-    void AssignedActivitiesOfEngineer(const records::EmployeeRec &engineer, records::CActivityList &out) override;
+    void AssignedOrdersOfEngineers(const records::CEmployeeList &engineers, OrdersByEngineer &out) override;
+    void AssignedActivitiesOfEngineers(const records::CEmployeeList &engineers, ActivitiesByEngineer &out) override;
+    void KeepAssignedOrders(const records::CServiceOrderList &orders) override;
+    void KeepAssignedActivities(const records::CActivityList &activities) override;
     void CalendarLines(const QString &calendar, const core::OleDateTime &from, const core::OleDateTime &to,
                        records::CCalendarLineList &out) override;
     QHash<QString, QString> ServiceCenterCalendars() override;
     records::CAuditList &ChangedOrderRows() override;
     records::CAuditList &ChangedActivityRows() override;
 
+    QHash<QString, QString> ConfigurationDescriptions() override;
+    QHash<QString, QString> ObjectDescriptions() override;
     QString ConfigurationDescription(const QString &ccfg) override;
     QString ObjectDescription(const QString &ccfg, const QString &crob, qint32 oseq) override;
     QString ActivityEngineerName(const records::ActivityRec &activity) override;

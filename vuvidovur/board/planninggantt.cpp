@@ -235,13 +235,23 @@ LookContext CPlanningGantt::Looks() const
 
 DescriptionLookup CPlanningGantt::MakeDescriptionLookup()
 {
-    // Each description is read from the database once per load, however many bars show it.
+    // Each description is read from the database once per load, however many bars show it: the
+    // configurations' and objects' tables at the first bar that shows one (a table of thousands
+    // costs less in one read than a read per bar), anything else one by one.
     return {
         [this](const QString &ccfg) {
+            if (!m_descriptions.configurationsRead) {
+                m_descriptions.configurations = m_source.ConfigurationDescriptions();
+                m_descriptions.configurationsRead = true;
+            }
             return Cached(m_descriptions.configurations, ccfg, [&] { return m_source.ConfigurationDescription(ccfg); });
         },
         [this](const ActivityRec &a) {
-            return Cached(m_descriptions.objects, a.ccfg + u'\x01' + a.crob + u'\x01' + QString::number(a.oseq),
+            if (!m_descriptions.objectsRead) {
+                m_descriptions.objects = m_source.ObjectDescriptions();
+                m_descriptions.objectsRead = true;
+            }
+            return Cached(m_descriptions.objects, ObjectKey(a.ccfg, a.crob, a.oseq),
                           [&] { return m_source.ObjectDescription(a.ccfg, a.crob, a.oseq); });
         },
         [this](const ActivityRec &a) {

@@ -202,8 +202,9 @@ private:
     // `rowOf` gives, and the spans of each group of records with the same `groupOf` are stacked.
     template<typename List, typename RowOf, typename GroupOf, typename Adder, typename TimesOf>
     void FillGroupedBars(List &list, RowOf rowOf, GroupOf groupOf, Adder addBar, TimesOf timesOf);
-    template<typename List, typename Load, typename Adder, typename TimesOf>
-    void FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Adder addBar, TimesOf timesOf);
+    template<typename Lists, typename Load, typename Keep, typename Adder, typename TimesOf>
+    void FillByEngineer(LoadProgress &progress, const QString &stepFormat, Load load, Keep keep, Adder addBar,
+                        TimesOf timesOf);
     void BeginBars();
     void EndFill();
     void SetBarTimes(qint16 bar, const BarTimes &times);
@@ -223,7 +224,9 @@ private:
     struct Descriptions
     {
         QHash<QString, QString> configurations;
-        QHash<QString, QString> objects; // by configuration, object and number
+        QHash<QString, QString> objects; // by ObjectKey
+        bool configurationsRead = false;
+        bool objectsRead = false;
         QHash<QString, QString> activityEngineers; // by order and activity line
         QHash<QString, QString> orderEngineers;
     };

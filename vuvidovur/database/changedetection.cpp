@@ -103,7 +103,7 @@ int CVuvidovurDb::GetLatestActivities(CActivityList &list, const UserSettingsRec
     if (sql.isEmpty())
         return 1;
     return Guarded(QStringLiteral("GetLatestActivities"), [&] {
-        ReadAssignedActivities(sql, list);
+        ReadAssignedActivities(sql, [&](ActivityRec &&activity) { list.Add(std::move(activity)); });
         return 1;
     });
 }

@@ -163,6 +163,32 @@ int CVuvidovurDb::GetConfigurationDesc(const QString &configuration, QString &de
     });
 }
 
+int CVuvidovurDb::LoadConfigurationDescriptions(QHash<QString, QString> &descriptions)
+{
+    return Guarded(QStringLiteral("LoadConfigurationDescriptions"), [&] {
+        odbc::Recordset recordset = Query(lookupsql::ConfigurationDescriptions(m_dialect));
+        while (recordset.next())
+            descriptions.insert(fieldreads::RequiredText(recordset, 1), fieldreads::OptionalText(recordset, 2));
+        return 1;
+    });
+}
+
+int CVuvidovurDb::LoadObjectDescriptions(QHash<QString, QString> &descriptions)
+{
+    return Guarded(QStringLiteral("LoadObjectDescriptions"), [&] {
+        odbc::Recordset recordset = Query(lookupsql::ObjectDescriptions());
+        while (recordset.next()) {
+            const odbc::Field<QString> description = recordset.text(4);
+            if (!description.isNull())
+                descriptions.insert(ObjectKey(fieldreads::RequiredText(recordset, 1),
+                                              fieldreads::RequiredText(recordset, 2),
+                                              fieldreads::RequiredInteger(recordset, 3)),
+                                    description.value);
+        }
+        return 1;
+    });
+}
+
 int CVuvidovurDb::GetActivitySpecificEngineer(const ActivityRec &activity, QString &name)
 {
     return Guarded(QStringLiteral("GetActivitySpecificEngineer"), [&] {

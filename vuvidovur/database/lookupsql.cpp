@@ -94,6 +94,17 @@ QString ConfigurationDescription(const SqlDialect &dialect, const QString &confi
            + QStringLiteral(" WHERE tscfg220.ccfg = ") + dialect.text(configuration) + QLatin1Char(' ');
 }
 
+QString ConfigurationDescriptions(const SqlDialect &dialect)
+{
+    return dialect.isSqlServer() ? QStringLiteral("SELECT tscfg220.ccfg, ISNULL(tscfg220.dsca,'') FROM tscfg220")
+                                 : QStringLiteral("SELECT tscfg220.ccfg, NVL(tscfg220.dsca,'') FROM tscfg220");
+}
+
+QString ObjectDescriptions()
+{
+    return QStringLiteral("SELECT tscfg200.ccfg, tscfg200.crob, tscfg200.oseq, tscfg200.dsca FROM tscfg200");
+}
+
 QString ActivitySpecificEngineer(const SqlDialect &dialect, const QString &order, qint32 line)
 {
     return QStringLiteral("SELECT tsmdm140.dsca FROM tsmdm140, tssoc206 WHERE tssoc206.emno = tsmdm140.emno "

@@ -22,6 +22,10 @@ QString AssignedOrderDetails(const SqlDialect &dialect, const QString &order);
 QString ObjectDescription(const SqlDialect &dialect, const QString &configuration, const QString &object,
                           qint32 sequence);
 QString ConfigurationDescription(const SqlDialect &dialect, const QString &configuration);
+// Every configuration's code and description (empty for none); every object's configuration,
+// object, number and description.
+QString ConfigurationDescriptions(const SqlDialect &dialect);
+QString ObjectDescriptions();
 QString ActivitySpecificEngineer(const SqlDialect &dialect, const QString &order, qint32 line);
 QString EngineerOfOrder(const SqlDialect &dialect, const QString &order);
 // Type 1 only: one activity with everything the board shows of it.

@@ -71,7 +71,61 @@ int CVuvidovurDb::LoadAssignedServiceActivities(const EmployeeRec &engineer, con
     return LoadSelected(
         QStringLiteral("LoadAssignedServiceActivities"),
         [&] { return ordersql::AssignedServiceActivities(m_dialect, engineer.emno, settings, from, to); },
-        [&](const QString &sql) { ReadAssignedActivities(sql, list); });
+        [&](const QString &sql) {
+            ReadAssignedActivities(sql, [&](ActivityRec &&activity) { list.Add(std::move(activity)); });
+        });
+}
+
+namespace {
+
+// An empty list for each engineer of `engineers`; their codes.
+template<typename Lists>
+QStringList ListPerEngineer(const CEmployeeList &engineers, Lists &lists)
+{
+    lists.clear();
+    QStringList codes;
+    for (const EmployeeRec &engineer : engineers) {
+        if (!lists.contains(engineer.emno))
+            codes << engineer.emno;
+        lists[engineer.emno];
+    }
+    return codes;
+}
+
+} // namespace
+
+int CVuvidovurDb::LoadAssignedServiceOrdersOfEngineers(const CEmployeeList &engineers, const UserSettingsRec &settings,
+                                                       OrdersByEngineer &lists, const OleDateTime &from,
+                                                       const OleDateTime &to)
+{
+    const QStringList codes = ListPerEngineer(engineers, lists);
+    return LoadSelected(
+        QStringLiteral("LoadAssignedServiceOrders"),
+        [&] { return ordersql::AssignedServiceOrdersOfEngineers(m_dialect, codes, settings, from, to); },
+        [&](const QString &sql) {
+            ReadRows(sql, bindings::OrderNamedColumns(), [&](const odbc::BoundRow &row) {
+                ServiceOrderRec order;
+                order.FillFromColumnBinding(row);
+                if (const auto list = lists.find(order.emno); list != lists.end())
+                    list->Add(std::move(order));
+            });
+        });
+}
+
+int CVuvidovurDb::LoadAssignedServiceActivitiesOfEngineers(const CEmployeeList &engineers,
+                                                           const UserSettingsRec &settings, ActivitiesByEngineer &lists,
+                                                           const OleDateTime &from, const OleDateTime &to)
+{
+    const QStringList codes = ListPerEngineer(engineers, lists);
+    return LoadSelected(
+        QStringLiteral("LoadAssignedServiceActivities"),
+        [&] { return ordersql::AssignedServiceActivitiesOfEngineers(m_dialect, codes, settings, from, to); },
+        [&](const QString &sql) {
+            ReadAssignedActivities(sql, [&](ActivityRec &&activity) {
+                if (const auto list = lists.find(activity.assignmentEmno); list != lists.end())
+                    list->Add(std::move(activity));
+            });
+        });
 }
 
 void CVuvidovurDb::ReadNamedOrders(const QString &sql, CServiceOrderList &list)
@@ -83,7 +137,7 @@ void CVuvidovurDb::ReadNamedOrders(const QString &sql, CServiceOrderList &list)
     });
 }
 
-void CVuvidovurDb::ReadAssignedActivities(const QString &sql, CActivityList &list)
+void CVuvidovurDb::ReadAssignedActivities(const QString &sql, const std::function<void(ActivityRec &&)> &keep)
 {
     const bool joined = m_dialect.isSqlServer();
     ReadRows(sql, joined ? bindings::ActivityAssigned() : bindings::ActivityPlain(), [&](const odbc::BoundRow &row) {
@@ -94,7 +148,7 @@ void CVuvidovurDb::ReadAssignedActivities(const QString &sql, CActivityList &lis
             activity.FillFromBinding(row);
             GetRemainingActyFields(activity, FullCompletion);
         }
-        list.Add(std::move(activity));
+        keep(std::move(activity));
     });
 }
 

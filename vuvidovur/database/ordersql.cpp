@@ -104,6 +104,94 @@ QString JoinedObjectJoins()
            + kObjectJoin + kAddressJoins;
 }
 
+// "(code, code, ...)" of the engineers, each quoted for the dialect.
+QString EngineerList(const SqlDialect &dialect, const QStringList &engineers)
+{
+    QStringList quoted;
+    quoted.reserve(engineers.size());
+    for (const QString &engineer : engineers)
+        quoted << dialect.text(engineer);
+    return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+// The planned, uninterrupted orders of the engineers `engineers` names (a condition opening the
+// WHERE clause), by planned start.
+QString AssignedOrders(const SqlDialect &dialect, const QString &engineers, const UserSettingsRec &settings,
+                       const OleDateTime &from, const OleDateTime &to)
+{
+    const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc200.osta"));
+    if (statuses.isEmpty())
+        return {};
+    const QString &suffix = dialect.dateSuffix();
+    QString sql = QStringLiteral("SELECT tssoc200.orno,tssoc200.ccfg, tssoc200.ordt, tssoc200.osta, tssoc200.cwoc, "
+                                 "tssoc200.csar,"
+                                 "tssoc200.emno, tssoc200.blyn, tssoc200.emer, tssoc200.ityn, tssoc200.crit, "
+                                 "tssoc200.ordu, ");
+    if (dialect.isSqlServer()) {
+        sql += QStringLiteral("tssoc200.tvdu, tssoc200.pstm, tssoc200.pftm, tssoc200.estm, tssoc200.lftm, "
+                              "tssoc200.otim, ");
+        sql += QStringLiteral("tssoc200.appo, tssoc200.rsrp, tssoc200.ract, ");
+        sql += QStringLiteral("tssoc200.tstm,tssoc200.astm, tssoc200.aftm, tssoc200.stna, tssoc200.lcad, ");
+        sql += QStringLiteral("tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200 LEFT OUTER JOIN tccom130 ON "
+                              "tssoc200.lcad = tccom130.cadr WHERE ");
+    } else {
+        sql += QStringLiteral("tssoc200.tvdu, TO_CHAR(tssoc200.pstm") + suffix
+               + QStringLiteral(", TO_CHAR(tssoc200.pftm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.estm") + suffix
+               + QStringLiteral(", TO_CHAR(tssoc200.lftm") + suffix + QStringLiteral(", tssoc200.otim, ");
+        sql += QStringLiteral("tssoc200.appo, tssoc200.rsrp, tssoc200.ract, ");
+        sql += QStringLiteral("TO_CHAR(tssoc200.tstm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.astm") + suffix
+               + QStringLiteral(", TO_CHAR(tssoc200.aftm") + suffix
+               + QStringLiteral(", tssoc200.stna, tssoc200.lcad, ");
+        sql += QStringLiteral("tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200, tccom130 "
+                              "WHERE tssoc200.lcad = tccom130.cadr(+) AND ");
+    }
+    sql += engineers;
+    sql += sqlparts::StatusGroup(statuses);
+    sql += sqlparts::LiteralWindow(dialect, QStringLiteral("tssoc200.pstm"), from, to);
+    sql += QStringLiteral(" AND tssoc200.pstm IS NOT NULL  ");
+    sql += QStringLiteral(" AND tssoc200.ityn = 0 ");
+    sql += QStringLiteral(" ORDER BY tssoc200.pstm ");
+    return sql;
+}
+
+// The assignment lines of the engineers `engineers` names (an AND condition on tssoc206.emno)
+// with their activities, by planned start.
+QString AssignedActivities(const SqlDialect &dialect, const QString &engineers, const UserSettingsRec &settings,
+                           const OleDateTime &from, const OleDateTime &to)
+{
+    const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc210.asta"));
+    if (statuses.isEmpty())
+        return {};
+    QString sql;
+    if (dialect.isSqlServer()) {
+        sql = JoinedObjectSelect().chopped(1) + kAssignmentLineColumns + QStringLiteral(" FROM tssoc206")
+              + QStringLiteral(" LEFT OUTER JOIN tssoc210 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = "
+                               "tssoc210.acln) ")
+              + QStringLiteral(" LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ")
+              + QStringLiteral(" LEFT OUTER JOIN tscfg220 ON tssoc210.ccfg = tscfg220.ccfg ")
+              + QStringLiteral(" LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob = "
+                               "tscfg200.crob")
+              + QStringLiteral(" AND tssoc210.oseq = tscfg200.oseq) ")
+              + QStringLiteral(" LEFT OUTER JOIN tccom130 a ON a.cadr = tscfg200.cdel ")
+              + QStringLiteral(" LEFT OUTER JOIN tccom130 b ON b.cadr = tscfg220.cadr ")
+              + QStringLiteral(" LEFT OUTER JOIN tccom130 c ON c.cadr = tssoc200.lcad ")
+              + QStringLiteral(" WHERE 1 = 1") + engineers
+              + QStringLiteral(" AND tssoc200.orno = tssoc206.orno ") + QStringLiteral(" AND tssoc200.ityn = 0 ");
+    } else {
+        sql = QStringLiteral(" SELECT tssoc210.*")
+              + QStringLiteral(" FROM tssoc210, tssoc200, tssoc206 WHERE "
+                               "tssoc210.orno = tssoc200.orno ")
+              + QStringLiteral(" AND tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln ")
+              + engineers
+              + QStringLiteral(" AND tssoc200.ityn = 0 ");
+    }
+    sql += sqlparts::StatusGroup(statuses);
+    sql += sqlparts::DayWindow(dialect, QStringLiteral("tssoc206.pstm"), from, to);
+    sql += QStringLiteral(" AND tssoc206.pstm IS NOT NULL  ");
+    sql += QStringLiteral(" ORDER BY tssoc210.pstm ");
+    return sql;
+}
+
 } // namespace
 
 QString NamedOrderColumns()
@@ -231,75 +319,34 @@ QString ServiceActivitiesByObjects(const SqlDialect &dialect, const UserSettings
 QString AssignedServiceOrders(const SqlDialect &dialect, const QString &engineer, const UserSettingsRec &settings,
                               const OleDateTime &from, const OleDateTime &to)
 {
-    const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc200.osta"));
-    if (statuses.isEmpty())
+    return AssignedOrders(dialect, QStringLiteral(" tssoc200.emno = ") + dialect.text(engineer), settings, from, to);
+}
+
+QString AssignedServiceOrdersOfEngineers(const SqlDialect &dialect, const QStringList &engineers,
+                                         const UserSettingsRec &settings, const OleDateTime &from,
+                                         const OleDateTime &to)
+{
+    if (engineers.isEmpty())
         return {};
-    const QString &suffix = dialect.dateSuffix();
-    QString sql = QStringLiteral("SELECT tssoc200.orno,tssoc200.ccfg, tssoc200.ordt, tssoc200.osta, tssoc200.cwoc, "
-                                 "tssoc200.csar,"
-                                 "tssoc200.emno, tssoc200.blyn, tssoc200.emer, tssoc200.ityn, tssoc200.crit, "
-                                 "tssoc200.ordu, ");
-    if (dialect.isSqlServer()) {
-        sql += QStringLiteral("tssoc200.tvdu, tssoc200.pstm, tssoc200.pftm, tssoc200.estm, tssoc200.lftm, "
-                              "tssoc200.otim, ");
-        sql += QStringLiteral("tssoc200.appo, tssoc200.rsrp, tssoc200.ract, ");
-        sql += QStringLiteral("tssoc200.tstm,tssoc200.astm, tssoc200.aftm, tssoc200.stna, tssoc200.lcad, ");
-        sql += QStringLiteral("tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200 LEFT OUTER JOIN tccom130 ON "
-                              "tssoc200.lcad = tccom130.cadr WHERE ");
-    } else {
-        sql += QStringLiteral("tssoc200.tvdu, TO_CHAR(tssoc200.pstm") + suffix
-               + QStringLiteral(", TO_CHAR(tssoc200.pftm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.estm") + suffix
-               + QStringLiteral(", TO_CHAR(tssoc200.lftm") + suffix + QStringLiteral(", tssoc200.otim, ");
-        sql += QStringLiteral("tssoc200.appo, tssoc200.rsrp, tssoc200.ract, ");
-        sql += QStringLiteral("TO_CHAR(tssoc200.tstm") + suffix + QStringLiteral(", TO_CHAR(tssoc200.astm") + suffix
-               + QStringLiteral(", TO_CHAR(tssoc200.aftm") + suffix
-               + QStringLiteral(", tssoc200.stna, tssoc200.lcad, ");
-        sql += QStringLiteral("tccom130.nama, tccom130.name, tccom130.pstc FROM tssoc200, tccom130 "
-                              "WHERE tssoc200.lcad = tccom130.cadr(+) AND ");
-    }
-    sql += QStringLiteral(" tssoc200.emno = ") + dialect.text(engineer);
-    sql += sqlparts::StatusGroup(statuses);
-    sql += sqlparts::LiteralWindow(dialect, QStringLiteral("tssoc200.pstm"), from, to);
-    sql += QStringLiteral(" AND tssoc200.pstm IS NOT NULL  ");
-    sql += QStringLiteral(" AND tssoc200.ityn = 0 ");
-    sql += QStringLiteral(" ORDER BY tssoc200.pstm ");
-    return sql;
+    return AssignedOrders(dialect, QStringLiteral(" tssoc200.emno IN ") + EngineerList(dialect, engineers), settings,
+                          from, to);
+}
+
+QString AssignedServiceActivitiesOfEngineers(const SqlDialect &dialect, const QStringList &engineers,
+                                             const UserSettingsRec &settings, const OleDateTime &from,
+                                             const OleDateTime &to)
+{
+    if (engineers.isEmpty())
+        return {};
+    return AssignedActivities(dialect, QStringLiteral(" AND tssoc206.emno IN ") + EngineerList(dialect, engineers),
+                              settings, from, to);
 }
 
 QString AssignedServiceActivities(const SqlDialect &dialect, const QString &engineer, const UserSettingsRec &settings,
                                   const OleDateTime &from, const OleDateTime &to)
 {
-    const QStringList statuses = sqlparts::StatusTerms(settings, QStringLiteral("tssoc210.asta"));
-    if (statuses.isEmpty())
-        return {};
-    QString sql;
-    if (dialect.isSqlServer()) {
-        sql = JoinedObjectSelect().chopped(1) + kAssignmentLineColumns + QStringLiteral(" FROM tssoc206")
-              + QStringLiteral(" LEFT OUTER JOIN tssoc210 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = "
-                               "tssoc210.acln) ")
-              + QStringLiteral(" LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ")
-              + QStringLiteral(" LEFT OUTER JOIN tscfg220 ON tssoc210.ccfg = tscfg220.ccfg ")
-              + QStringLiteral(" LEFT OUTER JOIN tscfg200 ON (tssoc210.ccfg = tscfg200.ccfg AND tssoc210.crob = "
-                               "tscfg200.crob")
-              + QStringLiteral(" AND tssoc210.oseq = tscfg200.oseq) ")
-              + QStringLiteral(" LEFT OUTER JOIN tccom130 a ON a.cadr = tscfg200.cdel ")
-              + QStringLiteral(" LEFT OUTER JOIN tccom130 b ON b.cadr = tscfg220.cadr ")
-              + QStringLiteral(" LEFT OUTER JOIN tccom130 c ON c.cadr = tssoc200.lcad ")
-              + QStringLiteral(" WHERE 1 = 1") + QStringLiteral(" AND tssoc206.emno = ") + dialect.text(engineer)
-              + QStringLiteral(" AND tssoc200.orno = tssoc206.orno ") + QStringLiteral(" AND tssoc200.ityn = 0 ");
-    } else {
-        sql = QStringLiteral(" SELECT tssoc210.*")
-              + QStringLiteral(" FROM tssoc210, tssoc200, tssoc206 WHERE "
-                               "tssoc210.orno = tssoc200.orno ")
-              + QStringLiteral(" AND tssoc206.orno = tssoc200.orno AND tssoc206.acln = tssoc210.acln ")
-              + QStringLiteral(" AND tssoc206.emno = ") + dialect.text(engineer)
-              + QStringLiteral(" AND tssoc200.ityn = 0 ");
-    }
-    sql += sqlparts::StatusGroup(statuses);
-    sql += sqlparts::DayWindow(dialect, QStringLiteral("tssoc206.pstm"), from, to);
-    sql += QStringLiteral(" AND tssoc206.pstm IS NOT NULL  ");
-    sql += QStringLiteral(" ORDER BY tssoc210.pstm ");
-    return sql;
+    return AssignedActivities(dialect, QStringLiteral(" AND tssoc206.emno = ") + dialect.text(engineer), settings,
+                              from, to);
 }
 
 } // namespace ordersql

@@ -3,6 +3,7 @@
 #include "vuvidovur/database/sqldialect.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vuvidovur::records {
 struct UserSettingsRec;
@@ -44,6 +45,14 @@ QString AssignedServiceOrders(const SqlDialect &dialect, const QString &engineer
 QString AssignedServiceActivities(const SqlDialect &dialect, const QString &engineer,
                                   const records::UserSettingsRec &settings, const core::OleDateTime &from,
                                   const core::OleDateTime &to);
+// The same for several engineers in one statement: all rows of an engineer view at once (the
+// rows carry their engineer). Empty for no engineer.
+QString AssignedServiceOrdersOfEngineers(const SqlDialect &dialect, const QStringList &engineers,
+                                         const records::UserSettingsRec &settings, const core::OleDateTime &from,
+                                         const core::OleDateTime &to);
+QString AssignedServiceActivitiesOfEngineers(const SqlDialect &dialect, const QStringList &engineers,
+                                             const records::UserSettingsRec &settings, const core::OleDateTime &from,
+                                             const core::OleDateTime &to);
 
 // Type 1: the one-query activity row (activity, order fields, engineer names, descriptions,
 // three addresses) up to and including "WHERE 1 = 1"; shared with the single activity lookup.

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,17 @@ public:
     int LoadAssignedServiceActivities(const records::EmployeeRec &engineer, const records::UserSettingsRec &settings,
                                       records::CActivityList &list, const core::OleDateTime &from,
                                       const core::OleDateTime &to);
+    // The assigned orders (assignment lines) of every engineer of `engineers`, by engineer code,
+    // each engineer's in the order of the single-engineer loaders: the rows of an engineer view.
+    // One statement for all of them.
+    using OrdersByEngineer = QHash<QString, records::CServiceOrderList>;
+    using ActivitiesByEngineer = QHash<QString, records::CActivityList>;
+    int LoadAssignedServiceOrdersOfEngineers(const records::CEmployeeList &engineers,
+                                             const records::UserSettingsRec &settings, OrdersByEngineer &lists,
+                                             const core::OleDateTime &from, const core::OleDateTime &to);
+    int LoadAssignedServiceActivitiesOfEngineers(const records::CEmployeeList &engineers,
+                                                 const records::UserSettingsRec &settings, ActivitiesByEngineer &lists,
+                                                 const core::OleDateTime &from, const core::OleDateTime &to);
 
     // --- Planned activities and calendars ---
 
@@ -135,6 +147,10 @@ public:
     int LoadAssignedOrder(records::ServiceOrderRec &order);
     int GetObjectDesc(const records::ActivityRec &activity, QString &description);
     int GetConfigurationDesc(const QString &configuration, QString &description);
+    // The descriptions of every configuration by code and of every object by ObjectKey, each
+    // table read in one go (an object without a description is left out).
+    int LoadConfigurationDescriptions(QHash<QString, QString> &descriptions);
+    int LoadObjectDescriptions(QHash<QString, QString> &descriptions);
     int GetActivitySpecificEngineer(const records::ActivityRec &activity, QString &name);
     int GetEngineerFromOrder(const records::ActivityRec &activity, QString &name);
     int LoadActivity(records::ActivityRec &activity);
@@ -293,9 +309,9 @@ private:
     void ReadCompletedOrders(const QString &sql, records::CServiceOrderList &list);
     // Runs a statement of orders by their named columns and appends them.
     void ReadNamedOrders(const QString &sql, records::CServiceOrderList &list);
-    // Runs a statement of assigned activities (activity and assignment-line columns) and appends
-    // them: joined in one row on SQL Server, completed row by row elsewhere.
-    void ReadAssignedActivities(const QString &sql, records::CActivityList &list);
+    // Runs a statement of assigned activities (activity and assignment-line columns) and hands
+    // each to `keep`: joined in one row on SQL Server, completed row by row elsewhere.
+    void ReadAssignedActivities(const QString &sql, const std::function<void(records::ActivityRec &&)> &keep);
 
     // The address texts of a location address code, read once and cached.
     KeyTextRec CachedAddress(const QString &code);

@@ -401,18 +401,25 @@ void CVuvidovurDoc::LoadPlansByObjects()
     m_db.LoadSPCPlansByObjects(m_settings, m_currentConfiguration, m_plannedActivities, WindowFrom(), WindowTo());
 }
 
-void CVuvidovurDoc::GetAssignedOrdersOfEngineer(const EmployeeRec &engineer, CServiceOrderList &out)
+void CVuvidovurDoc::GetAssignedOrdersOfEngineers(const CEmployeeList &engineers, CVuvidovurDb::OrdersByEngineer &out)
 {
-    out.RemoveAll();
-    m_db.LoadAssignedServiceOrders(engineer, m_settings, out, WindowFrom(), WindowTo());
-    m_ganttOrderMerge.Merge(m_ganttOrders, out);
+    m_db.LoadAssignedServiceOrdersOfEngineers(engineers, m_settings, out, WindowFrom(), WindowTo());
 }
 
-void CVuvidovurDoc::GetAssignedActivitiesOfEngineer(const EmployeeRec &engineer, CActivityList &out)
+void CVuvidovurDoc::GetAssignedActivitiesOfEngineers(const CEmployeeList &engineers,
+                                                     CVuvidovurDb::ActivitiesByEngineer &out)
 {
-    out.RemoveAll();
-    m_db.LoadAssignedServiceActivities(engineer, m_settings, out, WindowFrom(), WindowTo());
-    m_ganttActivityMerge.Merge(m_ganttActivities, out);
+    m_db.LoadAssignedServiceActivitiesOfEngineers(engineers, m_settings, out, WindowFrom(), WindowTo());
+}
+
+void CVuvidovurDoc::KeepAssignedOrders(const CServiceOrderList &orders)
+{
+    m_ganttOrderMerge.Merge(m_ganttOrders, orders);
+}
+
+void CVuvidovurDoc::KeepAssignedActivities(const CActivityList &activities)
+{
+    m_ganttActivityMerge.Merge(m_ganttActivities, activities);
 }
 
 // ----- Colours -----

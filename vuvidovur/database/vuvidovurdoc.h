@@ -142,12 +142,16 @@ public:
     void LoadActivitiesByObjects();
     void LoadPlansByConfiguration();
     void LoadPlansByObjects();
-    // The bars of one engineer row: `out` gets the engineer's orders (activities), which are
-    // merged into the Gantt list in planned-start order. An order (activity) already there
-    // with the same planned start is not added again; one whose planned start changed is
-    // replaced.
-    void GetAssignedOrdersOfEngineer(const records::EmployeeRec &engineer, records::CServiceOrderList &out);
-    void GetAssignedActivitiesOfEngineer(const records::EmployeeRec &engineer, records::CActivityList &out);
+    // The bars of the engineer rows, read for the date window in one go: `out` gets each
+    // engineer's orders (activities) by engineer code.
+    void GetAssignedOrdersOfEngineers(const records::CEmployeeList &engineers, CVuvidovurDb::OrdersByEngineer &out);
+    void GetAssignedActivitiesOfEngineers(const records::CEmployeeList &engineers,
+                                          CVuvidovurDb::ActivitiesByEngineer &out);
+    // One engineer row's bars join the Gantt list in planned-start order. An order (activity)
+    // already there with the same planned start is not added again; one whose planned start
+    // changed is replaced.
+    void KeepAssignedOrders(const records::CServiceOrderList &orders);
+    void KeepAssignedActivities(const records::CActivityList &activities);
 
     // --- Colours (Windows colour values; -1 when none is set) ---
     int ServiceTypeColor(const QString &code) const;

@@ -55,6 +55,12 @@ struct ObjectRec
 
 using CObjectList = RecordList<ObjectRec>;
 
+// The key of an object among all objects: its configuration, object and number.
+inline QString ObjectKey(const QString &ccfg, const QString &crob, qint32 oseq)
+{
+    return ccfg + u'\x01' + crob + u'\x01' + QString::number(oseq);
+}
+
 // A service centre (tsmdm100).
 struct ServiceCenterRec
 {

@@ -46,8 +46,12 @@ public:
     CServiceOrderList &ChartOrders() override { return orders; }
     CActivityList &ChartActivities() override { return activities; }
     CPlannedActivityList &ChartPlannedActivities() override { return plannedActivities; }
-    void AssignedOrdersOfEngineer(const EmployeeRec &, CServiceOrderList &out) override { out.RemoveAll(); }
-    void AssignedActivitiesOfEngineer(const EmployeeRec &, CActivityList &out) override { out.RemoveAll(); }
+    void AssignedOrdersOfEngineers(const CEmployeeList &, OrdersByEngineer &out) override { out.clear(); }
+    void AssignedActivitiesOfEngineers(const CEmployeeList &, ActivitiesByEngineer &out) override { out.clear(); }
+    void KeepAssignedOrders(const CServiceOrderList &) override { }
+    void KeepAssignedActivities(const CActivityList &) override { }
+    QHash<QString, QString> ConfigurationDescriptions() override { return {}; }
+    QHash<QString, QString> ObjectDescriptions() override { return {}; }
     void CalendarLines(const QString &, const OleDateTime &, const OleDateTime &, CCalendarLineList &out) override
     {
         out.RemoveAll();

@@ -440,16 +440,25 @@ TEST_P(DocumentDataTest, MergingAnEngineersOrdersKeepsPlannedStartOrderAndNoTwin
     document->m_ganttOrders.Add(early);
     document->m_ganttOrders.Add(late);
 
+    CEmployeeList engineers;
+    engineers.Add(anna);
+    CVuvidovurDb::OrdersByEngineer lists;
     CServiceOrderList out;
-    document->GetAssignedOrdersOfEngineer(anna, out);
+    // What the chart does for the row: read every engineer's orders, then keep the row's.
+    auto fillRow = [&] {
+        document->GetAssignedOrdersOfEngineers(engineers, lists);
+        out = lists.value("E01");
+        document->KeepAssignedOrders(out);
+    };
+    fillRow();
     EXPECT_EQ(Orders(out), QStringList{"O2"});
     EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "O2", "LATE"}));
-    document->GetAssignedOrdersOfEngineer(anna, out);
+    fillRow();
     EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "O2", "LATE"}));
 
     // A second board moved O2 to after LATE: the bar moves instead of showing twice.
     connection().execute("UPDATE tssoc200 SET pstm = '2024-03-15 08:00:00' WHERE orno = 'O2'");
-    document->GetAssignedOrdersOfEngineer(anna, out);
+    fillRow();
     EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "LATE", "O2"}));
 
     // Changes made to the list between merges (an unassigned bar, a bar added by hand) count.
@@ -458,10 +467,10 @@ TEST_P(DocumentDataTest, MergingAnEngineersOrdersKeepsPlannedStartOrderAndNoTwin
     middle.orno = "MIDDLE";
     middle.pstm = OleDateTime::fromParts(2024, 3, 12, 9);
     document->m_ganttOrders.InsertBefore(std::next(document->m_ganttOrders.Head()), middle);
-    document->GetAssignedOrdersOfEngineer(anna, out);
+    fillRow();
     EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "MIDDLE", "LATE", "O2"}));
     connection().execute("UPDATE tssoc200 SET pstm = '2024-03-12 10:00:00' WHERE orno = 'O2'");
-    document->GetAssignedOrdersOfEngineer(anna, out);
+    fillRow();
     EXPECT_EQ(Orders(document->m_ganttOrders), (QStringList{"EARLY", "MIDDLE", "O2", "LATE"}));
 }
 
@@ -469,14 +478,20 @@ TEST_P(DocumentDataTest, MergingAnEngineersActivitiesReplacesAMovedLine)
 {
     EmployeeRec anna;
     anna.emno = "E01";
-    CActivityList out;
-    document->GetAssignedActivitiesOfEngineer(anna, out);
+    CEmployeeList engineers;
+    engineers.Add(anna);
+    CVuvidovurDb::ActivitiesByEngineer lists;
+    auto fillRow = [&] {
+        document->GetAssignedActivitiesOfEngineers(engineers, lists);
+        document->KeepAssignedActivities(lists.value("E01"));
+    };
+    fillRow();
     const int shown = document->m_ganttActivities.GetCount();
     ASSERT_GT(shown, 0);
-    document->GetAssignedActivitiesOfEngineer(anna, out);
+    fillRow();
     EXPECT_EQ(document->m_ganttActivities.GetCount(), shown);
     connection().execute("UPDATE tssoc206 SET pstm = '2024-03-14 16:00:00' WHERE orno = 'O2' AND acln = 10");
-    document->GetAssignedActivitiesOfEngineer(anna, out);
+    fillRow();
     EXPECT_EQ(document->m_ganttActivities.GetCount(), shown);
     EXPECT_EQ(document->m_ganttActivities.begin()->assignmentPstm.days()
                   <= std::prev(document->m_ganttActivities.end())->assignmentPstm.days(),
@@ -518,8 +533,11 @@ TEST_P(DocumentDataTest, RefreshingActivitiesWritesOnlyThoseTheBoardShows)
         "0"};
     EmployeeRec anna;
     anna.emno = "E01";
-    CActivityList out;
-    document->GetAssignedActivitiesOfEngineer(anna, out);
+    CEmployeeList engineers;
+    engineers.Add(anna);
+    CVuvidovurDb::ActivitiesByEngineer lists;
+    document->GetAssignedActivitiesOfEngineers(engineers, lists);
+    document->KeepAssignedActivities(lists.value("E01"));
 
     auto stored = [&](int acln) {
         ActivityRec activity;

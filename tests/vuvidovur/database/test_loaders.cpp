@@ -329,6 +329,45 @@ TEST_P(LoaderTest, AnEngineersRowsLeaveOutInterruptedOrdersAndLinesWithoutStart)
     EXPECT_EQ(Orders(orders), QStringList{"O2"});
 }
 
+TEST_P(LoaderTest, TheRowsOfAllEngineersAtOnceAreEachEngineersOwn)
+{
+    // Bert's order runs again and O'Neil gets a line of O2: three engineers with rows.
+    connection().execute("UPDATE tssoc200 SET ityn = 0 WHERE orno = 'O5'");
+    connection().execute("INSERT INTO tssoc206 (orno, asln, acln, emno, pstm, pftm) VALUES ('O2', 2, 20, 'E''6', "
+                         "'2024-03-14 08:00:00', '2024-03-14 09:00:00')");
+    CEmployeeList engineers;
+    ASSERT_EQ(board->LaodServiceEmployees(AllStatuses(), engineers, WindowStart(), WindowEnd()), 1);
+    ASSERT_TRUE(std::any_of(engineers.begin(), engineers.end(),
+                            [](const EmployeeRec &engineer) { return engineer.emno == "E'6"; }))
+        << "a code that needs quoting";
+    EmployeeRec unknown; // an engineer without a row in the database gets an empty list
+    unknown.emno = "NOBODY";
+    engineers.Add(unknown);
+
+    CVuvidovurDb::OrdersByEngineer orders;
+    CVuvidovurDb::ActivitiesByEngineer lines;
+    ASSERT_EQ(board->LoadAssignedServiceOrdersOfEngineers(engineers, AllStatuses(), orders, kOpen, kOpen), 1);
+    ASSERT_EQ(board->LoadAssignedServiceActivitiesOfEngineers(engineers, AllStatuses(), lines, kOpen, kOpen), 1);
+    EXPECT_EQ(orders.size(), engineers.GetCount());
+    EXPECT_EQ(lines.size(), engineers.GetCount());
+    int withRows = 0;
+    for (const EmployeeRec &engineer : engineers) {
+        SCOPED_TRACE(engineer.emno.toStdString());
+        CServiceOrderList ownOrders;
+        CActivityList ownLines;
+        ASSERT_EQ(board->LoadAssignedServiceOrders(engineer, AllStatuses(), ownOrders, kOpen, kOpen), 1);
+        ASSERT_EQ(board->LoadAssignedServiceActivities(engineer, AllStatuses(), ownLines, kOpen, kOpen), 1);
+        EXPECT_EQ(Orders(orders[engineer.emno]), Orders(ownOrders));
+        EXPECT_EQ(Activities(lines[engineer.emno]), Activities(ownLines));
+        withRows += ownOrders.GetCount() + ownLines.GetCount() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(withRows, 3);
+
+    engineers.RemoveAll();
+    EXPECT_EQ(board->LoadAssignedServiceOrdersOfEngineers(engineers, AllStatuses(), orders, kOpen, kOpen), 1);
+    EXPECT_TRUE(orders.isEmpty()) << "no engineer runs nothing and keeps no earlier list";
+}
+
 // --- Engineers ---
 
 TEST_P(LoaderTest, EngineersFollowEverySelectionAloneAndCombined)
@@ -569,6 +608,29 @@ TEST_P(LoaderTest, ConfigurationsAndTheirObjects)
     ObjectRec object;
     ASSERT_TRUE(quotedObjects.GetFirst(object));
     EXPECT_EQ(object.crob, "OB'J");
+}
+
+TEST_P(LoaderTest, EveryDescriptionOfConfigurationsAndObjectsInOneRead)
+{
+    connection().execute("INSERT INTO tscfg200 (ccfg, crob, oseq, dsca) VALUES ('CFG2', 'OBJ9', 3, NULL)");
+    connection().execute("UPDATE tscfg220 SET dsca = NULL WHERE ccfg = 'CFG4'");
+    QHash<QString, QString> configurations;
+    QHash<QString, QString> objects;
+    ASSERT_EQ(board->LoadConfigurationDescriptions(configurations), 1);
+    ASSERT_EQ(board->LoadObjectDescriptions(objects), 1);
+    const QHash<QString, QString> expectedConfigurations{
+        {"CFG1", "Pumping station"}, {"CFG2", "Lock"}, {"CFG3", "Bridge"}, {"CFG4", ""}, {"CF'5", "Quote"}};
+    EXPECT_EQ(configurations, expectedConfigurations);
+    const QHash<QString, QString> expectedObjects{{ObjectKey("CFG1", "OBJ1", 1), "Main pump"},
+                                                  {ObjectKey("CFG1", "OBJ2", 1), "Spare pump"},
+                                                  {ObjectKey("CF'5", "OB'J", 1), "Quoted object"}};
+    EXPECT_EQ(objects, expectedObjects) << "an object without a description is left to the single lookup";
+    // The single lookups agree with the table reads.
+    for (auto c = expectedConfigurations.begin(); c != expectedConfigurations.end(); ++c) {
+        QString description = "unchanged";
+        EXPECT_EQ(board->GetConfigurationDesc(c.key(), description), 1);
+        EXPECT_EQ(description, c.value()) << c.key().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoaderTest, vtxtest::bothEngines(), vtxtest::engineName);
