@@ -24,9 +24,18 @@ int CVuvidovurDb::LoadSPCPlans(const UserSettingsRec &settings, CPlannedActivity
 int CVuvidovurDb::LoadCalendarLines(const QString &calendar, const UserSettingsRec &settings, CCalendarLineList &list,
                                     const OleDateTime &from, const OleDateTime &to)
 {
-    return LoadRecords<CalendarLineRec>(QStringLiteral("LoadCalendarLines"),
-                                        plansql::CalendarLines(m_dialect, calendar, settings, from, to),
-                                        bindings::CalendarLine(), list);
+    return Guarded(QStringLiteral("LoadCalendarLines"), [&] {
+        odbc::Statement &statement = Prepared(plansql::CalendarLines(m_dialect, settings, from, to));
+        statement.bindText(1, calendar);
+        odbc::Recordset recordset = statement.query();
+        RowReader reader(recordset, bindings::CalendarLine());
+        while (reader.next()) {
+            CalendarLineRec line;
+            line.FillFromBinding(reader.row());
+            list.Add(std::move(line));
+        }
+        return 1;
+    });
 }
 
 int CVuvidovurDb::LoadServiceCenterCalendars(QHash<QString, QString> &calendars)

@@ -96,11 +96,10 @@ QString SpcPlansByObjects(const SqlDialect &dialect, const UserSettingsRec &sett
                  PlanView::ByObjects, from, to);
 }
 
-QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const UserSettingsRec &settings,
-                      const OleDateTime &from, const OleDateTime &to)
+QString CalendarLines(const SqlDialect &dialect, const UserSettingsRec &settings, const OleDateTime &from,
+                      const OleDateTime &to)
 {
-    QString sql = QStringLiteral(" SELECT ccal, ract, ustm, uftm, ahrs FROM tcccp030 WHERE tcccp030.ccal = ")
-                  + PlainTextLiteral(calendar);
+    QString sql = QStringLiteral(" SELECT ccal, ract, ustm, uftm, ahrs FROM tcccp030 WHERE tcccp030.ccal = ?");
     if (!IsOpenWindowEnd(from) || !IsOpenWindowEnd(to)) {
         // A day literal: midnight at the start of the day.
         const QString &dayPrefix = dialect.isSqlServer() ? dialect.datePrefix() : dialect.dateTimePrefix();

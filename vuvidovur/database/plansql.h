@@ -18,7 +18,8 @@ QString SpcPlans(const SqlDialect &dialect, const records::UserSettingsRec &sett
                  const core::OleDateTime &to);
 QString SpcPlansByObjects(const SqlDialect &dialect, const records::UserSettingsRec &settings,
                           const QString &configuration, const core::OleDateTime &from, const core::OleDateTime &to);
-QString CalendarLines(const SqlDialect &dialect, const QString &calendar, const records::UserSettingsRec &settings,
+// The lines of one calendar, its code the statement's parameter: run for calendar after calendar.
+QString CalendarLines(const SqlDialect &dialect, const records::UserSettingsRec &settings,
                       const core::OleDateTime &from, const core::OleDateTime &to);
 // Each service centre's code and calendar.
 QString ServiceCenterCalendars();

@@ -30,6 +30,7 @@ bool CVuvidovurDb::OpenCommunication(const QString &login, const QString &passwo
 
 void CVuvidovurDb::AttachConnection(odbc::Connection connection)
 {
+    m_prepared.clear();
     m_connection = std::move(connection);
 }
 
@@ -79,6 +80,17 @@ odbc::Dialect CVuvidovurDb::RunnableDialect(SqlKind kind) const
 odbc::Recordset CVuvidovurDb::Query(const QString &sql, SqlKind kind)
 {
     return m_connection.query(sql, RunnableDialect(kind));
+}
+
+odbc::Statement &CVuvidovurDb::Prepared(const QString &sql)
+{
+    // Statements differ only in the values they are written with (a window's dates): a few at a time.
+    constexpr size_t kKeptStatements = 16;
+    if (const auto kept = m_prepared.find(sql); kept != m_prepared.end())
+        return kept->second;
+    if (m_prepared.size() >= kKeptStatements)
+        m_prepared.clear();
+    return m_prepared.emplace(sql, m_connection.prepare(sql, RunnableDialect(SqlKind::Dialect))).first->second;
 }
 
 void CVuvidovurDb::Execute(const QString &sql, SqlKind kind)

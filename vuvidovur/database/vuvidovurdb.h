@@ -5,6 +5,7 @@
 #include "platform/odbc/connection.h"
 #include "platform/odbc/dberror.h"
 #include "platform/odbc/recordset.h"
+#include "platform/odbc/statement.h"
 #include "vuvidovur/database/changelogsql.h"
 #include "vuvidovur/database/errorlog.h"
 #include "vuvidovur/database/keytextlist.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -287,6 +289,9 @@ private:
     // How the connection takes a statement of this kind; DbError when it cannot run here.
     odbc::Dialect RunnableDialect(SqlKind kind) const;
     odbc::Recordset Query(const QString &sql, SqlKind kind = SqlKind::Dialect);
+    // A statement with '?' parameters that runs again and again with other values: prepared once
+    // on the connection (the engine plans it once) and kept with the last few others.
+    odbc::Statement &Prepared(const QString &sql);
     void Execute(const QString &sql, SqlKind kind = SqlKind::Dialect);
 
     // Runs `body`; a database error is logged under `tag` and gives 0.
@@ -325,6 +330,7 @@ private:
     SqlDialect m_dialect;
     ErrorLog m_errorLog;
     CKeyTextList m_keyTextCache;
+    std::map<QString, odbc::Statement> m_prepared;
 
     // ===== Helpers of the planning writes and change detection =====
     // Runs `body` in a transaction, committed when it returns non-zero; a database error rolls

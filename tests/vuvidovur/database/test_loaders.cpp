@@ -499,6 +499,26 @@ TEST_P(LoaderTest, CalendarLinesThatSpanTouchOrStartInTheWindow)
     CCalendarLineList standby;
     EXPECT_EQ(board->LoadCalendarLines("CAL_X", settings, standby, WindowStart(), WindowEnd()), 1);
     EXPECT_EQ(starts(standby), QStringList{"10 00 AV2 24"});
+
+    // One statement runs for calendar after calendar, each getting only its own lines; a code
+    // with a quote is a value like any other.
+    connection().execute("INSERT INTO tcccp030 (ccal, ract, stdt, sttm, ustm, uftm, ahrs) VALUES ('CAL''Q', 'AV1', "
+                         "'2024-03-11 08:00:00', 1, '2024-03-11 08:00:00', '2024-03-11 17:00:00', '8')");
+    settings = AllStatuses();
+    const struct
+    {
+        const char *calendar;
+        QStringList lines;
+    } kCalendars[] = {{"CAL_X", {"10 08 AV1 0 hrs", "13 09 AV1 3", "10 00 AV2 24"}},
+                      {"CAL_E01", {"12 08 AV1 8"}},
+                      {"CAL'Q", {"11 08 AV1 8"}},
+                      {"NONE", {}},
+                      {"CAL_X", {"10 08 AV1 0 hrs", "13 09 AV1 3", "10 00 AV2 24"}}};
+    for (const auto &c : kCalendars) {
+        CCalendarLineList own;
+        EXPECT_EQ(board->LoadCalendarLines(c.calendar, settings, own, WindowStart(), WindowEnd()), 1);
+        EXPECT_EQ(starts(own), c.lines) << c.calendar;
+    }
 }
 
 TEST_P(LoaderTest, ActivitiesOfOneConfigurationByObject)

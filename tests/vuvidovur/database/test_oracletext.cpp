@@ -199,12 +199,12 @@ TEST(OracleText, PlannedActivitiesAndCalendarLines)
     settings.avse = "^AV1";
     const QString d14 = "TO_DATE( '2024-03-11', 'yyyy-mm-dd HH24:MI:SS')";
     const QString d15 = "TO_DATE( '2024-03-15', 'yyyy-mm-dd HH24:MI:SS')";
-    EXPECT_EQ(plansql::CalendarLines(kOracle, "CAL'1", settings, kStart, kEnd),
-              QString(" SELECT ccal, ract, ustm, uftm, ahrs FROM tcccp030 WHERE tcccp030.ccal = 'CAL''1'") + " AND "
+    EXPECT_EQ(plansql::CalendarLines(kOracle, settings, kStart, kEnd),
+              QString(" SELECT ccal, ract, ustm, uftm, ahrs FROM tcccp030 WHERE tcccp030.ccal = ?") + " AND "
                   + " ((tcccp030.ustm >= " + d14 + " AND " + " tcccp030.ustm <= " + d15 + ") OR ("
                   + "tcccp030.uftm >= " + d14 + " AND " + "tcccp030.uftm <= " + d15 + ") OR " + " ( tcccp030.ustm < "
                   + d14 + " AND " + "tcccp030.uftm > " + d15 + "))" + " AND tcccp030.ract IN ('AV1')"
                   + " ORDER BY tcccp030.ccal, tcccp030.ract, tcccp030.ustm  ");
-    EXPECT_TRUE(plansql::CalendarLines(kServer, "CAL", settings, kStart, kEnd)
+    EXPECT_TRUE(plansql::CalendarLines(kServer, settings, kStart, kEnd)
                     .contains("((tcccp030.ustm >= {d  '2024-03-11'} AND  tcccp030.ustm <= {d  '2024-03-15'})"));
 }
