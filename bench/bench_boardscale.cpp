@@ -325,7 +325,7 @@ void BM_BareReadOfTheViewsRows(benchmark::State &state)
         for (const char *table : {"tssoc200", "tssoc210", "tssoc206"}) {
             odbc::Recordset rows = connection.query(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)));
             const int columns = rows.columnCount();
-            std::vector<QString> row(size_t(columns));
+            std::vector<QString> row(static_cast<size_t>(columns));
             while (rows.next()) {
                 for (int c = 0; c < columns; ++c)
                     row[size_t(c)] = rows.text(c + 1).value;
