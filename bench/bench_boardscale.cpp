@@ -203,7 +203,7 @@ private:
                            file);
         sqlite3_stmt *tables = nullptr;
         bench::sqliteCheck(
-            sqlite3_prepare_v2(file, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &tables, nullptr), file);
+            sqlite3_prepare_v2(file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &tables, nullptr), file);
         while (sqlite3_step(tables) == SQLITE_ROW)
             CopyTable(file, pg, reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
         sqlite3_finalize(tables);
