@@ -66,35 +66,30 @@ ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVu
     frame.Actions().Register(ActionDispatch::Copy, [this] { OnCopy(); });
     frame.Actions().Register(ActionDispatch::Paste, [this] { OnPaste(); });
 
-    QAction *cut = nullptr, *copy = nullptr, *paste = nullptr;
     for (QAction *action : editMenu.actions()) {
         switch (action->data().toInt()) {
-        case ActionDispatch::Cut:
-            action->setShortcut(QKeySequence::Cut);
-            cut = action;
-            break;
-        case ActionDispatch::Copy:
-            action->setShortcut(QKeySequence::Copy);
-            copy = action;
-            break;
+        case ActionDispatch::Cut: action->setShortcut(QKeySequence::Cut); break;
+        case ActionDispatch::Copy: action->setShortcut(QKeySequence::Copy); break;
         case ActionDispatch::Paste:
             action->setShortcut(QKeySequence::Paste);
-            paste = action;
+            m_pasteEntry = action;
             break;
         default: break;
         }
     }
-    // After the menu's own update: Cut and Copy as the active view's selection allows them,
-    // Paste only while the clipboard holds a record this view takes.
-    QObject::connect(&editMenu, &QMenu::aboutToShow, &frame, [this, cut, copy, paste] {
-        if (cut)
-            cut->setEnabled(IsCutEnabled());
-        if (copy)
-            copy->setEnabled(IsCopyEnabled());
-        // The clipboard's owner is asked when the menu opens and for Paste's own key only.
-        if (paste && CommandKeys::IsDeciding(*paste))
-            paste->setEnabled(IsPasteAvailable());
+    // The menu, the toolbar's buttons and the keys offer Cut and Copy as the active view's
+    // selection allows them, Paste while the clipboard holds a record this view takes. Another
+    // program owning the clipboard is asked only when the menu opens, for Paste's own key and when
+    // the view type changes (an answer can keep the board waiting on X11); this board's own Cut,
+    // Copy and Paste bring Paste up to date without a wait.
+    frame.Actions().SetUpdateRule(ActionDispatch::Cut, [this] { return IsCutEnabled(); });
+    frame.Actions().SetUpdateRule(ActionDispatch::Copy, [this] { return IsCopyEnabled(); });
+    frame.Actions().SetUpdateRule(ActionDispatch::Paste, [this] { return m_pasteAvailable; });
+    QObject::connect(&editMenu, &QMenu::aboutToShow, &frame, [this] {
+        if (m_pasteEntry && CommandKeys::IsDeciding(*m_pasteEntry))
+            UpdatePasteEntry();
     });
+    UpdatePasteEntry();
     editMenu.addSeparator();
     QAction *find = editMenu.addAction(QObject::tr("&Find"));
     find->setObjectName(QStringLiteral("findAction"));
@@ -106,6 +101,13 @@ ClipboardCommands::ClipboardCommands(CMainFrame &frame, vuvidovur::database::CVu
 bool ClipboardCommands::IsPasteAvailable() const
 {
     return clipboard::IsPasteAvailable(m_frame.m_nViewType);
+}
+
+void ClipboardCommands::UpdatePasteEntry()
+{
+    m_pasteAvailable = IsPasteAvailable();
+    if (m_pasteEntry)
+        m_pasteEntry->setEnabled(m_pasteAvailable);
 }
 
 bool ClipboardCommands::IsCutEnabled() const
@@ -140,6 +142,7 @@ void ClipboardCommands::CutOrCopy(bool cut)
     QString error;
     if (!clipboard::PutOnClipboard(CollectTransferData(*selection, cut, m_document.m_db), error))
         ShowAppMessage(error, appmessage::Warning);
+    UpdatePasteEntry(); // this board owns the clipboard now: no wait
 }
 
 void ClipboardCommands::OnPaste()
@@ -160,8 +163,10 @@ void ClipboardCommands::OnPaste()
         if (fromQueue && m_document.m_settings.flyn && m_frame.m_bListFlashing)
             m_frame.MarkQueueFlashing();
         // A cut item is pasted once, whatever became of the paste.
-        if (record->m_bCut == 1)
+        if (record->m_bCut == 1) {
             QGuiApplication::clipboard()->clear();
+            UpdatePasteEntry();
+        }
     } else {
         ShowAppMessage(FillDesignText(Text(kRecordNotPastedText), {error}), appmessage::Warning);
     }

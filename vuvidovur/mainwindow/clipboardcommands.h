@@ -8,6 +8,7 @@
 
 class CMainFrame;
 class PlanningCommands;
+class QAction;
 class QMenu;
 
 // The transfer record on the system clipboard, where every board of the display reads it.
@@ -40,6 +41,10 @@ public:
     bool IsPasteAvailable() const;
     bool IsCutEnabled() const;
     bool IsCopyEnabled() const;
+    // Asks the clipboard whether it holds a record this view type takes, for Paste's entry, its
+    // button and its key. The frame calls it when the view type changes; the Edit menu's opening,
+    // Paste's key and this board's Cut, Copy and Paste call it too.
+    void UpdatePasteEntry();
 
     // The last Cut or Copy of this board, until the next one or a change of view type.
     int m_bCutMade = 0;
@@ -64,4 +69,8 @@ private:
     vuvidovur::database::CVuvidovurDoc &m_document;
     PlanningCommands &m_planning;
     vuvidovur::actions::PasteActions m_paste;
+    QAction *m_pasteEntry = nullptr;
+    // The clipboard's last answer: Paste's state is kept without asking the clipboard's owner
+    // again (a wait on X11) whenever the selection or the focus moves.
+    bool m_pasteAvailable = false;
 };

@@ -299,7 +299,7 @@ void CMainFrame::CreateMenusAndToolbar()
     m_clipboardCommands = std::make_unique<ClipboardCommands>(*this, m_document, *m_planningCommands, *edit);
     addActions(planning, kPlanningActions, Trigger::WhileOffered);
     m_planningCommands->InstallAccelerators(*planning);
-    m_planningToolbar = new PlanningToolbar(*this, *planning);
+    m_planningToolbar = new PlanningToolbar(*this, *edit, *planning);
     addActions(start, kStartActions);
     m_planningCommands->Sessions().AddStartMenuEntries(*start);
 
@@ -684,6 +684,8 @@ void CMainFrame::UpdateViewTypeEntries()
 
 void CMainFrame::UpdateCommandStates()
 {
+    // A record on the clipboard is for the view type it was taken in.
+    m_clipboardCommands->UpdatePasteEntry();
     m_planningToolbar->RefreshSoon();
     // The toolbar's Save and Get Latest Data follow the view type, as their menu entries do.
     m_pOptionCommands->UpdateCommandStates();

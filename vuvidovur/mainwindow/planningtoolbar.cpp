@@ -93,8 +93,14 @@ QAction *MenuEntry(const QMenu &menu, int code)
 
 } // namespace
 
-PlanningToolbar::PlanningToolbar(CMainFrame &frame, const QMenu &actionsMenu) : QObject(&frame), m_frame(frame)
+PlanningToolbar::PlanningToolbar(CMainFrame &frame, const QMenu &editMenu, const QMenu &actionsMenu)
+    : QObject(&frame)
+    , m_frame(frame)
 {
+    for (const int code : {ActionDispatch::Cut, ActionDispatch::Copy, ActionDispatch::Paste}) {
+        if (QAction *action = MenuEntry(editMenu, code))
+            m_buttons.push_back(action);
+    }
     for (const Button &button : kButtons) {
         QAction *action = MenuEntry(actionsMenu, button.code);
         if (!action)

@@ -2,8 +2,8 @@
 // on both engines: the main window loaded as the program loads it, shown on an X server of the
 // test's own and driven only by keys, clicks and drags. After each step the ERP and the
 // planning database hold the times the dispatcher chose, to the minute, with the work's
-// length, engineer and status; the bar stands there; and the Actions menu and the toolbar (read
-// before any menu opens) offer exactly what the work now allows. The ERP client and the planning
+// length, engineer and status; the bar stands there; and the Edit and Actions menus and the
+// toolbar (read before any menu opens) offer exactly what the work now allows. The ERP client and the planning
 // assistant's engine run as their own processes, found through the class registry as the demo finds them; the
 // assistant's wizard runs in its test mode, without a window. Each step leaves a picture of the board in the build
 // folder.
@@ -236,10 +236,11 @@ protected:
         return enabled;
     }
     AssistantEngine engine;
-    static inline const QStringList kMenus = {QStringLiteral("&Actions")};
-    static inline const std::set<int> kButtons = {D::Appointment, D::RemoveAppointment, D::Interrupt,
-                                                  D::RemoveInterruption, D::Release};
-    // The buttons are the menu's entries that have one.
+    static inline const QStringList kMenus = {QStringLiteral("&Edit"), QStringLiteral("&Actions")};
+    static inline const std::set<int> kButtons = {
+        D::Cut,    D::Copy, D::Paste, D::Appointment, D::RemoveAppointment, D::Interrupt, D::RemoveInterruption,
+        D::Release};
+    // The buttons are the menus' entries that have one.
     static std::set<int> ButtonsOf(std::set<int> offered)
     {
         offered.erase(D::Unassign);
@@ -291,7 +292,8 @@ TEST_P(DispatcherDay, EveryStepLandsWhereTheDispatcherPutIt)
     Picture(QStringLiteral("0-loaded"));
     const int queued = QueueRowOf(SO1);
     ASSERT_GE(queued, 0) << "SO1 is not in the queue";
-    const std::set<int> planned = {D::Appointment, D::Unassign, D::Release, D::Transfer};
+    // A planned order's bar can be cut, not copied; nothing waits on the clipboard.
+    const std::set<int> planned = {D::Cut, D::Appointment, D::Unassign, D::Release, D::Transfer};
 
     {
         SCOPED_TRACE("SO1 dropped from the queue onto B at 10:07, cut to the grid");
@@ -344,11 +346,11 @@ TEST_P(DispatcherDay, EveryStepLandsWhereTheDispatcherPutIt)
         Click(MiddleOf(BarOf(SO2, C)));
         Keys(Qt::Key_A);
         Check(SO2, C, "osta=10 emno={C} ityn=0 appo=1 14:32-17:32", "10 {C} 14:32-17:32", "14:32:00-17:32:00",
-              {D::RemoveAppointment, D::Unassign, D::Release, D::Transfer});
+              {D::Cut, D::RemoveAppointment, D::Unassign, D::Release, D::Transfer});
         Picture(QStringLiteral("5-appointment"));
         Keys(Qt::Key_L);
         Check(SO2, C, "osta=15 emno={C} ityn=0 appo=1 14:32-17:32", "15 {C} 14:32-17:32", "14:32:00-17:32:00",
-              {D::RemoveAppointment, D::Interrupt, D::Unassign, D::Transfer});
+              {D::Cut, D::RemoveAppointment, D::Interrupt, D::Unassign, D::Transfer});
         Picture(QStringLiteral("6-released"));
         Keys(Qt::Key_I);
         // The interrupted order waits in the queue.
@@ -442,7 +444,8 @@ TEST_P(DispatcherDay, EveryStepLandsWhereTheDispatcherPutIt)
         const qint16 pasted = LineBarOf(SO5, 1, 3, C);
         ASSERT_GE(pasted, 0);
         EXPECT_EQ(BarTimes(pasted), QStringLiteral("09:00:00-10:00:00"));
-        OffersExactly({D::Transfer}); // the row is selected, no bar
+        // The row is selected, no bar; the copied line can be pasted again.
+        OffersExactly({D::Paste, D::Transfer});
         Picture(QStringLiteral("12-copied"));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "boardflow.h"
 
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -354,6 +355,46 @@ TEST_P(MenuBarRules, AfterEachActionTheMenuToolbarAndKeysOfferWhatTheWorkNowAllo
         EXPECT_EQ(EnabledButtons(), buttons);
         EXPECT_EQ(Offered(QStringLiteral("&Actions")), step.offered);
     }
+    EXPECT_EQ(frame->m_bBusy, 0);
+}
+
+// Cut, Copy and Paste follow the selection and the clipboard as the planning actions do: their
+// buttons without a menu opened, and their keys. An Edit menu once opened with nothing to paste
+// leaves neither Paste nor Find greyed for good.
+TEST_P(MenuBarRules, TheEditEntriesTheirButtonsAndKeysFollowTheSelectionAndTheClipboard)
+{
+    ShowTheWorkingDay(0);
+    QGuiApplication::clipboard()->clear();
+    const qint16 bar = PutOnChart(Order(SO2), A);
+    gantt().setFocus();
+    QApplication::processEvents();
+    const auto editButtons = [this] {
+        std::set<int> enabled;
+        for (int code : {D::Cut, D::Copy, D::Paste})
+            if (Button(code).isEnabled())
+                enabled.insert(code);
+        return enabled;
+    };
+    QAction *find = frame->findChild<QAction *>(QStringLiteral("findAction"));
+    ASSERT_TRUE(find);
+
+    EXPECT_EQ(editButtons(), std::set<int>{}) << "nothing selected, nothing to paste";
+    EXPECT_EQ(Offered(QStringLiteral("&Edit")), std::set<int>{});
+    EXPECT_TRUE(find->isEnabled()) << "Find looks for any order";
+
+    emit gantt().BarSelected(bar);
+    QApplication::processEvents();
+    // An order bar can be cut, not copied.
+    EXPECT_EQ(editButtons(), std::set<int>{D::Cut});
+    EXPECT_EQ(Offered(QStringLiteral("&Edit")), std::set<int>{D::Cut});
+
+    QTest::keyClick(&gantt(), Qt::Key_X, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(editButtons(), (std::set<int>{D::Cut, D::Paste})) << "the clipboard holds the cut order";
+    ClickRowAt(RowOf(B), 13, 0);
+    QTest::keyClick(&gantt(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), Filled("osta=10 emno={B} ityn=0 appo=0 13:00-15:00"));
     EXPECT_EQ(frame->m_bBusy, 0);
 }
 
