@@ -154,11 +154,19 @@ void CPlanningGantt::MergeChangedActivities(const CActivityList &activities, int
         m_nCurrentRow = perLine ? FindRowByKey(activity.assignmentEmno) : FindObjectRow(object);
         if (m_nCurrentRow < 0 || (shown && !perLine))
             continue;
-        AddActivityBar(activity);
-        if (!shown)
-            m_source.ChartActivities().Add(activity);
-        else
-            m_source.ChartActivities().ReplaceAssignment(activity, activity);
+        if (perLine) {
+            AddActivityBar(activity);
+            if (!shown)
+                m_source.ChartActivities().Add(activity);
+            else
+                m_source.ChartActivities().ReplaceAssignment(activity, activity);
+            continue;
+        }
+        // The object view shows the activity itself, as its load reads it: without a line.
+        ActivityRec whole = activity;
+        whole.ClearAssignment();
+        AddActivityBar(whole);
+        m_source.ChartActivities().Add(whole);
     }
     EndFill();
 }

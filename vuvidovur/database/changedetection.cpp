@@ -48,10 +48,15 @@ int CVuvidovurDb::CheckLogTableForChangedData(int mode, const core::OleDateTime 
 
 void CVuvidovurDb::ReadChangeLog(const QString &table, const QString &since, CAuditList &list)
 {
-    odbc::Recordset recordset = Query(latestsql::ChangeLogSince(m_dialect, table, since));
+    ReadChangeLogRows(latestsql::ChangeLogSince(m_dialect, table, since),
+                      table != changelogsql::TableName(changelogsql::ChangeLogTable::Orders), list);
+}
+
+void CVuvidovurDb::ReadChangeLogRows(const QString &sql, bool byActivity, CAuditList &list)
+{
+    odbc::Recordset recordset = Query(sql);
     const int orno = recordset.position("orno");
     const int action = recordset.position("action");
-    const bool byActivity = table != changelogsql::TableName(changelogsql::ChangeLogTable::Orders);
     const int acln = byActivity ? recordset.position("acln") : 0;
     while (recordset.next()) {
         AuditRec entry;
@@ -80,6 +85,8 @@ int CVuvidovurDb::GetActivityAuditList(CAuditList &list, const core::OleDateTime
         const QString utcSince = changelogsql::UtcText(since);
         ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::Activities), utcSince, list);
         ReadChangeLog(changelogsql::TableName(changelogsql::ChangeLogTable::AssignmentLines), utcSince, list);
+        // An order's change (its interruption, say) moves its activities between chart and queue.
+        ReadChangeLogRows(latestsql::ActivitiesOfChangedOrders(m_dialect, utcSince), true, list);
         return 1;
     });
 }

@@ -133,6 +133,14 @@ QString ChangeLogSince(const SqlDialect &dialect, const QString &table, const QS
     return sql + QStringLiteral(" ORDER BY ") + time;
 }
 
+QString ActivitiesOfChangedOrders(const SqlDialect &dialect, const QString &since)
+{
+    return QStringLiteral("SELECT tssoc210.orno, tssoc210.acln, tssoc200_audit.action FROM tssoc210, tssoc200_audit "
+                          "WHERE tssoc200_audit.orno = tssoc210.orno AND tssoc200_audit.time >= ")
+           + (dialect.isSqlServer() ? PlainTextLiteral(since) : changelogsql::ChangeTimeLiteral(dialect, since))
+           + QStringLiteral(" ORDER BY tssoc210.orno, tssoc210.acln");
+}
+
 QString EngineerList(const QStringList &engineers)
 {
     QStringList literals;
@@ -207,13 +215,16 @@ QString LatestActivities(const SqlDialect &dialect, const UserSettingsRec &setti
             " LEFT OUTER JOIN tssoc206 ON (tssoc206.orno = tssoc210.orno AND tssoc206.acln = tssoc210.acln) "
             " LEFT OUTER JOIN tssoc200 ON tssoc210.orno = tssoc200.orno ");
     }
+    // An order's change (its interruption, say) changes where its activities belong.
     sql += QStringLiteral(" LEFT OUTER JOIN tssoc210_audit ON (tssoc210_audit.orno = tssoc210.orno "
                           " AND tssoc210_audit.acln = tssoc210.acln) "
                           " LEFT OUTER JOIN tssoc206_audit ON (tssoc206_audit.orno = tssoc210.orno "
                           " AND tssoc206_audit.acln = tssoc210.acln) "
+                          " LEFT OUTER JOIN tssoc200_audit ON tssoc200_audit.orno = tssoc210.orno "
                           " WHERE (");
     sql += ChangedSince(dialect, QStringLiteral("tssoc210_audit"), kWritten, since) + QStringLiteral(" OR ")
-           + ChangedSince(dialect, QStringLiteral("tssoc206_audit"), kWrittenOrRemoved, since) + QLatin1Char(')');
+           + ChangedSince(dialect, QStringLiteral("tssoc206_audit"), kWrittenOrRemoved, since) + QStringLiteral(" OR ")
+           + ChangedSince(dialect, QStringLiteral("tssoc200_audit"), kWritten, since) + QLatin1Char(')');
     sql += ShownOrQueued(engineers, {QStringLiteral("tssoc200.emno"), QStringLiteral("tssoc206.emno")},
                          QStringLiteral("tssoc206.orno IS NULL OR tssoc200.ityn = 1"));
     sql += sqlparts::StatusGroup(statuses);

@@ -43,6 +43,10 @@ QString FullCopies(int mode);
 // The change-log rows of one table written at or after the UTC text `since`, oldest first.
 QString ChangeLogSince(const SqlDialect &dialect, const QString &table, const QString &since);
 
+// The activities of the orders whose change-log rows were written at or after the UTC text
+// `since`: orno, acln and the order's action.
+QString ActivitiesOfChangedOrders(const SqlDialect &dialect, const QString &since);
+
 // The SQL list "('E1','E2')" of the engineers, each trimmed at the right.
 QString EngineerList(const QStringList &engineers);
 

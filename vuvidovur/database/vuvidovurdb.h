@@ -361,6 +361,7 @@ private:
     std::vector<changelogsql::ChangeLogKey> LineKeys(const QString &condition);
     void DeleteLinesLogged(const QString &condition, const QString &changeTime);
     void ReadChangeLog(const QString &table, const QString &since, records::CAuditList &list);
+    void ReadChangeLogRows(const QString &sql, bool byActivity, records::CAuditList &list);
 };
 
 template<typename Body>

@@ -212,10 +212,8 @@ void CMainFrame::RefreshQueueActivities(const CAuditList &changes, const core::O
     }
     CActivityList changed;
     m_document.m_db.GetLatestActivities(changed, m_document.m_settings, since, ShownEngineers());
-    // Each changed activity goes where a load of the view puts it. It comes once per
-    // assignment line: an engineer's row shows each line of an order that is not interrupted;
-    // the queue holds the activity once when it has no line, its order is interrupted or it
-    // has no planned start (Activities by Order: only the activities of its order).
+    // Each changed activity comes once per assignment line: an engineer's row shows each
+    // planned line of an order that is not interrupted.
     QHash<QString, bool> interrupted;
     const auto isInterrupted = [&](const QString &orno) {
         auto found = interrupted.find(orno);
@@ -230,16 +228,32 @@ void CMainFrame::RefreshQueueActivities(const CAuditList &changes, const core::O
             charted.Add(activity);
     }
     m_pVuvidovurView->ApplyLatestData({}, charted);
-    for (ActivityRec activity : changed) {
-        const bool queued = TrimTrailingBlanks(activity.assignmentEmno).isEmpty() || !activity.pstm.isValid()
-                            || isInterrupted(activity.orno);
-        const bool ofTheView =
-            m_nViewType != ActivitiesByOrder || TrimTrailingBlanks(activity.orno) == m_strActivityViewOrder.trimmed();
-        if (!queued || !ofTheView || m_document.m_queueActivities.Find(activity))
-            continue;
-        m_document.m_queueActivities.Add(activity);
-        if (queueShown)
+    if (!queueShown)
+        return;
+    // The queue rows of the changed activities are read as a load of the queue reads them, the
+    // queue of one changed order at a time (Activities by Order: of its own order only).
+    QStringList orders;
+    for (const AuditRec &change : changes) {
+        const QString orno = TrimTrailingBlanks(change.orno);
+        if (!orders.contains(orno)
+            && (m_nViewType != ActivitiesByOrder || orno == TrimTrailingBlanks(m_strActivityViewOrder)))
+            orders << orno;
+    }
+    CAuditList changedKeys = changes;
+    const UserSettingsRec &settings = m_document.m_settings;
+    for (const QString &orno : orders) {
+        CActivityList queued;
+        m_document.m_db.LaodServiceActivities(kQueueSelection, settings, queued, settings.pbst, settings.pbet,
+                                              {ActivitiesByOrder, orno});
+        for (ActivityRec activity : queued) {
+            AuditRec key;
+            key.orno = activity.orno;
+            key.acln = activity.acln;
+            if (!changedKeys.Find(key) || m_document.m_queueActivities.Find(activity))
+                continue;
+            m_document.m_queueActivities.Add(activity);
             m_pListView->InsertActivityItem(-1, activity);
+        }
     }
 }
 

@@ -127,7 +127,11 @@ void ActivityRec::FillFromJoinedBinding(const odbc::BoundRow &row)
                     {joined::kObjectDescription, &R::objectDescription}});
     FillEngineerNames(*this, row);
     fillAddresses(row);
+    ClearAssignment();
+}
 
+void ActivityRec::ClearAssignment()
+{
     asln = 0;
     assignmentEmno.clear();
     for (core::OleDateTime *date :

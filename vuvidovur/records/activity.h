@@ -109,6 +109,8 @@ struct ActivityRec
     // The object row plus the tssoc206 columns asln, asg_emno, dltm, actm, rjtm, asg_pstm,
     // asg_pftm, asg_astm, asg_aftm, jctm and ltct.
     void FillFromAssignedBinding(const odbc::BoundRow &row);
+    // Holds no assignment line any more: asln 0, no engineer, null line times.
+    void ClearAssignment();
 
 private:
     void fillAddresses(const odbc::BoundRow &row);

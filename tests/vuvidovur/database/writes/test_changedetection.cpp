@@ -144,6 +144,14 @@ TEST_P(ChangeDetection, ChangeLogListsHoldTheRowsWrittenAfterTheMoment)
     for (const AuditRec &entry : activities)
         seen << entry.orno + QString::number(entry.acln) + entry.action;
     EXPECT_EQ(seen, (QStringList{"O120U", "O110D"}));
+    // An order's change changes its activities: O1 has two.
+    exec("INSERT INTO tssoc200_audit (orno, time, action) VALUES ('O1', '" + UtcFromNow(-4) + "', 'U')");
+    activities.RemoveAll();
+    ASSERT_EQ(board->GetActivityAuditList(activities, since), 1);
+    seen.clear();
+    for (const AuditRec &entry : activities)
+        seen << entry.orno + QString::number(entry.acln) + entry.action;
+    EXPECT_EQ(seen, (QStringList{"O120U", "O110D", "O110U", "O120U"}));
     // The board finds an activity whose line changed by order and activity line.
     AuditRec key;
     key.orno = QStringLiteral("O1");
@@ -318,7 +326,8 @@ TEST_P(LatestData, WorkForTheQueueComesBackWhateverEngineersAreShown)
     exec("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) VALUES ('Q2', 1, 10, '" + recent + "', 'U')");
 
     EXPECT_EQ(latestOrders(shown), (QStringList{"L1", "L6", "Q1", "Q2"}));
-    EXPECT_EQ(latestActivities(shown), (QStringList{"L1/", "L2/", "L5/", "L6/E05", "Q2/E02", "Q3/"}));
+    // Q1's activity changed with its order.
+    EXPECT_EQ(latestActivities(shown), (QStringList{"L1/", "L2/", "L5/", "L6/E05", "Q1/", "Q2/E02", "Q3/"}));
     EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join('\n').toStdString();
 }
 
@@ -369,7 +378,8 @@ TEST(LatestDataText, ActivityStatementKeepsEngineerStatusAndWindowApart)
                                                     QStringLiteral("2024-03-12 12:00:00"), {QStringLiteral("E1")});
     EXPECT_TRUE(sql.contains(" WHERE ((tssoc210_audit.action IN ('U','I') AND tssoc210_audit.time >= {Ts  "
                              "'2024-03-12 12:00:00'}) OR (tssoc206_audit.action IN ('U','I','D') AND "
-                             "tssoc206_audit.time >= {Ts  '2024-03-12 12:00:00'}))"
+                             "tssoc206_audit.time >= {Ts  '2024-03-12 12:00:00'}) OR (tssoc200_audit.action IN "
+                             "('U','I') AND tssoc200_audit.time >= {Ts  '2024-03-12 12:00:00'}))"
                              " AND (tssoc200.emno IN ('E1') OR tssoc206.emno IN ('E1') OR tssoc206.orno IS NULL OR "
                              "tssoc200.ityn = 1) AND ( tssoc210.asta = 5  )"
                              " AND (tssoc210.pstm IS NULL OR NOT EXISTS("))
