@@ -28,7 +28,8 @@ const char *const kSqliteHeader = R"(-- Tables of the planning database, SQLite 
 --   * The mirror tables carry the ERP's columns in the order the data copy writes
 --     them, then upd_flag (0 on every row outside a running full copy).
 --   * Running the script on a database that already holds some of the tables
---     creates only the missing ones.
+--     creates only the missing ones, and brings tables of an earlier script to
+--     their present form with their rows.
 
 -- The database is shared by several programs at once.
 PRAGMA journal_mode = WAL;
@@ -50,7 +51,8 @@ const char *const kPostgresHeader = R"(-- Tables of the planning database, Postg
 --   * The mirror tables carry the ERP's columns in the order the data copy writes
 --     them, then upd_flag (0 on every row outside a running full copy).
 --   * Running the script on a database that already holds some of the tables
---     creates only the missing ones.
+--     creates only the missing ones, and brings tables of an earlier script to
+--     their present form with their rows.
 
 )";
 
@@ -162,6 +164,43 @@ void AppendTable(std::string &out, const Table &table, const TypeNames &names)
     }
 }
 
+// A table whose key changed after databases were made with an earlier script; `fill` stands
+// for the missing values of the column that became part of the key. Neither engine widens a
+// key in place the same way (SQLite not at all), so the script makes such a table anew in its
+// present form on every run and copies its rows over: running the script on an existing
+// database brings it up to date and keeps its rows.
+struct RebuiltTable
+{
+    std::string_view table;
+    std::string_view column;
+    std::string_view fill;
+};
+
+// tssoc206_audit was keyed by order and line number; the activity joined its key.
+constexpr RebuiltTable kRebuiltTables[] = {{"tssoc206_audit", "acln", "0"}};
+
+void AppendRebuild(std::string &out, const Table &table, const RebuiltTable &rebuilt, const TypeNames &names)
+{
+    const std::string name(table.name);
+    const std::string earlier = name + "_earlier";
+    out += "-- Made anew in its present form, keeping its rows (a database of an earlier script\n"
+           "-- holds it with another key).\n";
+    for (const dbschema::Index &index : table.indexes)
+        out += "DROP INDEX IF EXISTS " + std::string(index.name) + ";\n";
+    out += "ALTER TABLE " + name + " RENAME TO " + earlier + ";\n";
+    AppendTable(out, table, names);
+    std::string columns, values;
+    for (const Column &column : table.columns) {
+        const std::string columnName(column.name);
+        columns += (columns.empty() ? "" : ", ") + columnName;
+        values += (values.empty() ? "" : ", ")
+                  + (column.name == rebuilt.column ? "COALESCE(" + columnName + ", " + std::string(rebuilt.fill) + ")"
+                                                   : columnName);
+    }
+    out += "INSERT INTO " + name + " (" + columns + ")\n    SELECT " + values + " FROM " + earlier + ";\n";
+    out += "DROP TABLE " + earlier + ";\n";
+}
+
 } // namespace
 
 std::string TableScript(ScriptEngine engine)
@@ -175,6 +214,9 @@ std::string TableScript(ScriptEngine engine)
         if (!previous || previous->section != table->section)
             AppendSectionBanner(out, table->section);
         AppendTable(out, *table, names);
+        for (const RebuiltTable &rebuilt : kRebuiltTables)
+            if (rebuilt.table == table->name)
+                AppendRebuild(out, *table, rebuilt, names);
         out += '\n';
         previous = table;
     }

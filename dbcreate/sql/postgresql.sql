@@ -13,7 +13,8 @@
 --   * The mirror tables carry the ERP's columns in the order the data copy writes
 --     them, then upd_flag (0 on every row outside a running full copy).
 --   * Running the script on a database that already holds some of the tables
---     creates only the missing ones.
+--     creates only the missing ones, and brings tables of an earlier script to
+--     their present form with their rows.
 
 BEGIN;
 
@@ -433,6 +434,24 @@ CREATE TABLE IF NOT EXISTS tssoc206_audit (
     UNIQUE (orno, asln, acln)
 );
 CREATE INDEX IF NOT EXISTS tssoc206_audit_time ON tssoc206_audit (time);
+-- Made anew in its present form, keeping its rows (a database of an earlier script
+-- holds it with another key).
+DROP INDEX IF EXISTS tssoc206_audit_time;
+ALTER TABLE tssoc206_audit RENAME TO tssoc206_audit_earlier;
+-- Keyed by order, line number and activity: the ERP gives a removed line's
+-- number anew, and the removal stays beside the new line's insertion.
+CREATE TABLE IF NOT EXISTS tssoc206_audit (
+    orno        varchar(9)  NOT NULL,
+    asln        integer     NOT NULL,
+    acln        integer     NOT NULL,
+    time        timestamp,
+    action      char(1),
+    UNIQUE (orno, asln, acln)
+);
+CREATE INDEX IF NOT EXISTS tssoc206_audit_time ON tssoc206_audit (time);
+INSERT INTO tssoc206_audit (orno, asln, acln, time, action)
+    SELECT orno, asln, COALESCE(acln, 0), time, action FROM tssoc206_audit_earlier;
+DROP TABLE tssoc206_audit_earlier;
 
 -- ===========================================================================
 -- Planning board settings, one row per settings code in each of the three

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace dbmint_test {
 
@@ -46,9 +47,12 @@ int TablesMadeBy(const QString &scriptPath)
     QFile file(scriptPath);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    return static_cast<int>(QString::fromUtf8(file.readAll())
-                                .count(QRegularExpression(QStringLiteral("\\bCREATE\\s+TABLE\\b"),
-                                                          QRegularExpression::CaseInsensitiveOption)));
+    const QRegularExpression create(QStringLiteral("\\bCREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> tables;
+    for (const QRegularExpressionMatch &match : create.globalMatch(QString::fromUtf8(file.readAll())))
+        tables.insert(match.captured(1).toLower());
+    return static_cast<int>(tables.size());
 }
 
 } // namespace dbmint_test

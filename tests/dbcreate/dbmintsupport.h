@@ -39,7 +39,8 @@ QString UniqueName(const QString &stem);
 // The values of one section of an odbc.ini file; empty when the section is not there.
 QMap<QString, QString> IniSection(const QString &iniPath, const QString &section);
 
-// How many tables a table script makes (its CREATE TABLE statements).
+// How many tables a table script makes: the names its CREATE TABLE statements give (a table the
+// script makes anew from an earlier form counts once).
 int TablesMadeBy(const QString &scriptPath);
 
 // How many tables of the planning database a connection sees.

@@ -171,6 +171,40 @@ TEST_P(TableScript, ChangeLogsHoldOneRowPerKey)
     EXPECT_EQ(column(*db, "SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"3"});
 }
 
+// A database made by an earlier script keyed assignment-line rows by order and line number
+// only, with the activity optional. Running the script again gives the table its present key
+// and keeps the rows; the boards' and the data copy's writes then find their key.
+TEST_P(TableScript, AnEarlierAssignmentChangeLogGetsItsPresentKeyAndKeepsItsRows)
+{
+    expectRuns("CREATE TABLE tssoc206_audit (orno VARCHAR(9) NOT NULL, asln INTEGER NOT NULL, acln INTEGER, "
+               "time TIMESTAMP, action CHAR(1), UNIQUE (orno, asln))");
+    expectRuns("CREATE INDEX tssoc206_audit_time ON tssoc206_audit (time)");
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) "
+               "VALUES ('SO1', 2, 10, '2024-03-05 12:30:05', 'D')");
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) "
+               "VALUES ('SO1', 3, NULL, '2024-03-05 12:30:06', 'U')");
+
+    // PostgreSQL notes each table that is there already.
+    ASSERT_NO_THROW(db->loadPlanningScript());
+    ASSERT_NO_THROW(db->loadPlanningScript()); // and once more: nothing lost, nothing doubled
+
+    EXPECT_EQ(column(*db, "SELECT orno || '/' || asln || '/' || acln || '/' || action FROM tssoc206_audit "
+                          "ORDER BY asln"),
+              (QStringList{"SO1/2/10/D", "SO1/3/0/U"}));
+    // Line 2 given anew to activity 20 stands beside the removal from activity 10.
+    expectRuns("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) "
+               "VALUES ('SO1', 2, 20, '2024-03-05 12:31:00', 'I') "
+               "ON CONFLICT (orno, asln, acln) DO UPDATE SET time = excluded.time, action = excluded.action");
+    expectRefused("INSERT INTO tssoc206_audit (orno, asln, acln, time, action) "
+                  "VALUES ('SO1', 4, NULL, '2024-03-05 12:31:00', 'I')");
+    EXPECT_EQ(column(*db, "SELECT COUNT(*) FROM tssoc206_audit"), QStringList{"3"});
+    // The readers' index by time is back.
+    EXPECT_EQ(column(*db, db->engine() == Engine::SQLite
+                              ? "SELECT tbl_name FROM sqlite_schema WHERE name = 'tssoc206_audit_time'"
+                              : "SELECT tablename FROM pg_indexes WHERE indexname = 'tssoc206_audit_time'"),
+              QStringList{"tssoc206_audit"});
+}
+
 TEST_P(TableScript, ChangeTimesCompareWithTheReadersUtcText)
 {
     loadScript();
