@@ -1,6 +1,7 @@
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/links/languages.h"
 #include "vuvidovur/mainwindow/appmessage.h"
+#include "vuvidovur/mainwindow/boardpicture.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/erphooks.h"
 #include "vuvidovur/mainwindow/mainframe.h"
@@ -15,6 +16,7 @@
 #include "platform/secrets/passwordstore.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 
 #include <cstdio>
@@ -112,8 +114,15 @@ int main(int argc, char *argv[])
     else
         children = std::make_unique<ChildBoards>(QCoreApplication::applicationFilePath());
     CMainFrame frame(document, children.get());
-    if (parentChannel)
+    if (parentChannel) {
         QObject::connect(parentChannel.get(), &ParentChannel::closeRequested, &frame, &QWidget::close);
+        if (qEnvironmentVariableIsSet(BoardPicture::EnableVariable))
+            QObject::connect(parentChannel.get(), &ParentChannel::pictureRequested, &frame, [&frame, &document] {
+                QFile out;
+                if (out.open(stdout, QIODevice::WriteOnly))
+                    out.write(BoardPicture::Of(frame, document).ToJson() + '\n');
+            });
+    }
     QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
         frame.showMaximized();
         frame.raise();

@@ -1,5 +1,6 @@
 #include "vuvidovur/mainwindow/parentchannel.h"
 
+#include "vuvidovur/mainwindow/boardpicture.h"
 #include "vuvidovur/mainwindow/childboards.h"
 
 #include <QSocketNotifier>
@@ -36,6 +37,8 @@ void ParentChannel::ReadAvailable()
         m_pending.remove(0, end + 1);
         if (line == ChildBoards::CloseRequest)
             emit closeRequested();
+        else if (line == BoardPicture::Request)
+            emit pictureRequested();
     }
     if (m_pending.size() > kLongestLine)
         m_pending.clear(); // not a request of ours

@@ -6,8 +6,9 @@
 class QSocketNotifier;
 
 // A child board's end of the private channel from its parent: its standard input, after
-// the password hand-over. The parent's close request asks the board to close; the end of
-// the channel (the parent ended) changes nothing.
+// the password hand-over. The parent's close request asks the board to close, its picture
+// request for the board's picture (see BoardPicture); the end of the channel (the parent
+// ended) changes nothing.
 class ParentChannel : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
 
 signals:
     void closeRequested();
+    void pictureRequested();
 
 private:
     void ReadAvailable();

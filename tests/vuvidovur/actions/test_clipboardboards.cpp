@@ -3,13 +3,12 @@
 // order moves in the ERP and in the planning database that both boards share.
 
 #include "actionflow.h"
+#include "boardkeys.h"
 
 #include "erp/clientconfig.h"
 #include "erp/row.h"
 #include "erp/store.h"
 #include "erp/tables.h"
-#include "tests/fixtures/app/processwaits.h"
-#include "tests/fixtures/app/xvfbdisplay.h"
 #include "vuvidovur/mainwindow/childboards.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/records/commandline.h"
@@ -27,83 +26,7 @@ namespace {
 const QString kBoard = QStringLiteral(VUVIDOVUR_PATH);
 const QString SO1 = QStringLiteral("SO9000001"), SO2 = QStringLiteral("SO9000002");
 
-// The dispatcher at the display: xdotool sends what a keyboard and a mouse would, through the
-// X server, to the window that has the focus or lies under the pointer.
-class Dispatcher
-{
-public:
-    explicit Dispatcher(const vtxtest::XvfbDisplay &display) : m_display(display) { }
-
-    // Runs one xdotool command line; its output, or nothing when it failed.
-    std::optional<QString> Run(const QStringList &arguments, int timeoutMs = 30000) const
-    {
-        QProcess xdotool;
-        xdotool.setProcessEnvironment(m_display.Environment());
-        xdotool.start(QStringLiteral("xdotool"), arguments);
-        if (!xdotool.waitForFinished(timeoutMs) || xdotool.exitCode() != 0) {
-            xdotool.kill();
-            xdotool.waitForFinished();
-            return std::nullopt;
-        }
-        return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-    }
-
-    // The windows a board process shows, by the name they show.
-    QStringList WindowsOf(qint64 pid, const QString &name = QStringLiteral(".")) const
-    {
-        const std::optional<QString> windows =
-            Run({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), name});
-        return windows && !windows->isEmpty() ? windows->split(u'\n') : QStringList();
-    }
-    // The first window of the process that shows, other than those given.
-    QString AwaitWindow(qint64 pid, const QStringList &known, const QString &name = QStringLiteral("."),
-                        int timeoutMs = 30000) const
-    {
-        QString found;
-        vtxtest::WaitFor(
-            [&] {
-                for (const QString &window : WindowsOf(pid, name))
-                    if (!known.contains(window))
-                        found = window;
-                return !found.isEmpty();
-            },
-            timeoutMs);
-        return found;
-    }
-
-    // What the display shows of a board: the names of its windows and of the window with the
-    // keyboard, for a step that did not come about.
-    QString Shown(qint64 pid) const
-    {
-        QStringList names;
-        for (const QString &window : WindowsOf(pid))
-            names << Run({QStringLiteral("getwindowname"), window}).value_or(QString());
-        const QString focus = Run({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")}).value_or(QString());
-        return QStringLiteral("the board shows \"%1\"; the keyboard is with \"%2\"").arg(names.join(u'|'), focus);
-    }
-
-    // Brings the window to the front and gives it the keyboard.
-    bool Activate(const QString &window) const
-    {
-        return Run({QStringLiteral("windowraise"), window, QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                    window})
-            .has_value();
-    }
-
-    bool Click(const QString &window, int x, int y) const
-    {
-        return Run({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
-                    QString::number(y), QStringLiteral("click"), QStringLiteral("1")})
-            .has_value();
-    }
-
-    bool Keys(const QStringList &keys) const { return Run(QStringList{QStringLiteral("key")} + keys).has_value(); }
-    bool Type(const QString &text) const { return Run({QStringLiteral("type"), text}).has_value(); }
-
-private:
-    const vtxtest::XvfbDisplay &m_display;
-};
+using Dispatcher = vtxtest::DisplayDispatcher;
 
 // The board programs this process starts while it lives run on the display; this process
 // itself stays on its own platform.
@@ -201,24 +124,6 @@ protected:
         return -1;
     }
 
-    // Find (Ctrl+F) on a board: the order's bar becomes the chart's selection.
-    void FindOnChart(const Dispatcher &dispatcher, qint64 pid, const QString &window, const QString &orno)
-    {
-        ASSERT_TRUE(dispatcher.Activate(window));
-        // A click into the chart makes it the active view.
-        ASSERT_TRUE(dispatcher.Click(window, 640, 300));
-        ASSERT_TRUE(dispatcher.Keys({QStringLiteral("ctrl+f")}));
-        const QString find = dispatcher.AwaitWindow(pid, {window}, QStringLiteral("^Find$"));
-        ASSERT_FALSE(find.isEmpty()) << "no Find dialog: " << dispatcher.Shown(pid).toStdString();
-        ASSERT_TRUE(dispatcher.Activate(find));
-        ASSERT_TRUE(dispatcher.Type(orno));
-        ASSERT_TRUE(dispatcher.Keys({QStringLiteral("Return")}));
-        ASSERT_TRUE(
-            vtxtest::WaitFor([&] { return dispatcher.WindowsOf(pid, QStringLiteral("^Find$")).isEmpty(); }, 20000))
-            << orno.toStdString() << " was not found";
-        ASSERT_TRUE(dispatcher.Activate(window));
-    }
-
     vtxtest::XvfbDisplay display;
     QTemporaryDir work;
     QString configPath;
@@ -238,10 +143,10 @@ TEST_P(ClipboardBetweenBoards, AnOrderCutOnOneBoardIsPastedOntoAnEngineerOfAnoth
     ASSERT_FALSE(pasting.isEmpty()) << "the second board does not show";
 
     // The first board cuts SO2 from A's row; the cut itself changes nothing.
-    FindOnChart(dispatcher, first, cutting, SO2);
+    ASSERT_TRUE(FindOnChart(dispatcher, first, cutting, SO2));
     ASSERT_TRUE(dispatcher.Keys({QStringLiteral("ctrl+x")}));
     // The second board pastes it where its selection is: on B's row, where it found SO1.
-    FindOnChart(dispatcher, second, pasting, SO1);
+    ASSERT_TRUE(FindOnChart(dispatcher, second, pasting, SO1));
     const double pasted = core::OleDateTime::currentLocal().days();
     ASSERT_TRUE(dispatcher.Keys({QStringLiteral("ctrl+v")}));
     // "Save Order?" is answered Yes.

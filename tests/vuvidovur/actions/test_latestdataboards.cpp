@@ -2,20 +2,35 @@
 // program, each write with its change-log rows), the data copy brings the ERP's own changes;
 // after each change every other board runs Get Latest Data in its view type and must show
 // exactly what a board freshly loaded at that moment shows: the same chart rows, the same bars
-// (keys, row, times, status, looks) and the same queue rows.
+// (keys, row, times, status, looks) and the same queue rows. The other boards are boards of
+// this process, and board programs on an X server of the test's own, pressed F8 by keys.
 
 #include "boardflow.h"
+#include "boardkeys.h"
 
+#include "erp/clientconfig.h"
 #include "erp/row.h"
 #include "erp/store.h"
 #include "erp/tables.h"
-#include "platform/gantt/ganttcodes.h"
+#include "platform/secrets/handover.h"
+#include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/xvfbdisplay.h"
 #include "vuvidovur/actions/pasteactions.h"
 #include "vuvidovur/board/viewtypes.h"
 #include "vuvidovur/mainwindow/availabilitybar.h"
+#include "vuvidovur/mainwindow/boardpicture.h"
+#include "vuvidovur/mainwindow/childboards.h"
+#include "vuvidovur/records/commandline.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 using namespace actionflow;
 using namespace actionflow::tables;
@@ -24,10 +39,12 @@ using vuvidovur::actions::PasteActions;
 
 namespace {
 
-// The view types Get Latest Data serves.
-const int kRefreshedViews[] = {CMainFrame::OrdersByEngineer, CMainFrame::OrdersByConfiguration,
-                               CMainFrame::ActivitiesByEngineer, CMainFrame::ActivitiesByObjects,
-                               CMainFrame::ActivitiesByOrder};
+// Every view type: the planned-activity views (4 and 5) take no part in Get Latest Data, and
+// no planning change of the board or the data copy touches what they show.
+const int kViewTypes[] = {CMainFrame::OrdersByEngineer,     CMainFrame::OrdersByConfiguration,
+                          CMainFrame::ActivitiesByEngineer, CMainFrame::ActivitiesByObjects,
+                          CMainFrame::PlansByConfiguration, CMainFrame::PlansByObjects,
+                          CMainFrame::ActivitiesByOrder};
 
 // Another planning board on the same planning database: a document of its own over a
 // connection of its own, and its main window.
@@ -35,13 +52,6 @@ struct Board
 {
     std::unique_ptr<CVuvidovurDoc> document;
     std::unique_ptr<CMainFrame> frame;
-};
-
-// What a dispatcher sees of a board: its chart rows in order, its bars and its queue rows
-// (bars and queue rows sorted: Get Latest Data appends where a load sorts).
-struct Picture
-{
-    QStringList rows, bars, queue;
 };
 
 QStringList Missing(const QStringList &from, const QStringList &in)
@@ -54,7 +64,7 @@ QStringList Missing(const QStringList &from, const QStringList &in)
 }
 
 // Equal pictures, or what tells them apart.
-::testing::AssertionResult SamePicture(const Picture &refreshed, const Picture &loaded)
+::testing::AssertionResult SamePicture(const BoardPicture &refreshed, const BoardPicture &loaded)
 {
     QStringList differences;
     const auto compare = [&](const char *what, const QStringList &a, const QStringList &b) {
@@ -73,6 +83,104 @@ QStringList Missing(const QStringList &from, const QStringList &in)
     return ::testing::AssertionFailure() << differences.join('\n').toStdString();
 }
 
+const QString kBoardProgram = QStringLiteral(VUVIDOVUR_PATH);
+
+// A board program on the test's display, started as a child board is started, its standard
+// input kept as the private channel that asks it for its picture.
+class BoardProgram
+{
+public:
+    BoardProgram() = default;
+    BoardProgram(const BoardProgram &) = delete;
+    BoardProgram &operator=(const BoardProgram &) = delete;
+    ~BoardProgram() { Close(); }
+
+    // Starts the program in `folder` (its HOME, runtime folder and odbc.ini are there); it
+    // answers picture requests when asked to.
+    bool Start(const vtxtest::XvfbDisplay &display, const QString &folder, const QStringList &arguments,
+               const QString &password, bool answersPictures)
+    {
+        QDir().mkpath(folder + QStringLiteral("/runtime"));
+        QFile::setPermissions(folder + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile ini(QDir(folder).filePath(QStringLiteral("vtx.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("platform = 1\n") < 0)
+            return false;
+        ini.close();
+        QProcessEnvironment environment = display.Environment();
+        const QString odbcIni = QDir(folder).filePath(QStringLiteral("odbc.ini"));
+        if (!QFile::copy(qEnvironmentVariable("ODBCINI"), odbcIni))
+            return false;
+        environment.insert(QStringLiteral("ODBCINI"), odbcIni);
+        environment.insert(QStringLiteral("HOME"), folder);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder + QStringLiteral("/runtime"));
+        environment.remove(QLatin1String(BoardPicture::EnableVariable));
+        if (answersPictures)
+            environment.insert(QLatin1String(BoardPicture::EnableVariable), QStringLiteral("1"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setWorkingDirectory(folder);
+        m_process.setProgram(kBoardProgram);
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        return m_process.waitForStarted()
+               && (password.isEmpty() || secrets::writeHandOverKeepingChannel(m_process, {password, QString()}));
+    }
+
+    qint64 Pid() const { return m_process.processId(); }
+
+    // What the board shows now; nothing when it does not answer in time.
+    std::optional<BoardPicture> Picture(int timeoutMs = 20000)
+    {
+        if (m_process.state() != QProcess::Running)
+            return std::nullopt;
+        m_process.write(BoardPicture::Request);
+        QDeadlineTimer deadline(timeoutMs);
+        while (!m_process.canReadLine()) {
+            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return std::nullopt;
+        }
+        return BoardPicture::FromJson(m_process.readLine().trimmed());
+    }
+
+    // Its picture after a refresh that started after `moment`.
+    std::optional<BoardPicture> PictureRefreshedAfter(double moment, int timeoutMs)
+    {
+        std::optional<BoardPicture> picture;
+        vtxtest::WaitFor(
+            [&] {
+                picture = Picture();
+                return !picture || picture->lastRefresh > moment;
+            },
+            timeoutMs);
+        if (picture && picture->lastRefresh <= moment)
+            return std::nullopt;
+        return picture;
+    }
+
+    void Close()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write(ChildBoards::CloseRequest);
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+// One planning change of the dispatcher at the first board, made by the planning actions, or
+// by the ERP and brought in by the data copy.
+struct PlanningChange
+{
+    const char *name;
+    std::function<void()> make;
+};
+
 class LatestDataBoards : public ActionFlow
 {
 protected:
@@ -81,18 +189,31 @@ protected:
         ActionFlow::SetUp();
         if (!doc)
             return;
-        for (const int viewType : kRefreshedViews)
-            ASSERT_NO_FATAL_FAILURE(watching.emplace(viewType, OpenBoard(viewType)));
         ASSERT_NO_FATAL_FAILURE(fresh = OpenBoard(CMainFrame::OrdersByEngineer));
     }
     void TearDown() override
     {
+        programs.clear();
+        timerBoard.reset();
+        display.Stop();
         watching.clear();
         fresh = {};
         ActionFlow::TearDown();
     }
 
-    // A board showing the view type, loaded now.
+    // The settings every board reads: a planning window over the scenario's days and the
+    // configuration of the view by object.
+    UserSettingsRec BoardSettings(const QString &code) const
+    {
+        UserSettingsRec settings;
+        settings.seco = code;
+        settings.pbst = core::OleDateTime(At(0, 0).days() - 3);
+        settings.pbet = core::OleDateTime(At(0, 0).days() + 5);
+        settings.cfse = configuration;
+        return settings;
+    }
+
+    // A board of this process showing the view type, loaded now.
     Board OpenBoard(int viewType)
     {
         Board board;
@@ -100,91 +221,22 @@ protected:
         CVuvidovurDoc &document = *board.document;
         document.m_db.AttachConnection(Database().openConnection());
         document.m_db.SetDbType(1);
-        UserSettingsRec &settings = document.m_settings;
-        settings.seco = QStringLiteral("DISP");
-        settings.pbst = core::OleDateTime(At(0, 0).days() - 3);
-        settings.pbet = core::OleDateTime(At(0, 0).days() + 5);
+        document.m_settings = BoardSettings(QStringLiteral("DISP"));
         document.LoadReferenceData();
-        document.m_settingsList.Add(settings);
-        settings.cfse = configuration; // the configuration of the view by object
         board.frame = std::make_unique<CMainFrame>(document);
-        board.frame->AvailabilityBar().SetPeriod(settings.pbst, settings.pbet);
+        board.frame->AvailabilityBar().SetPeriod(document.m_settings.pbst, document.m_settings.pbet);
         board.frame->m_strActivityViewOrder = SO5;
         board.frame->resize(1200, 800);
         board.frame->LoadView(viewType);
         return board;
     }
 
-    static Picture PictureOf(CMainFrame &frame)
+    // What a board freshly loaded now shows in the view type.
+    BoardPicture FreshPicture(int viewType)
     {
-        Picture picture;
-        vuvidovur::board::CPlanningGantt &chart = frame.PlanningView().Gantt();
-        const auto rowName = [&](qint16 row) {
-            return QStringList{chart.RowCell1(row), chart.RowCell2(row), chart.RowCell3(row), chart.RowCell4(row)}.join(
-                u'|');
-        };
-        for (qint16 row = 0; row < chart.GetRowCount(); ++row)
-            picture.rows << rowName(row);
-        const bool orders =
-            frame.m_nViewType == CMainFrame::OrdersByEngineer || frame.m_nViewType == CMainFrame::OrdersByConfiguration;
-        for (qint16 bar = 0; bar < chart.BarCount(); ++bar) {
-            QString status;
-            if (orders) {
-                ServiceOrderRec order;
-                chart.GetOrderFromBar(bar, order);
-                status = QStringLiteral("osta=%1 emno=%2").arg(order.osta).arg(order.emno.trimmed());
-            } else {
-                ActivityRec activity;
-                chart.GetActivityFromBar(bar, activity);
-                status = QStringLiteral("asta=%1 emno=%2").arg(activity.asta).arg(activity.assignmentEmno.trimmed());
-            }
-            // The selection's mark is the dispatcher's, not the plan's.
-            const qint16 style = chart.BarStyle(bar);
-            const qint16 pattern = chart.BodyPattern(style) == gantt::BarPattern::SelectionMark
-                                       ? gantt::BarPattern::Plain
-                                       : chart.BodyPattern(style);
-            picture.bars << QStringList{QStringLiteral("%1/%2/%3/%4")
-                                            .arg(chart.BarKey1(bar).trimmed(), chart.BarKey2(bar).trimmed(),
-                                                 chart.BarKey3(bar).trimmed(), chart.BarKey4(bar).trimmed()),
-                                        QStringLiteral("on ") + rowName(chart.BarRow(bar)),
-                                        chart.BarStart(bar) + QStringLiteral(" - ") + chart.BarFinish(bar), status,
-                                        QStringLiteral("look %1 %2 %3 %4 \"%5\"")
-                                            .arg(chart.BodyColor(style))
-                                            .arg(pattern)
-                                            .arg(chart.FirstMarkColor(style))
-                                            .arg(chart.SecondMarkColor(style))
-                                            .arg(chart.BarText(bar))}
-                                .join(u' ');
-        }
-        picture.bars.sort();
-        CListCtrlView &queue = frame.ListView();
-        if (queue.isVisibleTo(&frame)) {
-            for (int row = 0; row < queue.GetItemCount(); ++row) {
-                QStringList cells;
-                for (int column = 0; column < queue.GetColumnCount(); ++column)
-                    cells << queue.CellText(row, column);
-                picture.queue << cells.join(u'|');
-            }
-        }
-        picture.queue.sort();
-        return picture;
-    }
-
-    // Every watching board gets the latest data (through its refresh timer when asked) and
-    // shows what a board loaded now shows.
-    void ExpectEveryBoardCurrent(const char *change, bool byTimer = false)
-    {
-        for (auto &[viewType, board] : watching) {
-            SCOPED_TRACE(testing::Message() << change << ", view type " << viewType);
-            if (byTimer)
-                board.frame->OnTimer(CMainFrame::RefreshTimer);
-            else
-                board.frame->OnGetLatestData();
-            fresh.frame->m_strActivityViewOrder = board.frame->m_strActivityViewOrder;
-            fresh.frame->LoadView(viewType);
-            EXPECT_TRUE(SamePicture(PictureOf(*board.frame), PictureOf(*fresh.frame)));
-            EXPECT_EQ(board.frame->m_bBusy, 0);
-        }
+        fresh.frame->m_strActivityViewOrder = SO5;
+        fresh.frame->LoadView(viewType);
+        return BoardPicture::Of(*fresh.frame, *fresh.document);
     }
 
     BarMove ActivityStretch(const ActivityRec &line, double hours)
@@ -214,66 +266,217 @@ protected:
         return move;
     }
 
+    // The changes of the scenario, in order.
+    std::vector<PlanningChange> Changes()
+    {
+        const auto done = [](const ActionResult &result) { return result.outcome == Outcome::Done; };
+        return {
+            {"assign from the queue",
+             [=, this] {
+                 InQueue(Order(SO1));
+                 ASSERT_TRUE(
+                     done(actions->AssignFromQueue(QueueRow(CMainFrame::OrdersByEngineer, Order(SO1)), B, At(10, 0))));
+             }},
+            {"move",
+             [=, this] {
+                 OnChart(Order(SO2));
+                 ASSERT_TRUE(done(actions->MoveBar(OrderMove(SO2, A, B, 13))));
+             }},
+            {"stretch",
+             [=, this] {
+                 OnChart(Line(SO5, 1, 2));
+                 ASSERT_TRUE(done(actions->MoveBar(ActivityStretch(Line(SO5, 1, 2), 1))));
+             }},
+            {"cut and paste onto another engineer",
+             [=, this] {
+                 OnChart(Line(SO5, 1, 1));
+                 const CTransferData cut =
+                     CollectTransferData(Bar(CMainFrame::ActivitiesByEngineer, Line(SO5, 1, 2), B), true, doc->m_db);
+                 PasteActions paste(*doc, dispatcher, busy, *actions);
+                 ASSERT_TRUE(done(paste.Paste(cut, false, {{C}, At(14, 0), false}).action));
+             }},
+            {"unassign one line of an activity",
+             [=, this] {
+                 ASSERT_TRUE(done(actions->Unassign(Bar(CMainFrame::ActivitiesByEngineer, Line(SO5, 1, 1), A))));
+             }},
+            {"unassign an order",
+             [=, this] { ASSERT_TRUE(done(actions->Unassign(Bar(CMainFrame::OrdersByEngineer, Order(SO2), B)))); }},
+            {"appointment",
+             [=, this] {
+                 OnChart(Order(SO1));
+                 ASSERT_TRUE(done(actions->Appointment(Bar(CMainFrame::OrdersByEngineer, Order(SO1)), true)));
+             }},
+            {"interruption",
+             [=, this] {
+                 OnChart(Order(SO3));
+                 ASSERT_TRUE(done(actions->Interrupt(Bar(CMainFrame::OrdersByEngineer, Order(SO3)))));
+             }},
+            {"release",
+             [=, this] { ASSERT_TRUE(done(actions->Release(Bar(CMainFrame::OrdersByEngineer, Order(SO1), B)))); }},
+            {"transfer", [=, this] { ASSERT_TRUE(done(actions->Transfer())); }},
+            // The transfer's new orders, and an order the ERP moved itself, come with the data copy.
+            {"data copy",
+             [this] {
+                 std::optional<erp::Row> moved = erp->store->find(erp::table::orders(), {SO4});
+                 ASSERT_TRUE(moved);
+                 moved->set("pstm", SecondsAt(15, 0)).set("pftm", SecondsAt(16, 0));
+                 erp->store->update(*moved);
+                 for (const int table : {12, 15, 14})
+                     ASSERT_NO_FATAL_FAILURE(CopyTable(table, 2));
+             }},
+        };
+    }
+    // The change after which the refresh timer, not F8, brings the latest data.
+    static constexpr std::string_view kTimerChange = "appointment";
+
+    // The board programs: one per view type, and one more in Activities by Engineer whose refresh
+    // timer runs; windows found, each showing what a fresh load shows.
+    void StartBoardPrograms()
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            << "xdotool is missing: scripts/install-deps.sh installs it";
+        QString error;
+        ASSERT_TRUE(display.Start(error, QStringLiteral("1280x1024x24"))) << error.toStdString();
+        ASSERT_TRUE(doc->m_db.Insert(BoardSettings(QStringLiteral("DISP"))));
+        UserSettingsRec timed = BoardSettings(QStringLiteral("TIMR"));
+        timed.aurf = 1;
+        timed.rein = 1; // minutes
+        ASSERT_TRUE(doc->m_db.Insert(timed));
+        ASSERT_TRUE(work.isValid());
+        erp::ClientConfig config;
+        config.store = erp->storePath;
+        const QString configPath = work.filePath(QStringLiteral("board.rzc"));
+        ASSERT_TRUE(config.save(configPath));
+
+        const auto start = [&](const QString &name, int viewType, const QString &settings,
+                               bool answersPictures = true) {
+            auto program = std::make_unique<BoardProgram>();
+            const bool started =
+                program->Start(display, work.filePath(name),
+                               CSchedCommandLineInfo::BuildArguments(Database().login(), DataSource(), QString(),
+                                                                     !Database().password().isEmpty(), viewType,
+                                                                     settings, configPath, QStringLiteral("1")),
+                               Database().password(), answersPictures);
+            EXPECT_TRUE(started) << name.toStdString();
+            return program;
+        };
+        // Activities by Order opens from a board's selected bar: that board starts in view type 0.
+        for (const int viewType : kViewTypes)
+            programs[viewType] =
+                start(QStringLiteral("view%1").arg(viewType),
+                      viewType == CMainFrame::ActivitiesByOrder ? CMainFrame::OrdersByEngineer : viewType,
+                      QStringLiteral("DISP"));
+        timerBoard = start(QStringLiteral("timer"), CMainFrame::ActivitiesByEngineer, QStringLiteral("TIMR"));
+        const std::unique_ptr<BoardProgram> silent =
+            start(QStringLiteral("silent"), CMainFrame::OrdersByEngineer, QStringLiteral("DISP"), false);
+        ASSERT_FALSE(HasFailure());
+        for (auto &[viewType, program] : programs) {
+            windows[viewType] = keyboard.AwaitWindow(program->Pid(), {}, QStringLiteral("Tarvex"), 120000);
+            ASSERT_FALSE(windows[viewType].isEmpty()) << "the board of view type " << viewType << " does not show";
+        }
+        ASSERT_FALSE(keyboard.AwaitWindow(timerBoard->Pid(), {}, QStringLiteral("Tarvex"), 120000).isEmpty());
+        // Without VTX_BOARD_PICTURE in its environment a board keeps its picture to itself.
+        ASSERT_FALSE(keyboard.AwaitWindow(silent->Pid(), {}, QStringLiteral("Tarvex"), 120000).isEmpty());
+        EXPECT_FALSE(silent->Picture(3000)) << "a board answered without being started to";
+
+        // Activities by Order: Find the order, then the View menu's seventh command.
+        const QString &byOrder = windows[CMainFrame::ActivitiesByOrder];
+        ASSERT_TRUE(FindOnChart(keyboard, programs[CMainFrame::ActivitiesByOrder]->Pid(), byOrder, SO5));
+        QStringList keys{QStringLiteral("alt+v")};
+        for (int down = 0; down < CMainFrame::ActivitiesByOrder; ++down)
+            keys << QStringLiteral("Down");
+        ASSERT_TRUE(keyboard.Keys(keys << QStringLiteral("Return")));
+
+        for (auto &[viewType, program] : programs) {
+            SCOPED_TRACE(testing::Message() << "view type " << viewType << " at start");
+            std::optional<BoardPicture> shown;
+            const BoardPicture loaded = FreshPicture(viewType);
+            // The board answers once it has loaded its view.
+            vtxtest::WaitFor(
+                [&] {
+                    shown = program->Picture();
+                    return shown && shown->rows == loaded.rows;
+                },
+                30000);
+            ASSERT_TRUE(shown) << "the board does not answer";
+            ASSERT_TRUE(SamePicture(*shown, loaded));
+        }
+    }
+
+    // F8 on the board program of the view type, and what it shows then.
+    std::optional<BoardPicture> PressGetLatestData(int viewType)
+    {
+        BoardProgram &program = *programs.at(viewType);
+        const std::optional<BoardPicture> before = program.Picture();
+        if (!before)
+            return std::nullopt;
+        // The board keeps its refresh time to the second: the next second tells F8's refresh.
+        vtxtest::WaitFor([&] { return core::OleDateTime::currentLocal().days() > before->lastRefresh; }, 2000);
+        if (!keyboard.Activate(windows.at(viewType)) || !keyboard.Keys({QStringLiteral("F8")}))
+            return std::nullopt;
+        return program.PictureRefreshedAfter(before->lastRefresh, 20000);
+    }
+
     QTemporaryDir logs;
     std::map<int, Board> watching;
     Board fresh;
     MessageBoxAnswerer boxes;
+
+    vtxtest::XvfbDisplay display;
+    vtxtest::DisplayDispatcher keyboard{display};
+    QTemporaryDir work;
+    std::map<int, std::unique_ptr<BoardProgram>> programs;
+    std::map<int, QString> windows;
+    std::unique_ptr<BoardProgram> timerBoard;
 };
 
+// Boards of this process, one per view type: after each change every one gets the latest data
+// (through its refresh timer after one change) and shows what a fresh load shows.
 TEST_P(LatestDataBoards, EveryBoardShowsWhatAFreshLoadShowsAfterEachChange)
 {
-    const auto done = [](const ActionResult &result) { return result.outcome == Outcome::Done; };
-    for (auto &[viewType, board] : watching) {
-        fresh.frame->LoadView(viewType);
-        ASSERT_TRUE(SamePicture(PictureOf(*board.frame), PictureOf(*fresh.frame))) << "view type " << viewType;
+    for (const int viewType : kViewTypes) {
+        ASSERT_NO_FATAL_FAILURE(watching.emplace(viewType, OpenBoard(viewType)));
+        ASSERT_TRUE(SamePicture(BoardPicture::Of(*watching[viewType].frame, *watching[viewType].document),
+                                FreshPicture(viewType)))
+            << "view type " << viewType;
     }
-
-    InQueue(Order(SO1));
-    ASSERT_TRUE(done(actions->AssignFromQueue(QueueRow(CMainFrame::OrdersByEngineer, Order(SO1)), B, At(10, 0))));
-    ExpectEveryBoardCurrent("assign from the queue");
-
-    OnChart(Order(SO2));
-    ASSERT_TRUE(done(actions->MoveBar(OrderMove(SO2, A, B, 13))));
-    ExpectEveryBoardCurrent("move");
-
-    OnChart(Line(SO5, 1, 2));
-    ASSERT_TRUE(done(actions->MoveBar(ActivityStretch(Line(SO5, 1, 2), 1))));
-    ExpectEveryBoardCurrent("stretch");
-
-    OnChart(Line(SO5, 1, 1));
-    const CTransferData cut =
-        CollectTransferData(Bar(CMainFrame::ActivitiesByEngineer, Line(SO5, 1, 2), B), true, doc->m_db);
-    PasteActions paste(*doc, dispatcher, busy, *actions);
-    ASSERT_TRUE(done(paste.Paste(cut, false, {{C}, At(14, 0), false}).action));
-    ExpectEveryBoardCurrent("cut and paste onto another engineer");
-
-    ASSERT_TRUE(done(actions->Unassign(Bar(CMainFrame::ActivitiesByEngineer, Line(SO5, 1, 1), A))));
-    ExpectEveryBoardCurrent("unassign one line of an activity");
-
-    ASSERT_TRUE(done(actions->Unassign(Bar(CMainFrame::OrdersByEngineer, Order(SO2), B))));
-    ExpectEveryBoardCurrent("unassign an order");
-
-    OnChart(Order(SO1));
-    ASSERT_TRUE(done(actions->Appointment(Bar(CMainFrame::OrdersByEngineer, Order(SO1)), true)));
-    ExpectEveryBoardCurrent("appointment", true);
-
-    OnChart(Order(SO3));
-    ASSERT_TRUE(done(actions->Interrupt(Bar(CMainFrame::OrdersByEngineer, Order(SO3)))));
-    ExpectEveryBoardCurrent("interruption");
-
-    ASSERT_TRUE(done(actions->Release(Bar(CMainFrame::OrdersByEngineer, Order(SO1), B))));
-    ExpectEveryBoardCurrent("release");
-
-    // The transfer's new orders, and an order the ERP moved itself, come with the data copy.
-    ASSERT_TRUE(done(actions->Transfer()));
-    std::optional<erp::Row> moved = erp->store->find(erp::table::orders(), {SO4});
-    ASSERT_TRUE(moved);
-    moved->set("pstm", SecondsAt(15, 0)).set("pftm", SecondsAt(16, 0));
-    erp->store->update(*moved);
-    for (const int table : {12, 15, 14})
-        ASSERT_NO_FATAL_FAILURE(CopyTable(table, 2));
-    ExpectEveryBoardCurrent("transfer and the data copy");
+    for (const PlanningChange &change : Changes()) {
+        ASSERT_NO_FATAL_FAILURE(change.make()) << change.name;
+        for (auto &[viewType, board] : watching) {
+            SCOPED_TRACE(testing::Message() << change.name << ", view type " << viewType);
+            if (change.name == kTimerChange)
+                board.frame->OnTimer(CMainFrame::RefreshTimer);
+            else
+                board.frame->OnGetLatestData();
+            EXPECT_TRUE(SamePicture(BoardPicture::Of(*board.frame, *board.document), FreshPicture(viewType)));
+            EXPECT_EQ(board.frame->m_bBusy, 0);
+        }
+    }
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join('\n').toStdString();
+}
+
+// The same with board programs as a dispatcher runs them, F8 pressed on the keyboard; one more
+// board program gets the latest data through its refresh timer.
+TEST_P(LatestDataBoards, EveryBoardProgramShowsWhatAFreshLoadShowsAfterEachChange)
+{
+    ASSERT_NO_FATAL_FAILURE(StartBoardPrograms());
+    for (const PlanningChange &change : Changes()) {
+        ASSERT_NO_FATAL_FAILURE(change.make()) << change.name;
+        const double changed = core::OleDateTime::currentLocal().days();
+        for (const int viewType : kViewTypes) {
+            SCOPED_TRACE(testing::Message() << change.name << ", F8 on the board of view type " << viewType);
+            const std::optional<BoardPicture> shown = PressGetLatestData(viewType);
+            ASSERT_TRUE(shown) << "the board did not refresh";
+            EXPECT_TRUE(SamePicture(*shown, FreshPicture(viewType)));
+        }
+        if (change.name == kTimerChange) {
+            SCOPED_TRACE(testing::Message() << change.name << ", the refresh timer");
+            // The timer runs every minute.
+            const std::optional<BoardPicture> shown = timerBoard->PictureRefreshedAfter(changed, 90000);
+            ASSERT_TRUE(shown) << "the refresh timer did not run";
+            EXPECT_TRUE(SamePicture(*shown, FreshPicture(CMainFrame::ActivitiesByEngineer)));
+        }
+    }
 }
 
 const FlowCase kScenario[] = {{"Boards", nullptr, Outcome::Done, {}, {}, {}, {}, {}}};
