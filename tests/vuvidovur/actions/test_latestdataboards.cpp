@@ -14,6 +14,7 @@
 #include "erp/tables.h"
 #include "platform/secrets/handover.h"
 #include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/app/programrun.h"
 #include "tests/fixtures/app/xvfbdisplay.h"
 #include "vuvidovur/actions/pasteactions.h"
 #include "vuvidovur/board/viewtypes.h"
@@ -266,6 +267,41 @@ protected:
         return move;
     }
 
+    // The data-copy program run by hand on one table: the records the ERP changed since the last
+    // copy, into the planning database. It finds the ERP's directory file in a HOME of its own.
+    void RunDataCopy(int tableId)
+    {
+        const QString home = work.filePath(QStringLiteral("datacopy"));
+        const QString config = home + QStringLiteral("/.config");
+        QDir().mkpath(config + QStringLiteral("/Velm"));
+        const QString directory = config + QStringLiteral("/Velm/directory.ini");
+        ASSERT_TRUE(QFile::exists(directory) || QFile::copy(erp->directoryFile, directory));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        constexpr int kChangedRecords = 2;
+        const QString arguments = QStringList{QStringLiteral("DSN=%1;UID=%2;").arg(DataSource(), Database().login()),
+                                              QString(),
+                                              QString::number(tableId),
+                                              QString::number(kChangedRecords),
+                                              erp->dir.path(),
+                                              copytest::kBusComponent,
+                                              QStringLiteral("-1"),
+                                              QString(),
+                                              QStringLiteral("1"),
+                                              QStringLiteral("latest data")}
+                                      .join(QStringLiteral("{}"));
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.setWorkingDirectory(erp->dir.path());
+        copy.start(vtxtest::ProgramPath(QStringLiteral("VTXDbSync")), {arguments});
+        copy.write((Database().password() + u'\n').toUtf8());
+        copy.closeWriteChannel();
+        ASSERT_TRUE(copy.waitForFinished(120000)) << "the data copy of table " << tableId << " did not end";
+        EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
+    }
+
     // The changes of the scenario, in order.
     std::vector<PlanningChange> Changes()
     {
@@ -314,7 +350,8 @@ protected:
             {"release",
              [=, this] { ASSERT_TRUE(done(actions->Release(Bar(CMainFrame::OrdersByEngineer, Order(SO1), B)))); }},
             {"transfer", [=, this] { ASSERT_TRUE(done(actions->Transfer())); }},
-            // The transfer's new orders, and an order the ERP moved itself, come with the data copy.
+            // The transfer's new orders, and an order the ERP moved itself, come with the data-copy
+            // program.
             {"data copy",
              [this] {
                  std::optional<erp::Row> moved = erp->store->find(erp::table::orders(), {SO4});
@@ -322,7 +359,7 @@ protected:
                  moved->set("pstm", SecondsAt(15, 0)).set("pftm", SecondsAt(16, 0));
                  erp->store->update(*moved);
                  for (const int table : {12, 15, 14})
-                     ASSERT_NO_FATAL_FAILURE(CopyTable(table, 2));
+                     ASSERT_NO_FATAL_FAILURE(RunDataCopy(table));
              }},
         };
     }
@@ -403,7 +440,8 @@ protected:
         }
     }
 
-    // F8 on the board program of the view type, and what it shows then.
+    // F8 on the board program of the view type, and what it shows then. The planned-activity
+    // views offer no Get Latest Data: there the key changes nothing.
     std::optional<BoardPicture> PressGetLatestData(int viewType)
     {
         BoardProgram &program = *programs.at(viewType);
@@ -414,6 +452,8 @@ protected:
         vtxtest::WaitFor([&] { return core::OleDateTime::currentLocal().days() > before->lastRefresh; }, 2000);
         if (!keyboard.Activate(windows.at(viewType)) || !keyboard.Keys({QStringLiteral("F8")}))
             return std::nullopt;
+        if (viewType == CMainFrame::PlansByConfiguration || viewType == CMainFrame::PlansByObjects)
+            return program.Picture();
         return program.PictureRefreshedAfter(before->lastRefresh, 20000);
     }
 
