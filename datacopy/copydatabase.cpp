@@ -12,10 +12,13 @@ CopyDatabase::CopyDatabase(odbc::Connection connection) : m_connection(std::move
     // stays sound after a power cut, which can only take the last commits away, as if the
     // copy had stopped there. A page cache of up to 16 MiB holds a group's pages until its
     // commit: with the engine's default of 2 MiB, a group of long rows spills pages to the
-    // log mid-way and writes them again (a larger cache only costs more fresh memory).
+    // log mid-way and writes them again (a larger cache only costs more fresh memory). A statement
+    // that writes many rows keeps what it would take back on a failure in a journal of its own: in
+    // memory it costs no temporary file written for every statement.
     if (m_connection.isOpen() && m_connection.engine() == odbc::Engine::SQLite) {
         m_connection.execute(QStringLiteral("PRAGMA synchronous=NORMAL"), odbc::Dialect::Native);
         m_connection.execute(QStringLiteral("PRAGMA cache_size=-16384"), odbc::Dialect::Native);
+        m_connection.execute(QStringLiteral("PRAGMA temp_store=MEMORY"), odbc::Dialect::Native);
     }
 }
 

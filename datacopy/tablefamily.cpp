@@ -57,7 +57,7 @@ struct RowWrites
     QString replaceRows(int rows) const;
 
     QString insert;
-    QString update;
+    QString update; // the values but the key's, then the key's
     RowFit fit;
     int keyColumns;
 
@@ -75,12 +75,12 @@ RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyCo
     QStringList keyConditions;
     for (const QString &column : key)
         keyConditions << column + QStringLiteral(" = ?");
-    QStringList sets;
-    QStringList replaced;
-    for (const QString &column : columns) {
+    QStringList sets; // the key stays: the row is found by it
+    for (const QString &column : columns.sliced(keyColumns))
         sets << column + QStringLiteral(" = ?");
+    QStringList replaced;
+    for (const QString &column : columns)
         replaced << column + QStringLiteral(" = excluded.") + column;
-    }
     m_insertInto = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     m_rowPlaces = QStringLiteral("(%1, 0)").arg(QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     m_onConflict = QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
@@ -214,6 +214,7 @@ private:
     QVariantList KeyOf(const ErpObject &object) const;
     QString KeyCondition() const;
     QString KeyColumnList() const;
+    QString ChangeLogWrite() const;
     const RowWrites &WritesOf(bool whole) const { return whole ? m_whole : m_partial; }
 
     bool RowExists(const QVariantList &key);
@@ -240,6 +241,8 @@ private:
     const QString m_keyCondition;
     const QString m_selectKey;
     const QString m_deleteKey;
+    const QString m_selectPartner;
+    const QString m_writeChangeLog;
     const RowWrites m_whole;
     const RowWrites m_partial;
     std::vector<erp::ResolvedGetter> m_getters; // one per field of the spec
@@ -252,6 +255,8 @@ FamilyCopy::FamilyCopy(CopyContext &context, const FamilySpec &spec, CopyMarks &
     , m_keyCondition(KeyCondition())
     , m_selectKey(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
     , m_deleteKey(QStringLiteral("DELETE FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
+    , m_selectPartner(QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(spec.code, m_keyCondition))
+    , m_writeChangeLog(ChangeLogWrite())
     , m_whole(spec.code, Columns(true), spec.keyColumns)
     , m_partial(spec.code, Columns(false), spec.keyColumns)
 {
@@ -339,10 +344,10 @@ void FamilyCopy::InsertRow(const MappedRow &row)
 
 void FamilyCopy::UpdateRow(const MappedRow &row, const QVariantList &key)
 {
-    m_ctx.db().execute(row.writes->update, row.values + key);
+    m_ctx.db().execute(row.writes->update, row.values.sliced(m_spec.keyColumns) + key);
 }
 
-void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action)
+QString FamilyCopy::ChangeLogWrite() const
 {
     // One statement replaces the key's row: boards writing the same table at the same time
     // never see the key without a row, and never two.
@@ -350,17 +355,22 @@ void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activit
     // number anew, and the removal from one activity stays beside the line on another.
     QString columns = KeyColumnList();
     QString places = QStringList(m_spec.keyColumns, QStringLiteral("?")).join(QStringLiteral(", "));
-    QVariantList values = key;
     if (!m_spec.changeLogActivityColumn.isEmpty()) {
         columns += QStringLiteral(", ") + m_spec.changeLogActivityColumn;
         places += QStringLiteral(", ?");
-        values << (activity.isNull() ? QVariant(0) : activity); // a line of the whole order
     }
+    return QStringLiteral("INSERT INTO %1_audit (%2, time, action) VALUES (%3, ?, ?) "
+                          "ON CONFLICT (%2) DO UPDATE SET time = excluded.time, action = excluded.action")
+        .arg(m_spec.code, columns, places);
+}
+
+void FamilyCopy::WriteChangeLog(const QVariantList &key, const QVariant &activity, const QString &action)
+{
+    QVariantList values = key;
+    if (!m_spec.changeLogActivityColumn.isEmpty())
+        values << (activity.isNull() ? QVariant(0) : activity); // a line of the whole order
     values << ClockReading().utc() << action;
-    m_ctx.db().execute(QStringLiteral("INSERT INTO %1_audit (%2, time, action) VALUES (%3, ?, ?) "
-                                      "ON CONFLICT (%2) DO UPDATE SET time = excluded.time, action = excluded.action")
-                           .arg(m_spec.code, columns, places),
-                       values);
+    m_ctx.db().execute(m_writeChangeLog, values);
 }
 
 std::optional<QVariant> FamilyCopy::StoredActivity(const QVariantList &key)
@@ -389,10 +399,8 @@ void FamilyCopy::DeleteRowAndLog(const QVariantList &key)
     } else if (!RowExists(key)) {
         return;
     }
-    odbc::Transaction transaction(m_ctx.db().connection());
     DeleteRow(key);
     WriteChangeLog(key, activity, QStringLiteral("D"));
-    transaction.commit();
 }
 
 std::optional<ListedRecords> FamilyCopy::FullCopyRecords(erp::Manager &manager)
@@ -525,7 +533,14 @@ void FamilyCopy::Changed()
             criteria->addoutputfield(field);
         reader->Initialize(*manager, *business, *criteria);
 
+        // The records are written in groups, each group one transaction: a row and its change-log
+        // rows are committed together, and the engine makes a group durable at once instead of each
+        // record. A failure rolls the open group back; the groups before it stay, and as the last
+        // copy time is left as it was, the next changed copy applies the same changes again, which
+        // gives the same rows.
+        WriteBatch group(m_ctx.db(), kRowsPerTransaction);
         while (reader->hasMoreElements()) {
+            group.nextRow();
             const auto element = reader->nextElement();
             const ErpObjectPtr current = reader->getCurrentObject(element->getTuple());
             const QVariantList key = KeyOf(*current);
@@ -541,7 +556,18 @@ void FamilyCopy::Changed()
 
             const bool excluded = m_spec.statusFiltered()
                                   && ExcludedByChangedFilter(filterFlag, current->get(m_spec.statusGetter).toInt());
-            const bool exists = RowExists(key);
+            // Whether the row is stored and, where a new sold-to partner calls for the whole record,
+            // the stored partner: one query.
+            std::optional<QString> storedPartner;
+            bool exists = false;
+            if (m_spec.reReadOnPartnerChange) {
+                odbc::Recordset stored = m_ctx.db().query(m_selectPartner, key);
+                exists = stored.next();
+                if (exists)
+                    storedPartner = stored.text(1).value;
+            } else {
+                exists = RowExists(key);
+            }
             if (excluded) {
                 if (exists) {
                     DeleteRowAndLog(key);
@@ -554,13 +580,8 @@ void FamilyCopy::Changed()
             ErpObjectPtr source = current;
             if (!m_spec.reReadMember.isEmpty()) {
                 bool fetch = true;
-                if (m_spec.reReadOnPartnerChange && exists) {
-                    odbc::Recordset stored = m_ctx.db().query(
-                        QStringLiteral("SELECT ofbp FROM %1 WHERE %2").arg(m_spec.code, m_keyCondition), key);
-                    fetch =
-                        stored.next()
-                        && stored.text(1).value != current->get(QStringLiteral("getSoldToBusinessPartner")).toString();
-                }
+                if (storedPartner)
+                    fetch = *storedPartner != current->get(QStringLiteral("getSoldToBusinessPartner")).toString();
                 if (fetch) {
                     if (ErpObjectPtr record = ReRead(*manager, *current)) {
                         source = record;
@@ -572,9 +593,6 @@ void FamilyCopy::Changed()
             const QVariant activity =
                 m_spec.changeLogActivityGetter.isEmpty() ? QVariant() : source->get(m_spec.changeLogActivityGetter);
             const bool logged = m_spec.fullSyncAndChangeLog;
-            std::optional<odbc::Transaction> transaction;
-            if (logged)
-                transaction.emplace(m_ctx.db().connection());
             // A line number the ERP gave anew to another activity: the former activity lost it.
             if (logged && exists && !m_spec.changeLogActivityColumn.isEmpty()) {
                 const std::optional<QVariant> former = StoredActivity(key);
@@ -588,11 +606,10 @@ void FamilyCopy::Changed()
                 InsertRow(row);
                 ++m_ctx.inserted;
             }
-            if (logged) {
+            if (logged)
                 WriteChangeLog(key, activity, updated ? QStringLiteral("U") : QStringLiteral("I"));
-                transaction->commit();
-            }
         }
+        group.finish();
         if (const std::optional<QDateTime> stamp = ErpDateToDate(end))
             m_ctx.UpdateLastCopyTime(m_spec.code, *stamp);
         m_ctx.LogCopyCounts(m_spec.code);
