@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <set>
 #include <map>
 
 namespace erp {
@@ -181,6 +182,29 @@ QVariant keyValue(const TableDef &table, int keyIndex, const QString &text)
     case ColumnType::Real: return text.toDouble();
     default: return text;
     }
+}
+
+// A key given as texts (as the journal keeps it), with each value typed as its column.
+QVariantList typedKey(const TableDef &table, const QStringList &texts)
+{
+    QVariantList key;
+    for (int i = 0; i < texts.size(); ++i)
+        key << keyValue(table, i, texts[i]);
+    return key;
+}
+
+// A typed key as texts that compare equal exactly when the keys do.
+QStringList keyTexts(const TableDef &table, const QVariantList &key)
+{
+    QStringList texts;
+    for (int i = 0; i < key.size(); ++i)
+        texts << keyValue(table, i, key[i].toString()).toString();
+    return texts;
+}
+
+QStringList keyTexts(const TableDef &table, const Row &row)
+{
+    return keyTexts(table, row.keyValues());
 }
 
 } // namespace
@@ -386,19 +410,24 @@ void AuditReader::Initialize(Manager &manager, const BusinessObject &businessObj
         ordered.push_back(&changes);
     std::sort(ordered.begin(), ordered.end(), [](auto *a, auto *b) { return a->last < b->last; });
 
+    std::vector<QVariantList> keys;
+    keys.reserve(ordered.size());
+    for (const KeyChanges *c : ordered)
+        keys.push_back(typedKey(table, c->key));
+    std::set<QStringList> existing;
+    try {
+        for (const QVariantList &key : manager.store().findKeys(table, keys))
+            existing.insert(keyTexts(table, key));
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+
     m_manager = &manager;
     m_elements.clear();
+    m_ahead.clear();
     m_next = 0;
     for (const KeyChanges *c : ordered) {
-        QVariantList key;
-        for (int i = 0; i < c->key.size(); ++i)
-            key << keyValue(table, i, c->key[i]);
-        bool exists = false;
-        try {
-            exists = manager.store().find(table, key).has_value();
-        } catch (const StoreError &error) {
-            throw ErpError(error.what());
-        }
+        const bool exists = existing.contains(keyTexts(table, typedKey(table, c->key)));
         const AuditElement::Change change = !exists            ? AuditElement::Change::Deleted
                                             : c->first == u'I' ? AuditElement::Change::Inserted
                                                                : AuditElement::Change::Updated;
@@ -413,23 +442,41 @@ std::shared_ptr<const AuditElement> AuditReader::nextElement()
     return m_elements[m_next++];
 }
 
+void AuditReader::readAhead(const AuditTuple &tuple)
+{
+    // Elements whose records one call reads.
+    constexpr std::size_t kRecordsAhead = 100;
+    const EntityDef &entity = m_manager->entity();
+    const TableDef &table = *entity.table;
+    std::vector<QVariantList> keys{typedKey(table, tuple.key)};
+    for (std::size_t i = m_next; i < m_elements.size() && keys.size() < kRecordsAhead; ++i)
+        keys.push_back(typedKey(table, m_elements[i]->getTuple().key));
+    m_ahead.clear();
+    try {
+        for (Row &row : m_manager->store().findAll(table, keys)) {
+            QStringList texts = keyTexts(table, row);
+            m_ahead.emplace(std::move(texts), std::make_shared<const ErpObject>(entity, std::move(row)));
+        }
+    } catch (const StoreError &error) {
+        throw ErpError(error.what());
+    }
+}
+
 ErpObjectPtr AuditReader::getCurrentObject(const AuditTuple &tuple)
 {
     if (!m_manager)
         fault(QStringLiteral("The audit reader is not initialised"));
     const EntityDef &entity = m_manager->entity();
     const TableDef &table = *entity.table;
-    QVariantList key;
-    for (int i = 0; i < tuple.key.size(); ++i)
-        key << keyValue(table, i, tuple.key[i]);
-    std::optional<Row> row;
-    try {
-        row = m_manager->store().find(table, key);
-    } catch (const StoreError &error) {
-        throw ErpError(error.what());
+    const QVariantList key = typedKey(table, tuple.key);
+    const QStringList texts = keyTexts(table, key);
+    auto ahead = m_ahead.find(texts);
+    if (ahead == m_ahead.end()) {
+        readAhead(tuple);
+        ahead = m_ahead.find(texts);
     }
-    if (row)
-        return std::make_shared<const ErpObject>(entity, std::move(*row));
+    if (ahead != m_ahead.end())
+        return ahead->second;
     Row keyOnly(table);
     for (int i = 0; i < key.size(); ++i)
         keyOnly.set(table.key()[i], key[i]);

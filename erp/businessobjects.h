@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -208,7 +209,9 @@ private:
 // changed key, in the order of each key's last change. A key deleted by the end of the
 // period is a deletion; one whose first change in the period inserted it is an
 // insertion; any other an update. The current object of a tuple is the record as the
-// store holds it now; for a deleted record it answers its key getters only.
+// store holds it now; for a deleted record it answers its key getters only. The store is
+// asked for many keys at once: for the existence of every key, and for the records of the
+// elements that follow the tuple asked for, which the next calls then answer.
 class AuditReader
 {
 public:
@@ -218,9 +221,13 @@ public:
     ErpObjectPtr getCurrentObject(const AuditTuple &tuple);
 
 private:
+    // Reads the records of the tuple and of the elements after the last one handed out.
+    void readAhead(const AuditTuple &tuple);
+
     Manager *m_manager = nullptr;
     std::vector<std::shared_ptr<const AuditElement>> m_elements;
     std::size_t m_next = 0;
+    std::map<QStringList, ErpObjectPtr> m_ahead; // records read ahead, by their key texts
 };
 
 class RecordStatus

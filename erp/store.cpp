@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace erp {
 namespace {
 
@@ -328,6 +330,55 @@ std::optional<Row> Store::find(const TableDef &table, const QVariantList &key)
             return std::nullopt;
         return rowFrom(table, rs);
     });
+}
+
+void Store::forRowsOfKeys(const TableDef &table, const std::vector<QVariantList> &keys, const QString &select,
+                          const std::function<void(odbc::Recordset &)> &take)
+{
+    constexpr std::size_t kKeysPerQuery = 100;
+    const qsizetype keyColumns = table.key().size();
+    const QString keyPlaces = keyColumns == 1 ? QStringLiteral("?")
+                                              : QStringLiteral("(%1)").arg(QStringList(keyColumns, QStringLiteral("?"))
+                                                                               .join(u','));
+    const QString keyNames =
+        keyColumns == 1 ? table.key().front() : QStringLiteral("(%1)").arg(table.key().join(u','));
+    for (std::size_t first = 0; first < keys.size(); first += kKeysPerQuery) {
+        const std::size_t count = std::min(kKeysPerQuery, keys.size() - first);
+        const QString places = QStringList(qsizetype(count), keyPlaces).join(u',');
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                .arg(select, table.code(), keyNames,
+                                     keyColumns == 1 ? places : QStringLiteral("VALUES ") + places);
+        QVariantList params;
+        for (std::size_t i = first; i < first + count; ++i)
+            params << storedKey(table, keys[i]);
+        guarded(sql, [&] {
+            odbc::Recordset rs = prepared(sql, params).query();
+            while (rs.next())
+                take(rs);
+        });
+    }
+}
+
+std::vector<Row> Store::findAll(const TableDef &table, const std::vector<QVariantList> &keys)
+{
+    std::vector<Row> rows;
+    forRowsOfKeys(table, keys, columnList(table), [&](odbc::Recordset &rs) { rows.push_back(rowFrom(table, rs)); });
+    return rows;
+}
+
+std::vector<QVariantList> Store::findKeys(const TableDef &table, const std::vector<QVariantList> &keys)
+{
+    std::vector<ColumnType> types;
+    for (const QString &column : table.key())
+        types.push_back(table.columns()[table.require(column)].type);
+    std::vector<QVariantList> found;
+    forRowsOfKeys(table, keys, table.key().join(u','), [&](odbc::Recordset &rs) {
+        QVariantList key;
+        for (int i = 0; i < int(types.size()); ++i)
+            key << rowValue(rs, i + 1, types[std::size_t(i)]);
+        found.push_back(std::move(key));
+    });
+    return found;
 }
 
 namespace {

@@ -77,6 +77,10 @@ public:
     void runClosed(const std::function<void()> &work);
 
     std::optional<Row> find(const TableDef &table, const QVariantList &key);
+    // The rows of the keys that have one, in no particular order: a few queries for many keys.
+    std::vector<Row> findAll(const TableDef &table, const std::vector<QVariantList> &keys);
+    // The keys that have a row, as their rows give them (Row::keyValues()), in no particular order.
+    std::vector<QVariantList> findKeys(const TableDef &table, const std::vector<QVariantList> &keys);
     // Rows matching a condition with bound parameters ("orno = ? AND acln = ?"); an empty
     // condition selects every row.
     std::vector<Row> select(const TableDef &table, const QString &condition = {}, const QVariantList &params = {},
@@ -123,6 +127,10 @@ public:
 private:
     void openConnection();
     void createSchema();
+    // Runs `select` (the columns) on the rows of the keys, a query for every hundred keys, and hands
+    // each row's recordset to `take`.
+    void forRowsOfKeys(const TableDef &table, const std::vector<QVariantList> &keys, const QString &select,
+                       const std::function<void(odbc::Recordset &)> &take);
     // The statement of `sql`, prepared on first use, with `params` bound.
     odbc::Statement &prepared(const QString &sql, const QVariantList &params);
     static void bindAll(odbc::Statement &statement, const QString &sql, const QVariantList &params);
