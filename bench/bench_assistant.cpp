@@ -1,7 +1,7 @@
 // The planning assistant's global schedule: 5 000 queued orders over 500 engineers with skills,
 // working days and an existing plan, placed by urgency at each order's best engineer (earliest
-// slot, least planned work), against a plain first-fit placement of the same orders in the
-// same run (each order to the first engineer in code order who has the skills and any slot).
+// slot, least planned work), against a floor in the same run: booking the schedule it chose
+// again, without searching. Medians of five rounds.
 
 #include "bench/benchsupport.h"
 
@@ -100,7 +100,7 @@ private:
     double m_wait = 0;
 };
 
-Quality lastSchedule, lastFirstFit;
+Quality lastSchedule, lastBooking;
 
 void BM_GlobalSchedule(benchmark::State &state)
 {
@@ -117,55 +117,50 @@ void BM_GlobalSchedule(benchmark::State &state)
     state.counters["wait_h"] = lastSchedule.meanWaitHours;
 }
 
-// The baseline: the same orders in the same order, each to the first engineer in code order who
-// holds its skills and has a slot for it at all, however late.
-void BM_FirstFit(benchmark::State &state)
+// The floor: the schedule the scheduler chose, booked again without any search: the engineers'
+// timelines built, the orders sorted by urgency and each placed order booked where the schedule put
+// it. What is left of BM_GlobalSchedule above this is the time it takes to choose.
+void BM_BookingTheChosenSchedule(benchmark::State &state)
 {
     const assistant::PlanningData &d = data();
+    static const std::vector<assistant::Outcome> chosen = assistant::Scheduler(d).placeAll(d.items, at(0, 8));
     for (auto _ : state) {
         std::vector<assistant::EngineerTimeline> timelines;
-        for (const auto &e : d.engineers)
-            timelines.emplace_back(e.workingTime);
+        timelines.reserve(d.engineers.size());
         QHash<QString, int> index;
-        for (int i = 0; i < int(d.engineers.size()); ++i)
+        for (int i = 0; i < int(d.engineers.size()); ++i) {
+            timelines.emplace_back(d.engineers[size_t(i)].workingTime, d.engineers[size_t(i)].absences);
             index.insert(d.engineers[size_t(i)].code, i);
+        }
         for (const auto &b : d.bookings)
             timelines[size_t(index.value(b.engineer))].book(b.time);
         std::vector<assistant::WorkItem> items = d.items;
         assistant::Scheduler::sortByUrgency(items);
         QualityCount count;
-        for (const auto &item : items) {
-            std::optional<assistant::Interval> done;
-            for (size_t e = 0; e < d.engineers.size() && !done; ++e) {
-                const auto &skills = d.engineers[e].skills;
-                if (!std::all_of(item.skills.begin(), item.skills.end(),
-                                 [&](const QString &s) { return skills.contains(s); }))
-                    continue;
-                if (const auto slot = timelines[e].earliestSlot(at(0, 8), item.seconds)) {
-                    timelines[e].book(*slot);
-                    done = slot;
-                }
-            }
-            count.add(done);
+        for (const auto &outcome : chosen) {
+            if (outcome.placement)
+                timelines[size_t(index.value(outcome.placement->engineer))].book(outcome.placement->time);
+            count.add(outcome.placement ? std::optional(outcome.placement->time) : std::nullopt);
         }
-        lastFirstFit = count.result();
+        benchmark::DoNotOptimize(items.data());
+        lastBooking = count.result();
     }
-    state.counters["placed"] = lastFirstFit.placed;
-    state.counters["wait_h"] = lastFirstFit.meanWaitHours;
+    state.counters["placed"] = lastBooking.placed;
+    state.counters["wait_h"] = lastBooking.meanWaitHours;
 }
 
 } // namespace
 
-BENCHMARK(BM_FirstFit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GlobalSchedule)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookingTheChosenSchedule)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_GlobalSchedule)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char **argv)
 {
     return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
-        if (const auto ratio = times.ratio("BM_GlobalSchedule", "BM_FirstFit"))
-            std::printf("BM_GlobalSchedule: %.2f ms, %.1f%% placed, mean wait %.1f h, against BM_FirstFit: %.2f ms, "
+        if (const auto ratio = times.ratio("BM_GlobalSchedule", "BM_BookingTheChosenSchedule"))
+            std::printf("BM_GlobalSchedule: %.2f ms, %.1f%% placed, mean wait %.1f h, against BM_BookingTheChosenSchedule: %.2f ms, "
                         "%.1f%% placed, mean wait %.1f h (time ratio %.2f)\n",
                         *times.of("BM_GlobalSchedule"), lastSchedule.placed * 100.0, lastSchedule.meanWaitHours,
-                        *times.of("BM_FirstFit"), lastFirstFit.placed * 100.0, lastFirstFit.meanWaitHours, *ratio);
+                        *times.of("BM_BookingTheChosenSchedule"), lastBooking.placed * 100.0, lastBooking.meanWaitHours, *ratio);
     });
 }

@@ -4,7 +4,7 @@
 // - PostgreSQL: a full copy of every table of a 20 000-order store into emptied planning tables,
 //   against a COPY of the rows that copy wrote (runs when VTX_TEST_PG_HOST/PORT/USER/PASSWORD name a
 //   server; scripts/pg-cluster.sh start prints them);
-// - a changed copy of the orders after a tenth of them changed, per row, against a full copy of
+// - a changed copy of the orders after every one of them changed, per row, against a full copy of
 //   the orders, per row;
 // - the peak memory of a full copy of the activities at 20 000 and at 50 000 orders.
 // Every figure is the median of several single rounds.
@@ -204,17 +204,19 @@ void BM_InsertSelectBetweenAttachedFiles(benchmark::State &state)
     }
 }
 
-// Changes the sold-to partner and the duration of every tenth order of the store in the ERP: a
-// changed copy updates each, reading the whole order again for its partner's name.
-void ChangeATenthOfTheOrders(const ErpStore &erpStore)
+// Changes the duration of every order of the store in the ERP, and of every tenth order the sold-to
+// partner too: a changed copy updates each, and reads those orders again in whole for their
+// partner's name.
+void ChangeEveryOrder(const ErpStore &erpStore)
 {
     erp::Store store(erpStore.store);
-    const std::vector<erp::Row> orders = store.select(erp::table::orders(), QStringLiteral("rowid % 10 = 0"));
+    const std::vector<erp::Row> orders = store.select(erp::table::orders());
     erp::Store::Transaction transaction(store);
     for (std::size_t i = 0; i < orders.size(); ++i) {
         erp::Row order = orders[i];
         order.set(QStringLiteral("ordu"), order.real(QStringLiteral("ordu")) + 0.25);
-        order.set(QStringLiteral("ofbp"), orders[(i + 1) % orders.size()].text(QStringLiteral("ofbp")));
+        if (i % 10 == 0)
+            order.set(QStringLiteral("ofbp"), orders[(i + 1) % orders.size()].text(QStringLiteral("ofbp")));
         store.update(order);
     }
     transaction.commit();
@@ -231,16 +233,16 @@ void BM_FullCopyOfOrders(benchmark::State &state)
     }
 }
 
-void BM_ChangedCopyOfATenthOfTheOrders(benchmark::State &state)
+void BM_ChangedCopyOfEveryOrder(benchmark::State &state)
 {
     const ErpStore &store = StoreOf(kOrders);
     for (auto _ : state) {
         state.PauseTiming();
         Work().FreshPlanning();
         Copy(store, Workspace::kSqliteSource, kOrdersTable, kOrdersTable, 1);
-        ChangeATenthOfTheOrders(store);
+        ChangeEveryOrder(store);
         state.ResumeTiming();
-        rowsCopied["BM_ChangedCopyOfATenthOfTheOrders"] =
+        rowsCopied["BM_ChangedCopyOfEveryOrder"] =
             Copy(store, Workspace::kSqliteSource, kOrdersTable, kOrdersTable, 2);
     }
 }
@@ -361,7 +363,7 @@ void BM_PeakMemoryOfAFullCopyOfTheActivities(benchmark::State &state)
 BENCHMARK(BM_FullCopyOfEveryTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(BM_InsertSelectBetweenAttachedFiles)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(BM_FullCopyOfOrders)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
-BENCHMARK(BM_ChangedCopyOfATenthOfTheOrders)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(BM_ChangedCopyOfEveryOrder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(BM_PostgresFullCopyOfEveryTable)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(BM_PostgresCopyOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 BENCHMARK(BM_PeakMemoryOfAFullCopyOfTheActivities)
@@ -385,9 +387,9 @@ int main(int argc, char **argv)
                                  "BM_PostgresCopyOfTheSameRows"))
             std::printf("PostgreSQL full copy / COPY of the same rows: %.2f (goal: under 3)\n", *r);
         const auto full = times.of("BM_FullCopyOfOrders");
-        const auto changed = times.of("BM_ChangedCopyOfATenthOfTheOrders");
+        const auto changed = times.of("BM_ChangedCopyOfEveryOrder");
         const qint64 fullRows = rowsCopied["BM_FullCopyOfOrders"];
-        const qint64 changedRows = rowsCopied["BM_ChangedCopyOfATenthOfTheOrders"];
+        const qint64 changedRows = rowsCopied["BM_ChangedCopyOfEveryOrder"];
         if (full && changed && fullRows > 0 && changedRows > 0)
             std::printf("Changed copy per row / full copy per row: %.2f (%.1f us per changed row, %.1f us per row "
                         "of a full copy; goal: under 2)\n",

@@ -78,13 +78,15 @@ void BM_LoadWithoutJournal(benchmark::State &state)
 // The floor: the same rows copied table by table inside SQLite, no journal.
 void BM_BareBulkInsertOfSameRows(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("source.db"));
-    {
-        erp::Store store(source);
+    // The source is made once for all rounds.
+    static QTemporaryDir dir;
+    static const QString source = [&] {
+        const QString path = dir.filePath(QStringLiteral("source.db"));
+        erp::Store store(path);
         erp::loadDemoData(store, 1, erp::DemoSizes::forOrders(int(state.range(0))), kToday);
-    }
-    int round = 0;
+        return path;
+    }();
+    static int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString target = dir.filePath(QStringLiteral("bare%1.db").arg(++round));
@@ -111,9 +113,10 @@ void BM_BareBulkInsertOfSameRows(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_LoadDemoData)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWithoutJournal)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBulkInsertOfSameRows)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each round is one load of 50 000 orders: the median of five.
+BENCHMARK(BM_LoadDemoData)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithoutJournal)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBulkInsertOfSameRows)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then each load's time against the bare bulk copy.
 int main(int argc, char **argv)

@@ -204,9 +204,9 @@ void BM_RecordsetWithBinding(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSqliteIntoBoundRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsetWithBinding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BareSqliteIntoBoundRow)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_RecordsetWithBinding)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 

@@ -196,9 +196,9 @@ void BM_RemoteCallBlocking(benchmark::State &state)
     remoteCall(state, remote::ClientOptions::Wait::Blocking);
 }
 
-BENCHMARK(BM_BareEcho)->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK(BM_RemoteCall)->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK(BM_RemoteCallBlocking)->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(BM_BareEcho)->Arg(0)->Arg(1)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_RemoteCall)->Arg(0)->Arg(1)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_RemoteCallBlocking)->Arg(0)->Arg(1)->UseRealTime()->Repetitions(5);
 
 } // namespace
 
