@@ -299,6 +299,50 @@ TEST_F(BusinessObjectsTest, AuditReaderAnswersTheJournalOfThePeriod)
         ErpError);
 }
 
+// Many changes of a table keyed by two columns, more than one query of the store reads: every
+// element's current object is its own record, and a removed one answers its key only.
+TEST_F(BusinessObjectsTest, AuditReaderAnswersManyChangesOfATwoColumnKey)
+{
+    Sql("UPDATE erpjournal SET chtm = chtm - 7200");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    Row line = fixture.store->select(table::assignments()).at(0);
+    constexpr int kLines = 250;
+    for (int i = 1; i <= kLines; ++i) {
+        line.set("orno", i % 2 ? QStringLiteral("SO'%1").arg(i % 3) : QStringLiteral("SO%1").arg(i % 3));
+        line.set("asln", 1000 + i).set("emno", QStringLiteral("E%1").arg(i));
+        fixture.store->insert(line);
+        if (i % 7 == 0)
+            fixture.store->remove(table::assignments(), line.keyValues());
+    }
+
+    const QString library = QStringLiteral("Kv7qVTXtssocServiceExecutionAssignments.ServiceExecutionAssignments");
+    auto manager = Initialized(library + QStringLiteral("Manager"));
+    AuditPeriod period;
+    period.setFrom(ErpDate::fromEpochSeconds(now - 60));
+    period.setTo(ErpDate::fromEpochSeconds(now + 60));
+    AuditCriteria criteria;
+    criteria.setPeriod(period);
+    AuditReader reader;
+    reader.Initialize(*manager, *ComponentFactory(directory).createBusinessObject(library), criteria);
+    RecordStatus status;
+    int seen = 0;
+    while (reader.hasMoreElements()) {
+        const auto element = reader.nextElement();
+        const ErpObjectPtr current = reader.getCurrentObject(element->getTuple());
+        const int i = current->get(QStringLiteral("getAssignmentLine")).toInt() - 1000;
+        SCOPED_TRACE(i);
+        ++seen;
+        if (i % 7 == 0) {
+            EXPECT_TRUE(status.isDeleted(*element));
+            EXPECT_THROW(current->get(QStringLiteral("getServiceEngineer")), ErpError);
+        } else {
+            EXPECT_TRUE(status.isInserted(*element));
+            EXPECT_EQ(current->get(QStringLiteral("getServiceEngineer")).toString(), QStringLiteral("E%1").arg(i));
+        }
+    }
+    EXPECT_EQ(seen, kLines);
+}
+
 TEST_F(BusinessObjectsTest, CalendarLinesComeInBatchesContinuedByCallId)
 {
     auto calendars = ComponentFactory(directory).createCalendarManager(QStringLiteral("Calendars.CalendarManager"));
