@@ -363,25 +363,38 @@ void SessionCommands::OnGlobalSRP()
 {
     const SessionScope session(m_frame, m_commands);
     const int viewType = m_frame.m_nViewType;
-    const auto bar = QueueIsActive() ? std::nullopt : SelectedBar();
+    // In an order view the session is on the selected order bar, which it brings up to date after.
+    if (IsOrderView(viewType) && !QueueIsActive()) {
+        if (const auto selected = SelectedBar()) {
+            const qint16 bar = *selected;
+            CPlanningGantt &gantt = m_frame.PlanningView().Gantt();
+            ServiceOrderRec order;
+            gantt.GetOrderFromBar(bar, order);
+            if (GlobalSrpSession(order)) {
+                m_doc.m_ganttOrders.Replace(order.orno, order);
+                gantt.UpdateOrderBar(bar, order);
+            }
+            return;
+        }
+    }
     ServiceOrderRec order;
-    if (IsOrderView(viewType) && bar)
-        m_frame.PlanningView().Gantt().GetOrderFromBar(*bar, order);
-    else if (!IsPlanView(viewType))
+    if (!IsPlanView(viewType))
         order.orno = SelectedOrderNumber();
+    GlobalSrpSession(order);
+}
+
+bool SessionCommands::GlobalSrpSession(ServiceOrderRec &order)
+{
     QString text;
     m_doc.m_erp.ShowGlobalSrp(order, text);
     if (text.trimmed().isEmpty())
-        return;
+        return false;
     order.Parse(text);
     m_doc.m_db.Update(order);
     m_doc.SaveOrderActivitiesFromErp(order);
     m_doc.SaveOrderAssignmentsFromErp(order);
     m_doc.SaveOrderEngineersFromErp(order);
-    if (IsOrderView(viewType) && bar) {
-        m_doc.m_ganttOrders.Replace(order.orno, order);
-        m_frame.PlanningView().Gantt().UpdateOrderBar(*bar, order);
-    }
+    return true;
 }
 
 void SessionCommands::OnOrderDetails()

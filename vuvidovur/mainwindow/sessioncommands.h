@@ -96,6 +96,9 @@ private:
     // Writes an order the ERP returned and reads what hangs on it; false when the order's own
     // write failed.
     bool SaveOrder(const vuvidovur::records::ServiceOrderRec &order);
+    // The ERP's global SRP session on the order; what it returns is parsed into the order and
+    // written with what hangs on it. False when it returned nothing.
+    bool GlobalSrpSession(vuvidovur::records::ServiceOrderRec &order);
     // An order bar on its engineer's row moves to the row of the order's new engineer; without a
     // row for him the bar stays and the rows are read again at the next load.
     void FollowEngineer(qint16 bar, bool onOwnRow, const QString &oldEngineer,
