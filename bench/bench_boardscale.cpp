@@ -9,13 +9,13 @@
 
 #include "bench/benchsupport.h"
 #include "bench/planningfile.h"
+#include "bench/postgrestarget.h"
 #include "datacopy/copyengine.h"
 #include "datacopy/copyhelpers.h"
 #include "erp/businessobjects.h"
 #include "erp/demodata.h"
 #include "erp/store.h"
 #include "platform/odbc/connection.h"
-#include "platform/odbc/connectiontext.h"
 #include "platform/odbc/recordset.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,46 +46,6 @@ const QString kBus = QStringLiteral("cn=erp, o=velm");
 const char kPeakMemoryOption[] = "--board-peak-memory";
 
 enum Engine { SQLite = 0, PostgreSQL = 1 };
-
-QString env(const char *name)
-{
-    return qEnvironmentVariable(name);
-}
-
-bool PostgresAvailable()
-{
-    return !env("VTX_TEST_PG_HOST").isEmpty() && !env("VTX_TEST_PG_PORT").isEmpty();
-}
-
-QString PostgresConnectionString(const QString &database)
-{
-    return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;")
-        .arg(env("VTX_TEST_PG_HOST"), env("VTX_TEST_PG_PORT"), database, env("VTX_TEST_PG_USER"),
-             odbc::braceQuoted(env("VTX_TEST_PG_PASSWORD")));
-}
-
-PGconn *ConnectLibpq(const QString &database)
-{
-    const QByteArray host = env("VTX_TEST_PG_HOST").toUtf8(), port = env("VTX_TEST_PG_PORT").toUtf8(),
-                     user = env("VTX_TEST_PG_USER").toUtf8(), password = env("VTX_TEST_PG_PASSWORD").toUtf8(),
-                     name = database.toUtf8();
-    const char *keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-    const char *values[] = {host.constData(), port.constData(), user.constData(), password.constData(),
-                            name.constData(), nullptr};
-    PGconn *pg = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(pg) != CONNECTION_OK)
-        throw std::runtime_error(PQerrorMessage(pg));
-    return pg;
-}
-
-void PostgresRun(PGconn *pg, const QByteArray &sql)
-{
-    PGresult *result = PQexec(pg, sql.constData());
-    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    if (!ok)
-        throw std::runtime_error(PQerrorMessage(pg));
-}
 
 struct NoEvents : datacopy::CopyEvents
 {
@@ -133,14 +92,16 @@ public:
             erp::loadDemoData(erpStore, 1, erp::DemoSizes::forOrders(kOrders), QDate::currentDate());
         }
         CopyInto(store);
-        if (PostgresAvailable())
-            MirrorIntoPostgres();
+        if (const bench::PostgresTarget *target = bench::PostgresTarget::instance())
+            MirrorIntoPostgres(*target);
     }
 
     QString ConnectionString(int engine) const
     {
-        if (engine == PostgreSQL)
-            return m_postgresDatabase.isEmpty() ? QString() : PostgresConnectionString(m_postgresDatabase);
+        if (engine == PostgreSQL) {
+            const bench::PostgresTarget *target = bench::PostgresTarget::instance();
+            return target ? target->connectionString() : QString();
+        }
         return QStringLiteral("DRIVER=SQLite3;Database=%1;").arg(m_planning);
     }
 
@@ -148,14 +109,7 @@ private:
     void CopyInto(const QString &store)
     {
         const QString directory = m_dir.filePath(QStringLiteral("directory.ini"));
-        {
-            QSettings ini(directory, QSettings::IniFormat);
-            ini.beginWriteArray(QStringLiteral("Components"));
-            ini.setArrayIndex(0);
-            ini.setValue(QStringLiteral("Name"), kBus);
-            ini.setValue(QStringLiteral("Store"), store);
-            ini.endArray();
-        }
+        bench::writeErpDirectory(directory, kBus, store);
         m_planning = m_dir.filePath(QStringLiteral("planning.db"));
         static const bench::PlanningFile empty([](sqlite3 *db) {
             bench::sqliteCheck(sqlite3_exec(db,
@@ -186,18 +140,10 @@ private:
         QDir::setCurrent(current);
     }
 
-    // A database of the planning tables on the server, filled by COPY with every row of the file.
-    void MirrorIntoPostgres()
+    // The planning tables on the server, filled by COPY with every row of the file.
+    void MirrorIntoPostgres(const bench::PostgresTarget &target) const
     {
-        m_postgresDatabase = QStringLiteral("vtx_boardscale_%1").arg(QCoreApplication::applicationPid());
-        PGconn *server = ConnectLibpq(QStringLiteral("postgres"));
-        PostgresRun(server, "CREATE DATABASE " + m_postgresDatabase.toUtf8());
-        PQfinish(server);
-        QFile script(VTX_SOURCE_DIR "/dbcreate/sql/postgresql.sql");
-        if (!script.open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read the table script");
-        PGconn *pg = ConnectLibpq(m_postgresDatabase);
-        PostgresRun(pg, script.readAll());
+        PGconn *pg = target.connectLibpq();
         sqlite3 *file = nullptr;
         bench::sqliteCheck(sqlite3_open_v2(m_planning.toUtf8().constData(), &file, SQLITE_OPEN_READONLY, nullptr),
                            file);
@@ -205,26 +151,22 @@ private:
         bench::sqliteCheck(
             sqlite3_prepare_v2(file, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'", -1, &tables, nullptr), file);
         while (sqlite3_step(tables) == SQLITE_ROW)
-            CopyTable(file, pg, reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
+            CopyTable(file, target, pg, reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
         sqlite3_finalize(tables);
         sqlite3_close(file);
-        PostgresRun(pg, "ANALYZE");
         PQfinish(pg);
+        target.execute(QStringLiteral("ANALYZE"));
     }
 
-    static void CopyTable(sqlite3 *file, PGconn *pg, const QByteArray &table)
+    static void CopyTable(sqlite3 *file, const bench::PostgresTarget &target, PGconn *pg, const QByteArray &table)
     {
         sqlite3_stmt *rows = nullptr;
         bench::sqliteCheck(sqlite3_prepare_v2(file, "SELECT * FROM " + table, -1, &rows, nullptr), file);
         QByteArrayList columns;
         for (int c = 0; c < sqlite3_column_count(rows); ++c)
             columns << sqlite3_column_name(rows, c);
-        PostgresRun(pg, "TRUNCATE " + table);
-        PGresult *start = PQexec(pg, "COPY " + table + " (" + columns.join(',') + ") FROM STDIN");
-        const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
-        PQclear(start);
-        if (!copying)
-            throw std::runtime_error(PQerrorMessage(pg));
+        target.execute(QStringLiteral("TRUNCATE ") + QString::fromUtf8(table));
+        bench::beginCopyIn(pg, QString::fromUtf8("COPY " + table + " (" + columns.join(',') + ") FROM STDIN"));
         QByteArray line;
         while (bench::sqliteCheck(sqlite3_step(rows), file), sqlite3_data_count(rows) > 0) {
             line.clear();
@@ -238,18 +180,11 @@ private:
                 throw std::runtime_error(PQerrorMessage(pg));
         }
         sqlite3_finalize(rows);
-        if (PQputCopyEnd(pg, nullptr) != 1)
-            throw std::runtime_error(PQerrorMessage(pg));
-        PGresult *end = PQgetResult(pg);
-        const bool ok = PQresultStatus(end) == PGRES_COMMAND_OK;
-        PQclear(end);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(pg));
+        bench::endCopyIn(pg);
     }
 
     QTemporaryDir m_dir;
     QString m_planning;
-    QString m_postgresDatabase;
 };
 
 const ScalePlanning &Planning()

@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -124,13 +123,7 @@ struct ErpStore
             erp::loadDemoData(erpStore, 1, erp::DemoSizes::forOrders(orders), QDate::currentDate());
         }
         directory = dir.filePath(QStringLiteral("directory.ini"));
-        QSettings ini(directory, QSettings::IniFormat);
-        ini.beginWriteArray(QStringLiteral("Components"));
-        ini.setArrayIndex(0);
-        ini.setValue(QStringLiteral("Name"), kBus);
-        ini.setValue(QStringLiteral("Store"), store);
-        ini.endArray();
-        ini.sync();
+        bench::writeErpDirectory(directory, kBus, store);
     }
 
     QTemporaryDir dir;

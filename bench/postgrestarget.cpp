@@ -98,12 +98,15 @@ PostgresTarget::PostgresTarget() : m_database(QStringLiteral("vtx_bench_%1").arg
     execute(QString::fromUtf8(script.readAll()));
 }
 
+QString PostgresTarget::connectionString() const
+{
+    return QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;")
+        .arg(env("VTX_TEST_PG_HOST"), env("VTX_TEST_PG_PORT"), m_database, login(), odbc::braceQuoted(password()));
+}
+
 odbc::Connection PostgresTarget::connect() const
 {
-    return odbc::Connection::openConnectionString(
-        QStringLiteral("DRIVER={PostgreSQL Unicode};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;")
-            .arg(env("VTX_TEST_PG_HOST"), env("VTX_TEST_PG_PORT"), m_database, login(),
-                 odbc::braceQuoted(password())));
+    return odbc::Connection::openConnectionString(connectionString());
 }
 
 PGconn *PostgresTarget::connectLibpq() const

@@ -26,6 +26,8 @@ public:
     // The target, or nothing with the benchmark marked as skipped.
     static PostgresTarget *forBenchmark(benchmark::State &state);
 
+    // The ODBC connection string of the database, and a connection through it.
+    QString connectionString() const;
     odbc::Connection connect() const;
     // A libpq connection; the caller finishes it. Throws when it cannot connect.
     PGconn *connectLibpq() const;
