@@ -1,7 +1,7 @@
 #include "platform/ui/tablecolumns.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -12,11 +12,12 @@ namespace {
 constexpr int kHeadingPadding = 16;
 } // namespace
 
-void SetColumnWidthFittingHeading(QTableWidget &table, int column, int width)
+void SetColumnWidthFittingHeading(QTableView &table, int column, int width)
 {
-    const QTableWidgetItem *heading = table.horizontalHeaderItem(column);
+    const QString heading =
+        table.model() ? table.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
     const int needed =
-        heading ? table.horizontalHeader()->fontMetrics().horizontalAdvance(heading->text()) + kHeadingPadding : 0;
+        heading.isEmpty() ? 0 : table.horizontalHeader()->fontMetrics().horizontalAdvance(heading) + kHeadingPadding;
     table.setColumnWidth(column, std::max(width, needed));
 }
 

@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScopeGuard>
-#include <QTableWidget>
 
 using namespace vuvidovur::actions;
 using namespace vuvidovur::records;
@@ -34,7 +33,7 @@ ChartGestures::ChartGestures(CMainFrame &frame, PlanningCommands &commands)
     : QObject(&frame)
     , m_frame(frame)
     , m_commands(commands)
-    , m_dropMark(new QFrame(frame.ListView().List().viewport()))
+    , m_dropMark(new QFrame(&frame.ListView().RowArea()))
 {
     m_dropMark->setObjectName(QStringLiteral("queueDropMark"));
     m_dropMark->setFrameShape(QFrame::HLine);
@@ -264,27 +263,27 @@ void ChartGestures::EndDrag()
 
 bool ChartGestures::QueueRowAt(QPoint chartPoint, int &row) const
 {
-    QTableWidget &list = m_frame.ListView().List();
-    const QWidget *viewport = list.viewport();
-    if (!viewport->isVisible())
+    const CListCtrlView &list = m_frame.ListView();
+    const QWidget &rows = list.RowArea();
+    if (!rows.isVisible())
         return false;
-    const QPoint local = viewport->mapFromGlobal(Gantt().mapToGlobal(chartPoint));
-    if (!viewport->rect().contains(local))
+    const QPoint local = rows.mapFromGlobal(Gantt().mapToGlobal(chartPoint));
+    if (!rows.rect().contains(local))
         return false;
-    row = list.rowAt(local.y());
+    row = list.RowAt(local.y());
     return true;
 }
 
 void ChartGestures::MarkDropItem(int row)
 {
     m_nDropItem = row;
-    QTableWidget &list = m_frame.ListView().List();
+    const CListCtrlView &list = m_frame.ListView();
     int y = 0;
     if (row >= 0)
-        y = list.visualRect(list.model()->index(row, 0)).top();
-    else if (list.rowCount() > 0)
-        y = list.visualRect(list.model()->index(list.rowCount() - 1, 0)).bottom() + 1;
-    m_dropMark->setGeometry(0, std::max(0, y - 1), list.viewport()->width(), 3);
+        y = list.RowRect(row).top();
+    else if (list.GetItemCount() > 0)
+        y = list.RowRect(list.GetItemCount() - 1).bottom() + 1;
+    m_dropMark->setGeometry(0, std::max(0, y - 1), list.RowArea().width(), 3);
     m_dropMark->show();
     m_dropMark->raise();
 }

@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
-#include <QTableWidget>
 
 using namespace vuvidovur::actions;
 using namespace vuvidovur::records;
@@ -316,12 +315,7 @@ void ClipboardCommands::OnFind()
                             TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn))});
         return rows;
     };
-    board.selectQueueRow = [&queue](int row) {
-        QTableWidget &list = queue.List();
-        list.setFocus();
-        list.scrollTo(list.model()->index(std::max(row - 1, 0), 0), QAbstractItemView::PositionAtTop);
-        list.selectRow(row);
-    };
+    board.selectQueueRow = [&queue](int row) { queue.ShowFoundRow(row); };
     board.showOrderActivities = [this](const QString &order, bool searchQueue) {
         ShowOrderActivities(order, searchQueue);
     };

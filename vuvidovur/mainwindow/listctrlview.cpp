@@ -2,6 +2,7 @@
 
 #include "platform/ui/tablecolumns.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/mainwindow/queuetablemodel.h"
 #include "vuvidovur/records/conversions.h"
 #include "vuvidovur/records/fieldtokenizer.h"
 #include "vuvidovur/records/transfermime.h"
@@ -13,7 +14,7 @@
 #include <QClipboard>
 #include <QHash>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace vuvidovur::records;
@@ -23,35 +24,13 @@ using namespace vuvidovur::resources;
 
 using namespace queuelayouts;
 using namespace queuerowlooks;
+using queuetable::QueueRow;
 
 namespace {
 
 constexpr int kColourHeadings[] = {59581, 59583, 59582};
-constexpr int kSortValueRole = Qt::UserRole + 1;
-
 // The colour column sorts by another column in the status and service-type procedures.
 constexpr int kActivityServiceTypeColumn = 7;
-
-// Compares two cells of a column as its sort kind says: numbers as numbers, dates and
-// statuses by the value kept with the cell, texts in the user's language.
-int CompareCells(const QTableWidgetItem *a, const QTableWidgetItem *b, SortKind kind)
-{
-    const QString left = a ? a->text() : QString();
-    const QString right = b ? b->text() : QString();
-    const auto compareNumbers = [](double x, double y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (kind) {
-    case SortKind::Integer:
-        return compareNumbers(double(left.trimmed().toLongLong()), double(right.trimmed().toLongLong()));
-    case SortKind::Double: return compareNumbers(left.trimmed().toDouble(), right.trimmed().toDouble());
-    case SortKind::Date:
-    case SortKind::NoCase:
-        if (a && b && a->data(kSortValueRole).isValid() && b->data(kSortValueRole).isValid())
-            return compareNumbers(a->data(kSortValueRole).toDouble(), b->data(kSortValueRole).toDouble());
-        break;
-    default: break;
-    }
-    return QString::localeAwareCompare(left, right);
-}
 
 constexpr int kActivitiesByEngineer = 2;
 constexpr int kActivitiesByOrder = 6;
@@ -100,9 +79,11 @@ private:
 CListCtrlView::CListCtrlView(CVuvidovurDoc &document, QWidget *parent)
     : QWidget(parent)
     , m_document(document)
-    , m_list(new QTableWidget(this))
+    , m_model(new queuetable::QueueTableModel(this))
+    , m_list(new QTableView(this))
 {
     m_list->setObjectName(QStringLiteral("queueList"));
+    m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,8 +96,16 @@ CListCtrlView::CListCtrlView(CVuvidovurDoc &document, QWidget *parent)
     m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->setIconSize(ImageSize);
     m_list->setTextElideMode(Qt::ElideRight);
-    connect(m_list, &QTableWidget::itemSelectionChanged, this, &CListCtrlView::UpdateSelectionState);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        UpdateSelectionState();
+        emit SelectionChanged();
+    });
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, &CListCtrlView::OnHeaderItemClick);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { emit ContextMenuRequested(m_list->viewport()->mapToGlobal(at)); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit RowDoubleClicked(index.row()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
@@ -149,12 +138,15 @@ void CListCtrlView::BuildColumns(std::span<const Column<Rec>> columns, const QSt
 {
     const QString unit = DurationUnit();
     ClearList();
-    m_list->setColumnCount(int(columns.size()));
+    QStringList headings;
+    std::vector<queuetable::ColumnTraits> traits;
     for (int c = 0; c < int(columns.size()); ++c) {
-        const QString heading = c == ColourColumn ? ColourHeading() : HeadingText(columns[c].heading, unit);
-        m_list->setHorizontalHeaderItem(c, new QTableWidgetItem(heading));
-        ui::SetColumnWidthFittingHeading(*m_list, c, columns[c].width);
+        headings << (c == ColourColumn ? ColourHeading() : HeadingText(columns[c].heading, unit));
+        traits.push_back({columns[c].yesNo, bool(columns[c].sortValue)});
     }
+    m_model->SetColumns(headings, std::move(traits));
+    for (int c = 0; c < int(columns.size()); ++c)
+        ui::SetColumnWidthFittingHeading(*m_list, c, columns[c].width);
     ApplyColumnOrder(columnOrder);
 }
 
@@ -172,121 +164,131 @@ void CListCtrlView::BuildActivityColumns()
 
 void CListCtrlView::ClearList()
 {
-    m_list->setRowCount(0);
-    m_list->setColumnCount(0);
+    m_model->RemoveAllRows();
+    m_model->SetColumns({}, {});
+}
+
+template<typename Rec, typename Records, typename ColourOf>
+void CListCtrlView::FillRows(std::span<const Column<Rec>> columns, const Records &records, ColourOf colourOf)
+{
+    std::vector<QueueRow> rows;
+    for (const Rec &record : records)
+        rows.push_back(MakeRow(record, columns, colourOf(record)));
+    m_model->AppendQueueRows(std::move(rows));
+    SortBySettings();
+    m_bQueueOnlyRefresh = 0;
 }
 
 void CListCtrlView::FillOrders()
 {
-    m_list->setUpdatesEnabled(false);
-    for (const ServiceOrderRec &order : m_document.m_queueOrders)
-        InsertOrderItem(-1, order);
-    SortBySettings();
-    m_bQueueOnlyRefresh = 0;
-    m_list->setUpdatesEnabled(true);
+    FillRows(OrderColumns(), m_document.m_queueOrders,
+             [this](const ServiceOrderRec &order) { return OrderRowColor(m_document, &order); });
 }
 
 void CListCtrlView::FillActivities()
 {
-    m_list->setUpdatesEnabled(false);
-    for (const ActivityRec &activity : m_document.m_queueActivities)
-        InsertActivityItem(-1, activity);
-    SortBySettings();
-    m_bQueueOnlyRefresh = 0;
-    m_list->setUpdatesEnabled(true);
+    FillRows(ActivityColumns(), m_document.m_queueActivities, [this](const ActivityRec &activity) {
+        return ActivityRowColor(m_document, m_context, activity.orno, &activity);
+    });
 }
 
 template<typename Rec>
-void CListCtrlView::SetCells(int row, const Rec &record, std::span<const Column<Rec>> columns, int firstColumn)
+void CListCtrlView::SetCells(QueueRow &row, const Rec &record, std::span<const Column<Rec>> columns, int firstColumn)
 {
-    for (int c = firstColumn; c < int(columns.size()); ++c) {
-        auto *item = new QTableWidgetItem(columns[c].text ? columns[c].text(record) : QString());
-        if (columns[c].sortValue)
-            item->setData(kSortValueRole, columns[c].sortValue(record));
-        if (columns[c].yesNo)
-            item->setIcon(Image(item->text() == YesNoText(1) ? YesImage : NoImage));
-        m_list->setItem(row, c, item);
+    row.TruncateCells(firstColumn);
+    int slot = 0;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (c >= firstColumn)
+            row.AppendCell(columns[c].text ? columns[c].text(record) : QString());
+        if (!columns[c].sortValue)
+            continue;
+        if (c >= firstColumn) {
+            row.sortValues.resize(std::max(row.sortValues.size(), size_t(slot) + 1));
+            row.sortValues[size_t(slot)] = columns[c].sortValue(record);
+        }
+        ++slot;
     }
 }
 
 template<typename Rec>
-void CListCtrlView::InsertItem(int row, const Rec &record, std::span<const Column<Rec>> columns,
-                               const RowColour &colour)
+QueueRow CListCtrlView::MakeRow(const Rec &record, std::span<const Column<Rec>> columns, const RowColour &colour) const
 {
-    if (row < 0 || row > m_list->rowCount())
-        row = m_list->rowCount();
-    m_list->insertRow(row);
+    QueueRow row;
     SetCells(row, record, columns, ColourColumn);
-    SetColourCell(row, colour);
+    row.Compact();
+    SetColour(row, colour);
+    return row;
 }
 
-void CListCtrlView::SetColourCell(int row, const RowColour &colour)
+void CListCtrlView::SetColour(QueueRow &row, const RowColour &colour) const
 {
-    auto *item = new QTableWidgetItem(ColourText(m_document.m_settings.crla, colour.priority));
-    item->setIcon(ColourSwatch(colour.colour));
-    m_list->setItem(row, ColourColumn, item);
+    row.colourText = ColourText(m_document.m_settings.crla, colour.priority);
+    row.colour = colour.colour;
 }
 
 void CListCtrlView::InsertOrderItem(int row, const ServiceOrderRec &order)
 {
-    InsertItem(row, order, OrderColumns(), OrderRowColor(m_document, &order));
+    if (row < 0)
+        row = GetItemCount();
+    m_model->InsertQueueRow(row, MakeRow(order, OrderColumns(), OrderRowColor(m_document, &order)));
 }
 
 void CListCtrlView::InsertActivityItem(int row, const ActivityRec &activity)
 {
-    InsertItem(row, activity, ActivityColumns(), ActivityRowColor(m_document, m_context, activity.orno, &activity));
+    if (row < 0)
+        row = GetItemCount();
+    m_model->InsertQueueRow(
+        row, MakeRow(activity, ActivityColumns(), ActivityRowColor(m_document, m_context, activity.orno, &activity)));
 }
 
 void CListCtrlView::UpdateOrderItem(int row, const ServiceOrderRec &order)
 {
-    if (row < 0 || row >= m_list->rowCount() || m_bActivityLayout)
+    if (row < 0 || row >= GetItemCount() || m_bActivityLayout)
         return;
-    SetCells(row, order, OrderColumns(), OrderNumberColumn);
+    m_model->ChangeRow(row,
+                       [&order](QueueRow &queueRow) { SetCells(queueRow, order, OrderColumns(), OrderNumberColumn); });
 }
 
 void CListCtrlView::RecolorItems()
 {
-    if (QTableWidgetItem *heading = m_list->horizontalHeaderItem(ColourColumn))
-        heading->setText(ColourHeading());
+    m_model->SetHeading(ColourColumn, ColourHeading());
     const QueueIndex index(m_document);
-    for (int row = 0; row < m_list->rowCount(); ++row) {
+    for (int row = 0; row < GetItemCount(); ++row) {
         const QString orno = CellText(row, OrderNumberColumn);
-        SetColourCell(row, m_bActivityLayout ? ActivityRowColor(m_document, m_context, orno,
-                                                                index.Activity(orno, CellText(row, ActivityLineColumn)))
-                                             : OrderRowColor(m_document, index.Order(orno)));
+        const RowColour colour =
+            m_bActivityLayout
+                ? ActivityRowColor(m_document, m_context, orno, index.Activity(orno, CellText(row, ActivityLineColumn)))
+                : OrderRowColor(m_document, index.Order(orno));
+        m_model->ChangeRow(row, [this, &colour](QueueRow &queueRow) { SetColour(queueRow, colour); });
     }
+}
+
+int CListCtrlView::FindRow(const QString &orno, std::optional<qint32> acln, int firstRow) const
+{
+    for (int row = std::max(firstRow, 0); row < GetItemCount(); ++row)
+        if (m_model->Cell(row, OrderNumberColumn) == orno
+            && (!acln || TextToInt(m_model->Cell(row, ActivityLineColumn).toString()) == *acln))
+            return row;
+    return -1;
 }
 
 bool CListCtrlView::IsActivityListed(const ActivityRec &activity, int firstRow) const
 {
-    for (int row = std::max(firstRow, 0); row < m_list->rowCount(); ++row)
-        if (CellText(row, OrderNumberColumn) == activity.orno
-            && TextToInt(CellText(row, ActivityLineColumn)) == activity.acln)
-            return true;
-    return false;
+    return FindRow(activity.orno, activity.acln, firstRow) >= 0;
 }
 
 bool CListCtrlView::FindOrderItem(const QString &orno)
 {
-    for (int row = 0; row < m_list->rowCount(); ++row) {
-        if (CellText(row, OrderNumberColumn) == orno) {
-            m_list->removeRow(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = FindRow(orno, std::nullopt);
+    m_model->RemoveQueueRow(row);
+    return row >= 0;
 }
 
 bool CListCtrlView::FindActivityItem(const ActivityRec &activity)
 {
-    for (int row = 0; row < m_list->rowCount(); ++row) {
-        if (CellText(row, OrderNumberColumn) == activity.orno
-            && TextToInt(CellText(row, ActivityLineColumn)) == activity.acln) {
-            m_list->removeRow(row);
-            return true;
-        }
-    }
-    return false;
+    const int row = FindRow(activity.orno, activity.acln);
+    m_model->RemoveQueueRow(row);
+    return row >= 0;
 }
 
 int CListCtrlView::RemoveOrderItems(const QString &orno)
@@ -317,21 +319,7 @@ SortKind CListCtrlView::SortTypeForColumn(int column) const
 
 void CListCtrlView::SortRows(int column, SortKind kind, bool ascending)
 {
-    if (column < 0 || column >= m_list->columnCount())
-        return;
-    const int rows = m_list->rowCount();
-    const int columns = m_list->columnCount();
-    std::vector<std::vector<QTableWidgetItem *>> cells(rows, std::vector<QTableWidgetItem *>(columns));
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns; ++c)
-            cells[row][c] = m_list->takeItem(row, c);
-    std::stable_sort(cells.begin(), cells.end(), [column, kind, ascending](const auto &a, const auto &b) {
-        const int order = CompareCells(a[column], b[column], kind);
-        return ascending ? order < 0 : order > 0;
-    });
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns; ++c)
-            m_list->setItem(row, c, cells[row][c]);
+    m_model->SortRows(column, kind, ascending);
 }
 
 void CListCtrlView::SortBySettings()
@@ -393,7 +381,7 @@ void CListCtrlView::SortByHeader(int column)
 void CListCtrlView::ApplyColumnOrder(const QString &text)
 {
     QHeaderView *header = m_list->horizontalHeader();
-    const std::vector<int> order = ColumnOrderFromText(text, m_list->columnCount());
+    const std::vector<int> order = ColumnOrderFromText(text, GetColumnCount());
     for (int position = 0; position < int(order.size()); ++position)
         header->moveSection(header->visualIndex(order[position]), position);
 }
@@ -401,7 +389,7 @@ void CListCtrlView::ApplyColumnOrder(const QString &text)
 QString CListCtrlView::ColumnOrderText() const
 {
     const QHeaderView *header = m_list->horizontalHeader();
-    std::vector<int> order(m_list->columnCount());
+    std::vector<int> order(GetColumnCount());
     for (int position = 0; position < int(order.size()); ++position)
         order[position] = header->logicalIndex(position);
     return queuelayouts::ColumnOrderText(order);
@@ -419,18 +407,76 @@ QString CListCtrlView::GetActivityColumnOrderText() const
 
 int CListCtrlView::GetItemCount() const
 {
-    return m_list->rowCount();
+    return m_model->rowCount();
 }
 
 int CListCtrlView::GetColumnCount() const
 {
-    return m_list->columnCount();
+    return m_model->columnCount();
 }
 
 QString CListCtrlView::CellText(int row, int column) const
 {
-    const QTableWidgetItem *item = m_list->item(row, column);
-    return item ? item->text() : QString();
+    return m_model->Cell(row, column).toString();
+}
+
+QString CListCtrlView::GetHeadingText(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+int CListCtrlView::FirstSelectedRow() const
+{
+    int first = -1;
+    for (const QItemSelectionRange &range : m_list->selectionModel()->selection())
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    return first;
+}
+
+void CListCtrlView::SelectRow(int row)
+{
+    m_list->selectRow(row);
+}
+
+void CListCtrlView::ShowFoundRow(int row)
+{
+    m_list->setFocus();
+    m_list->scrollTo(m_model->index(std::max(row - 1, 0), 0), QAbstractItemView::PositionAtTop);
+    m_list->selectRow(row);
+}
+
+void CListCtrlView::RemoveRow(int row)
+{
+    m_model->RemoveQueueRow(row);
+}
+
+void CListCtrlView::RemoveAllRows()
+{
+    m_model->RemoveAllRows();
+}
+
+int CListCtrlView::MoveRow(int source, int target)
+{
+    m_model->MoveQueueRow(source, target);
+    const int moved = target < source ? target : target - 1;
+    m_list->selectRow(moved);
+    return moved;
+}
+
+int CListCtrlView::RowAt(int y) const
+{
+    return m_list->rowAt(y);
+}
+
+QRect CListCtrlView::RowRect(int row) const
+{
+    return m_list->visualRect(m_model->index(row, 0));
+}
+
+QWidget &CListCtrlView::RowArea() const
+{
+    return *m_list->viewport();
 }
 
 // --- flashing --------------------------------------------------------------------------------
@@ -450,12 +496,6 @@ queueflashing::FlashFacts CListCtrlView::FlashFactsOfRow(int row, const QueueInd
     return {activity->asta, activity->assignmentPstm, activity->assignmentPftm, interrupted};
 }
 
-void CListCtrlView::SetFlashImage(int row, RowImage image)
-{
-    if (QTableWidgetItem *item = m_list->item(row, FlashColumn))
-        item->setIcon(image == NoImage ? QIcon() : Image(image));
-}
-
 void CListCtrlView::MarkFlashingItems(const queueflashing::FlashSpans &spans)
 {
     m_lastSpans = spans;
@@ -466,11 +506,11 @@ void CListCtrlView::MarkFlashingItems(const queueflashing::FlashSpans &spans)
     if (!queueView)
         return;
     const QueueIndex index(m_document);
-    for (int row = 0; row < m_list->rowCount(); ++row) {
+    for (int row = 0; row < GetItemCount(); ++row) {
         const RowImage image = queueflashing::FlashImage(FlashFactsOfRow(row, index), spans);
         if (image == NoImage)
             continue;
-        SetFlashImage(row, image);
+        m_model->SetFlashImage(row, image);
         m_flashRows.push_back({row, image});
     }
 }
@@ -478,14 +518,14 @@ void CListCtrlView::MarkFlashingItems(const queueflashing::FlashSpans &spans)
 void CListCtrlView::FlashStep()
 {
     for (const queueflashing::FlashRow &flash : m_flashRows)
-        SetFlashImage(flash.row, m_bFlashPhase ? NoImage : flash.image);
+        m_model->SetFlashImage(flash.row, m_bFlashPhase ? NoImage : flash.image);
     m_bFlashPhase = !m_bFlashPhase;
 }
 
 void CListCtrlView::StopFlashing()
 {
-    for (int row = 0; row < m_list->rowCount(); ++row)
-        SetFlashImage(row, NoImage);
+    for (int row = 0; row < GetItemCount(); ++row)
+        m_model->SetFlashImage(row, NoImage);
 }
 
 // --- selection -------------------------------------------------------------------------------
@@ -495,9 +535,8 @@ void CListCtrlView::UpdateSelectionState()
     const int copy = m_states.copy;
     m_states = {};
     m_states.copy = copy;
-    const QList<QTableWidgetSelectionRange> ranges = m_list->selectedRanges();
-    const int row = ranges.isEmpty() ? -1 : ranges.first().topRow();
-    if (row < 0 || row >= m_list->rowCount()) {
+    const int row = FirstSelectedRow();
+    if (row < 0 || row >= GetItemCount()) {
         m_states.copy = 0;
         m_nSelectedRow = -1;
         return;

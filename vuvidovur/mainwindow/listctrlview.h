@@ -6,11 +6,16 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace vuvidovur::database {
 class CVuvidovurDoc;
 }
-class QTableWidget;
-class QTableWidgetItem;
+namespace queuetable {
+class QueueRow;
+class QueueTableModel;
+} // namespace queuetable
+class QTableView;
 
 // What the selected queue row allows; all 0 without a selected row.
 struct QueueCommandStates
@@ -82,8 +87,33 @@ public:
     int GetItemCount() const;
     int GetColumnCount() const;
     QString CellText(int row, int column) const;
-    QTableWidget &List() { return *m_list; }
+    QString GetHeadingText(int column) const;
 
+    // The rows as the commands and gestures of the board reach them.
+    // The first selected row; -1 without one.
+    int FirstSelectedRow() const;
+    void SelectRow(int row);
+    // The row found by a search: the list takes the focus, shows the row below the one before
+    // it, and selects it.
+    void ShowFoundRow(int row);
+    void RemoveRow(int row);
+    void RemoveAllRows();
+    // Moves a row in front of the row `target` (the end when past the last row) and selects it;
+    // the row's new index.
+    int MoveRow(int source, int target);
+    // The row under a height of the rows' area; -1 below the last row.
+    int RowAt(int y) const;
+    // Where a row stands in the rows' area.
+    QRect RowRect(int row) const;
+    // The area that shows the rows: drags start and end there.
+    QWidget &RowArea() const;
+
+signals:
+    void SelectionChanged();
+    void ContextMenuRequested(const QPoint &globalPos);
+    void RowDoubleClicked(int row);
+
+public:
     int m_bSortAscending = 1;
     int m_nSortType = int(queuelayouts::SortKind::Text);
     int m_nSettingsSortColumn = -1;
@@ -108,19 +138,24 @@ private:
     void SortByHeader(int column);
     void SortRows(int column, queuelayouts::SortKind kind, bool ascending);
     template<typename Rec>
-    void InsertItem(int row, const Rec &record, std::span<const queuelayouts::Column<Rec>> columns,
-                    const queuerowlooks::RowColour &colour);
+    queuetable::QueueRow MakeRow(const Rec &record, std::span<const queuelayouts::Column<Rec>> columns,
+                                 const queuerowlooks::RowColour &colour) const;
     template<typename Rec>
-    void SetCells(int row, const Rec &record, std::span<const queuelayouts::Column<Rec>> columns, int firstColumn);
-    void SetColourCell(int row, const queuerowlooks::RowColour &colour);
-    void SetFlashImage(int row, queuerowlooks::RowImage image);
+    static void SetCells(queuetable::QueueRow &row, const Rec &record,
+                         std::span<const queuelayouts::Column<Rec>> columns, int firstColumn);
+    void SetColour(queuetable::QueueRow &row, const queuerowlooks::RowColour &colour) const;
+    template<typename Rec, typename Records, typename ColourOf>
+    void FillRows(std::span<const queuelayouts::Column<Rec>> columns, const Records &records, ColourOf colourOf);
+    // The first row from `firstRow` on with the order number (and, for activities, the line).
+    int FindRow(const QString &orno, std::optional<qint32> acln, int firstRow = 0) const;
     class QueueIndex;
     queueflashing::FlashFacts FlashFactsOfRow(int row, const QueueIndex &index);
     QString ColourHeading() const;
     QString DurationUnit() const;
 
     vuvidovur::database::CVuvidovurDoc &m_document;
-    QTableWidget *m_list;
+    queuetable::QueueTableModel *m_model;
+    QTableView *m_list;
     bool m_bActivityLayout = false;
     queuerowlooks::RowContext m_context;
     queueflashing::CFlashRowList m_flashRows;

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QShortcut>
-#include <QTableWidget>
 
 #include <algorithm>
 #include <functional>
@@ -116,12 +115,9 @@ std::optional<Selection> PlanningCommands::CurrentSelection() const
     Selection selection;
     selection.viewType = m_frame.m_nViewType;
     if (m_frame.IsListViewActive()) {
-        const QList<QTableWidgetItem *> chosen = m_frame.ListView().List().selectedItems();
-        if (chosen.isEmpty())
+        const int row = m_frame.ListView().FirstSelectedRow();
+        if (row < 0)
             return std::nullopt;
-        int row = chosen.first()->row();
-        for (const QTableWidgetItem *item : chosen)
-            row = std::min(row, item->row());
         return SelectionOfQueueRow(row);
     }
     const qint16 bar = m_frame.PlanningView().SelectedBar();
@@ -255,12 +251,12 @@ void PlanningCommands::Show(const ActionResult &result, int queueRow)
         case BoardChange::ActivityRowRewritten:
             if (const int row = QueueRowOf(order.orno.isEmpty() ? activity.orno : order.orno, activity.acln);
                 row >= 0) {
-                queue.List().removeRow(row);
+                queue.RemoveRow(row);
                 if (change.kind == BoardChange::OrderRowRewritten)
                     queue.InsertOrderItem(row, order);
                 else
                     queue.InsertActivityItem(row, activity);
-                queue.List().selectRow(row);
+                queue.SelectRow(row);
             }
             break;
         case BoardChange::ActivityQueued:

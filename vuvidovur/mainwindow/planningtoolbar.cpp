@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
-#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -118,7 +117,7 @@ PlanningToolbar::PlanningToolbar(CMainFrame &frame, const QMenu &editMenu, const
     connect(&chart, &gantt::GanttControl::BarClicked, this, &PlanningToolbar::RefreshSoon);
     connect(&frame.PlanningView(), &vuvidovur::board::CVuvidovurView::commandFlagsChanged, this,
             &PlanningToolbar::RefreshSoon);
-    connect(&frame.ListView().List(), &QTableWidget::itemSelectionChanged, this, &PlanningToolbar::RefreshSoon);
+    connect(&frame.ListView(), &CListCtrlView::SelectionChanged, this, &PlanningToolbar::RefreshSoon);
     Refresh();
 }
 

@@ -6,7 +6,6 @@
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QMenu>
-#include <QTableWidget>
 
 using vuvidovur::resources::LoadResourceString;
 
@@ -62,17 +61,15 @@ CQueueContextMenu::CQueueContextMenu(CMainFrame &frame, CListCtrlView &list, CQu
     , m_list(list)
     , m_filters(filters)
 {
-    QTableWidget &table = list.List();
-    table.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&table, &QWidget::customContextMenuRequested, this, &CQueueContextMenu::Show);
-    connect(&table, &QTableWidget::cellDoubleClicked, this, [this] { OnDetails(); });
+    connect(&list, &CListCtrlView::ContextMenuRequested, this, &CQueueContextMenu::Show);
+    connect(&list, &CListCtrlView::RowDoubleClicked, this, [this] { OnDetails(); });
 }
 
 void CQueueContextMenu::Show(const QPoint &at)
 {
     QMenu menu;
     Fill(menu);
-    menu.exec(m_list.List().viewport()->mapToGlobal(at));
+    menu.exec(at);
 }
 
 void CQueueContextMenu::Fill(QMenu &menu)

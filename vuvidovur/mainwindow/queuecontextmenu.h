@@ -42,6 +42,7 @@ public:
 
 private:
     void FillRowMenu(QMenu &menu);
+    // Shows the menu at a point of the screen.
     void Show(const QPoint &at);
 
     CMainFrame &m_frame;

@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QTableWidget>
 
 using namespace vuvidovur::actions;
 using namespace vuvidovur::records;
@@ -42,9 +41,9 @@ QueueDrag::QueueDrag(CMainFrame &frame, PlanningCommands &commands)
     , m_commands(commands)
     , m_runDrag([](QDrag &drag) { drag.exec(Qt::MoveAction); })
 {
-    QWidget *viewport = frame.ListView().List().viewport();
-    viewport->setAcceptDrops(true);
-    viewport->installEventFilter(this);
+    QWidget &rows = frame.ListView().RowArea();
+    rows.setAcceptDrops(true);
+    rows.installEventFilter(this);
     CPlanningGantt &gantt = frame.PlanningView().Gantt();
     connect(&gantt, &CPlanningGantt::DragOver, this, &QueueDrag::OnGanttDragOver);
     connect(&gantt, &CPlanningGantt::DragDrop, this, &QueueDrag::OnGanttDragDrop);
@@ -62,11 +61,11 @@ core::OleDateTime QueueDrag::DropTime(const QString &chartDateText)
 
 bool QueueDrag::eventFilter(QObject *watched, QEvent *event)
 {
-    QTableWidget &list = m_frame.ListView().List();
+    const CListCtrlView &list = m_frame.ListView();
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *press = static_cast<QMouseEvent *>(event);
-        m_nPressItem = press->button() == Qt::LeftButton ? list.rowAt(press->position().toPoint().y()) : -1;
+        m_nPressItem = press->button() == Qt::LeftButton ? list.RowAt(press->position().toPoint().y()) : -1;
         m_pressPoint = press->position().toPoint();
         break;
     }
@@ -92,9 +91,9 @@ bool QueueDrag::eventFilter(QObject *watched, QEvent *event)
 void QueueDrag::OnBeginDrag(int row)
 {
     m_nDragItem = row;
-    QTableWidget &list = m_frame.ListView().List();
-    list.selectRow(row);
-    QDrag drag(list.viewport());
+    CListCtrlView &list = m_frame.ListView();
+    list.SelectRow(row);
+    QDrag drag(&list.RowArea());
     auto *data = new QMimeData;
     data->setData(kMimeType, RowKey(m_frame.ListView(), row));
     drag.setMimeData(data);
@@ -149,30 +148,20 @@ bool QueueDrag::OnListDragEvent(QEvent *event)
         return false;
     drag->acceptProposedAction();
     if (event->type() == QEvent::Drop) {
-        const QTableWidget &list = m_frame.ListView().List();
-        const int target = list.rowAt(drag->position().toPoint().y());
+        const CListCtrlView &list = m_frame.ListView();
+        const int target = list.RowAt(drag->position().toPoint().y());
         const QByteArray key = drag->mimeData()->data(kMimeType);
-        if (m_nDragItem < 0 || m_nDragItem >= list.rowCount() || RowKey(m_frame.ListView(), m_nDragItem) != key)
+        if (m_nDragItem < 0 || m_nDragItem >= list.GetItemCount() || RowKey(list, m_nDragItem) != key)
             return true; // not a row of this queue as it stands
-        MoveRowInList(target < 0 ? list.rowCount() : target);
+        MoveRowInList(target < 0 ? list.GetItemCount() : target);
     }
     return true;
 }
 
 void QueueDrag::MoveRowInList(int target)
 {
-    QTableWidget &list = m_frame.ListView().List();
     const int source = m_nDragItem;
     if (target == source || target == source + 1)
         return; // in front of itself or of its successor: where it is
-    QList<QTableWidgetItem *> items;
-    for (int column = 0; column < list.columnCount(); ++column)
-        items << list.takeItem(source, column);
-    list.insertRow(target);
-    for (int column = 0; column < list.columnCount(); ++column)
-        list.setItem(target, column, items[column]);
-    list.removeRow(target < source ? source + 1 : source);
-    const int moved = target < source ? target : target - 1;
-    list.selectRow(moved);
-    m_nDragItem = moved;
+    m_nDragItem = m_frame.ListView().MoveRow(source, target);
 }

@@ -8,7 +8,6 @@
 #include "vuvidovur/resources/stringtable.h"
 
 #include <QMenu>
-#include <QTableWidget>
 
 using namespace vuvidovur::records;
 using namespace vuvidovur::database;
@@ -118,7 +117,7 @@ void CQueueFilterCommands::OnMoreFilters()
 void CQueueFilterCommands::OnUndoFilter()
 {
     m_document.m_nActiveFilter = -1;
-    m_list.List().setRowCount(0);
+    m_list.RemoveAllRows();
     if (Kind() == FilterKindOrders)
         m_list.FillOrders();
     else
@@ -163,7 +162,7 @@ void CQueueFilterCommands::ApplyFilter(int position, const List &records, Insert
     CFilterConditionList conditions;
     const bool read =
         m_document.m_filters.GetAt(position, filter) && m_document.m_db.LoadFilterConditions(filter, conditions);
-    m_list.List().setRowCount(0);
+    m_list.RemoveAllRows();
     if (!read) {
         m_showMessage(kConditionsNotReadText);
         return;
@@ -173,13 +172,10 @@ void CQueueFilterCommands::ApplyFilter(int position, const List &records, Insert
         m_showMessage(LoadResourceString(compiled.Problem()->MessageId()));
         return;
     }
-    QTableWidget &table = m_list.List();
-    table.setUpdatesEnabled(false);
     int row = 0;
     for (const Rec &record : records)
         if (compiled.Passes(record))
             insert(row++, record);
     m_list.SortBySettings();
     m_list.m_bQueueOnlyRefresh = 0;
-    table.setUpdatesEnabled(true);
 }

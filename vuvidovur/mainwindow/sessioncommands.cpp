@@ -10,7 +10,6 @@
 #include "vuvidovur/records/conversions.h"
 
 #include <QMenu>
-#include <QTableWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -204,12 +203,9 @@ bool SessionCommands::ActiveViewHasSelection() const
 std::optional<SessionCommands::QueueRowKey> SessionCommands::SelectedQueueRow() const
 {
     CListCtrlView &queue = m_frame.ListView();
-    const QList<QTableWidgetItem *> chosen = queue.List().selectedItems();
-    if (chosen.isEmpty())
+    const int row = queue.FirstSelectedRow();
+    if (row < 0)
         return std::nullopt;
-    int row = chosen.first()->row();
-    for (const QTableWidgetItem *item : chosen)
-        row = std::min(row, item->row());
     return QueueRowKey{row, queue.CellText(row, queuelayouts::OrderNumberColumn),
                        TextToInt(queue.CellText(row, queuelayouts::ActivityLineColumn))};
 }

@@ -6,6 +6,7 @@
 
 #include "actionflow.h"
 
+#include "tests/fixtures/board/queuetable.h"
 #include "vuvidovur/board/barcontent.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
@@ -19,7 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -197,7 +198,7 @@ protected:
             for (const QString &format : started.mimeData()->formats())
                 dragged->setData(format, started.mimeData()->data(format));
         });
-        QTableWidget &list = queue().List();
+        QTableView &list = vtxtest::QueueTable(queue());
         const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
         QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseMove(list.viewport(), at + QPoint(0, 30));
@@ -220,7 +221,7 @@ protected:
     // A point in the middle of a queue row, in the chart's coordinates; below the last row for -1.
     QPoint QueuePointInChart(int row)
     {
-        QTableWidget &list = queue().List();
+        QTableView &list = vtxtest::QueueTable(queue());
         QPoint inList;
         if (row >= 0) {
             inList = list.visualRect(list.model()->index(row, 0)).center();

@@ -10,6 +10,7 @@
 #include "platform/remote/classregistry.h"
 #include "platform/secrets/passwordstore.h"
 #include "tests/fixtures/app/processwaits.h"
+#include "tests/fixtures/board/queuetable.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/mainwindow/assistantcommands.h"
 #include "vuvidovur/mainwindow/chartmenus.h"
@@ -24,7 +25,7 @@
 #include <QApplication>
 #include <QLocalSocket>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -347,7 +348,7 @@ TEST_P(AssistantOnTheBoard, WithNothingSelectedOrInAnotherViewNothingStarts)
     }
     emit gantt().BarSelected(0);
     emit gantt().RowClicked(0, 0);
-    frame->ListView().List().selectRow(0);
+    frame->ListView().SelectRow(0);
     for (const int viewType : {CMainFrame::OrdersByConfiguration, CMainFrame::ActivitiesByObjects,
                                CMainFrame::PlansByConfiguration, CMainFrame::PlansByObjects}) {
         frame->m_nViewType = viewType;
@@ -413,12 +414,12 @@ TEST_P(AssistantOnTheBoard, TheQueueMenuOffersTheAssistantWhereTheViewHasAQueue)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.viewType);
         SetViewType(c.viewType);
-        frame->ListView().List().setRowCount(0);
+        frame->ListView().RemoveAllRows();
         if (c.viewType == CMainFrame::OrdersByEngineer || c.viewType == CMainFrame::OrdersByConfiguration)
             frame->ListView().InsertOrderItem(0, Order(SO1));
         else
             frame->ListView().InsertActivityItem(0, Activity(SO1, 1));
-        frame->ListView().List().selectRow(0);
+        frame->ListView().SelectRow(0);
         QMenu menu;
         QAction *schedule = QueueMenuEntry(menu, QStringLiteral("Schedule New Engineer"));
         ASSERT_TRUE(schedule);
@@ -439,7 +440,7 @@ TEST_P(AssistantOnTheBoard, ScheduleNewEngineerFromTheQueueMenuPlacesTheOrderAnd
     AddRow(B);
     doc->m_queueOrders.Add(Order(SO1));
     frame->ListView().InsertOrderItem(0, Order(SO1));
-    frame->ListView().List().selectRow(0);
+    frame->ListView().SelectRow(0);
     QMenu menu;
     QAction *schedule = QueueMenuEntry(menu, QStringLiteral("Schedule New Engineer"));
     ASSERT_TRUE(schedule && schedule->isEnabled());

@@ -407,7 +407,7 @@ TEST_P(BoardDrags, QueueRowDroppedOnTheQueueMovesInFrontOfTheRowUnderTheCursor)
 {
     for (const QString &orno : {SO1, SO2, SO3})
         PutInQueue(Order(orno));
-    QTableWidget &list = queue().List();
+    QTableView &list = vtxtest::QueueTable(queue());
     const auto rowCentre = [&](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
 
     std::unique_ptr<QMimeData> dragged = StartQueueDrag(2);

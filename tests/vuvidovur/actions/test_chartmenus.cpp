@@ -73,8 +73,8 @@ protected:
     }
     void FocusQueueRow(int row)
     {
-        queue().List().setFocus();
-        queue().List().selectRow(row);
+        vtxtest::QueueTable(queue()).setFocus();
+        queue().SelectRow(row);
         QApplication::processEvents();
     }
 };

@@ -137,7 +137,7 @@ TEST_P(ClipboardOnTheBoard, ACutBarPastedIntoTheQueueLeavesTheChart)
     CutBar(PutOnChart(Order(SO2), A));
     frame->show();
     QApplication::setActiveWindow(frame.get());
-    frame->ListView().List().setFocus();
+    vtxtest::QueueTable(frame->ListView()).setFocus();
     QApplication::processEvents();
     frame->ExecuteActionCode(ActionDispatch::Paste);
 
@@ -186,7 +186,7 @@ TEST_P(ClipboardOnTheBoard, TheQueueMenuOffersPasteForTheRecordsItsViewTypeTakes
     const ActivityRec activity = Line(QStringLiteral("SO9000001"), 1, 0);
     doc->m_queueActivities.Add(activity);
     queue.InsertActivityItem(0, activity);
-    queue.List().selectRow(0);
+    queue.SelectRow(0);
     const auto offered = [&](int viewType) {
         CTransferData record;
         record.m_nViewType = viewType;
@@ -295,8 +295,8 @@ TEST_P(ClipboardOnTheBoard, QueueRowsFlashAgainWhereTheyStandAfterAPasteFromTheQ
     ASSERT_EQ(flashingOrders(), (QStringList{SO2, SO5}));
 
     // SO1, which does not flash, is cut from the queue's first row and pasted onto B's row.
-    queue().List().setFocus();
-    queue().List().selectRow(0);
+    vtxtest::QueueTable(queue()).setFocus();
+    queue().SelectRow(0);
     QApplication::processEvents();
     frame->ExecuteActionCode(ActionDispatch::Cut);
     ASSERT_TRUE(ClipboardOffers(kOrderFormat));
@@ -465,8 +465,8 @@ TEST_P(ClipboardOnTheBoard, AQueueRowPastedWhereTheDispatcherClickedLastsItsWork
 {
     ShowTheWorkingDay(0);
     PutInQueue(Order(SO1));
-    queue().List().setFocus();
-    queue().List().selectRow(0);
+    vtxtest::QueueTable(queue()).setFocus();
+    queue().SelectRow(0);
     QApplication::processEvents();
     frame->ExecuteActionCode(ActionDispatch::Cut);
     ASSERT_TRUE(ClipboardOffers(kOrderFormat));

@@ -97,7 +97,7 @@ protected:
     }
     void ClickQueueRow(int row)
     {
-        QTableWidget &list = queue().List();
+        QTableView &list = vtxtest::QueueTable(queue());
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row, 2)).center());
         QApplication::processEvents();
     }
@@ -371,7 +371,7 @@ TEST_P(DispatcherDay, EveryStepLandsWhereTheDispatcherPutIt)
     {
         SCOPED_TRACE("SO1 cut from the queue and pasted onto B at 15:10, cut to the grid");
         ClickQueueRow(QueueRowOf(SO1));
-        Keys(Qt::Key_X, queue().List());
+        Keys(Qt::Key_X, vtxtest::QueueTable(queue()));
         Click(PointAtMinute(RowOf(B), 15, 10));
         Keys(Qt::Key_V);
         EXPECT_LT(QueueRowOf(SO1), 0);

@@ -119,7 +119,7 @@ protected:
     void ShowViewType(int viewType)
     {
         SetViewType(viewType);
-        queue().List().setRowCount(0);
+        queue().RemoveAllRows();
         if (viewType == F::OrdersByEngineer) {
             queue().BuildOrderColumns();
             queue().InsertOrderItem(0, Order(SO1));
@@ -131,7 +131,7 @@ protected:
     void Select(Selected selected, qint16 bar)
     {
         view().ResetSelection();
-        queue().List().clearSelection();
+        vtxtest::QueueTable(queue()).clearSelection();
         switch (selected) {
         case Selected::Nothing: gantt().setFocus(); break;
         case Selected::Bar:
@@ -139,12 +139,12 @@ protected:
             gantt().setFocus();
             break;
         case Selected::QueueRow:
-            queue().List().setFocus();
-            queue().List().selectRow(0);
+            vtxtest::QueueTable(queue()).setFocus();
+            queue().SelectRow(0);
             break;
         case Selected::QueueWithoutRowThenMenuBar:
             emit gantt().BarSelected(bar);
-            queue().List().setFocus();
+            vtxtest::QueueTable(queue()).setFocus();
             QApplication::processEvents();
             frame->menuBar()->setFocus();
             break;
@@ -216,8 +216,8 @@ TEST_P(MenuBarRules, TheQueueStaysTheActiveViewWhileTheMenuBarHasTheFocus)
 {
     ShowViewType(F::OrdersByEngineer);
     emit gantt().BarSelected(PutOnChart(Order(SO2), A));
-    queue().List().setFocus();
-    queue().List().selectRow(0);
+    vtxtest::QueueTable(queue()).setFocus();
+    queue().SelectRow(0);
     QApplication::processEvents();
     frame->menuBar()->setFocus();
     QApplication::processEvents();
@@ -250,15 +250,15 @@ TEST_P(MenuBarRules, TheActionsMenuOffersWhatTheActiveViewsSelectionAllows)
         {"free queue row",
          [this] {
              PutInQueue(Order(SO1));
-             queue().List().setFocus();
-             queue().List().selectRow(0);
+             vtxtest::QueueTable(queue()).setFocus();
+             queue().SelectRow(0);
          },
          {D::Transfer}},
         {"interrupted queue row",
          [this] {
              PutInQueue(Order(SO7));
-             queue().List().setFocus();
-             queue().List().selectRow(0);
+             vtxtest::QueueTable(queue()).setFocus();
+             queue().SelectRow(0);
          },
          {D::RemoveInterruption, D::Transfer}},
         // From here on the ERP keeps appointments by order.
@@ -271,15 +271,15 @@ TEST_P(MenuBarRules, TheActionsMenuOffersWhatTheActiveViewsSelectionAllows)
         {"free queue row, appointments by order",
          [this] {
              PutInQueue(Order(SO1));
-             queue().List().setFocus();
-             queue().List().selectRow(0);
+             vtxtest::QueueTable(queue()).setFocus();
+             queue().SelectRow(0);
          },
          {D::Appointment, D::Transfer}},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         view().ResetSelection();
-        queue().List().setRowCount(0);
+        queue().RemoveAllRows();
         gantt().setFocus();
         row.select();
         QApplication::processEvents();
@@ -530,8 +530,8 @@ TEST_P(MenuBarRules, AToolbarButtonCanBeClickedExactlyWhileTheMenuOffersItsEntry
         {"interrupted queue row",
          [this] {
              PutInQueue(Order(SO7));
-             queue().List().setFocus();
-             queue().List().selectRow(0);
+             vtxtest::QueueTable(queue()).setFocus();
+             queue().SelectRow(0);
          },
          {D::RemoveInterruption, D::Appointment}},
         // The chart's bar stays selected, but the queue is the active view now.
@@ -539,14 +539,14 @@ TEST_P(MenuBarRules, AToolbarButtonCanBeClickedExactlyWhileTheMenuOffersItsEntry
          [this] {
              emit gantt().BarSelected(PutOnChart(Order(SO2), A));
              QApplication::processEvents();
-             queue().List().setFocus();
+             vtxtest::QueueTable(queue()).setFocus();
          },
          {}},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         view().ResetSelection();
-        queue().List().setRowCount(0);
+        queue().RemoveAllRows();
         gantt().setFocus();
         QApplication::processEvents();
         row.select();
@@ -588,8 +588,8 @@ TEST_P(MenuBarRules, ClickingAToolbarButtonRunsItsActionOnTheActiveViewsSelectio
     // The order has left the chart: nothing is left to interrupt.
     EXPECT_FALSE(Button(D::Interrupt).isEnabled());
 
-    queue().List().setFocus();
-    queue().List().selectRow(0);
+    vtxtest::QueueTable(queue()).setFocus();
+    queue().SelectRow(0);
     QApplication::processEvents();
     QTest::mouseClick(&Button(D::RemoveInterruption), Qt::LeftButton);
     EXPECT_EQ(QueueOrders(), QStringList{});

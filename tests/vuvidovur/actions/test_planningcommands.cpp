@@ -45,8 +45,8 @@ TEST_P(PlanningCommandsOnTheBoard, RemovingTheInterruptionOfTheSelectedQueueRowP
     PutInQueue(Order(SO7));
     frame->show();
     QApplication::setActiveWindow(frame.get());
-    queue().List().setFocus();
-    queue().List().selectRow(0);
+    vtxtest::QueueTable(queue()).setFocus();
+    queue().SelectRow(0);
     QApplication::processEvents();
     ASSERT_TRUE(queue().isAncestorOf(QApplication::focusWidget()));
 

@@ -1,5 +1,6 @@
 #include "platform/ui/checkcombobox.h"
 #include "tests/fixtures/app/testapplication.h"
+#include "tests/fixtures/board/queuetable.h"
 #include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/barcontent.h"
 #include "vuvidovur/board/vuvidovurview.h"
@@ -125,7 +126,7 @@ TEST_P(MainFrameTest, EveryViewTypeLoadsItsQueueAndTheSplitterRulesHold)
     }
     frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
     EXPECT_GT(frame->ListView().GetItemCount(), 0);
-    EXPECT_EQ(frame->ListView().List().horizontalHeaderItem(25)->text(), "Activity Durationh");
+    EXPECT_EQ(frame->ListView().GetHeadingText(25), "Activity Durationh");
 
     frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
     const QImage shot = frame->grab().toImage();
@@ -247,7 +248,7 @@ TEST_P(MainFrameTest, EachClickOnTheColourHeaderReversesTheSortOfTheColumnItStan
         document->m_settings.crla = c.crla;
         frame->LoadView(c.viewType);
         CListCtrlView &queue = frame->ListView();
-        QHeaderView &header = *queue.List().horizontalHeader();
+        QHeaderView &header = *vtxtest::QueueTable(queue).horizontalHeader();
         const auto clickColourHeader = [&] {
             const int x = header.sectionViewportPosition(queuelayouts::ColourColumn)
                           + header.sectionSize(queuelayouts::ColourColumn) / 2;
@@ -281,11 +282,11 @@ TEST_P(MainFrameTest, TheColumnOrderOfTheSettingsIsShownAndReadBack)
     document->m_settings.orpo = order;
     frame->LoadView(CMainFrame::OrdersByEngineer);
     CListCtrlView &queue = frame->ListView();
-    EXPECT_EQ(queue.List().horizontalHeader()->visualIndex(3), 2);
+    EXPECT_EQ(vtxtest::QueueTable(queue).horizontalHeader()->visualIndex(3), 2);
     EXPECT_EQ(queue.GetOrderColumnOrderText(), order);
     EXPECT_TRUE(queue.GetActivityColumnOrderText().isEmpty());
 
-    queue.List().horizontalHeader()->moveSection(5, 0); // the dispatcher drags a column
+    vtxtest::QueueTable(queue).horizontalHeader()->moveSection(5, 0); // the dispatcher drags a column
     const QString dragged = queue.GetOrderColumnOrderText();
     EXPECT_TRUE(dragged.startsWith("05"));
     document->m_settings.orpo = dragged;
@@ -487,8 +488,8 @@ int QueueRowOf(CListCtrlView &queue, const QString &orno)
 
 QColor SwatchColour(CListCtrlView &queue, int row)
 {
-    const QTableWidgetItem *cell = queue.List().item(row, queuelayouts::ColourColumn);
-    return cell ? cell->icon().pixmap(queuerowlooks::ImageSize).toImage().pixelColor(4, 4) : QColor();
+    const QIcon swatch = vtxtest::QueueCellImage(queue, row, queuelayouts::ColourColumn);
+    return swatch.isNull() ? QColor() : swatch.pixmap(queuerowlooks::ImageSize).toImage().pixelColor(4, 4);
 }
 
 TEST_P(MainFrameTest, QueueRowsShowTheirColourByStatusOrPriority)
@@ -497,7 +498,7 @@ TEST_P(MainFrameTest, QueueRowsShowTheirColourByStatusOrPriority)
     settings.crla = queuerowlooks::ByStatus;
     frame->LoadView(CMainFrame::OrdersByEngineer);
     CListCtrlView &queue = frame->ListView();
-    EXPECT_EQ(queue.List().horizontalHeaderItem(queuelayouts::ColourColumn)->text(), "Color - Status");
+    EXPECT_EQ(queue.GetHeadingText(queuelayouts::ColourColumn), "Color - Status");
     struct Expected
     {
         const char *orno;
@@ -513,7 +514,7 @@ TEST_P(MainFrameTest, QueueRowsShowTheirColourByStatusOrPriority)
 
     settings.crla = queuerowlooks::ByPriority;
     queue.RecolorItems();
-    EXPECT_EQ(queue.List().horizontalHeaderItem(queuelayouts::ColourColumn)->text(), "Color - Priority");
+    EXPECT_EQ(queue.GetHeadingText(queuelayouts::ColourColumn), "Color - Priority");
     const int costed = QueueRowOf(queue, "O9");
     EXPECT_EQ(queue.CellText(costed, queuelayouts::ColourColumn), "NA") << "no priority for costed work";
     EXPECT_EQ(SwatchColour(queue, costed), queuerowlooks::FromWindowsColour(settings.ccoo));
@@ -561,7 +562,7 @@ TEST_P(MainFrameTest, TheFlashTimersBlinkDueRowsUntilFlashingIsSwitchedOff)
     // Planned work whose start has passed; free work without a start and released work do not.
     EXPECT_EQ(flashing, (QStringList{"O3"}));
     const auto flashIcon = [&queue](const QString &orno) {
-        return !queue.List().item(QueueRowOf(queue, orno), queuelayouts::FlashColumn)->icon().isNull();
+        return !vtxtest::QueueCellImage(queue, QueueRowOf(queue, orno), queuelayouts::FlashColumn).isNull();
     };
     EXPECT_TRUE(flashIcon("O3"));
     EXPECT_FALSE(flashIcon("O1"));
@@ -612,7 +613,7 @@ TEST_P(MainFrameTest, TheQueueRowMenuHoldsWhatTheRowAllowsAndTheFilterPopup)
 {
     frame->LoadView(CMainFrame::OrdersByEngineer);
     CListCtrlView &queue = frame->ListView();
-    queue.List().clearSelection();
+    vtxtest::QueueTable(queue).clearSelection();
     QMenu bare;
     frame->QueueMenu().Fill(bare);
     EXPECT_EQ(MenuTexts(bare).first(), "&New...") << "without a row: the filter popup alone";
@@ -627,7 +628,7 @@ TEST_P(MainFrameTest, TheQueueRowMenuHoldsWhatTheRowAllowsAndTheFilterPopup)
     };
     for (const Case &c : {Case{"O1", 1, 1}, Case{"O9", 0, 0}}) {
         ASSERT_GE(QueueRowOf(queue, c.orno), 0) << c.orno;
-        queue.List().selectRow(QueueRowOf(queue, c.orno));
+        queue.SelectRow(QueueRowOf(queue, c.orno));
         QMenu menu;
         frame->QueueMenu().Fill(menu);
         EXPECT_EQ(queue.m_nSelectedRow, QueueRowOf(queue, c.orno));
@@ -649,7 +650,7 @@ TEST_P(MainFrameTest, TheQueueRowMenuHoldsWhatTheRowAllowsAndTheFilterPopup)
     auto *offered = new QMimeData; // an order another board copied
     offered->setData(QStringLiteral("VTX 2.1 OBE"), QByteArray(8, '\0'));
     QApplication::clipboard()->setMimeData(offered);
-    queue.List().selectRow(QueueRowOf(queue, "O1"));
+    queue.SelectRow(QueueRowOf(queue, "O1"));
     QMenu menu;
     frame->QueueMenu().Fill(menu);
     EXPECT_EQ(queue.CommandStates().paste, 1) << "an order on the clipboard can be pasted in the orders view";
@@ -1296,9 +1297,9 @@ TEST_P(MainFrameTest, ActivitiesByOrderTakesTheOrderOfTheActiveViewsSelectionAnd
         ASSERT_GE(bar, 0);
         ASSERT_GE(row, 0);
         emit view.Gantt().BarClicked(bar);
-        queue.List().selectRow(row);
+        queue.SelectRow(row);
         if (c.queueActive)
-            queue.List().setFocus();
+            vtxtest::QueueTable(queue).setFocus();
         else
             view.Gantt().setFocus();
         QApplication::processEvents();
@@ -1315,8 +1316,8 @@ TEST_P(MainFrameTest, ActivitiesByOrderTakesTheOrderOfTheActiveViewsSelectionAnd
     // A queue active without a selected row offers no order, even with a bar selected.
     frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
     emit view.Gantt().BarClicked(BarOfOrder(view, "O2"));
-    queue.List().clearSelection();
-    queue.List().setFocus();
+    vtxtest::QueueTable(queue).clearSelection();
+    vtxtest::QueueTable(queue).setFocus();
     QApplication::processEvents();
     QString told;
     WhenModal<QMessageBox>([&told](QMessageBox &box) {
@@ -1373,15 +1374,15 @@ TEST_P(MainFrameTest, TheViewMenuOffersActivitiesByOrderOnlyOnTheSelectionOfAnEn
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         view.ResetSelection();
-        queue.List().clearSelection();
+        vtxtest::QueueTable(queue).clearSelection();
         if (c.selected == Selected::Bar || c.selected == Selected::BarWithTheQueueActive) {
             ASSERT_GT(view.Gantt().BarCount(), 0);
             emit view.Gantt().BarClicked(0);
         }
         if (c.selected == Selected::QueueRow)
-            queue.List().selectRow(0);
+            queue.SelectRow(0);
         if (c.selected == Selected::QueueRow || c.selected == Selected::BarWithTheQueueActive)
-            queue.List().setFocus();
+            vtxtest::QueueTable(queue).setFocus();
         else
             view.Gantt().setFocus();
         QApplication::processEvents();
@@ -1401,7 +1402,7 @@ TEST_P(MainFrameTest, TheViewMenuOffersActivitiesByOrderOnlyOnTheSelectionOfAnEn
     const Opener openers[] = {
         {"O4",
          [&] {
-             queue.List().selectRow(QueueRowOf(queue, "O4"));
+             queue.SelectRow(QueueRowOf(queue, "O4"));
              QMenu rowMenu;
              frame->QueueMenu().Fill(rowMenu);
              const_cast<QAction *>(MenuItem(rowMenu, "Activities by &Order\tCTRL+O"))->trigger();
@@ -1412,7 +1413,7 @@ TEST_P(MainFrameTest, TheViewMenuOffersActivitiesByOrderOnlyOnTheSelectionOfAnEn
         SCOPED_TRACE(opener.orno);
         frame->OnViewCommand(CMainFrame::OrdersByEngineer);
         view.ResetSelection();
-        queue.List().clearSelection();
+        vtxtest::QueueTable(queue).clearSelection();
         view.Gantt().setFocus();
         QApplication::processEvents();
         emit viewMenu->aboutToShow();

@@ -4,6 +4,7 @@
 // board's keys, of which none runs two commands and each obeys its menu entry when pressed.
 
 #include "tests/fixtures/app/xvfbdisplay.h"
+#include "tests/fixtures/board/queuetable.h"
 #include "tests/fixtures/board/seededdocument.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
@@ -26,10 +27,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -64,8 +65,7 @@ private:
     vtxtest::XvfbDisplay m_display;
 };
 
-[[maybe_unused]] const ::testing::Environment *const g_ownXServer =
-    ::testing::AddGlobalTestEnvironment(new OwnXServer);
+[[maybe_unused]] const ::testing::Environment *const g_ownXServer = ::testing::AddGlobalTestEnvironment(new OwnXServer);
 
 class OptionCommandsTest : public vtxtest::SeededDocumentTest
 {
@@ -187,7 +187,6 @@ private:
     QTimer m_boxCloser;
 };
 
-
 TEST_P(OptionCommandsTest, RadioMarksAndStatesFollowTheViewTypeAndTheProcedure)
 {
     const struct
@@ -232,7 +231,7 @@ TEST_P(OptionCommandsTest, ServiceTypeChosenInActivitiesShowsAsStatusInOrders)
     commands().Action(C::ColorByServiceType).trigger();
     EXPECT_EQ(document->m_settings.crla, C::ByServiceType);
     EXPECT_TRUE(commands().Action(C::ColorByServiceType).isChecked());
-    EXPECT_EQ(frame->ListView().List().horizontalHeaderItem(0)->text(), QStringLiteral("Color - S.Type"));
+    EXPECT_EQ(frame->ListView().GetHeadingText(0), QStringLiteral("Color - S.Type"));
 
     frame->ViewAction(CMainFrame::OrdersByEngineer).trigger();
     commands().UpdateCommandStates();
@@ -242,7 +241,7 @@ TEST_P(OptionCommandsTest, ServiceTypeChosenInActivitiesShowsAsStatusInOrders)
 
     commands().Action(C::ColorByLatestFinish).trigger();
     EXPECT_EQ(std::tie(document->m_settings.crla, document->m_settings.prsh), std::make_tuple(1, 30));
-    EXPECT_EQ(frame->ListView().List().horizontalHeaderItem(0)->text(), QStringLiteral("Color - Priority"));
+    EXPECT_EQ(frame->ListView().GetHeadingText(0), QStringLiteral("Color - Priority"));
     EXPECT_TRUE(commands().Action(C::ColorByLatestFinish).isChecked());
     EXPECT_FALSE(commands().Action(C::ColorByStatus).isChecked());
     EXPECT_EQ(Stored().crla, 0) << "in memory until saved";
@@ -267,7 +266,7 @@ TEST_P(OptionCommandsTest, SaveStoresTheColumnOrderOfTheQueueShown)
         document->m_settings.acpo = defaults.acpo;
         frame->ViewAction(c.viewType).trigger();
         if (CMainFrame::HasQueue(c.viewType))
-            frame->ListView().List().horizontalHeader()->moveSection(4, 1);
+            vtxtest::QueueTable(frame->ListView()).horizontalHeader()->moveSection(4, 1);
         frame->TimescaleAction(3).trigger();
         commands().OnSaveUserSettings();
         const UserSettingsRec stored = Stored();
@@ -293,7 +292,7 @@ TEST_P(OptionCommandsTest, AChildBoardsSaveKeepsTheStoredViewAndTimescale)
     stored.vitt = 1;
     ASSERT_TRUE(document->m_db.Update(stored));
     frame->ViewAction(CMainFrame::ActivitiesByEngineer).trigger();
-    frame->ListView().List().horizontalHeader()->moveSection(4, 1);
+    vtxtest::QueueTable(frame->ListView()).horizontalHeader()->moveSection(4, 1);
     frame->TimescaleAction(3).trigger();
     commands().OnSaveUserSettings();
     stored = Stored();
