@@ -29,6 +29,7 @@ using queuetable::QueueRow;
 namespace {
 
 constexpr int kColourHeadings[] = {59581, 59583, 59582};
+
 // The colour column sorts by another column in the status and service-type procedures.
 constexpr int kActivityServiceTypeColumn = 7;
 
@@ -228,15 +229,11 @@ void CListCtrlView::SetColour(QueueRow &row, const RowColour &colour) const
 
 void CListCtrlView::InsertOrderItem(int row, const ServiceOrderRec &order)
 {
-    if (row < 0)
-        row = GetItemCount();
     m_model->InsertQueueRow(row, MakeRow(order, OrderColumns(), OrderRowColor(m_document, &order)));
 }
 
 void CListCtrlView::InsertActivityItem(int row, const ActivityRec &activity)
 {
-    if (row < 0)
-        row = GetItemCount();
     m_model->InsertQueueRow(
         row, MakeRow(activity, ActivityColumns(), ActivityRowColor(m_document, m_context, activity.orno, &activity)));
 }

@@ -98,7 +98,8 @@ void QueueTableModel::RemoveAllRows()
 
 void QueueTableModel::InsertQueueRow(int row, QueueRow queueRow)
 {
-    row = std::clamp(row, 0, rowCount());
+    if (row < 0 || row > rowCount())
+        row = rowCount();
     beginInsertRows({}, row, row);
     m_rows.insert(m_rows.begin() + row, std::move(queueRow));
     endInsertRows();

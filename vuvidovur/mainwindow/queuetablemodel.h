@@ -58,7 +58,7 @@ public:
     void SetHeading(int column, const QString &text);
     // Removes every row, the columns stay.
     void RemoveAllRows();
-    // The row at `row` (the end when past it).
+    // The row at `row`; -1 or a row past the last appends.
     void InsertQueueRow(int row, QueueRow queueRow);
     void AppendQueueRows(std::vector<QueueRow> rows);
     void RemoveQueueRow(int row);

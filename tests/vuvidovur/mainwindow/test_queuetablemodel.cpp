@@ -124,7 +124,9 @@ TEST(QueueTableModel, RowsKeepTheirTextsThroughInsertsMovesRemovalsAndRewrites)
     model.AppendQueueRows(std::move(rows));
     model.InsertQueueRow(1, Row("x", "value of x"));
     model.InsertQueueRow(99, Row("y", "value of y")); // past the end: appended
-    EXPECT_EQ(Keys(model), "axbcy");
+    model.InsertQueueRow(-1, Row("z", "value of z"));
+    EXPECT_EQ(Keys(model), "axbcyz");
+    model.RemoveQueueRow(5);
 
     model.MoveQueueRow(3, 0);
     EXPECT_EQ(Keys(model), "caxby");
