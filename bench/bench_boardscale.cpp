@@ -14,6 +14,7 @@
 #include "datacopy/copyhelpers.h"
 #include "erp/businessobjects.h"
 #include "erp/demodata.h"
+#include "erp/directoryservice.h"
 #include "erp/store.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/recordset.h"
@@ -109,7 +110,7 @@ private:
     void CopyInto(const QString &store)
     {
         const QString directory = m_dir.filePath(QStringLiteral("directory.ini"));
-        bench::writeErpDirectory(directory, kBus, store);
+        erp::WriteDirectoryFile(directory, kBus, store);
         m_planning = m_dir.filePath(QStringLiteral("planning.db"));
         static const bench::PlanningFile empty([](sqlite3 *db) {
             bench::sqliteCheck(sqlite3_exec(db,

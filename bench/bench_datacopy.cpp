@@ -17,6 +17,7 @@
 #include "datacopy/copyhelpers.h"
 #include "erp/businessobjects.h"
 #include "erp/demodata.h"
+#include "erp/directoryservice.h"
 #include "erp/store.h"
 #include "erp/tables.h"
 
@@ -123,7 +124,7 @@ struct ErpStore
             erp::loadDemoData(erpStore, 1, erp::DemoSizes::forOrders(orders), QDate::currentDate());
         }
         directory = dir.filePath(QStringLiteral("directory.ini"));
-        bench::writeErpDirectory(directory, kBus, store);
+        erp::WriteDirectoryFile(directory, kBus, store);
     }
 
     QTemporaryDir dir;

@@ -1,9 +1,5 @@
 #include "bench/benchsupport.h"
 
-#include <QSettings>
-
-#include <stdexcept>
-
 namespace bench {
 namespace {
 
@@ -66,19 +62,6 @@ int runBenchmarks(int argc, char **argv, const Summary &summary)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
-}
-
-void writeErpDirectory(const QString &file, const QString &component, const QString &store)
-{
-    QSettings directory(file, QSettings::IniFormat);
-    directory.beginWriteArray(QStringLiteral("Components"));
-    directory.setArrayIndex(0);
-    directory.setValue(QStringLiteral("Name"), component);
-    directory.setValue(QStringLiteral("Store"), store);
-    directory.endArray();
-    directory.sync();
-    if (directory.status() != QSettings::NoError)
-        throw std::runtime_error("cannot write the ERP directory file " + file.toStdString());
 }
 
 } // namespace bench

@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QString>
-
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,9 +31,5 @@ using Summary = std::function<void(const RunTimes &)>;
 
 // Runs the benchmarks the command line asks for, prints their table and then `summary`.
 int runBenchmarks(int argc, char **argv, const Summary &summary);
-
-// Writes the ERP's directory file `file`: one bus component, `component`, served by the ERP store
-// `store`. Throws when the file cannot be written.
-void writeErpDirectory(const QString &file, const QString &component, const QString &store);
 
 } // namespace bench

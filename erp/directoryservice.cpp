@@ -62,6 +62,19 @@ QVariant BusComponent::getAttributeValue(const QString &attribute) const
     }
 }
 
+void WriteDirectoryFile(const QString &file, const QString &busComponent, const QString &storePath)
+{
+    QSettings directory(file, QSettings::IniFormat);
+    directory.beginWriteArray(QStringLiteral("Components"));
+    directory.setArrayIndex(0);
+    directory.setValue(QStringLiteral("Name"), busComponent);
+    directory.setValue(QStringLiteral("Store"), storePath);
+    directory.endArray();
+    directory.sync();
+    if (directory.status() != QSettings::NoError)
+        throw ErpError(("The directory file could not be written: " + file).toStdString());
+}
+
 qint16 CompanyNumberOf(const QString &busComponent, const QString &directoryFile)
 {
     const QVariant value = DirectoryServiceProvider(directoryFile)

@@ -59,6 +59,11 @@ private:
     QString m_file;
 };
 
+// Writes the directory file `file` listing one bus component, `busComponent`, with the ERP store
+// that serves it (the form above): how tests, benchmarks and demos set up the stand-in ERP. Throws
+// ErpError when the file cannot be written.
+void WriteDirectoryFile(const QString &file, const QString &busComponent, const QString &storePath);
+
 // The company number of a bus component as a 16-bit number (ErpError when the value is
 // not one): what the server checks at logon and the data copy records.
 qint16 CompanyNumberOf(const QString &busComponent,

@@ -1,10 +1,10 @@
 #include "copytestsupport.h"
 
 #include "erp/demodata.h"
+#include "erp/directoryservice.h"
 #include "platform/odbc/recordset.h"
 
 #include <QDateTime>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,13 +19,7 @@ ErpFixture::ErpFixture(int orders)
 {
     store = std::make_unique<erp::Store>(storePath);
     erp::loadDemoData(*store, 7, erp::DemoSizes::forOrders(orders), QDate::currentDate());
-    QSettings ini(directoryFile, QSettings::IniFormat);
-    ini.beginWriteArray(QStringLiteral("Components"));
-    ini.setArrayIndex(0);
-    ini.setValue(QStringLiteral("Name"), kBusComponent);
-    ini.setValue(QStringLiteral("Store"), storePath);
-    ini.endArray();
-    ini.sync();
+    erp::WriteDirectoryFile(directoryFile, kBusComponent, storePath);
     Sql(QStringLiteral("UPDATE erpjournal SET chtm = chtm - 3600"));
 }
 
