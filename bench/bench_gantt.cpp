@@ -210,9 +210,9 @@ void BM_HitTest(benchmark::State &state)
     state.counters["hit_share"] = double(hits) / double(std::max<size_t>(1, k));
 }
 
-// Medians of three runs: the figures are compared with each other.
-BENCHMARK(BM_BareFillLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ChartFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true);
+// Medians of five runs: the figures are compared with each other.
+BENCHMARK(BM_BareFillLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ChartFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HitTest)->Unit(benchmark::kNanosecond);
 
 } // namespace
@@ -225,6 +225,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return bench::runBenchmarks(argc, argv, [](const bench::RunTimes &times) {
         if (const auto ratio = times.ratio("BM_ChartFrame", "BM_BareFillLoop"))
-            std::printf("Chart frame / bare fill loop: %.2f (goal: at most 3)\n", *ratio);
+            std::printf("Chart frame / bare fill loop: %.2f (goal: under 2.5)\n", *ratio);
     });
 }
