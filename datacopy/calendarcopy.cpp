@@ -11,6 +11,12 @@ namespace datacopy {
 namespace {
 
 const QString kTable = QStringLiteral("tcccp030");
+// The columns a line is written to; the first kKeyColumns of them are its key.
+const QStringList kColumns{QStringLiteral("ccal"), QStringLiteral("ract"), QStringLiteral("stdt"),
+                           QStringLiteral("sttm"), QStringLiteral("endt"), QStringLiteral("entm"),
+                           QStringLiteral("cutm"), QStringLiteral("ccap"), QStringLiteral("ustm"),
+                           QStringLiteral("uftm"), QStringLiteral("ahrs")};
+constexpr int kKeyColumns = 4;
 
 // The window of lines asked for: from the horizon before today to the same day in 2038.
 struct CalendarWindow
@@ -64,9 +70,9 @@ private:
     std::unique_ptr<erp::CalendarBatch> Batch(erp::CalendarManager &manager, const QString &code, qint32 callId,
                                               const QString &setComplete);
     QVariantList KeyOf(const erp::ErpObject &line) const;
-    void DeleteLine(const QVariantList &key);
-    // Inserts the line; `key` is its KeyOf().
-    void InsertLine(const erp::ErpObject &line, const QVariantList &key);
+    // The line's values in the order of kColumns, checked against the columns.
+    QVariantList ValuesOf(const erp::ErpObject &line) const;
+    void InsertLine(const erp::ErpObject &line);
     void DeleteCalendar(const QString &code);
     std::unique_ptr<erp::CalendarManager> Open();
 
@@ -121,26 +127,12 @@ QVariantList CalendarCopy::KeyOf(const erp::ErpObject &line) const
             line.get(QStringLiteral("getStartTime")).toInt()};
 }
 
-void CalendarCopy::DeleteLine(const QVariantList &key)
+QVariantList CalendarCopy::ValuesOf(const erp::ErpObject &line) const
 {
-    m_ctx.db().execute(QStringLiteral("DELETE FROM tcccp030 WHERE ccal = ? AND ract = ? AND stdt = ? AND sttm = ?"),
-                       key);
-}
-
-void CalendarCopy::InsertLine(const erp::ErpObject &line, const QVariantList &key)
-{
-    static const QStringList kColumns{QStringLiteral("ccal"), QStringLiteral("ract"), QStringLiteral("stdt"),
-                                      QStringLiteral("sttm"), QStringLiteral("endt"), QStringLiteral("entm"),
-                                      QStringLiteral("cutm"), QStringLiteral("ccap"), QStringLiteral("ustm"),
-                                      QStringLiteral("uftm"), QStringLiteral("ahrs")};
     static const RowFit kFit(kTable, kColumns);
-    static const QString kInsert =
-        QStringLiteral("INSERT INTO tcccp030 (%1) VALUES (%2)")
-            .arg(kColumns.join(QStringLiteral(", ")),
-                 QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     const int start = line.get(QStringLiteral("getStartTime")).toInt();
     const int end = line.get(QStringLiteral("getEndTime")).toInt();
-    const QVariantList values = key
+    const QVariantList values = KeyOf(line)
                                 + QVariantList{Day(line.get(QStringLiteral("getEndDate"))),
                                                end,
                                                line.get(QStringLiteral("getCumulativeTime")),
@@ -148,8 +140,17 @@ void CalendarCopy::InsertLine(const erp::ErpObject &line, const QVariantList &ke
                                                Moment(line.get(QStringLiteral("getStartutcdate"))),
                                                Moment(line.get(QStringLiteral("getEndutcdate"))),
                                                CalendarHoursText(start, end)};
-    kFit.check(values, 4);
-    m_ctx.db().execute(kInsert, values);
+    kFit.check(values, kKeyColumns);
+    return values;
+}
+
+void CalendarCopy::InsertLine(const erp::ErpObject &line)
+{
+    static const QString kInsert =
+        QStringLiteral("INSERT INTO tcccp030 (%1) VALUES (%2)")
+            .arg(kColumns.join(QStringLiteral(", ")),
+                 QStringList(kColumns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    m_ctx.db().execute(kInsert, ValuesOf(line));
     ++m_ctx.inserted;
 }
 
@@ -175,15 +176,24 @@ void CalendarCopy::Full()
             return;
         }
         const ClockReading stamp;
-        WriteBatch batch(m_ctx.db(), kRowsPerTransaction);
+        // Each line replaces the stored line of its key. The lines are written a batch at a time, each
+        // batch one transaction: a failure keeps the batches before it, and the next full copy
+        // replaces the same lines again.
+        static const ReplaceStatements kReplace(kTable, kColumns, kKeyColumns, ReplaceStatements::Mark::None);
+        ReplacingWriter writer(m_ctx.db(), kReplace);
+        std::vector<QVariantList> batch;
+        const auto write = [&] {
+            writer.Write(batch);
+            m_ctx.inserted += qint32(batch.size());
+            batch.clear();
+        };
         for (const QString &code : calendars)
-            FetchLines(*manager, code, [this, &batch](const erp::ErpObject &line) {
-                batch.nextRow();
-                const QVariantList key = KeyOf(line);
-                DeleteLine(key);
-                InsertLine(line, key);
+            FetchLines(*manager, code, [&](const erp::ErpObject &line) {
+                batch.push_back(ValuesOf(line));
+                if (batch.size() == std::size_t(kRowsPerTransaction))
+                    write();
             });
-        batch.finish();
+        write();
         m_ctx.UpdateLastCopyTime(kTable, stamp.local());
         m_ctx.LogCopyCounts(kTable);
         manager->Close();
@@ -216,7 +226,7 @@ void CalendarCopy::Changed()
                 if (!used)
                     continue;
                 DeleteCalendar(code);
-                FetchLines(*manager, code, [this](const erp::ErpObject &line) { InsertLine(line, KeyOf(line)); });
+                FetchLines(*manager, code, [this](const erp::ErpObject &line) { InsertLine(line); });
             }
         }
         manager->Close();
@@ -240,7 +250,7 @@ void CalendarCopy::One(const QString &code)
         if (std::unique_ptr<erp::CalendarBatch> first = FirstBatch(*manager, code)) {
             DeleteCalendar(code);
             FetchLines(
-                *manager, code, [this](const erp::ErpObject &line) { InsertLine(line, KeyOf(line)); },
+                *manager, code, [this](const erp::ErpObject &line) { InsertLine(line); },
                 std::move(first));
         }
         m_ctx.LogCopyCounts(kTable);

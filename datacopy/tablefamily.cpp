@@ -3,12 +3,7 @@
 #include "datacopy/columnfit.h"
 #include "platform/odbc/dberror.h"
 
-#include <QSet>
-
-#include <algorithm>
-#include <map>
 #include <optional>
-#include <span>
 
 namespace datacopy {
 
@@ -51,112 +46,29 @@ struct RowWrites
 {
     RowWrites(const QString &table, const QStringList &columns, int keyColumns);
 
-    // Inserts the rows or, for a key that has one, replaces every value of that one: what deleting
-    // the key's row and inserting the new one leaves, in one statement. A statement may name a key
-    // once only (PostgreSQL refuses to replace a row twice in one statement).
-    QString replaceRows(int rows) const;
-
+    ReplaceStatements replace;
     QString insert;
     QString update; // the values but the key's, then the key's
     RowFit fit;
     int keyColumns;
-
-private:
-    QString m_insertInto; // up to VALUES
-    QString m_rowPlaces; // one row's "(?, ..., 0)"
-    QString m_onConflict;
 };
 
 RowWrites::RowWrites(const QString &table, const QStringList &columns, int keyColumns)
-    : fit(table, columns)
+    : replace(table, columns, keyColumns, ReplaceStatements::Mark::Cleared)
+    , fit(table, columns)
     , keyColumns(keyColumns)
 {
-    const QStringList key = columns.first(keyColumns);
     QStringList keyConditions;
-    for (const QString &column : key)
+    for (const QString &column : columns.first(keyColumns))
         keyConditions << column + QStringLiteral(" = ?");
     QStringList sets; // the key stays: the row is found by it
     for (const QString &column : columns.sliced(keyColumns))
         sets << column + QStringLiteral(" = ?");
-    QStringList replaced;
-    for (const QString &column : columns)
-        replaced << column + QStringLiteral(" = excluded.") + column;
-    m_insertInto = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
-    m_rowPlaces = QStringLiteral("(%1, 0)").arg(QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    m_onConflict = QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2, upd_flag = 0")
-                       .arg(key.join(QStringLiteral(", ")), replaced.join(QStringLiteral(", ")));
-    insert = m_insertInto + m_rowPlaces;
+    insert = QStringLiteral("INSERT INTO %1 (%2, upd_flag) VALUES (%3, 0)")
+                 .arg(table, columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     update = QStringLiteral("UPDATE %1 SET %2, upd_flag = 0 WHERE %3")
                  .arg(table, sets.join(QStringLiteral(", ")), keyConditions.join(QStringLiteral(" AND ")));
-}
-
-QString RowWrites::replaceRows(int rows) const
-{
-    return m_insertInto + QStringList(rows, m_rowPlaces).join(QStringLiteral(", ")) + m_onConflict;
-}
-
-// Values a full copy binds to one statement at most: many rows to a statement, since on PostgreSQL
-// every statement is a round trip to the server.
-constexpr int kValuesPerStatement = 1000;
-
-// Writes a full copy's batches of mapped rows: a batch in one transaction, many rows to a statement.
-class FullCopyWriter
-{
-public:
-    FullCopyWriter(CopyDatabase &db, const RowWrites &writes, int columns)
-        : m_db(db)
-        , m_writes(writes)
-        , m_rowsPerStatement(std::max(1, kValuesPerStatement / columns))
-    {
-    }
-
-    void Write(std::span<const QVariantList> rows);
-
-private:
-    // How many rows from the first one statement writes: no key twice.
-    std::size_t StatementRows(std::span<const QVariantList> rows) const;
-    odbc::Statement &StatementFor(std::size_t rows);
-
-    CopyDatabase &m_db;
-    const RowWrites &m_writes;
-    const std::size_t m_rowsPerStatement;
-    std::map<std::size_t, odbc::Statement *> m_statements; // by the rows they write
-};
-
-void FullCopyWriter::Write(std::span<const QVariantList> rows)
-{
-    if (rows.empty())
-        return;
-    odbc::Transaction transaction(m_db.connection());
-    while (!rows.empty()) {
-        const std::size_t count = StatementRows(rows);
-        CopyDatabase::execute(StatementFor(count), rows.first(count));
-        rows = rows.subspan(count);
-    }
-    transaction.commit();
-}
-
-std::size_t FullCopyWriter::StatementRows(std::span<const QVariantList> rows) const
-{
-    const std::size_t most = std::min(rows.size(), m_rowsPerStatement);
-    QSet<QString> keys;
-    for (std::size_t i = 0; i < most; ++i) {
-        QString key; // the key's values as one text: equal keys give equal texts
-        for (int column = 0; column < m_writes.keyColumns; ++column)
-            key += rows[i][column].toString() + QChar(0x1f);
-        if (keys.contains(key))
-            return i;
-        keys.insert(std::move(key));
-    }
-    return most;
-}
-
-odbc::Statement &FullCopyWriter::StatementFor(std::size_t rows)
-{
-    odbc::Statement *&statement = m_statements[rows];
-    if (!statement)
-        statement = &m_db.prepared(m_writes.replaceRows(int(rows)));
-    return *statement;
 }
 
 // The records a full copy lists, read from the ERP as they are asked for: those of its list calls,
@@ -470,7 +382,7 @@ void FamilyCopy::Full()
         m_ctx.db().execute(QStringLiteral("UPDATE %1 SET upd_flag = 1 WHERE 1 = 1").arg(m_spec.code));
         if (m_spec.fullSyncAndChangeLog)
             m_ctx.StartFullSyncStamp(m_spec.code);
-        FullCopyWriter writer(m_ctx.db(), m_whole, int(m_spec.fields.size()));
+        ReplacingWriter writer(m_ctx.db(), m_whole.replace);
         do {
             writer.Write(batch);
             m_ctx.inserted += qint32(batch.size());

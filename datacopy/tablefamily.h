@@ -2,6 +2,7 @@
 
 #include "datacopy/copycontext.h"
 #include "datacopy/copymarks.h"
+#include "datacopy/rowreplace.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,9 +85,6 @@ struct FamilySpec
 
     bool statusFiltered() const { return !statusGetter.isEmpty(); }
 };
-
-// Rows a full copy reads, checks and writes per transaction.
-inline constexpr int kRowsPerTransaction = 5000;
 
 // The table-family specs of the mirror tables copied row by row.
 const FamilySpec *FamilyOf(const QString &tableCode);

@@ -148,6 +148,29 @@ TEST_P(CopyEngineTest, FullCopyOfEveryTableEqualsTheErpStore)
     ExpectMirrorEqualsErp();
 }
 
+TEST_P(CopyEngineTest, TextsWithQuotesBackslashesAndSeparatorsArriveAsTheyAre)
+{
+    // Texts with what SQL, a list of values or an array text gives a meaning to.
+    const QStringList texts{
+        QStringLiteral("say \"hi\""),        QStringLiteral("C:\\tmp\\"),
+        QStringLiteral("{a,b}"),              QStringLiteral("NULL"),
+        QStringLiteral(" padded "),           QStringLiteral("line\nbreak\ttab"),
+        QStringLiteral("it's; 100%?"),        QStringLiteral("\\\""),
+        QStringLiteral(","),                  QString::fromUtf8("\xc3\x84\xc3\x96 \xe6\x97\xa5\xe6\x9c\xac"),
+        QStringLiteral(""),
+    };
+    std::vector<erp::Row> activities = erp.store->select(erp::table::activities());
+    ASSERT_GE(activities.size(), std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        activities[std::size_t(i)].set(QStringLiteral("dsca"), texts[i]);
+        erp.store->update(activities[std::size_t(i)]);
+    }
+    EXPECT_TRUE(Run(15, 1).value(1).startsWith(QStringLiteral("complete 15 ")));
+    const QStringList differences =
+        copytest::MirrorDifferences(*erp.store, connection(), erp::table::activities(), {});
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
+
 TEST_P(CopyEngineTest, ChangedCopyBringsExactlyTheChangesAndTheirChangeLogRows)
 {
     for (int id = 1; id <= 19; ++id)
