@@ -70,6 +70,7 @@ void CPlanningGantt::ClearChart(const QString &caption)
     SetStyleCount(kFirstBarStyle);
     m_nLastStyle = kShadingStyle;
     m_freeStyles.clear();
+    m_chartFullLogged = false;
     m_descriptions = {};
     const qint32 shade = m_source.Settings().bcna;
     SetBarStyle(kShadingStyle, QString(), 100, 0, shade, gantt::BarPattern::Hatched, kShapeOutlined, 0, 0, QString(),
@@ -295,9 +296,24 @@ void CPlanningGantt::DefineStyle(qint16 style, const QString &caption, const Bar
                 60, 20, qint16(look.secondMark), 0, look.color, 60, 20);
 }
 
+bool CPlanningGantt::HasRoomForBar()
+{
+    const bool styleFree = !m_freeStyles.empty() || m_nStyleCount < gantt::ChartModel::kMaxItems;
+    if (m_nBarCount < gantt::ChartModel::kMaxItems && styleFree)
+        return true;
+    if (!m_chartFullLogged) {
+        m_source.LogProblem(QStringLiteral("AddBarOnRow"),
+                            QStringLiteral("The chart is full at %1 bars: further bars are not shown").arg(m_nBarCount));
+        m_chartFullLogged = true;
+    }
+    return false;
+}
+
 qint16 CPlanningGantt::AddBarOnRow(qint16 row, const BarTimes &times, const QString &caption, const BarKeys &keys,
                                    const BarLook &look, qint32 textColor)
 {
+    if (!HasRoomForBar())
+        return -1;
     ++m_nBarCount;
     SetBarCount(m_nBarCount);
     m_nLastBar = GanttControl::LastBar();

@@ -185,6 +185,10 @@ private:
                   const QString &text5);
     qint16 AddBarOnRow(qint16 row, const BarTimes &times, const QString &caption, const BarKeys &keys,
                        const BarLook &look, qint32 textColor);
+    // The control counts bars and styles in 16 bits and each bar has a style of its own: once
+    // either count is full, further bars are left out (the error log hears of it once per load)
+    // instead of the counts wrapping round, which emptied the chart.
+    bool HasRoomForBar();
     qint16 TakeStyle();
     void DefineStyle(qint16 style, const QString &caption, const BarLook &look, qint32 textColor);
     void WriteLooks(qint16 bar, const BarLook &look, bool bodyColor, bool markColors);
@@ -217,6 +221,7 @@ private:
     qint16 m_nLastStyle = 1;
     int m_nStyleCount = 2;
     std::vector<qint16> m_freeStyles;
+    bool m_chartFullLogged = false;
     std::vector<qint16> m_foundBars;
     // Each row key without trailing blanks, with the first row that carries it.
     QHash<QString, qint16> m_rowsByKey;

@@ -69,7 +69,7 @@ public:
     QString OrderEngineerName(const QString &) override { return {}; }
     bool LoadAssignedOrder(ServiceOrderRec &) override { return false; }
     QString PreferredEngineerForActivity(const ActivityRec &) override { return {}; }
-    void LogProblem(const QString &, const QString &) override { }
+    void LogProblem(const QString &, const QString &text) override { problems << text; }
 
     vuvidovur::board::BoardState state;
     UserSettingsRec settings{QDateTime(QDate(2026, 3, 1), QTime(8, 0))};
@@ -84,6 +84,7 @@ public:
     CAuditList changedOrders;
     CAuditList changedActivities;
     int configurationLookups = 0;
+    QStringList problems;
 };
 
 ServiceOrderRec Order(const QString &orno, const OleDateTime &start, const OleDateTime &finish)
@@ -212,6 +213,35 @@ TEST_F(PlanningGantt, DeletedBarsGiveTheirStylesBack)
         chart.DeleteBar(bar);
     }
     EXPECT_EQ(chart.StyleCount(), 3);
+}
+
+TEST_F(PlanningGantt, AFullChartLeavesFurtherBarsOutAndKeepsThoseItHolds)
+{
+    // Bars and styles are counted in 16 bits and every bar has a style of its own from style 2
+    // on, so 32 765 bars fill the chart; a large organisation's engineers over weeks have more.
+    constexpr int kRoom = 32765;
+    const auto order = [](const QString &orno) { return Order(orno, At(2, 8), At(2, 9)); };
+    chart.AddEngineerRow(Engineer("E1", "Anne"));
+    for (int i = 0; i < kRoom; ++i)
+        ASSERT_EQ(chart.AddOrderBar(order(QString("SO%1").arg(i))), i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(chart.AddOrderBar(order("SO-over")), -1);
+    EXPECT_EQ(chart.BarCount(), kRoom);
+    EXPECT_EQ(chart.BarKey1(0), "SO0") << "the bars already there stay";
+    EXPECT_EQ(chart.BarKey1(kRoom - 1), QString("SO%1").arg(kRoom - 1));
+    EXPECT_EQ(chart.BarStyle(kRoom - 1), kRoom + 1);
+    ASSERT_EQ(source.problems.size(), 1) << "the error log hears of it once per load";
+    EXPECT_TRUE(source.problems.first().contains(QString::number(kRoom))) << source.problems.first().toStdString();
+
+    chart.DeleteBar(0);
+    EXPECT_EQ(chart.AddOrderBar(order("SO-after-delete")), kRoom - 1) << "a removed bar makes room";
+
+    source.state.rowsChanged = false;
+    chart.ClearChart("Service\nEngineer");
+    EXPECT_EQ(chart.AddOrderBar(order("SO-next-load")), 0);
+    for (int i = 1; i <= kRoom; ++i)
+        chart.AddOrderBar(order("SO"));
+    EXPECT_EQ(source.problems.size(), 2) << "a new load that overflows says so again";
 }
 
 TEST_F(PlanningGantt, ReadersFindTheRecordAndTakeTheBarsTimes)
