@@ -18,6 +18,7 @@
 #include "erp/store.h"
 #include "platform/odbc/connection.h"
 #include "platform/odbc/recordset.h"
+#include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
@@ -242,7 +243,9 @@ public:
     }
 
     int QueueRows() { return m_frame->ListView().GetItemCount(); }
+    // The records of the view's bars, and the bars the chart holds of them (it holds 32 765 at most).
     int Bars() const { return m_document->m_ganttOrders.GetCount() + m_document->m_ganttActivities.GetCount(); }
+    int ChartBars() { return m_frame->PlanningView().Gantt().BarCount(); }
 
 private:
     std::unique_ptr<CVuvidovurDoc> m_document;
@@ -287,6 +290,7 @@ void BM_FirstViewOrdersByEngineer(benchmark::State &state)
     }
     state.counters["queue"] = board->QueueRows();
     state.counters["bars"] = board->Bars();
+    state.counters["chart"] = board->ChartBars();
 }
 
 // Switches from the view `from` to `to`, timing the switch only.
@@ -304,6 +308,7 @@ void Switch(benchmark::State &state, int from, int to)
     }
     state.counters["queue"] = board.QueueRows();
     state.counters["bars"] = board.Bars();
+    state.counters["chart"] = board.ChartBars();
 }
 
 void BM_SwitchToActivitiesByEngineer(benchmark::State &state)

@@ -82,8 +82,7 @@ void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepF
         if (row < 0)
             continue;
         m_nCurrentRow = row;
-        const auto &records = lists[engineer.emno];
-        keep(records);
+        auto &records = lists[engineer.emno];
         CSpanLevelList spans;
         for (const auto &record : records) {
             if (m_firstOrder == kNoOrders) {
@@ -97,6 +96,7 @@ void CPlanningGantt::FillByEngineer(LoadProgress &progress, const QString &stepF
         }
         if (!spans.IsEmpty())
             StackBars(spans, false);
+        keep(std::move(records));
     }
     EndFill();
     if (rowsChanged)
@@ -112,7 +112,7 @@ void CPlanningGantt::FillOrdersByEngineer(LoadProgress &progress)
         [this](const CEmployeeList &engineers, ChartSource::OrdersByEngineer &out) {
             m_source.AssignedOrdersOfEngineers(engineers, out);
         },
-        [this](const CServiceOrderList &orders) { m_source.KeepAssignedOrders(orders); },
+        [this](CServiceOrderList &&orders) { m_source.KeepAssignedOrders(std::move(orders)); },
         [this](const ServiceOrderRec &order) { return AddOrderBar(order); },
         [&](const ServiceOrderRec &order) { return OrderBarTimes(order, viewType, planned); });
 }
@@ -126,7 +126,7 @@ void CPlanningGantt::FillActivitiesByEngineer(LoadProgress &progress)
         [this](const CEmployeeList &engineers, ChartSource::ActivitiesByEngineer &out) {
             m_source.AssignedActivitiesOfEngineers(engineers, out);
         },
-        [this](const CActivityList &activities) { m_source.KeepAssignedActivities(activities); },
+        [this](CActivityList &&activities) { m_source.KeepAssignedActivities(std::move(activities)); },
         [this](const ActivityRec &activity) { return AddActivityBar(activity); },
         [&](const ActivityRec &activity) { return ActivityBarTimes(activity, viewType, planned); });
 }

@@ -78,9 +78,9 @@ public:
     using ActivitiesByEngineer = QHash<QString, records::CActivityList>;
     virtual void AssignedOrdersOfEngineers(const records::CEmployeeList &engineers, OrdersByEngineer &out) = 0;
     virtual void AssignedActivitiesOfEngineers(const records::CEmployeeList &engineers, ActivitiesByEngineer &out) = 0;
-    // One engineer row's bars, as the row is filled, join the chart's list.
-    virtual void KeepAssignedOrders(const records::CServiceOrderList &orders) = 0;
-    virtual void KeepAssignedActivities(const records::CActivityList &activities) = 0;
+    // One engineer row's records, once the row has their bars, join the chart's list (moved).
+    virtual void KeepAssignedOrders(records::CServiceOrderList &&orders) = 0;
+    virtual void KeepAssignedActivities(records::CActivityList &&activities) = 0;
     // The calendar lines of one calendar that overlap [from, to], of the availability types the
     // settings select, ordered by type and start.
     virtual void CalendarLines(const QString &calendar, const core::OleDateTime &from, const core::OleDateTime &to,

@@ -72,14 +72,14 @@ void DocumentChartSource::AssignedActivitiesOfEngineers(const CEmployeeList &eng
     m_document.GetAssignedActivitiesOfEngineers(engineers, out);
 }
 
-void DocumentChartSource::KeepAssignedOrders(const CServiceOrderList &orders)
+void DocumentChartSource::KeepAssignedOrders(CServiceOrderList &&orders)
 {
-    m_document.KeepAssignedOrders(orders);
+    m_document.KeepAssignedOrders(std::move(orders));
 }
 
-void DocumentChartSource::KeepAssignedActivities(const CActivityList &activities)
+void DocumentChartSource::KeepAssignedActivities(CActivityList &&activities)
 {
-    m_document.KeepAssignedActivities(activities);
+    m_document.KeepAssignedActivities(std::move(activities));
 }
 
 void DocumentChartSource::CalendarLines(const QString &calendar, const core::OleDateTime &from,

@@ -35,8 +35,8 @@ public:
 
     void AssignedOrdersOfEngineers(const records::CEmployeeList &engineers, OrdersByEngineer &out) override;
     void AssignedActivitiesOfEngineers(const records::CEmployeeList &engineers, ActivitiesByEngineer &out) override;
-    void KeepAssignedOrders(const records::CServiceOrderList &orders) override;
-    void KeepAssignedActivities(const records::CActivityList &activities) override;
+    void KeepAssignedOrders(records::CServiceOrderList &&orders) override;
+    void KeepAssignedActivities(records::CActivityList &&activities) override;
     void CalendarLines(const QString &calendar, const core::OleDateTime &from, const core::OleDateTime &to,
                        records::CCalendarLineList &out) override;
     QHash<QString, QString> ServiceCenterCalendars() override;

@@ -11,7 +11,8 @@ namespace vuvidovur::database {
 
 // Merges lists of records into a list held in ascending planned-start order: a record already
 // there with the same key and start is skipped, one whose start changed is replaced, a new one
-// goes before the first entry that starts later.
+// goes before the first entry that starts later. The records taken leave the incoming list
+// (moved, not copied: a view's lists hold a hundred thousand records); skipped ones stay there.
 //
 // The chart's lists grow by one engineer's records at a time up to tens of thousands; walking
 // the list for every record made a load quadratic. The merge keeps an index of the list by key
@@ -27,15 +28,16 @@ public:
 
     PlannedStartMerge(KeyOf keyOf, StartOf startOf) : m_keyOf(keyOf), m_startOf(startOf) { }
 
-    void Merge(List &list, const List &incoming)
+    void Merge(List &list, List &&incoming)
     {
         if (m_list != &list || m_revision != list.Revision())
             Rebuild(list);
-        for (const Rec &record : incoming) {
-            const QString key = m_keyOf(record);
-            const double start = m_startOf(record);
+        for (Position next = incoming.Head(); !incoming.IsEnd(next);) {
+            const Position record = next++;
+            const QString key = m_keyOf(*record);
+            const double start = m_startOf(*record);
             if (!TakeOutOtherStarts(list, key, start))
-                Insert(list, key, start, record);
+                Insert(list, key, start, incoming, record);
         }
         m_revision = list.Revision();
     }
@@ -73,10 +75,11 @@ private:
         return present;
     }
 
-    void Insert(List &list, const QString &key, double start, const Rec &record)
+    void Insert(List &list, const QString &key, double start, List &incoming, Position record)
     {
         const auto later = m_byStart.upper_bound(start);
-        const Position position = list.InsertBefore(later == m_byStart.end() ? list.End() : later->second, record);
+        const Position position =
+            list.MoveBefore(later == m_byStart.end() ? list.End() : later->second, incoming, record);
         m_byKey.insert(key, m_byStart.emplace_hint(later, start, position));
     }
 

@@ -412,14 +412,14 @@ void CVuvidovurDoc::GetAssignedActivitiesOfEngineers(const CEmployeeList &engine
     m_db.LoadAssignedServiceActivitiesOfEngineers(engineers, m_settings, out, WindowFrom(), WindowTo());
 }
 
-void CVuvidovurDoc::KeepAssignedOrders(const CServiceOrderList &orders)
+void CVuvidovurDoc::KeepAssignedOrders(CServiceOrderList &&orders)
 {
-    m_ganttOrderMerge.Merge(m_ganttOrders, orders);
+    m_ganttOrderMerge.Merge(m_ganttOrders, std::move(orders));
 }
 
-void CVuvidovurDoc::KeepAssignedActivities(const CActivityList &activities)
+void CVuvidovurDoc::KeepAssignedActivities(CActivityList &&activities)
 {
-    m_ganttActivityMerge.Merge(m_ganttActivities, activities);
+    m_ganttActivityMerge.Merge(m_ganttActivities, std::move(activities));
 }
 
 // ----- Colours -----

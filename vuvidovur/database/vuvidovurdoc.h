@@ -149,9 +149,9 @@ public:
                                           CVuvidovurDb::ActivitiesByEngineer &out);
     // One engineer row's bars join the Gantt list in planned-start order. An order (activity)
     // already there with the same planned start is not added again; one whose planned start
-    // changed is replaced.
-    void KeepAssignedOrders(const records::CServiceOrderList &orders);
-    void KeepAssignedActivities(const records::CActivityList &activities);
+    // changed is replaced. The records taken move over from the row's list.
+    void KeepAssignedOrders(records::CServiceOrderList &&orders);
+    void KeepAssignedActivities(records::CActivityList &&activities);
 
     // --- Colours (Windows colour values; -1 when none is set) ---
     int ServiceTypeColor(const QString &code) const;

@@ -46,6 +46,17 @@ public:
         ++m_revision;
         return m_items.insert(position, record);
     }
+    // Moves the element `item` of `from` before the given position of this list, without
+    // copying it; a cursor of `from` standing on it moves to its successor.
+    Position MoveBefore(Position position, RecordList &from, Position item)
+    {
+        if (from.m_cursor == item)
+            ++from.m_cursor;
+        m_items.splice(position, from.m_items, item);
+        ++m_revision;
+        ++from.m_revision;
+        return item;
+    }
 
     void RemoveAll()
     {

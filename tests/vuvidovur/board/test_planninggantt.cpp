@@ -48,8 +48,8 @@ public:
     CPlannedActivityList &ChartPlannedActivities() override { return plannedActivities; }
     void AssignedOrdersOfEngineers(const CEmployeeList &, OrdersByEngineer &out) override { out.clear(); }
     void AssignedActivitiesOfEngineers(const CEmployeeList &, ActivitiesByEngineer &out) override { out.clear(); }
-    void KeepAssignedOrders(const CServiceOrderList &) override { }
-    void KeepAssignedActivities(const CActivityList &) override { }
+    void KeepAssignedOrders(CServiceOrderList &&) override { }
+    void KeepAssignedActivities(CActivityList &&) override { }
     QHash<QString, QString> ConfigurationDescriptions() override { return {}; }
     QHash<QString, QString> ObjectDescriptions() override { return {}; }
     void CalendarLines(const QString &, const OleDateTime &, const OleDateTime &, CCalendarLineList &out) override

@@ -448,7 +448,7 @@ TEST_P(DocumentDataTest, MergingAnEngineersOrdersKeepsPlannedStartOrderAndNoTwin
     auto fillRow = [&] {
         document->GetAssignedOrdersOfEngineers(engineers, lists);
         out = lists.value("E01");
-        document->KeepAssignedOrders(out);
+        document->KeepAssignedOrders(CServiceOrderList(out));
     };
     fillRow();
     EXPECT_EQ(Orders(out), QStringList{"O2"});
