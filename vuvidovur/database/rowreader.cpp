@@ -6,6 +6,10 @@ namespace vuvidovur::database {
 
 namespace {
 
+// A column of unique texts (order numbers) stops collecting at this many, which bounds what a
+// read keeps beside its rows.
+constexpr qsizetype kMaxTextsSeenPerColumn = 1 << 14;
+
 int FirstPositionNamed(const odbc::Recordset &recordset, const std::string &name)
 {
     const QString wanted = QString::fromStdString(name);
@@ -42,6 +46,7 @@ RowReader::RowReader(odbc::Recordset &recordset, std::shared_ptr<const odbc::Bin
                 QStringLiteral("Column %1 is outside the result").arg(QString::fromStdString(column.name)));
         m_positions.push_back(position);
     }
+    m_textsSeen.resize(m_positions.size());
 }
 
 bool RowReader::next()
@@ -59,12 +64,27 @@ void RowReader::copyColumn(int index)
     const int position = m_positions[index];
     odbc::BoundField &field = m_row.fieldAt(index);
     switch (column.kind) {
-    case odbc::FieldKind::Text: field.status = Copy(m_recordset.text(position, column.width), field.text); break;
+    case odbc::FieldKind::Text:
+        field.status = Copy(m_recordset.text(position, column.width), field.text);
+        if (field.status != odbc::FieldStatus::Null)
+            shareRepeatedText(index, field.text);
+        break;
     case odbc::FieldKind::Integer: field.status = Copy(m_recordset.integer(position), field.integer); break;
     case odbc::FieldKind::Double: field.status = Copy(m_recordset.number(position), field.number); break;
     case odbc::FieldKind::DateTime: field.status = Copy(m_recordset.dateTime(position), field.date); break;
     case odbc::FieldKind::Flag: field.status = Copy(m_recordset.flag(position), field.flag); break;
     }
+}
+
+void RowReader::shareRepeatedText(int index, QString &text)
+{
+    if (text.isEmpty())
+        return;
+    QSet<QString> &seen = m_textsSeen[size_t(index)];
+    if (const auto first = seen.constFind(text); first != seen.cend())
+        text = *first;
+    else if (seen.size() < kMaxTextsSeenPerColumn)
+        seen.insert(text);
 }
 
 } // namespace vuvidovur::database

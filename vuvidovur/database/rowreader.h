@@ -3,6 +3,8 @@
 #include "platform/odbc/boundrow.h"
 #include "platform/odbc/recordset.h"
 
+#include <QSet>
+
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,10 @@ namespace vuvidovur::database {
 //   = 0  the first result column whose name equals the binding's name (ignoring case).
 // Positions are resolved once, after the statement ran; a name the result lacks is a database
 // error (DbError), as a misspelt column is in the statement itself.
+//
+// Texts repeat down the columns of a view's rows (codes, names and addresses of tens of thousands
+// of rows): a text met before in its column is handed out as the string read first, so that the
+// records of one read hold each distinct text of a column once instead of once per row.
 class RowReader
 {
 public:
@@ -27,10 +33,12 @@ public:
 
 private:
     void copyColumn(int index);
+    void shareRepeatedText(int index, QString &text);
 
     odbc::Recordset &m_recordset;
     odbc::BoundRow m_row;
     std::vector<int> m_positions;
+    std::vector<QSet<QString>> m_textsSeen; // per column of the binding
 };
 
 } // namespace vuvidovur::database

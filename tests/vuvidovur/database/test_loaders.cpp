@@ -1,4 +1,5 @@
 #include "tests/vuvidovur/database/seededdatabase.h"
+#include "vuvidovur/database/rowreader.h"
 
 #include <QStringList>
 
@@ -284,6 +285,25 @@ TEST_P(LoaderTest, QueuedActivitiesCarryTheirOrderObjectAndAddresses)
 }
 
 // --- Planned rows in the window ---
+
+TEST_P(LoaderTest, TextsRepeatedDownAColumnShareOneString)
+{
+    // A view's rows repeat codes, names and addresses thousands of times; its records keep each
+    // distinct text of a column once, whether or not the repeats follow each other.
+    odbc::Recordset rows = connection().query(
+        "SELECT t.code FROM (SELECT 1 AS n, 'SC1' AS code UNION ALL SELECT 2, 'SC2' UNION ALL SELECT 3, 'SC1' "
+        "UNION ALL SELECT 4, 'SC1') t ORDER BY t.n",
+        odbc::Dialect::Native);
+    RowReader reader(rows, std::make_shared<const odbc::Binding>(
+                               std::initializer_list<odbc::BoundColumn>{{"code", 1, odbc::FieldKind::Text, 6}}));
+    QStringList texts;
+    while (reader.next())
+        texts << reader.row().text("code");
+    ASSERT_EQ(texts, (QStringList{"SC1", "SC2", "SC1", "SC1"}));
+    EXPECT_EQ(texts[2].constData(), texts[0].constData()) << "a repeat after another text shares the first string";
+    EXPECT_EQ(texts[3].constData(), texts[0].constData());
+    EXPECT_NE(texts[1].constData(), texts[0].constData());
+}
 
 TEST_P(LoaderTest, PlannedOrdersByConfigurationUseWholeDays)
 {
