@@ -31,6 +31,7 @@ inline constexpr int LocalWriteFailed = 59701;
 inline constexpr int TransferRefused = 59702;
 inline constexpr int CheckingOverlap = 59703;
 inline constexpr int SavingOrder = 59704;
+inline constexpr int UnreadableErpAnswer = 59732;
 } // namespace text
 
 inline QString Text(int id)

@@ -64,7 +64,8 @@ ActionResult PlanningActions::AssignOrder(const Selection &row, const QString &e
                                     OleDateToTime(order.pftm), 0, orderData, message);
     if (!Accepted(status, {0}))
         return Refused(text::OrderNotSaved);
-    order.Parse(orderData);
+    if (!order.Parse(orderData))
+        return UnreadableAnswer(order.orno);
     bool ok = WriteOrder(order, queued);
     ok = SaveOrderFromErp(order) && ok;
     Written(ok, order.orno);
@@ -101,7 +102,8 @@ ActionResult PlanningActions::AssignActivity(const Selection &row, const QString
                                        OleDateToTime(activity.pftm), activityData, message);
     if (!Accepted(status, {0, 10}))
         return Refused(text::ActivityNotSaved);
-    activity.Parse(activityData);
+    if (!activity.Parse(activityData))
+        return UnreadableAnswer(activity.orno);
     bool ok = WriteActivity(activity, queued);
     ok = m_doc.m_db.GetAndUpdateAssignments(activity) != 0 && ok;
     ok = m_doc.ReloadOrderFromErp(OrderOf(activity.orno)) && ok;
@@ -209,7 +211,8 @@ ActionResult PlanningActions::MoveOrder(const BarMove &move)
     ServiceOrderRec asRead = OrderOf(order.orno);
     if (!m_doc.m_ganttOrders.Find(asRead))
         asRead = move.order;
-    order.Parse(orderData);
+    if (!order.Parse(orderData))
+        return UnreadableAnswer(order.orno);
     bool ok = WriteOrder(order, asRead);
     ok = SaveOrderFromErp(order) && ok;
     Written(ok, order.orno);
@@ -240,7 +243,8 @@ ActionResult PlanningActions::MoveActivity(const BarMove &move)
     ActivityRec asRead = move.activity;
     if (!(ofLines ? m_doc.m_ganttActivities.FindAssignment(asRead) : m_doc.m_ganttActivities.Find(asRead)))
         asRead = move.activity;
-    activity.Parse(activityData);
+    if (!activity.Parse(activityData))
+        return UnreadableAnswer(activity.orno);
     const ServiceOrderRec order = OrderOf(activity.orno);
     bool ok = WriteActivity(activity, asRead);
     if (ofLines) {
@@ -270,7 +274,8 @@ ActionResult PlanningActions::MovePlan(const BarMove &move)
                                : m_doc.m_erp.ReschedulePlannedActivity(plan, start, finish, planData);
     if (!Accepted(status, {0}))
         return Refused(text::OrderNotSaved);
-    plan.Parse(planData);
+    if (!plan.Parse(planData))
+        return UnreadableAnswer(plan.crac);
     Written(m_doc.m_db.Update(plan), plan.orno);
     m_doc.m_plannedActivities.Replace(move.plan, plan);
     return {Outcome::Done, {{BoardChange::PlanRedrawn, {}, {}, plan}}};

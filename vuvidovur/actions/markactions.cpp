@@ -49,7 +49,8 @@ ActionResult PlanningActions::Appointment(const Selection &selection, bool set)
         const ServiceOrderRec asRead = order;
         if (!Accepted(m_doc.m_erp.SetAppointment(order, 0, order.osta, flag), {0}))
             return Refused(text::OrderNotSaved);
-        order.Parse(m_doc.m_erp.GetFullOrderDetails(order));
+        if (!order.Parse(m_doc.m_erp.GetFullOrderDetails(order)))
+            return UnreadableAnswer(order.orno);
         Written(WriteOrder(order, asRead), order.orno);
         list.Replace(order.orno, order);
         return {Outcome::Done, {{onChart ? BoardChange::OrderRedrawn : BoardChange::OrderRowRewritten, order, {}, {}}}};
@@ -64,7 +65,8 @@ ActionResult PlanningActions::Appointment(const Selection &selection, bool set)
             return Refused(text::ActivityNotSaved);
         QString activityData;
         m_doc.m_erp.GetFullActivityDetails(activity, activityData);
-        activity.Parse(activityData);
+        if (!activity.Parse(activityData))
+            return UnreadableAnswer(activity.orno);
         Written(WriteActivity(activity, asRead), activity.orno);
         if (!onChart)
             m_doc.m_db.LoadActivity(activity);
@@ -160,7 +162,8 @@ ActionResult PlanningActions::ReleaseOrder(const Selection &bar)
     if (!accepted)
         m_ui.Tell(Text(text::OrderNotSaved), ActionUi::Warning);
     // Whatever the ERP answered, the order is taken over as the ERP returns it.
-    order.Parse(orderData);
+    if (!order.Parse(orderData))
+        return UnreadableAnswer(order.orno);
     m_doc.m_ganttOrders.Replace(order.orno, order);
     bool ok = WriteOrder(order, asRead);
     ok = SaveOrderFromErp(order) && ok;
@@ -187,7 +190,8 @@ ActionResult PlanningActions::ReleaseActivity(const Selection &bar)
     ActionResult result{Outcome::Done, {}};
     bool ok = true;
     if (TextToLong(status) == 0) {
-        activity.Parse(activityData);
+        if (!activity.Parse(activityData))
+            return UnreadableAnswer(activity.orno);
         if (board::ShowsAssignmentLines(bar.viewType))
             m_doc.m_ganttActivities.ReplaceAssignment(asRead, activity);
         else

@@ -23,6 +23,8 @@ inline constexpr int ActivityAlreadyAssigned = 59429;
 inline constexpr int OrderAlreadyAssigned = 59430;
 inline constexpr int HeaderEngineerOfReleasedOrder = 59566;
 inline constexpr int EngineerOfReleasedOrder = 59710;
+inline constexpr int UnknownOrder = 59730;
+inline constexpr int UnknownActivity = 59731;
 } // namespace pastetext
 
 // The planning database's order: false when it holds none.
@@ -200,6 +202,24 @@ PasteResult PasteActions::Paste(const CTransferData &record, bool toQueue, const
     return {};
 }
 
+bool PasteActions::PastedOrder(const CTransferData &record, ServiceOrderRec &order)
+{
+    if (StoredOrder(m_doc.m_db, record.m_strOrder, order))
+        return true;
+    m_ui.Tell(FillDesignText(Text(pastetext::UnknownOrder), {record.m_strOrder}), ActionUi::Warning);
+    return false;
+}
+
+bool PasteActions::PastedActivity(const CTransferData &record, ActivityRec &activity)
+{
+    if (StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, activity))
+        return true;
+    m_ui.Tell(FillDesignText(Text(pastetext::UnknownActivity),
+                             {QString::number(record.m_nActivity), record.m_strOrder}),
+              ActionUi::Warning);
+    return false;
+}
+
 void PasteActions::Report(bool written, const QString &orno)
 {
     if (written)
@@ -222,7 +242,7 @@ PasteResult PasteActions::PasteIntoQueue(const CTransferData &record)
     if (!ShowsAssignmentLines(record.m_nViewType))
         return result;
     ActivityRec line;
-    if (!StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, line))
+    if (!PastedActivity(record, line))
         return result;
     line.asln = record.m_nAssignment;
     line.assignmentEmno = record.m_strRowEngineer;
@@ -241,7 +261,7 @@ PasteResult PasteActions::OrderIntoQueue(const CTransferData &record)
     PasteResult result;
     result.viewType = record.m_nViewType;
     ServiceOrderRec order;
-    if (!StoredOrder(m_doc.m_db, record.m_strOrder, order))
+    if (!PastedOrder(record, order))
         return result;
     if (order.osta == kReleased) {
         // The ERP takes only the header engineer off a released order, and that one must stay.
@@ -277,7 +297,7 @@ PasteResult PasteActions::PasteOntoGantt(const CTransferData &record, const Past
     row.source = Selection::Queue;
     if (record.m_nViewType == kViewOrdersByEngineer) {
         ServiceOrderRec order;
-        if (!StoredOrder(m_doc.m_db, record.m_strOrder, order))
+        if (!PastedOrder(record, order))
             return result;
         // A record another board's queue offered joins this board's queue for the assignment.
         ServiceOrderRec queued = order;
@@ -297,7 +317,7 @@ PasteResult PasteActions::PasteOntoGantt(const CTransferData &record, const Past
         m_doc.m_ganttOrders.Add(result.order);
     } else if (ShowsAssignmentLines(record.m_nViewType)) {
         ActivityRec activity;
-        if (!StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, activity))
+        if (!PastedActivity(record, activity))
             return result;
         ActivityRec queued = activity;
         const bool listed = m_doc.m_queueActivities.Find(queued);
@@ -388,7 +408,7 @@ PasteResult PasteActions::PasteCopyOnGantt(const CTransferData &record, const Pa
     move.currentRow = target.row;
     switch (record.m_nViewType) {
     case kViewOrdersByConfiguration:
-        if (!StoredOrder(m_doc.m_db, record.m_strOrder, move.order))
+        if (!PastedOrder(record, move.order))
             return result;
         move.order.osta = record.m_nOrderStatus;
         move.order.emno = record.m_strOrderEngineer;
@@ -399,7 +419,7 @@ PasteResult PasteActions::PasteCopyOnGantt(const CTransferData &record, const Pa
         move.currentRow = {target.row.value(0)};
         break;
     case kViewActivitiesByObject:
-        if (!StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, move.activity))
+        if (!PastedActivity(record, move.activity))
             return result;
         move.activity.asta = record.m_nActivityStatus;
         move.activity.ccfg = record.m_strConfiguration;
@@ -441,7 +461,7 @@ PasteResult PasteActions::CopyActivityLine(const CTransferData &record, const Pa
     PasteResult result;
     result.viewType = record.m_nViewType;
     ActivityRec line;
-    if (!StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, line))
+    if (!PastedActivity(record, line))
         return result;
     line.asta = record.m_nActivityStatus;
     line.asln = record.m_nAssignment;
@@ -469,7 +489,10 @@ PasteResult PasteActions::CopyActivityLine(const CTransferData &record, const Pa
         return result;
     }
     ActivityRec activity = line;
-    activity.Parse(activityData);
+    if (!activity.Parse(activityData)) {
+        result.action = m_actions.UnreadableAnswer(activity.orno);
+        return result;
+    }
     m_doc.m_ganttActivities.Add(activity);
     bool ok = m_doc.m_db.Update(activity);
     ok = m_doc.RefreshOrderFromErp(OrderOf(activity.orno)) && ok;
@@ -497,7 +520,7 @@ PasteResult PasteActions::PasteMoveOnGantt(const CTransferData &record, const Pa
     move.keptRow = {from};
     move.currentRow = {to};
     if (record.m_nViewType == kViewOrdersByEngineer) {
-        if (!StoredOrder(m_doc.m_db, record.m_strOrder, move.order))
+        if (!PastedOrder(record, move.order))
             return result;
         if (target.rowShowsItem && to != from)
             m_ui.Tell(Text(pastetext::OrderAlreadyAssigned), ActionUi::Information);
@@ -510,7 +533,7 @@ PasteResult PasteActions::PasteMoveOnGantt(const CTransferData &record, const Pa
         move.sendsActualTimes = HasActualTimes(move.order) && !target.showPlannedProgress;
     } else if (ShowsAssignmentLines(record.m_nViewType)) {
         ActivityRec &line = move.activity;
-        if (!StoredActivity(m_doc.m_db, record.m_strOrder, record.m_nActivity, line))
+        if (!PastedActivity(record, line))
             return result;
         line.asln = record.m_nAssignment;
         line.assignmentEmno = from;

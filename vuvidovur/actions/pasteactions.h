@@ -74,6 +74,10 @@ private:
     // Moves or saves through the planning actions' bar move and keeps the ERP's record.
     PasteResult Moved(const BarMove &move);
     void Report(bool written, const QString &orno);
+    // The pasted record's order (activity) as the planning database holds it; a record naming
+    // one the database does not hold (another board's, a deleted one) is refused with a message.
+    bool PastedOrder(const records::CTransferData &record, records::ServiceOrderRec &order);
+    bool PastedActivity(const records::CTransferData &record, records::ActivityRec &activity);
 
     database::CVuvidovurDoc &m_doc;
     ActionUi &m_ui;

@@ -4,6 +4,7 @@
 #include "vuvidovur/actions/planningactions.h"
 
 #include "vuvidovur/actions/actiontexts.h"
+#include "vuvidovur/actions/keyrecords.h"
 #include "vuvidovur/records/conversions.h"
 
 #include <algorithm>
@@ -47,16 +48,20 @@ ActionResult PlanningActions::Refused(int textId)
     return {Outcome::Refused, {}};
 }
 
+ActionResult PlanningActions::UnreadableAnswer(const QString &orno)
+{
+    m_ui.Tell(FillDesignText(Text(text::UnreadableErpAnswer), {orno}), ActionUi::Warning);
+    return {Outcome::Refused, {}};
+}
+
 bool PlanningActions::WriteOrder(const ServiceOrderRec &fromErp, const ServiceOrderRec &asRead)
 {
     using Result = CVuvidovurDb::ChangeResult;
-    Result result = m_doc.m_db.Update(fromErp, asRead);
+    const Result result = m_doc.m_db.Update(fromErp, asRead);
     if (result == Result::ChangedSinceRead) {
-        ServiceOrderRec stored;
-        stored.orno = fromErp.orno;
-        if (!m_doc.m_db.GetOrder(stored))
-            return false;
-        result = m_doc.m_db.Update(fromErp, stored);
+        // Another board changed the order since it was read; the answer in hand may be older
+        // than that change, so the ERP's present record is what the row takes.
+        return m_doc.RefreshOrderFromErp(fromErp);
     }
     return result == Result::Applied;
 }
@@ -64,15 +69,9 @@ bool PlanningActions::WriteOrder(const ServiceOrderRec &fromErp, const ServiceOr
 bool PlanningActions::WriteActivity(const ActivityRec &fromErp, const ActivityRec &asRead)
 {
     using Result = CVuvidovurDb::ChangeResult;
-    Result result = m_doc.m_db.Update(fromErp, asRead);
-    if (result == Result::ChangedSinceRead) {
-        ActivityRec stored;
-        stored.orno = fromErp.orno;
-        stored.acln = fromErp.acln;
-        if (!m_doc.m_db.LoadActivity(stored))
-            return false;
-        result = m_doc.m_db.Update(fromErp, stored);
-    }
+    const Result result = m_doc.m_db.Update(fromErp, asRead);
+    if (result == Result::ChangedSinceRead)
+        return m_doc.RefreshActivityFromErp(fromErp);
     return result == Result::Applied;
 }
 
@@ -115,6 +114,39 @@ void PlanningActions::ReadMarkedOrdersAgain()
         if (ok)
             m_ordersToReadAgain.erase(orno);
     }
+}
+
+bool PlanningActions::TakeOrderFromErp(const QString &orno)
+{
+    const ServiceOrderRec order = OrderOf(orno);
+    bool ok = m_doc.RefreshOrderFromErp(order);
+    ok = SaveOrderFromErp(order) && ok;
+    ok = m_doc.SaveOrderEngineersFromErp(order) && ok;
+    Written(ok, orno);
+    return ok;
+}
+
+std::optional<ServiceOrderRec> PlanningActions::TakeAssistantOrder(const QString &orno)
+{
+    TakeOrderFromErp(orno);
+    ServiceOrderRec order = OrderOf(orno);
+    if (!m_doc.m_db.GetOrder(order))
+        return std::nullopt;
+    return order;
+}
+
+std::optional<ActivityRec> PlanningActions::TakeAssistantActivity(const links::AssistantAnswer &answer)
+{
+    TakeOrderFromErp(answer.order);
+    ActivityRec activity;
+    activity.orno = answer.order;
+    activity.acln = answer.line;
+    if (!m_doc.m_db.LoadActivity(activity))
+        return std::nullopt;
+    activity.assignmentEmno = answer.engineer;
+    activity.assignmentPstm = answer.start;
+    activity.assignmentPftm = answer.finish;
+    return activity;
 }
 
 ActionResult PlanningActions::Transfer()

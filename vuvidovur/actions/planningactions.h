@@ -4,11 +4,13 @@
 #include "vuvidovur/actions/actionui.h"
 #include "vuvidovur/actions/boardchange.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
+#include "vuvidovur/links/assistantclient.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <initializer_list>
+#include <optional>
 #include <set>
 
 namespace vuvidovur::actions {
@@ -80,6 +82,18 @@ public:
     ActionResult Release(const Selection &bar);
     ActionResult Transfer();
 
+    // The planning assistant placed an order, or one activity, in the ERP. The planning database
+    // takes the order, its activities, assignment lines and engineers as the ERP holds them now,
+    // each write changing only what differs from the row as read, so that a change another
+    // board made meanwhile stays. The order as stored then; the activity as stored, with the
+    // assistant's engineer and times as its line for the bar. Nothing when it is not stored.
+    std::optional<records::ServiceOrderRec> TakeAssistantOrder(const QString &orno);
+    std::optional<records::ActivityRec> TakeAssistantActivity(const links::AssistantAnswer &answer);
+
+    // The ERP's answer held a number the board cannot keep: the dispatcher is told and nothing
+    // of it is written.
+    ActionResult UnreadableAnswer(const QString &orno);
+
     // Orders whose planning database rows may lag behind the ERP.
     QStringList OrdersToReadAgain() const;
     // The refresh's part: reads each marked order, its activities and assignment lines from
@@ -107,7 +121,7 @@ private:
     ActionResult Declined() { return {Outcome::Declined, {}}; }
 
     // The ERP's record over the row as it was read; a row written meanwhile by another board
-    // gets the ERP's values on its current state.
+    // takes the record the ERP holds now (the answer in hand may be older than that write).
     bool WriteOrder(const records::ServiceOrderRec &fromErp, const records::ServiceOrderRec &asRead);
     bool WriteActivity(const records::ActivityRec &fromErp, const records::ActivityRec &asRead);
     // Reports a failed local write of the order's data.
@@ -119,6 +133,9 @@ private:
     // order's engineers too: the ERP's list of order engineers numbers them apart from the
     // assignment lines, so it is not written as lines.
     bool SaveOrderFromErp(const records::ServiceOrderRec &order);
+    // The order, its activities, assignment lines and engineers as the ERP holds them;
+    // a failed write is reported.
+    bool TakeOrderFromErp(const QString &orno);
 
     database::CVuvidovurDoc &m_doc;
     ActionUi &m_ui;

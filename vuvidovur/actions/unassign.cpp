@@ -65,7 +65,8 @@ ActionResult PlanningActions::RemoveOrderEngineers(const Selection &bar, Removal
         if (!Accepted(m_doc.m_erp.InterruptOrder(current, current.osta, 1), {1}))
             return Refused(text::OrderNotSaved);
         order.ityn = 1;
-        order.Parse(m_doc.m_erp.GetFullOrderDetails(order));
+        if (!order.Parse(m_doc.m_erp.GetFullOrderDetails(order)))
+            return UnreadableAnswer(order.orno);
         ok = WriteOrder(order, current);
     } else if (current.osta == kReleased) {
         // Unassigning a released order takes off only its own engineer; the ERP keeps the
@@ -77,7 +78,8 @@ ActionResult PlanningActions::RemoveOrderEngineers(const Selection &bar, Removal
     } else {
         if (!Accepted(m_doc.m_erp.RemoveAllEngineers(current), {0}))
             return Refused(text::OrderNotSaved);
-        order.Parse(m_doc.m_erp.GetFullOrderDetails(order));
+        if (!order.Parse(m_doc.m_erp.GetFullOrderDetails(order)))
+            return UnreadableAnswer(order.orno);
         order.emno.clear();
         ok = WriteOrder(order, current);
         // The ERP freed the order's planned activities.

@@ -62,11 +62,15 @@ QString *ValueOfKey(ClientIniValues &values, const QString &key)
 
 } // namespace
 
+bool IsClientIniValue(const QString &value)
+{
+    return std::none_of(value.begin(), value.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QString ClientIniValueText(const QString &value)
 {
-    const bool plain =
-        !value.startsWith(u'#') && !value.startsWith(u'"')
-        && std::none_of(value.begin(), value.end(), [](QChar c) { return IsSeparator(c) || c == u'"' || c < u' '; });
+    const bool plain = !value.startsWith(u'#') && !value.startsWith(u'"')
+                       && std::none_of(value.begin(), value.end(), [](QChar c) { return IsSeparator(c) || c == u'"'; });
     if (plain)
         return value;
     QString quoted = value;
@@ -97,6 +101,9 @@ bool ReadClientIniFile(const QString &path, ClientIniValues &values)
 
 bool WriteClientIniFile(const QString &path, const ClientIniValues &values)
 {
+    const QString *all[] = {&values.login, &values.dsn, &values.database, &values.setting, &values.platform};
+    if (!std::all_of(std::begin(all), std::end(all), [](const QString *value) { return IsClientIniValue(*value); }))
+        return false;
     QSaveFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;

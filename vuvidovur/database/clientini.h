@@ -24,8 +24,13 @@ bool ReadClientIniFile(const QString &path, ClientIniValues &values);
 
 // Writes the commented key lines, a blank line after the login and DSN groups. A value that
 // holds a blank, an equals sign or a double quote, or begins with "#", is written in double
-// quotes, so that it reads back whole. False when the file cannot be written.
+// quotes, so that it reads back whole. A value holding a control character (a line break
+// would start a line of its own, a key the file did not hold) cannot be kept in the file:
+// nothing is written then. False when nothing was written.
 bool WriteClientIniFile(const QString &path, const ClientIniValues &values);
+
+// A value the file can hold: one without control characters.
+bool IsClientIniValue(const QString &value);
 
 // The text a value takes in the file (quoted when it would not read back as it is).
 QString ClientIniValueText(const QString &value);

@@ -1,8 +1,11 @@
 #include "vuvidovur/database/sqldialect.h"
 
+#include "platform/odbc/dberror.h"
 #include "vuvidovur/records/conversions.h"
 
 #include <QStringList>
+
+#include <cmath>
 
 namespace vuvidovur::database {
 
@@ -48,6 +51,9 @@ QString SqlDialect::integer(qint32 value)
 
 QString SqlDialect::number(double value)
 {
+    // "%.2f" writes nan and inf as words, which SQL would read as column names.
+    if (!std::isfinite(value))
+        throw odbc::DbError(QStringLiteral("%1 is no number that can be written").arg(value));
     return DoubleToText(value);
 }
 

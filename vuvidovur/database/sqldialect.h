@@ -37,6 +37,7 @@ public:
     // A valid date-time: prefix + " '" + "%Y-%m-%d %H:%M:%S" + "'" + suffix; otherwise NULL.
     QString dateTime(const core::OleDateTime &value) const;
     static QString integer(qint32 value);
+    // "%.2f"; a value that is no finite number throws odbc::DbError: nothing is written.
     static QString number(double value);
     static QString flag(bool value);
 

@@ -73,6 +73,9 @@ public:
     bool GetCompany(int &company);
 
     const ErrorLog &ErrorLogFile() const { return m_errorLog; }
+    // The text of the last database error caught and logged (empty before the first), for a
+    // caller that tells the dispatcher why something could not be read.
+    const QString &LastErrorText() const { return m_lastErrorText; }
 
     // --- Reference data ---
 
@@ -329,6 +332,7 @@ private:
     odbc::Connection m_connection;
     SqlDialect m_dialect;
     ErrorLog m_errorLog;
+    QString m_lastErrorText;
     CKeyTextList m_keyTextCache;
     std::map<QString, odbc::Statement> m_prepared;
 
@@ -370,7 +374,8 @@ int CVuvidovurDb::Guarded(const QString &tag, Body &&body)
     try {
         return body();
     } catch (const odbc::DbError &error) {
-        m_errorLog.Append(tag, error.text());
+        m_lastErrorText = error.text();
+        m_errorLog.Append(tag, m_lastErrorText);
         return 0;
     }
 }

@@ -23,6 +23,7 @@ constexpr int kVerifyLoginText = 59600;
 constexpr int kCannotConnectText = 59601;
 constexpr int kInvalidErpConfigText = 59407;
 constexpr int kErpConfigFilterText = 59569;
+constexpr int kUnreadableErpAnswerText = 59732;
 
 // The platform text of Oracle; every other text is the database type as a number.
 const QString kOraclePlatform = QStringLiteral("0");
@@ -30,6 +31,27 @@ const QString kOraclePlatform = QStringLiteral("0");
 int DbTypeOfPlatform(const QString &platform)
 {
     return platform == kOraclePlatform ? SqlDialect::Oracle : TextToInt(platform);
+}
+
+// The platform texts the login dialog offers. Where no dialog asks (a kept password, a child
+// board), any other text would make the board speak a dialect no engine answers, and it would
+// open empty.
+bool IsKnownPlatform(const QString &platform)
+{
+    return platform == kOraclePlatform || platform == QString::number(SqlDialect::SqlServer);
+}
+
+QString UnknownPlatformText(const QString &platform)
+{
+    return QStringLiteral("The platform \"%1\" in vtx.ini is not known: 0 stands for Oracle, 1 for Microsoft SQL "
+                          "Server.")
+        .arg(platform);
+}
+
+QString UnreadableSettingsText(const QString &code, const QString &reason)
+{
+    return QStringLiteral("The settings \"%1\" cannot be read (%2). The board starts with the default settings.")
+        .arg(code, reason);
 }
 
 // The records of an ERP reply: trimmed, split at the character 1; empty records vanish.
@@ -111,7 +133,12 @@ CVuvidovurDoc::~CVuvidovurDoc()
         return;
     m_connection.setting = m_settings.seco;
     WriteClientIni(m_iniFileName);
-    m_erp.Disconnect();
+    try {
+        m_erp.Disconnect();
+    } catch (const std::exception &error) {
+        // The ERP client's object refused to end its session: the connection is dropped all the same.
+        m_db.ErrorLogFile().Append(QStringLiteral("Disconnect"), QString::fromUtf8(error.what()));
+    }
 }
 
 bool CVuvidovurDoc::StartUp(const DocumentStartup &startup)
@@ -123,7 +150,7 @@ bool CVuvidovurDoc::StartUp(const DocumentStartup &startup)
     ReadClientIni(m_iniFileName);
     if (child && !child->platform.isEmpty())
         m_connection.platform = child->platform;
-    const bool automatic = !child && startup.savedPassword && LogOnAutomatically(*startup.savedPassword);
+    const bool automatic = !child && startup.savedPassword && LogOnAutomatically(ui, *startup.savedPassword);
     if (!automatic && !LogOn(ui, child))
         return false;
     if (!m_db.GetCompany(m_nCompany)) {
@@ -161,6 +188,10 @@ bool CVuvidovurDoc::LogOn(DocumentStartupUi &ui, const std::optional<ChildStartV
 {
     for (int attempt = 0; attempt < LoginAttempts; ++attempt) {
         if (child) {
+            if (!IsKnownPlatform(m_connection.platform)) {
+                ui.ShowStartupMessage(UnknownPlatformText(m_connection.platform));
+                return false;
+            }
             m_connection.login = child->login;
             m_connection.dsn = child->dsn;
             m_connection.database = child->database;
@@ -181,10 +212,15 @@ bool CVuvidovurDoc::LogOn(DocumentStartupUi &ui, const std::optional<ChildStartV
     return false;
 }
 
-bool CVuvidovurDoc::LogOnAutomatically(const QString &password)
+bool CVuvidovurDoc::LogOnAutomatically(DocumentStartupUi &ui, const QString &password)
 {
     if (m_connection.dsn.isEmpty())
         return false;
+    if (!IsKnownPlatform(m_connection.platform)) {
+        // The login dialog asks for the platform instead.
+        ui.ShowStartupMessage(UnknownPlatformText(m_connection.platform));
+        return false;
+    }
     if (!m_db.OpenCommunication(m_connection.login, password, m_connection.dsn, m_connection.database))
         return false;
     m_db.SetDbType(DbTypeOfPlatform(m_connection.platform));
@@ -216,7 +252,13 @@ bool CVuvidovurDoc::ChooseSettings(DocumentStartupUi &ui, const std::optional<Ch
             return false;
     }
     m_connection.setting = m_settings.seco;
-    m_db.LoadSettingCodeDetails(m_settings.seco, m_settings);
+    if (!m_db.LoadSettingCodeDetails(m_settings.seco, m_settings)) {
+        // Whatever the failed read filled in goes: the board works with the defaults it names.
+        const QString code = m_settings.seco;
+        m_settings = UserSettingsRec();
+        m_settings.seco = code;
+        ui.ShowStartupMessage(UnreadableSettingsText(code, m_db.LastErrorText()));
+    }
     m_bChildBoard = child.has_value();
     if (child)
         m_settings.vidt = child->viewNumber;
@@ -300,7 +342,13 @@ bool CVuvidovurDoc::WriteClientIni(const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
-    return WriteClientIniFile(QDir(m_szStartDirectory).filePath(fileName), m_connection);
+    if (WriteClientIniFile(QDir(m_szStartDirectory).filePath(fileName), m_connection))
+        return true;
+    m_db.ErrorLogFile().Append(QStringLiteral("WriteClientIni"),
+                               QStringLiteral("%1 is left as it was: it cannot be written, or a value holds a control "
+                                              "character")
+                                   .arg(fileName));
+    return false;
 }
 
 // ----- View loaders -----
@@ -445,12 +493,20 @@ int CVuvidovurDoc::ActivityPriorityColor(const core::OleDateTime &date, const co
 
 // ----- ERP refresh -----
 
+bool CVuvidovurDoc::RefuseErpAnswer(const QString &orno)
+{
+    m_strStatusText = QString(LoadResourceString(kUnreadableErpAnswerText)).replace(QStringLiteral("%s"), orno);
+    m_db.ErrorLogFile().Append(QStringLiteral("ErpAnswer"), m_strStatusText);
+    return false;
+}
+
 bool CVuvidovurDoc::SaveOrderActivitiesFromErp(ServiceOrderRec order)
 {
     ActivityRec activity;
     activity.orno = order.orno;
     return SaveEveryRecord(m_erp.GetAllActivitiesDetails(order), [&](const QString &record) {
-        activity.ParseTimes(record);
+        if (!activity.ParseTimes(record))
+            return RefuseErpAnswer(order.orno);
         return m_db.GetAndUpdate(activity);
     });
 }
@@ -460,7 +516,8 @@ bool CVuvidovurDoc::SaveOrderAssignmentsFromErp(ServiceOrderRec order)
     ActivityRec line;
     line.orno = order.orno;
     return SaveEveryRecord(m_erp.GetAllAssignmentsDetails(order), [&](const QString &record) {
-        line.ParseAssignment(record);
+        if (!line.ParseAssignment(record))
+            return RefuseErpAnswer(order.orno);
         return m_db.GetAndUpdateAssignments(line) != 0;
     });
 }
@@ -470,19 +527,53 @@ bool CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
     AssignmentRec assignment;
     assignment.orno = order.orno;
     return SaveEveryRecord(m_erp.GetAllEngineerDetails(order), [&](const QString &record) {
-        assignment.Parse(record);
+        if (!assignment.Parse(record))
+            return RefuseErpAnswer(order.orno);
         return m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno) != 0;
     });
 }
 
+template<typename Rec, typename ReadRow, typename ReadErp>
+bool CVuvidovurDoc::WriteErpRecordOverRow(ReadRow &&readRow, ReadErp &&readErp, const Rec &key)
+{
+    // The row is read before the ERP: a change that lands on the row after it was read and
+    // before the write makes the write a conflict, and the next attempt reads an ERP at least
+    // as new as that change.
+    for (int attempt = 0; attempt < kErpRefreshAttempts; ++attempt) {
+        Rec stored = key;
+        if (!readRow(stored))
+            return false;
+        Rec fresh = stored;
+        if (!readErp(fresh))
+            return RefuseErpAnswer(key.orno);
+        const CVuvidovurDb::ChangeResult result = m_db.Update(fresh, stored);
+        if (result != CVuvidovurDb::ChangeResult::ChangedSinceRead)
+            return result == CVuvidovurDb::ChangeResult::Applied;
+    }
+    return false;
+}
+
 bool CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
 {
-    if (!m_db.GetOrder(order))
-        return false;
-    const ServiceOrderRec stored = order;
-    order.Parse(m_erp.GetFullOrderDetails(order));
-    // Only what the ERP changed is written, and only while the row still holds what was read.
-    return m_db.Update(order, stored) == CVuvidovurDb::ChangeResult::Applied;
+    return WriteErpRecordOverRow([&](ServiceOrderRec &stored) { return m_db.GetOrder(stored) == 1; },
+                                 [&](ServiceOrderRec &fresh) { return fresh.Parse(m_erp.GetFullOrderDetails(fresh)); },
+                                 std::move(order));
+}
+
+bool CVuvidovurDoc::RefreshActivityFromErp(const ActivityRec &activity)
+{
+    ActivityRec key;
+    key.orno = activity.orno;
+    key.acln = activity.acln;
+    return WriteErpRecordOverRow([&](ActivityRec &stored) { return m_db.LoadActivity(stored) == 1; },
+                                 [&](ActivityRec &fresh) {
+                                     // The ERP names the activity by its line too.
+                                     fresh.asln = activity.asln;
+                                     QString data;
+                                     m_erp.GetFullActivityDetails(fresh, data);
+                                     return fresh.Parse(data);
+                                 },
+                                 key);
 }
 
 void CVuvidovurDoc::RefreshActivityListFromErp(ServiceOrderRec order, int mode)
@@ -501,28 +592,24 @@ void CVuvidovurDoc::RefreshActivityListFromErp(ServiceOrderRec order, int mode)
             if (!list.Find(asShown))
                 return false;
             ActivityRec refreshed = asShown;
-            refreshed.ParseTimes(record);
+            if (!refreshed.ParseTimes(record))
+                return RefuseErpAnswer(order.orno);
             list.Replace(activity, refreshed);
             activity = refreshed;
             return true;
         };
         if (refreshIn(m_ganttActivities) || (mode == RefreshQueueToo && refreshIn(m_queueActivities)))
-            WriteErpTimes(activity, asShown, record);
+            WriteErpTimes(activity, asShown);
     }
 }
 
-void CVuvidovurDoc::WriteErpTimes(const ActivityRec &refreshed, const ActivityRec &asShown, const QString &record)
+void CVuvidovurDoc::WriteErpTimes(const ActivityRec &refreshed, const ActivityRec &asShown)
 {
     if (m_db.Update(refreshed, asShown) != CVuvidovurDb::ChangeResult::ChangedSinceRead)
         return;
-    // Another board wrote the activity since it was shown: the ERP's times go onto the row as
-    // it is now.
-    ActivityRec stored = asShown;
-    if (!m_db.LoadActivity(stored))
-        return;
-    ActivityRec fresh = stored;
-    fresh.ParseTimes(record);
-    m_db.Update(fresh, stored);
+    // Another board wrote the activity since it was shown: the list read from the ERP may be
+    // older than that change, so the ERP is asked again.
+    RefreshActivityFromErp(asShown);
 }
 
 } // namespace vuvidovur::database

@@ -159,11 +159,18 @@ public:
     int ActivityPriorityColor(const core::OleDateTime &date, const core::OleDateTime &reference, double &bound) const;
 
     // --- ERP refresh into the planning database ---
-    // Each is true when every write it made succeeded (a failed write is logged by m_db).
+    // Each is true when every write it made succeeded (a failed write is logged by m_db). An ERP
+    // record holding a number the board cannot keep is not written: the status text and the
+    // error log say so (RefuseErpAnswer), and the result is false.
     bool SaveOrderActivitiesFromErp(records::ServiceOrderRec order);
     bool SaveOrderAssignmentsFromErp(records::ServiceOrderRec order);
     bool SaveOrderEngineersFromErp(records::ServiceOrderRec order);
+    // The order (or activity) as the ERP holds it now onto its planning row, changing only what
+    // differs from the row as read. A row another writer changes meanwhile is read again, and
+    // the ERP with it: what the ERP holds last wins, never an answer read before. False when the
+    // row is not there or the write failed.
     bool RefreshOrderFromErp(records::ServiceOrderRec order);
+    bool RefreshActivityFromErp(const records::ActivityRec &activity);
     bool ReloadOrderFromErp(records::ServiceOrderRec order) { return RefreshOrderFromErp(std::move(order)); }
     // Only the activities that the ERP's list holds and the board shows are written.
     void RefreshActivityListFromErp(records::ServiceOrderRec order, int mode);
@@ -228,15 +235,23 @@ public:
 
 private:
     bool LogOn(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child);
-    bool LogOnAutomatically(const QString &password);
+    bool LogOnAutomatically(DocumentStartupUi &ui, const QString &password);
     bool ChooseSettings(DocumentStartupUi &ui, const std::optional<ChildStartValues> &child, bool automatic);
     // The ini file's settings code as stored, when it exists.
     bool TakeIniSettingCode();
+    // Tells, in the status text and the error log, that an ERP answer for the order held a
+    // number the board cannot keep and was not written; false.
+    bool RefuseErpAnswer(const QString &orno);
+    static constexpr int kErpRefreshAttempts = 10;
+    // Reads the row (`readRow` fills the key record given), then the ERP's record over a copy
+    // of it (`readErp`), and writes what differs; again while another writer changes the row
+    // in between.
+    template<typename Rec, typename ReadRow, typename ReadErp>
+    bool WriteErpRecordOverRow(ReadRow &&readRow, ReadErp &&readErp, const Rec &key);
     void ReadErpParameters();
     void LoadEngineers();
     // Writes the times an ERP activity record gave the activity as the board showed it.
-    void WriteErpTimes(const records::ActivityRec &refreshed, const records::ActivityRec &asShown,
-                       const QString &record);
+    void WriteErpTimes(const records::ActivityRec &refreshed, const records::ActivityRec &asShown);
 
     QString m_iniFileName;
     bool m_started = false;

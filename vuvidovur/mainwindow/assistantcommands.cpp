@@ -247,27 +247,13 @@ void AssistantCommands::Finish(const Step &step, const std::optional<AssistantAn
     emit stepEnded();
 }
 
-ServiceOrderRec AssistantCommands::ReadOrderBackFromErp(const QString &orno)
-{
-    ServiceOrderRec order;
-    order.orno = orno;
-    m_doc.RefreshOrderFromErp(order);
-    m_doc.SaveOrderActivitiesFromErp(order);
-    m_doc.SaveOrderAssignmentsFromErp(order);
-    m_doc.SaveOrderEngineersFromErp(order);
-    return order;
-}
-
 void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer, CProgressHolder &progress)
 {
     // The assistant planned the order in the ERP; the planning database follows it.
-    ServiceOrderRec order = ReadOrderBackFromErp(answer.order);
-    if (!m_doc.m_db.GetOrder(order))
+    const std::optional<ServiceOrderRec> taken = m_frame.Planning().Actions().TakeAssistantOrder(answer.order);
+    if (!taken)
         return;
-    order.emno = answer.engineer;
-    order.pstm = answer.start;
-    order.pftm = answer.finish;
-    m_doc.m_db.Update(order);
+    const ServiceOrderRec order = *taken;
 
     progress.Step(LoadResourceString(kTextUpdatingScreen));
     ServiceOrderRec charted, queued;
@@ -308,17 +294,10 @@ void AssistantCommands::ApplyOrder(const Step &, const AssistantAnswer &answer, 
 
 void AssistantCommands::ApplyActivity(const Step &step, const AssistantAnswer &answer, CProgressHolder &progress)
 {
-    ReadOrderBackFromErp(answer.order);
-
-    ActivityRec activity;
-    activity.orno = answer.order;
-    activity.acln = answer.line;
-    if (!m_doc.m_db.LoadActivity(activity))
+    const std::optional<ActivityRec> taken = m_frame.Planning().Actions().TakeAssistantActivity(answer);
+    if (!taken)
         return;
-    activity.assignmentEmno = answer.engineer;
-    activity.assignmentPstm = answer.start;
-    activity.assignmentPftm = answer.finish;
-    m_doc.m_db.Update(activity);
+    const ActivityRec activity = *taken;
 
     progress.Step(LoadResourceString(kTextUpdatingScreen));
     ActivityRec queued = activity;

@@ -105,9 +105,6 @@ private:
     // Answers are applied one after the other: the progress window lets events through, so an
     // answer that arrives meanwhile waits until the one being applied is done.
     void ApplyInTurn(std::function<void()> apply);
-    // The order as the ERP holds it after the assistant's planning, with its activities, assignments and
-    // engineers, written into the planning database.
-    vuvidovur::records::ServiceOrderRec ReadOrderBackFromErp(const QString &orno);
     void ApplyOrder(const Step &step, const vuvidovur::links::AssistantAnswer &answer, CProgressHolder &progress);
     void ApplyActivity(const Step &step, const vuvidovur::links::AssistantAnswer &answer, CProgressHolder &progress);
 

@@ -41,6 +41,11 @@ void ReportStartFailure(const QString &text)
         ShowAppMessage(text, appmessage::Error);
 }
 
+QString StartFailureText(const QString &reason)
+{
+    return QStringLiteral("The VTX Client cannot start: %1").arg(reason);
+}
+
 // The values of a child board: the arguments, and the password from standard input.
 std::optional<ChildStartValues> ChildValues(const CSchedCommandLineInfo &info)
 {
@@ -104,35 +109,44 @@ int main(int argc, char *argv[])
 
     CVuvidovurDoc document;
     SupplyErpHooks(document.m_erp);
-    if (!document.StartUp(startup))
-        return CVuvidovurDoc::StartupExitCode;
-
     std::unique_ptr<ChildBoards> children;
     std::unique_ptr<ParentChannel> parentChannel;
-    if (commandLine.IsChild())
-        parentChannel = std::make_unique<ParentChannel>(STDIN_FILENO);
-    else
-        children = std::make_unique<ChildBoards>(QCoreApplication::applicationFilePath());
-    CMainFrame frame(document, children.get());
-    if (parentChannel) {
-        QObject::connect(parentChannel.get(), &ParentChannel::closeRequested, &frame, &QWidget::close);
-        if (qEnvironmentVariableIsSet(BoardPicture::EnableVariable))
-            QObject::connect(parentChannel.get(), &ParentChannel::pictureRequested, &frame, [&frame, &document] {
-                QFile out;
-                if (out.open(stdout, QIODevice::WriteOnly))
-                    out.write(BoardPicture::Of(frame, document).ToJson() + '\n');
-            });
+    std::unique_ptr<CMainFrame> frame;
+    // An error the start-up cannot handle where it arises (an ERP client configuration naming
+    // another program's object answers the first call with an error of that object) ends the
+    // start with its text, like every other start that cannot go on.
+    try {
+        if (!document.StartUp(startup))
+            return CVuvidovurDoc::StartupExitCode;
+        if (commandLine.IsChild())
+            parentChannel = std::make_unique<ParentChannel>(STDIN_FILENO);
+        else
+            children = std::make_unique<ChildBoards>(QCoreApplication::applicationFilePath());
+        frame = std::make_unique<CMainFrame>(document, children.get());
+        if (parentChannel) {
+            QObject::connect(parentChannel.get(), &ParentChannel::closeRequested, frame.get(), &QWidget::close);
+            if (qEnvironmentVariableIsSet(BoardPicture::EnableVariable))
+                QObject::connect(parentChannel.get(), &ParentChannel::pictureRequested, frame.get(),
+                                 [board = frame.get(), &document] {
+                                     QFile out;
+                                     if (out.open(stdout, QIODevice::WriteOnly))
+                                         out.write(BoardPicture::Of(*board, document).ToJson() + '\n');
+                                 });
+        }
+        QObject::connect(&instance, &SingleInstance::activationRequested, frame.get(), [board = frame.get()] {
+            board->showMaximized();
+            board->raise();
+            board->activateWindow();
+        });
+        // The whole screen also where no window manager maximises it.
+        frame->setGeometry(frame->screen()->availableGeometry());
+        frame->showMaximized();
+        CSplashWindow::Enable(!commandLine.IsChild());
+        CSplashWindow::Show(frame.get());
+        frame->ApplyUserSettings();
+    } catch (const std::exception &error) {
+        ReportStartFailure(StartFailureText(QString::fromUtf8(error.what())));
+        return CVuvidovurDoc::StartupExitCode;
     }
-    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
-        frame.showMaximized();
-        frame.raise();
-        frame.activateWindow();
-    });
-    // The whole screen also where no window manager maximises it.
-    frame.setGeometry(frame.screen()->availableGeometry());
-    frame.showMaximized();
-    CSplashWindow::Enable(!commandLine.IsChild());
-    CSplashWindow::Show(&frame);
-    frame.ApplyUserSettings();
     return app.exec();
 }

@@ -1,9 +1,11 @@
 #include "vuvidovur/mainwindow/sessioncommands.h"
 
+#include "vuvidovur/actions/actiontexts.h"
 #include "vuvidovur/actions/actionui.h"
 #include "vuvidovur/board/vuvidovurview.h"
 #include "vuvidovur/database/vuvidovurdoc.h"
 #include "vuvidovur/mainwindow/chartmenus.h"
+#include "vuvidovur/mainwindow/appmessage.h"
 #include "vuvidovur/mainwindow/listctrlview.h"
 #include "vuvidovur/mainwindow/mainframe.h"
 #include "vuvidovur/mainwindow/planningcommands.h"
@@ -29,6 +31,17 @@ ServiceOrderRec OrderOf(const QString &orno)
     ServiceOrderRec order;
     order.orno = orno;
     return order;
+}
+
+// The record the ERP's session ended with: false, and the dispatcher told, when it holds a
+// number the board cannot keep (the record is then left as it was and nothing is saved).
+template<typename Rec>
+bool Parsed(Rec &record, const QString &answer, const QString &key)
+{
+    if (record.Parse(answer))
+        return true;
+    ShowAppMessage(FillDesignText(Text(text::UnreadableErpAnswer), {key}), appmessage::Warning);
+    return false;
 }
 
 bool IsOrderView(int viewType)
@@ -385,7 +398,8 @@ bool SessionCommands::GlobalSrpSession(ServiceOrderRec &order)
     m_doc.m_erp.ShowGlobalSrp(order, text);
     if (text.trimmed().isEmpty())
         return false;
-    order.Parse(text);
+    if (!Parsed(order, text, order.orno))
+        return false;
     m_doc.m_db.Update(order);
     m_doc.SaveOrderActivitiesFromErp(order);
     m_doc.SaveOrderAssignmentsFromErp(order);
@@ -421,7 +435,8 @@ void SessionCommands::OnOrderDetails()
     m_doc.m_erp.ShowOrderDetails(order, text);
     if (text.trimmed().isEmpty())
         return;
-    order.Parse(text);
+    if (!Parsed(order, text, order.orno))
+        return;
     if (!SaveOrder(order) || IsPlanView(viewType))
         return;
     ActivityRec activity;
@@ -439,7 +454,8 @@ void SessionCommands::OrderDetailsFromQueue(const QueueRowKey &key)
     m_doc.m_queueOrders.Find(order);
     if (text.trimmed().isEmpty())
         return;
-    order.Parse(text);
+    if (!Parsed(order, text, order.orno))
+        return;
     SaveOrder(order);
     if (m_frame.m_nViewType != CMainFrame::OrdersByEngineer)
         return;
@@ -490,7 +506,8 @@ void SessionCommands::ActivityDetailsFromQueue(const QueueRowKey &key)
     ActivityRec listed = activity;
     if (m_doc.m_queueActivities.Find(listed))
         activity = listed;
-    activity.Parse(text);
+    if (!Parsed(activity, text, activity.orno))
+        return;
     m_doc.m_db.Update(activity);
     m_doc.m_queueActivities.Replace(activity, activity);
     m_doc.RefreshOrderFromErp(OrderOf(activity.orno));
@@ -537,7 +554,8 @@ void SessionCommands::ReReadBar(qint16 bar, DetailsRun run)
         m_doc.m_erp.ShowPlannedActivityDetails(plan, text);
         if (text.trimmed().isEmpty())
             return;
-        plan.Parse(text);
+        if (!Parsed(plan, text, plan.crac))
+            return;
         m_doc.m_db.Update(plan);
         m_doc.m_plannedActivities.Replace(plan, plan);
         gantt.RefreshPlannedActivityBar(bar, plan);
@@ -548,7 +566,8 @@ void SessionCommands::ReReadBar(qint16 bar, DetailsRun run)
         m_doc.m_erp.ShowActivityDetails(activity, text);
         if (text.trimmed().isEmpty())
             return;
-        activity.Parse(text);
+        if (!Parsed(activity, text, activity.orno))
+            return;
         m_doc.m_db.Update(activity);
         m_doc.m_ganttActivities.Replace(activity, activity);
         if (run == DetailsRun::DoubleClick)
@@ -573,7 +592,8 @@ void SessionCommands::ReReadOrderBar(qint16 bar, DetailsRun run)
     m_doc.m_erp.ShowOrderDetails(order, text);
     if (text.trimmed().isEmpty())
         return;
-    order.Parse(text);
+    if (!Parsed(order, text, order.orno))
+        return;
 
     if (byEngineer && order.osta >= kReleased && order.ityn) {
         // Released and interrupted in the session: the order goes back to the queue.

@@ -43,12 +43,12 @@ AddressTexts readAddress(const odbc::BoundRow &row, const char *prefix)
 
 } // namespace
 
-void ActivityRec::Parse(const QString &text)
+bool ActivityRec::Parse(const QString &text)
 {
     const QString content = text.trimmed();
     if (content.isEmpty())
-        return;
-    ParseMembers<R>(*this, content, CFieldTokenizer::ErpRecordDelimiter(),
+        return true;
+    return ParseMembers<R>(*this, content, CFieldTokenizer::ErpRecordDelimiter(),
                     {&R::orno,
                      &R::acln,
                      &R::asta,
@@ -94,21 +94,21 @@ void ActivityRec::Parse(const QString &text)
                      &R::configurationDescription});
 }
 
-void ActivityRec::ParseTimes(const QString &text)
+bool ActivityRec::ParseTimes(const QString &text)
 {
     const QString content = text.trimmed();
     if (content.isEmpty())
-        return;
-    ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
+        return true;
+    return ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
                     {&R::acln, &R::estm, &R::pstm, &R::pftm, &R::lftm, &R::asta, &R::appo});
 }
 
-void ActivityRec::ParseAssignment(const QString &text)
+bool ActivityRec::ParseAssignment(const QString &text)
 {
     const QString content = text.trimmed();
     if (content.isEmpty())
-        return;
-    ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
+        return true;
+    return ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
                     {&R::asln, &R::acln, &R::assignmentEmno, &R::dltm, &R::actm, &R::rjtm, &R::assignmentPstm,
                      &R::assignmentPftm, &R::assignmentAstm, &R::assignmentAftm, &R::jctm, &R::ltct});
 }

@@ -90,12 +90,13 @@ struct ActivityRec
     bool IsSameAssignment(const ActivityRec &other) const { return IsSameKey(other) && asln == other.asln; }
 
     // The 43 fields of a full ERP activity record, split at the character 1 only (a
-    // character 2 stays inside a field). A blank text changes nothing.
-    void Parse(const QString &text);
+    // character 2 stays inside a field). A blank text changes nothing. Each parse refuses a
+    // record holding a number a field cannot hold: false, and the record is unchanged.
+    bool Parse(const QString &text);
     // acln, estm, pstm, pftm, lftm, asta, appo.
-    void ParseTimes(const QString &text);
+    bool ParseTimes(const QString &text);
     // One assignment line: asln, acln, emno, dltm, actm, rjtm, pstm, pftm, astm, aftm, jctm, ltct.
-    void ParseAssignment(const QString &text);
+    bool ParseAssignment(const QString &text);
 
     // A row of all tssoc210 columns.
     void FillFromBinding(const odbc::BoundRow &row);

@@ -5,13 +5,13 @@
 
 namespace vuvidovur::records {
 
-void AssignmentRec::Parse(const QString &text)
+bool AssignmentRec::Parse(const QString &text)
 {
     const QString content = text.trimmed();
     if (content.isEmpty())
-        return;
+        return true;
     using R = AssignmentRec;
-    ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(), {&R::orno, &R::asln, &R::emno, &R::acln});
+    return ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(), {&R::orno, &R::asln, &R::emno, &R::acln});
 }
 
 } // namespace vuvidovur::records

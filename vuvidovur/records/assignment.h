@@ -14,8 +14,9 @@ struct AssignmentRec
     qint32 acln = 0; // activity line
     QString emno; // engineer
 
-    // Fields orno, asln, emno, acln; a blank text changes nothing.
-    void Parse(const QString &text);
+    // Fields orno, asln, emno, acln; a blank text changes nothing. False, nothing changed, for a
+    // record holding a number a field cannot hold.
+    bool Parse(const QString &text);
 };
 
 using CAssignmentList = RecordList<AssignmentRec>;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -115,7 +116,17 @@ QString FormatDateTimeDefault(const core::OleDateTime &value)
     return formatInUserLocale(value);
 }
 
-EpochSeconds TextToEpochSeconds(const QString &text)
+namespace {
+
+// The leading integer of a text, and whether it had more digits than 64 bits hold (the value
+// then stops growing).
+struct LeadingInteger
+{
+    qint64 value = 0;
+    bool overflow = false;
+};
+
+LeadingInteger ReadLeadingInteger(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -123,12 +134,53 @@ EpochSeconds TextToEpochSeconds(const QString &text)
     bool negative = false;
     if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
         negative = text.at(i++) == u'-';
-    // Saturates instead of overflowing; no ERP value comes near the limit.
     constexpr qint64 kLimit = std::numeric_limits<qint64>::max() / 10 - 9;
-    qint64 magnitude = 0;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
-        magnitude = magnitude > kLimit ? magnitude : magnitude * 10 + (text.at(i).unicode() - u'0');
-    return negative ? -magnitude : magnitude;
+    LeadingInteger read;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        if (read.value > kLimit)
+            read.overflow = true;
+        else
+            read.value = read.value * 10 + (text.at(i).unicode() - u'0');
+    }
+    if (negative)
+        read.value = -read.value;
+    return read;
+}
+
+// The longest leading decimal number of a text, and whether a double holds it: not when it
+// lies beyond the double's range or is no finite number ("nan", "inf").
+struct LeadingDouble
+{
+    double value = 0.0;
+    bool fits = true;
+};
+
+LeadingDouble ReadLeadingDouble(const QString &text)
+{
+    const std::string latin = text.trimmed().toStdString();
+    const char *begin = latin.data();
+    const char *end = begin + latin.size();
+    bool negative = false;
+    if (begin != end && (*begin == '+' || *begin == '-'))
+        negative = *begin++ == '-';
+    if (begin != end && (*begin == '+' || *begin == '-'))
+        return {}; // a second sign is no number
+    LeadingDouble read;
+    const auto result = std::from_chars(begin, end, read.value, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return {};
+    read.fits = result.ec != std::errc::result_out_of_range && std::isfinite(read.value);
+    if (negative)
+        read.value = -read.value;
+    return read;
+}
+
+} // namespace
+
+EpochSeconds TextToEpochSeconds(const QString &text)
+{
+    // Saturates instead of overflowing.
+    return ReadLeadingInteger(text).value;
 }
 
 qint32 TextToInt(const QString &text)
@@ -145,19 +197,31 @@ qint32 TextToLong(const QString &text)
 
 double TextToDouble(const QString &text)
 {
-    const std::string latin = text.trimmed().toStdString();
-    const char *begin = latin.data();
-    const char *end = begin + latin.size();
-    bool negative = false;
-    if (begin != end && (*begin == '+' || *begin == '-'))
-        negative = *begin++ == '-';
-    if (begin != end && (*begin == '+' || *begin == '-'))
-        return 0.0; // a second sign is no number
-    double value = 0.0;
-    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
-    if (result.ec == std::errc::invalid_argument)
-        return 0.0;
-    return negative ? -value : value;
+    return ReadLeadingDouble(text).value;
+}
+
+std::optional<EpochSeconds> ReadEpochSeconds(const QString &text)
+{
+    const LeadingInteger read = ReadLeadingInteger(text);
+    if (read.overflow)
+        return std::nullopt;
+    return read.value;
+}
+
+std::optional<qint32> ReadInt(const QString &text)
+{
+    const std::optional<EpochSeconds> read = ReadEpochSeconds(text);
+    if (!read || *read < std::numeric_limits<qint32>::min() || *read > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(*read);
+}
+
+std::optional<double> ReadDouble(const QString &text)
+{
+    const LeadingDouble read = ReadLeadingDouble(text);
+    if (!read.fits)
+        return std::nullopt;
+    return read.value;
 }
 
 QString IntToText(qint32 value)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace vuvidovur::records {
 
 // Conversions between the forms a value takes in the database, in ERP return texts,
@@ -42,6 +44,12 @@ qint32 TextToLong(const QString &text);
 // The longest leading decimal number ("12.5abc" gives 12.5), decimal point, no grouping,
 // independent of the process locale; 0 when the text starts with no number.
 double TextToDouble(const QString &text);
+// The same readings for a value the board keeps (an ERP answer's field): nothing when the text
+// holds a number the type cannot hold, one out of its range or, for doubles, "nan", "inf" or a
+// value beyond the double's range. A text that starts with no number still reads as 0.
+std::optional<EpochSeconds> ReadEpochSeconds(const QString &text);
+std::optional<qint32> ReadInt(const QString &text);
+std::optional<double> ReadDouble(const QString &text);
 QString IntToText(qint32 value);
 QString LongToText(qint32 value);
 // "1" for a flag of 1 or 255 (a true value of -1 stored in a byte), else "0".

@@ -14,29 +14,42 @@ QString ApplyTextRule(const QString &text, TextRule rule)
     return TrimTrailingBlanks(text);
 }
 
-void AssignParsedField(QString &member, const QString &token)
+bool AssignParsedField(QString &member, const QString &token)
 {
     member = token;
+    return true;
 }
 
-void AssignParsedField(qint32 &member, const QString &token)
+// Sets the member from the reading, unless there is none.
+template<typename Member, typename Read>
+bool AssignRead(Member &member, const std::optional<Read> &read)
 {
-    member = TextToInt(token);
+    if (!read)
+        return false;
+    member = Member(*read);
+    return true;
 }
 
-void AssignParsedField(double &member, const QString &token)
+bool AssignParsedField(qint32 &member, const QString &token)
 {
-    member = TextToDouble(token);
+    return AssignRead(member, ReadInt(token));
 }
 
-void AssignParsedField(quint8 &member, const QString &token)
+bool AssignParsedField(double &member, const QString &token)
 {
-    member = TextToInt(token) == 1 ? 1 : 0;
+    return AssignRead(member, ReadDouble(token));
 }
 
-void AssignParsedField(core::OleDateTime &member, const QString &token)
+bool AssignParsedField(quint8 &member, const QString &token)
 {
-    member = TimeToOleDate(TextToEpochSeconds(token));
+    const std::optional<qint32> value = ReadInt(token);
+    return AssignRead(member, value ? std::optional<quint8>(*value == 1 ? 1 : 0) : std::nullopt);
+}
+
+bool AssignParsedField(core::OleDateTime &member, const QString &token)
+{
+    const std::optional<EpochSeconds> seconds = ReadEpochSeconds(token);
+    return AssignRead(member, seconds ? std::optional(TimeToOleDate(*seconds)) : std::nullopt);
 }
 
 } // namespace vuvidovur::records

@@ -60,29 +60,35 @@ void FillMembers(Rec &record, const odbc::BoundRow &row, std::initializer_list<C
 }
 
 // How one trimmed field of an ERP return record becomes a member: integers through
-// TextToInt, flags likewise with anything but 1 stored as 0 (the ERP's "no" is 2), doubles
-// through TextToDouble, dates as seconds since 1970 through TimeToOleDate (so an empty
-// field or 0 gives a date that is not valid).
-void AssignParsedField(QString &member, const QString &token);
-void AssignParsedField(qint32 &member, const QString &token);
-void AssignParsedField(double &member, const QString &token);
-void AssignParsedField(quint8 &member, const QString &token);
-void AssignParsedField(core::OleDateTime &member, const QString &token);
+// ReadInt, flags likewise with anything but 1 stored as 0 (the ERP's "no" is 2), doubles
+// through ReadDouble, dates as seconds since 1970 through TimeToOleDate (so an empty field or
+// 0 gives a date that is not valid). False, the member unchanged, for a number the member
+// cannot hold (ReadInt, ReadDouble, ReadEpochSeconds).
+bool AssignParsedField(QString &member, const QString &token);
+bool AssignParsedField(qint32 &member, const QString &token);
+bool AssignParsedField(double &member, const QString &token);
+bool AssignParsedField(quint8 &member, const QString &token);
+bool AssignParsedField(core::OleDateTime &member, const QString &token);
 
 // Sets the listed members, in order, from the successive tokens of an ERP return record
 // split at the given delimiters (empty fields are skipped by the tokenizer). Tokens are
-// trimmed; a field missing at the end counts as empty.
+// trimmed; a field missing at the end counts as empty. A record with a number its member
+// cannot hold is refused whole: false, and the record stays as it was.
 template<typename Rec>
-void ParseMembers(Rec &record, const QString &text, const QString &delimiters,
+bool ParseMembers(Rec &record, const QString &text, const QString &delimiters,
                   std::initializer_list<MemberRef<Rec>> fields)
 {
     CFieldTokenizer tokenizer;
     tokenizer.SetDelimiters(delimiters);
     tokenizer.SetText(text);
+    Rec parsed = record;
     for (const MemberRef<Rec> &field : fields) {
         const QString token = tokenizer.NextToken().trimmed();
-        std::visit([&](auto member) { AssignParsedField(record.*member, token); }, field);
+        if (!std::visit([&](auto member) { return AssignParsedField(parsed.*member, token); }, field))
+            return false;
     }
+    record = std::move(parsed);
+    return true;
 }
 
 } // namespace vuvidovur::records

@@ -8,12 +8,12 @@ namespace vuvidovur::records {
 
 using R = PlannedActivityRec;
 
-void PlannedActivityRec::Parse(const QString &text)
+bool PlannedActivityRec::Parse(const QString &text)
 {
     const QString content = text.trimmed();
     if (content.isEmpty())
-        return;
-    ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
+        return true;
+    return ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
                     {&R::ccfg, &R::crac, &R::aseq, &R::dsca, &R::cagr, &R::cstp, &R::cwoc, &R::crob,
                      &R::oseq, &R::esct, &R::psct, &R::pfct, &R::lfct, &R::adur, &R::skla, &R::sklb,
                      &R::sklc, &R::appo, &R::stat, &R::orno, &R::acln, &R::asta});

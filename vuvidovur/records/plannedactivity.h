@@ -42,7 +42,8 @@ struct PlannedActivityRec
     }
 
     // The 22 fields of an ERP planned-activity record; trtm is not sent and keeps its value.
-    void Parse(const QString &text);
+    // False, nothing changed, for a record holding a number a field cannot hold.
+    bool Parse(const QString &text);
     // A row of all tsspc200 columns and tssoc210.asta bound as "asta".
     void FillFromBinding(const odbc::BoundRow &row);
 };

@@ -43,12 +43,12 @@ QString ChoosePreferredEngineerName(const QString &objectEngineer, const QString
     return {};
 }
 
-void ServiceOrderRec::Parse(const QString &text)
+bool ServiceOrderRec::Parse(const QString &text)
 {
     const QString content = TrimTrailingBlanks(text);
     if (content.isEmpty())
-        return;
-    ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
+        return true;
+    return ParseMembers<R>(*this, content, CFieldTokenizer::ErpDelimiters(),
                     {&R::ccfg, &R::osta, &R::cwoc, &R::csar, &R::emno, &R::blyn, &R::ityn, &R::emer,
                      &R::ordu, &R::tvdu, &R::pstm, &R::pftm, &R::estm, &R::lftm, &R::otim, &R::appo,
                      &R::rsrp, &R::ract, &R::tstm, &R::astm, &R::aftm, &R::crit});

@@ -57,8 +57,10 @@ struct ServiceOrderRec
     bool IsSameOrder(const ServiceOrderRec &other) const { return orno == other.orno; }
 
     // Sets the 22 fields of an ERP order record (ccfg, osta, cwoc, ... crit); orno and the
-    // members the record does not carry keep their values. A blank text changes nothing.
-    void Parse(const QString &text);
+    // members the record does not carry keep their values. A blank text changes nothing. A
+    // record holding a number a field cannot hold (see ParseMembers) changes nothing either and
+    // gives false: the answer is refused.
+    bool Parse(const QString &text);
 
     // A row of all tssoc200 columns.
     void FillFromBinding(const odbc::BoundRow &row);

@@ -415,6 +415,9 @@ constexpr StringEntry kStringTable[] = {
     {59721, "The settings could not be saved."},
     {59722, "This view of the planning board was started without its database password and closes. Open views "
             "with New View in the View menu of the planning board."},
+    {59730, "Service order %s is not in the planning database. Nothing was pasted."},
+    {59731, "Activity %s of service order %s is not in the planning database. Nothing was pasted."},
+    {59732, "Velm answered for %s with a number the planning board cannot keep. Nothing of that answer was saved."},
 };
 
 static_assert(std::is_sorted(std::begin(kStringTable), std::end(kStringTable),

@@ -29,10 +29,11 @@ class RecordingApplication : public ErpApplication
 {
 public:
     RecordingApplication(std::unique_ptr<ErpApplication> inner, QStringList &calls,
-                         const QHash<QString, QString> &answers)
+                         const QHash<QString, QString> &answers, const QHash<QString, std::function<void()>> &after)
         : m_inner(std::move(inner))
         , m_calls(calls)
         , m_answers(answers)
+        , m_after(after)
     {
     }
     qint32 CallTimeout() override { return m_inner->CallTimeout(); }
@@ -45,27 +46,35 @@ public:
     {
         m_calls << callText;
         m_function = callText.left(callText.indexOf(u'(')).section(u'.', 1); // after the library's name
-        return m_inner->RunFunction(library, callText);
+        const qint32 status = m_inner->RunFunction(library, callText);
+        if (const auto after = m_after.find(m_function); after != m_after.end())
+            after.value()();
+        return status;
     }
 
 private:
     std::unique_ptr<ErpApplication> m_inner;
     QStringList &m_calls;
     const QHash<QString, QString> &m_answers;
+    const QHash<QString, std::function<void()>> &m_after;
     QString m_function;
 };
 
 class RecordingConnector : public ErpConnector
 {
 public:
-    RecordingConnector(QStringList &calls, const QHash<QString, QString> &answers) : m_calls(calls), m_answers(answers)
+    RecordingConnector(QStringList &calls, const QHash<QString, QString> &answers,
+                       const QHash<QString, std::function<void()>> &after)
+        : m_calls(calls)
+        , m_answers(answers)
+        , m_after(after)
     {
     }
     int Connect(const QString &progId, std::unique_ptr<ErpApplication> &application) override
     {
         const int result = m_remote.Connect(progId, application);
         if (result == Connected)
-            application = std::make_unique<RecordingApplication>(std::move(application), m_calls, m_answers);
+            application = std::make_unique<RecordingApplication>(std::move(application), m_calls, m_answers, m_after);
         return result;
     }
 
@@ -73,6 +82,7 @@ private:
     RemoteErpConnector m_remote;
     QStringList &m_calls;
     const QHash<QString, QString> &m_answers;
+    const QHash<QString, std::function<void()>> &m_after;
 };
 
 struct CopyOutcome : datacopy::CopyEvents
@@ -151,7 +161,7 @@ void ActionFlow::SetUp()
 
     clientprocesses::registerClient(kClient, {QStringLiteral("--store"), erp->storePath, QStringLiteral("--test-mode"),
                                               QStringLiteral("--exit-when-unused")});
-    doc = std::make_unique<CVuvidovurDoc>(std::make_unique<RecordingConnector>(erpCalls, erpAnswers),
+    doc = std::make_unique<CVuvidovurDoc>(std::make_unique<RecordingConnector>(erpCalls, erpAnswers, erpAfterCall),
                                           ErrorLog(logFolder.path()));
     doc->m_db.AttachConnection(db->openConnection());
     doc->m_db.SetDbType(1);

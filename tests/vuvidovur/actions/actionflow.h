@@ -129,6 +129,7 @@ public:
     // The planning database's data source and database, for programs that open it themselves.
     const QString &DataSource() const { return dsn; }
     const vtxtest::TestDatabase &Database() const { return *db; }
+    vtxtest::TestDatabase &Database() { return *db; }
 
     ScriptedDispatcher dispatcher;
     int busy = 0;
@@ -139,6 +140,9 @@ public:
     // The ERP runs these functions as ever but answers with the value given (an answer the
     // stand-in ERP never gives by itself), by the function's name in the call text.
     QHash<QString, QString> erpAnswers;
+    // Runs after the ERP ran the named function, before the board reads its answer: another
+    // board's change at that moment.
+    QHash<QString, std::function<void()>> erpAfterCall;
 
 protected:
     void SetUp() override;

@@ -573,6 +573,44 @@ const FlowCase kAppointment[] = {
      {},
      {T(text::OrderNotSaved)},
      {}},
+    // Another board changed the interruption reason before this board showed the order, and
+    // again while this board's answer was on its way: the planning database ends with what the
+    // ERP holds last, not with this board's older answer.
+    {"AnotherBoardsLaterChangeWinsOverAnOlderAnswer",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         const auto otherBoardSets = [&f](const char *reason) {
+             f.erp->Sql(QStringLiteral("UPDATE tssoc200 SET crit = '%1' WHERE orno = '%2'").arg(reason, SO2));
+             f.PlanningSql(QStringLiteral("UPDATE tssoc200 SET crit = '%1' WHERE orno = '%2'").arg(reason, SO2));
+         };
+         otherBoardSets("R1");
+         f.erpAfterCall[QStringLiteral("Get.Full.Order.Details")] = [otherBoardSets] { otherBoardSets("R9"); };
+         f.Ready();
+         const ActionResult result = f.actions->Appointment(f.Bar(kViewOrdersByEngineer, f.Order(SO2)), true);
+         EXPECT_EQ(f.Order(SO2).crit, QStringLiteral("R9"));
+         return result;
+     },
+     Outcome::Done,
+     {"setappointment", "Get.Full.Order.Details", "Get.Full.Order.Details"},
+     {},
+     {"OrderRedrawn SO9000002"},
+     {},
+     {{"order SO9000002", "osta=10 emno={A} ityn=0 appo=1 09:00-11:00"}, {"audit tssoc200", "SO9000002=U"}}},
+    // The ERP took the appointment, but answers with a number the board cannot keep: the
+    // dispatcher is told and the planning database keeps what it had.
+    {"AnAnswerWithADurationThatIsNoNumberIsNotWritten",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         f.erp->Sql(QStringLiteral("UPDATE tssoc200 SET ordu = 9e999 WHERE orno = '%1'").arg(SO2));
+         f.Ready();
+         return f.actions->Appointment(f.Bar(kViewOrdersByEngineer, f.Order(SO2)), true);
+     },
+     Outcome::Refused,
+     {"setappointment", "Get.Full.Order.Details"},
+     {},
+     {},
+     {vuvidovur::actions::FillDesignText(T(text::UnreadableErpAnswer), {SO2})},
+     {}},
     {"PlannedActivityViewsDoNothing",
      [](ActionFlow &f) {
          f.Ready();

@@ -206,6 +206,35 @@ const FlowCase kIntoQueue[] = {
      {},
      {},
      {}},
+    // Another board's record may name an order or activity this planning database does not hold.
+    {"OrderTheDatabaseDoesNotHoldIsNamed",
+     [](ActionFlow &f) {
+         f.OnChart(f.Order(SO2));
+         CTransferData record = Record(f, f.Bar(kViewOrdersByEngineer, f.Order(SO2), f.A), Cut);
+         record.m_strOrder = QStringLiteral("SO9999999");
+         f.Ready();
+         return Paste(f, record, IntoQueue, {}, "");
+     },
+     Outcome::NotApplied,
+     {},
+     {},
+     {},
+     {QStringLiteral("Service order SO9999999 is not in the planning database. Nothing was pasted.")},
+     {}},
+    {"ActivityTheDatabaseDoesNotHoldIsNamed",
+     [](ActionFlow &f) {
+         f.OnChart(f.Line(SO5, 1, 2));
+         CTransferData record = Record(f, f.Bar(kViewActivitiesByOrder, f.Line(SO5, 1, 2), f.B), Cut);
+         record.m_nActivity = 7;
+         f.Ready();
+         return Paste(f, record, IntoQueue, {}, "");
+     },
+     Outcome::NotApplied,
+     {},
+     {},
+     {},
+     {QStringLiteral("Activity 7 of service order SO9000005 is not in the planning database. Nothing was pasted.")},
+     {}},
 };
 VTX_FLOW_TABLE(PasteFlow, IntoQueue, kIntoQueue);
 
@@ -299,6 +328,20 @@ const FlowCase kFromQueue[] = {
      {},
      {},
      {},
+     {}},
+    {"QueueOrderTheDatabaseDoesNotHoldIsNamed",
+     [](ActionFlow &f) {
+         f.InQueue(f.Order(SO1));
+         CTransferData record = Record(f, f.QueueRow(kViewOrdersByEngineer, f.Order(SO1)), Cut);
+         record.m_strOrder = QStringLiteral("SO9999999");
+         f.Ready();
+         return Paste(f, record, OntoChart, Row({f.A}, f.At(10, 0)), "");
+     },
+     Outcome::NotApplied,
+     {},
+     {},
+     {},
+     {QStringLiteral("Service order SO9999999 is not in the planning database. Nothing was pasted.")},
      {}},
     {"QueueActivityInViewType6",
      [](ActionFlow &f) {

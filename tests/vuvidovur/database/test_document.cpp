@@ -35,6 +35,7 @@ struct ScriptedUi : DocumentStartupUi
     QString password;
     bool cancelLogin = false;
     bool cancelSettings = false;
+    QString chosenPlatform; // what the login dialog's platform list gives back, when set
     QString chosenSetting = QStringLiteral("DISP");
     QString chosenConfigFile;
 
@@ -51,6 +52,8 @@ struct ScriptedUi : DocumentStartupUi
         if (cancelLogin)
             return false;
         typed = password;
+        if (!chosenPlatform.isEmpty())
+            values.platform = chosenPlatform;
         return true;
     }
     void ShowStartupMessage(const QString &text) override { messages << text; }
@@ -148,6 +151,34 @@ TEST(ClientIni, WritesTheKeyLinesAndEveryValueReadsBackWhole)
     EXPECT_EQ(back.setting, values.setting);
     EXPECT_EQ(back.platform, values.platform);
     EXPECT_FALSE(WriteClientIniFile(dir.filePath("no/such/folder/vtx.ini"), values));
+}
+
+TEST(ClientIni, AValueWithAControlCharacterLeavesTheFileAsItWas)
+{
+    // A settings code taken from the database may hold anything; written raw, a line break
+    // would give the next start a key of its own choosing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vtx.ini");
+    const ClientIniValues kept{"anna", "Planning", "", "DISP", "1"};
+    ASSERT_TRUE(WriteClientIniFile(path, kept));
+    const QString before = ReadAll(path);
+    const char *values[] = {"DISP\ndsn = Elsewhere", "DISP\r\ndsn = Elsewhere", "DISP\rdsn=x", "A\tB", "A\x1b" "B",
+                            "A\xc2\x85" "B"};
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        for (QString ClientIniValues::*member : {&ClientIniValues::login, &ClientIniValues::dsn,
+                                                 &ClientIniValues::database, &ClientIniValues::setting,
+                                                 &ClientIniValues::platform}) {
+            ClientIniValues changed = kept;
+            changed.*member = QString::fromUtf8(value);
+            EXPECT_FALSE(WriteClientIniFile(path, changed));
+            EXPECT_EQ(ReadAll(path), before);
+        }
+    }
+    ClientIniValues back;
+    ASSERT_TRUE(ReadClientIniFile(path, back));
+    EXPECT_EQ(back.dsn, "Planning");
+    EXPECT_EQ(back.setting, "DISP");
 }
 
 // --- Start-up on a real data source ---
@@ -367,6 +398,59 @@ TEST_P(DocumentStartupTest, ADatabaseThatCannotBeSelectedStopsTheStart)
     EXPECT_FALSE(Start(child));
     EXPECT_EQ(ui.messages, QStringList{CVuvidovurDoc::DatabaseNotUsableText});
     EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+}
+
+TEST_P(DocumentStartupTest, AnUnknownPlatformIsNamedWhereNoDialogAsksForIt)
+{
+    const auto unknown = [](const QString &platform) {
+        return QString("The platform \"%1\" in vtx.ini is not known: 0 stands for Oracle, 1 for Microsoft SQL Server.")
+            .arg(platform);
+    };
+    ui.chosenConfigFile = "/erp/board.rzc";
+    StoreSettingCode("DISP");
+    for (const QString platform : {"abc", "2", ""}) {
+        SCOPED_TRACE(platform.toStdString());
+        // A child board has no dialog to ask: its start ends with the reason.
+        WriteIni(QString("platform = %1\n").arg(platform));
+        ChildStartValues child = Child();
+        child.platform = platform;
+        ui = ScriptedUi();
+        erp.connectedProgIds.clear();
+        EXPECT_FALSE(Start(child));
+        EXPECT_EQ(ui.messages, QStringList{unknown(platform)});
+        EXPECT_TRUE(erp.connectedProgIds.isEmpty());
+        document.reset();
+
+        // A kept password logs on without the dialog: the dialog asks for the platform instead.
+        WriteIni(QString("login = %1\ndsn = %2\nsetting = DISP\nplatform = %3\n").arg(db->login(), dsn, platform));
+        ui = ScriptedUi();
+        ui.password = db->password();
+        ui.chosenConfigFile = "/erp/board.rzc";
+        ui.chosenPlatform = "1";
+        ASSERT_TRUE(Start(std::nullopt, db->password()));
+        EXPECT_EQ(ui.messages, QStringList{unknown(platform)});
+        EXPECT_EQ(ui.logins, 1);
+        EXPECT_EQ(document->m_db.DbType(), SqlDialect::SqlServer);
+        document.reset();
+    }
+}
+
+TEST_P(DocumentStartupTest, AnUnreadableSettingsRowIsNamedBeforeTheDefaultsAreUsed)
+{
+    ui.chosenConfigFile = "/erp/board.rzc";
+    StoreSettingCode("DISP");
+    connection().execute("UPDATE tsvtx003 SET rzpa = '/erp/board.rzc' WHERE seco = 'DISP'");
+    // One value the board cannot read: a text in a number column (a column PostgreSQL first
+    // has to be told to take texts in, as a hand-edited database might).
+    if (db->engine() == odbc::Engine::PostgreSQL)
+        connection().execute("ALTER TABLE tsvtx001 ALTER COLUMN vers TYPE varchar(10)");
+    connection().execute("UPDATE tsvtx001 SET vers = 'abc' WHERE seco = 'DISP'");
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith("The settings \"DISP\" cannot be read (")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].endsWith("). The board starts with the default settings."));
+    EXPECT_EQ(document->m_settings.seco, "DISP");
+    EXPECT_EQ(ui.fileDialogs, 1) << "the defaults name no ERP configuration file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentStartupTest, vtxtest::bothEngines(), vtxtest::engineName);

@@ -10,6 +10,8 @@
 
 #include "erp/clientconfig.h"
 #include "platform/remote/keyfile.h"
+#include "platform/secrets/handover.h"
+#include "vuvidovur/records/commandline.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -196,6 +198,39 @@ TEST_P(ChildBoardsTest, AChildFrameOffersNoNewView)
     CMainFrame child(*document, nullptr);
     EXPECT_FALSE(child.NewViewAction(0).isEnabled());
     EXPECT_TRUE(frame->NewViewAction(0).isEnabled());
+}
+
+TEST_P(ChildBoardsTest, AConfigurationNamingAnotherObjectEndsTheStartWithItsReason)
+{
+    // The ERP client serves its configuration object too: a board connected to it gets an
+    // error of that object at its first call. The start ends with that error's text instead
+    // of an abort.
+    erp::ClientConfig config;
+    config.store = g_store;
+    config.applicationProgId = "Velm.Configuration";
+    const QString path = work.filePath("other.rzc");
+    ASSERT_TRUE(config.save(path));
+
+    QProcess board;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    board.setProcessEnvironment(environment);
+    board.setWorkingDirectory(work.path());
+    board.start(kBoard, CSchedCommandLineInfo::BuildArguments(document->m_connection.login,
+                                                              document->m_connection.dsn, QString(),
+                                                              /*withPassword=*/true, 0, "DISP", path, "1"));
+    ASSERT_TRUE(board.waitForStarted());
+    ASSERT_TRUE(secrets::writeHandOver(board, {document->m_strPassword, QString()}));
+    const bool ended = board.waitForFinished(60000);
+    if (!ended) {
+        board.kill();
+        board.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the board did not end";
+    const QString told = QString::fromUtf8(board.readAllStandardError());
+    EXPECT_EQ(board.exitStatus(), QProcess::NormalExit) << told.toStdString();
+    EXPECT_EQ(board.exitCode(), CVuvidovurDoc::StartupExitCode) << told.toStdString();
+    EXPECT_TRUE(told.contains("Vuvidovur: The VTX Client cannot start: ")) << told.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChildBoardsTest, vtxtest::bothEngines(), vtxtest::engineName);

@@ -1,6 +1,7 @@
 #include "recordtesthelpers.h"
 
 #include "vuvidovur/records/activity.h"
+#include "vuvidovur/records/assignment.h"
 #include "vuvidovur/records/joinedcolumns.h"
 #include "vuvidovur/records/serviceorder.h"
 
@@ -143,6 +144,50 @@ TEST(ErpRecordParsing, FlagsDatesAndBlanks)
     // Fields sent as one blank arrive empty and keep their places.
     EXPECT_EQ(order.cwoc, QString());
     EXPECT_EQ(order.crit, QStringLiteral("R1"));
+}
+
+TEST(ErpRecordParsing, ANumberAFieldCannotHoldRefusesTheWholeRecord)
+{
+    // Each would otherwise be kept as another number (2147483647, 0) or reach SQL as a word.
+    const struct
+    {
+        const char *field;
+        const char *value;
+    } cases[] = {
+        {"osta", "99999999999999999999"},  {"osta", "-2147483649"}, {"osta", "2147483648"},
+        {"blyn", "4294967297"},            {"ordu", "1e999"},       {"ordu", "-1e999"},
+        {"tvdu", "nan"},                   {"tvdu", "inf"},         {"ordu", "-infinity"},
+        {"pstm", "99999999999999999999"},
+    };
+    const auto &layout = erp_records::ServiceOrderLayout();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        ServiceOrderRec order;
+        order.orno = QStringLiteral("SO1");
+        order.ccfg = QStringLiteral("before");
+        order.ordu = 2.5;
+        EXPECT_FALSE(order.Parse(BuildRecord(layout, {{"ccfg", "C1"}, {c.field, c.value}, {"crit", "R1"}})));
+        EXPECT_EQ(order.ccfg, QStringLiteral("before"));
+        EXPECT_EQ(order.ordu, 2.5);
+        EXPECT_EQ(order.crit, QString());
+    }
+    // The largest numbers that fit, and texts that hold no number, still read.
+    ServiceOrderRec order;
+    EXPECT_TRUE(order.Parse(BuildRecord(
+        layout, {{"osta", "2147483647"}, {"ityn", "-2147483648"}, {"ordu", "1e300"}, {"tvdu", "abc"}, {"crit", "R1"}})));
+    EXPECT_EQ(order.osta, 2147483647);
+    EXPECT_EQ(order.ordu, 1e300);
+    EXPECT_EQ(order.tvdu, 0.0);
+    EXPECT_EQ(order.crit, QStringLiteral("R1"));
+
+    ActivityRec activity;
+    activity.acln = 3;
+    EXPECT_FALSE(activity.ParseTimes(QStringLiteral("99999999999\x02" "0\x02" "0\x02" "0\x02" "0\x02" "10\x02" "1")));
+    EXPECT_EQ(activity.acln, 3);
+    EXPECT_FALSE(activity.ParseAssignment(QStringLiteral("1\x02" "2\x02" "E1\x02" "99999999999999999999")));
+    AssignmentRec assignment;
+    EXPECT_FALSE(assignment.Parse(QStringLiteral("SO1\x02" "1e10\x02" "E1\x02" "99999999999")));
+    EXPECT_EQ(assignment.orno, QString());
 }
 
 TEST(ErpRecordParsing, ActivityDescriptionKeepsCharacterTwo)

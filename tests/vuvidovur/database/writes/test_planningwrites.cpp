@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace vuvidovur::records;
@@ -102,6 +103,25 @@ TEST_P(PlanningWrites, WritesToMissingRowsFailWithoutChangeLogRows)
     EXPECT_EQ(count("SELECT COUNT(*) FROM tssoc200_audit"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tssoc210_audit"), 0);
     EXPECT_TRUE(errorLogLines().isEmpty()) << errorLogLines().join('\n').toStdString();
+}
+
+TEST_P(PlanningWrites, ANumberThatIsNoFiniteValueIsNeverWritten)
+{
+    // "%.2f" would write nan and inf as words, which SQL reads as column names.
+    const QString before = scalar("SELECT ordu FROM tssoc200 WHERE orno = 'O1'");
+    for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        ServiceOrderRec order;
+        order.orno = QStringLiteral("O1");
+        ASSERT_EQ(board->GetOrder(order), 1);
+        const ServiceOrderRec asRead = order;
+        order.ordu = value;
+        EXPECT_EQ(board->Update(order, asRead), CVuvidovurDb::ChangeResult::Failed);
+        EXPECT_FALSE(board->Update(order));
+    }
+    EXPECT_EQ(scalar("SELECT ordu FROM tssoc200 WHERE orno = 'O1'"), before);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tssoc200_audit"), 0);
+    EXPECT_EQ(errorLogLines().filter("is no number that can be written").size(), 6)
+        << errorLogLines().join('\n').toStdString();
 }
 
 TEST_P(PlanningWrites, AFailingChangeLogWriteLeavesThePlanningRowUnchanged)
