@@ -81,7 +81,9 @@ public:
     // Prepares a statement with '?' parameters to run many times (see Statement).
     Statement prepare(const QString &sql, Dialect dialect = Dialect::TSql);
 
-    // Explicit transactions: statements between begin and commit/rollback are one unit.
+    // Explicit transactions: statements between begin and commit/rollback are one unit. On SQLite a
+    // transaction holds the database's write lock from its begin (other writers wait for it), so
+    // that one which reads before it writes is never refused at its first write.
     void beginTransaction();
     void commit();
     void rollback();

@@ -120,7 +120,11 @@ public:
     std::unique_ptr<Cursor> query(const QString &sql) override;
     std::shared_ptr<Prepared> prepare(const QString &sql) override;
 
-    void begin() override { execute(QStringLiteral("BEGIN")); }
+    // Every transaction of ours may write, most of them after a read. A deferred transaction that
+    // has read cannot become the writer once another connection has committed (the engine fails
+    // its write at once, the busy timeout does not apply); an immediate one takes the write lock
+    // at its start, waiting for it like any other write. Readers outside it go on reading.
+    void begin() override { execute(QStringLiteral("BEGIN IMMEDIATE")); }
     void commit() override { execute(QStringLiteral("COMMIT")); }
     void rollback() override { execute(QStringLiteral("ROLLBACK")); }
 

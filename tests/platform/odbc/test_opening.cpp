@@ -170,6 +170,35 @@ TEST(SqliteSharing, TwoConnectionsAndAnotherProcessAllWrite)
     EXPECT_EQ(writers, (QStringList{"first", "second", "tool"}));
 }
 
+// A transaction that reads before it writes (a count read and written back raised) is not refused
+// at its write when another program commits in between: the other program waits for it instead,
+// and neither change is lost.
+TEST(SqliteSharing, TransactionThatReadsFirstStillWritesWhenAnotherProgramWrites)
+{
+    VTX_CREATE_TEST_DATABASE(db, Engine::SQLite);
+    db->connection().execute("CREATE TABLE t (n integer)");
+    db->connection().execute("INSERT INTO t VALUES (0)");
+    Connection first = db->openConnection();
+    Transaction transaction(first);
+    const int read = single(first, "SELECT n FROM t").toInt();
+
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {db->name()});
+    tool.write(".timeout 10000\nUPDATE t SET n = n + 10;\n");
+    tool.closeWriteChannel();
+    // A program the transaction does not hold back has written well within this time.
+    EXPECT_FALSE(tool.waitForFinished(1000)) << "another program wrote between the transaction's read and its write";
+    try {
+        first.execute(QStringLiteral("UPDATE t SET n = %1").arg(read + 1));
+        transaction.commit();
+    } catch (const DbError &error) {
+        ADD_FAILURE() << "the write after the read was refused: " << error.what();
+    }
+    ASSERT_TRUE(tool.state() == QProcess::NotRunning || tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(single(db->connection(), "SELECT n FROM t").toInt(), 11);
+}
+
 // An error the engine raises while producing the third row comes after the first two rows.
 TEST(SqliteStepping, EngineErrorOnThirdRowComesAfterTwoRows)
 {
