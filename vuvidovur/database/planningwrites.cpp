@@ -128,6 +128,41 @@ CVuvidovurDb::ChangeResult CVuvidovurDb::Update(const ActivityRec &activity, con
     return result;
 }
 
+CVuvidovurDb::ChangeResult CVuvidovurDb::UpdateHeld(const ServiceOrderRec &key,
+                                                    const std::function<bool(ServiceOrderRec &)> &readSource)
+{
+    return ChangeResult(GuardedWrite(QStringLiteral("Update"), [&] {
+        ServiceOrderRec stored = key;
+        if (ExecuteWrite(writesql::OrderHold(m_dialect, key.orno)) == 0 || GetOrder(stored) != 1)
+            return int(ChangeResult::Failed);
+        ServiceOrderRec fresh = stored;
+        if (!readSource(fresh))
+            return int(ChangeResult::Failed);
+        return int(WriteChange(writesql::OrderChange(m_dialect, fresh, stored), writesql::OrderRow(m_dialect, key.orno),
+                               ChangeLogKey::Order(key.orno)));
+    }));
+}
+
+CVuvidovurDb::ChangeResult CVuvidovurDb::UpdateHeld(const ActivityRec &key,
+                                                    const std::function<bool(ActivityRec &)> &readSource)
+{
+    ActivityRec stored = key;
+    ActivityRec fresh;
+    const ChangeResult result = ChangeResult(GuardedWrite(QStringLiteral("Update"), [&] {
+        if (ExecuteWrite(writesql::ActivityHold(m_dialect, key.orno, key.acln)) == 0 || LoadActivity(stored) != 1)
+            return int(ChangeResult::Failed);
+        fresh = stored;
+        if (!readSource(fresh))
+            return int(ChangeResult::Failed);
+        return int(WriteChange(writesql::ActivityChange(m_dialect, fresh, stored),
+                               writesql::ActivityRow(m_dialect, key.orno, key.acln),
+                               ChangeLogKey::Activity(key.orno, key.acln)));
+    }));
+    if (result == ChangeResult::Applied && writesql::PlannedTimesChanged(m_dialect, fresh, stored))
+        GiveLinesActivityTimes(fresh);
+    return result;
+}
+
 bool CVuvidovurDb::UpdateActivityAssignmentsTimes(const ActivityRec &activity)
 {
     return GuardedWrite(QStringLiteral("UpdateActivityAssignmentsTimes"), [&] {

@@ -310,6 +310,16 @@ QString ActivityRow(const SqlDialect &d, const QString &orno, qint32 acln)
            + ActivityKey(d, orno, acln).Conditions(QStringLiteral("tssoc210."));
 }
 
+QString OrderHold(const SqlDialect &d, const QString &orno)
+{
+    return Update(kOrders, OrderKey(d, orno), OrderKey(d, orno));
+}
+
+QString ActivityHold(const SqlDialect &d, const QString &orno, qint32 acln)
+{
+    return Update(kActivities, ActivityKey(d, orno, acln), ActivityKey(d, orno, acln));
+}
+
 QString OrderChange(const SqlDialect &d, const ServiceOrderRec &order, const ServiceOrderRec &asRead)
 {
     return Change(d, kOrders, OrderKey(d, order.orno), order, asRead, OrderColumns());

@@ -30,6 +30,10 @@ QString ActivityUpdate(const SqlDialect &dialect, const records::ActivityRec &ac
 QString ActivityStatusAndTimesUpdate(const SqlDialect &dialect, const records::ActivityRec &activity);
 // All columns of one activity row, by order and activity line.
 QString ActivityRow(const SqlDialect &dialect, const QString &orno, qint32 acln);
+// An UPDATE that writes the order's (activity's) key over itself: inside a transaction it holds
+// the row, so that other writers of it wait for the transaction's end. 0 rows: the row is gone.
+QString OrderHold(const SqlDialect &dialect, const QString &orno);
+QString ActivityHold(const SqlDialect &dialect, const QString &orno, qint32 acln);
 
 // A change made on a record as read earlier: the UPDATE of only those of the 22 (order) or 26
 // (activity) columns whose written value differs from the one read, on the condition that

@@ -205,6 +205,17 @@ public:
     // assignment line of the activity, as Update(ActivityRec) does.
     ChangeResult Update(const records::ServiceOrderRec &order, const records::ServiceOrderRec &asRead);
     ChangeResult Update(const records::ActivityRec &activity, const records::ActivityRec &asRead);
+    // The record that `readSource` reads elsewhere (the ERP) written over the row as it stands:
+    // the row is read and held, its other writers waiting, until the write is committed, so no
+    // change can reach it while the record is read. A compare-and-set after a read without the
+    // hold cannot tell a field changed and changed back meanwhile from one left alone, and would
+    // write an older record over the newer one. `readSource` fills the record over a copy of the
+    // row; when it returns false nothing is written (Failed). Only the fields that differ from
+    // the row are written, with the change-log row; an activity whose planned times moved gives
+    // them to its assignment lines. `key` names the row (order number; and activity line).
+    ChangeResult UpdateHeld(const records::ServiceOrderRec &key,
+                            const std::function<bool(records::ServiceOrderRec &)> &readSource);
+    ChangeResult UpdateHeld(const records::ActivityRec &key, const std::function<bool(records::ActivityRec &)> &readSource);
     // Every assignment line of the activity takes the record's assignment planned start and
     // finish, each with its change-log row.
     bool UpdateActivityAssignmentsTimes(const records::ActivityRec &activity);

@@ -533,31 +533,13 @@ bool CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
     });
 }
 
-template<typename Rec, typename ReadRow, typename ReadErp>
-bool CVuvidovurDoc::WriteErpRecordOverRow(ReadRow &&readRow, ReadErp &&readErp, const Rec &key)
-{
-    // The row is read before the ERP: a change that lands on the row after it was read and
-    // before the write makes the write a conflict, and the next attempt reads an ERP at least
-    // as new as that change.
-    for (int attempt = 0; attempt < kErpRefreshAttempts; ++attempt) {
-        Rec stored = key;
-        if (!readRow(stored))
-            return false;
-        Rec fresh = stored;
-        if (!readErp(fresh))
-            return RefuseErpAnswer(key.orno);
-        const CVuvidovurDb::ChangeResult result = m_db.Update(fresh, stored);
-        if (result != CVuvidovurDb::ChangeResult::ChangedSinceRead)
-            return result == CVuvidovurDb::ChangeResult::Applied;
-    }
-    return false;
-}
-
 bool CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
 {
-    return WriteErpRecordOverRow([&](ServiceOrderRec &stored) { return m_db.GetOrder(stored) == 1; },
-                                 [&](ServiceOrderRec &fresh) { return fresh.Parse(m_erp.GetFullOrderDetails(fresh)); },
-                                 std::move(order));
+    return m_db.UpdateHeld(order,
+                           [&](ServiceOrderRec &fresh) {
+                               return fresh.Parse(m_erp.GetFullOrderDetails(fresh)) || RefuseErpAnswer(fresh.orno);
+                           })
+           == CVuvidovurDb::ChangeResult::Applied;
 }
 
 bool CVuvidovurDoc::RefreshActivityFromErp(const ActivityRec &activity)
@@ -565,15 +547,15 @@ bool CVuvidovurDoc::RefreshActivityFromErp(const ActivityRec &activity)
     ActivityRec key;
     key.orno = activity.orno;
     key.acln = activity.acln;
-    return WriteErpRecordOverRow([&](ActivityRec &stored) { return m_db.LoadActivity(stored) == 1; },
-                                 [&](ActivityRec &fresh) {
-                                     // The ERP names the activity by its line too.
-                                     fresh.asln = activity.asln;
-                                     QString data;
-                                     m_erp.GetFullActivityDetails(fresh, data);
-                                     return fresh.Parse(data);
-                                 },
-                                 key);
+    return m_db.UpdateHeld(key,
+                           [&](ActivityRec &fresh) {
+                               // The ERP names the activity by its line too.
+                               fresh.asln = activity.asln;
+                               QString data;
+                               m_erp.GetFullActivityDetails(fresh, data);
+                               return fresh.Parse(data) || RefuseErpAnswer(fresh.orno);
+                           })
+           == CVuvidovurDb::ChangeResult::Applied;
 }
 
 void CVuvidovurDoc::RefreshActivityListFromErp(ServiceOrderRec order, int mode)

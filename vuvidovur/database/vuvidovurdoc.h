@@ -166,9 +166,10 @@ public:
     bool SaveOrderAssignmentsFromErp(records::ServiceOrderRec order);
     bool SaveOrderEngineersFromErp(records::ServiceOrderRec order);
     // The order (or activity) as the ERP holds it now onto its planning row, changing only what
-    // differs from the row as read. A row another writer changes meanwhile is read again, and
-    // the ERP with it: what the ERP holds last wins, never an answer read before. False when the
-    // row is not there or the write failed.
+    // differs from the row. The row is held from its read until the write (other writers of it
+    // wait), so the ERP's record read meanwhile is at least as new as any change the row holds:
+    // what the ERP holds last wins, never an answer read before. False when the row is not there
+    // or the write failed.
     bool RefreshOrderFromErp(records::ServiceOrderRec order);
     bool RefreshActivityFromErp(const records::ActivityRec &activity);
     bool ReloadOrderFromErp(records::ServiceOrderRec order) { return RefreshOrderFromErp(std::move(order)); }
@@ -242,12 +243,6 @@ private:
     // Tells, in the status text and the error log, that an ERP answer for the order held a
     // number the board cannot keep and was not written; false.
     bool RefuseErpAnswer(const QString &orno);
-    static constexpr int kErpRefreshAttempts = 10;
-    // Reads the row (`readRow` fills the key record given), then the ERP's record over a copy
-    // of it (`readErp`), and writes what differs; again while another writer changes the row
-    // in between.
-    template<typename Rec, typename ReadRow, typename ReadErp>
-    bool WriteErpRecordOverRow(ReadRow &&readRow, ReadErp &&readErp, const Rec &key);
     void ReadErpParameters();
     void LoadEngineers();
     // Writes the times an ERP activity record gave the activity as the board showed it.
