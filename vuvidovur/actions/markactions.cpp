@@ -49,8 +49,8 @@ ActionResult PlanningActions::Appointment(const Selection &selection, bool set)
         const ServiceOrderRec asRead = order;
         if (!Accepted(m_doc.m_erp.SetAppointment(order, 0, order.osta, flag), {0}))
             return Refused(text::OrderNotSaved);
-        if (!order.Parse(m_doc.m_erp.GetFullOrderDetails(order)))
-            return UnreadableAnswer(order.orno);
+        if (const std::optional<ActionResult> ended = ReadBackOrder(order))
+            return *ended;
         Written(WriteOrder(order, asRead), order.orno);
         list.Replace(order.orno, order);
         return {Outcome::Done, {{onChart ? BoardChange::OrderRedrawn : BoardChange::OrderRowRewritten, order, {}, {}}}};
@@ -63,10 +63,8 @@ ActionResult PlanningActions::Appointment(const Selection &selection, bool set)
         const ActivityRec asRead = activity;
         if (!Accepted(m_doc.m_erp.SetAppointment(OrderOf(activity.orno), activity.acln, activity.asta, flag), {0}))
             return Refused(text::ActivityNotSaved);
-        QString activityData;
-        m_doc.m_erp.GetFullActivityDetails(activity, activityData);
-        if (!activity.Parse(activityData))
-            return UnreadableAnswer(activity.orno);
+        if (const std::optional<ActionResult> ended = ReadBackActivity(activity))
+            return *ended;
         Written(WriteActivity(activity, asRead), activity.orno);
         if (!onChart)
             m_doc.m_db.LoadActivity(activity);

@@ -81,6 +81,30 @@ void PlanningActions::CompleteQueueOrder(ServiceOrderRec &order)
     m_doc.m_db.LoadAssignedOrder(order);
 }
 
+template<typename Rec>
+std::optional<ActionResult> PlanningActions::ReadBack(Rec &record, const std::optional<QString> &answer)
+{
+    if (!answer) {
+        Written(false, record.orno);
+        return ActionResult{Outcome::Done, {}};
+    }
+    if (!record.Parse(*answer))
+        return UnreadableAnswer(record.orno);
+    return std::nullopt;
+}
+
+std::optional<ActionResult> PlanningActions::ReadBackOrder(ServiceOrderRec &order)
+{
+    return ReadBack(order, m_doc.ErpReply(m_doc.m_erp.GetFullOrderDetails(order), order.orno));
+}
+
+std::optional<ActionResult> PlanningActions::ReadBackActivity(ActivityRec &activity)
+{
+    QString data;
+    m_doc.m_erp.GetFullActivityDetails(activity, data);
+    return ReadBack(activity, m_doc.ErpReply(data, activity.orno));
+}
+
 void PlanningActions::Written(bool ok, const QString &orno)
 {
     if (ok)

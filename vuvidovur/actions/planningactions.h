@@ -124,6 +124,14 @@ private:
     // takes the record the ERP holds now (the answer in hand may be older than that write).
     bool WriteOrder(const records::ServiceOrderRec &fromErp, const records::ServiceOrderRec &asRead);
     bool WriteActivity(const records::ActivityRec &fromErp, const records::ActivityRec &asRead);
+    // The order (activity) as the ERP holds it after a change the ERP took, read over the record.
+    // The action ends with the result given when there is nothing to take: the read failed (the
+    // order is marked to be read again and the status text says so; the change itself is done)
+    // or the answer holds a number the board cannot keep (UnreadableAnswer).
+    std::optional<ActionResult> ReadBackOrder(records::ServiceOrderRec &order);
+    std::optional<ActionResult> ReadBackActivity(records::ActivityRec &activity);
+    template<typename Rec>
+    std::optional<ActionResult> ReadBack(Rec &record, const std::optional<QString> &answer);
     // Reports a failed local write of the order's data.
     void Written(bool ok, const QString &orno);
     // An order that goes into the queue gets the texts a queue row shows (its configuration's

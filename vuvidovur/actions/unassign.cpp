@@ -65,8 +65,8 @@ ActionResult PlanningActions::RemoveOrderEngineers(const Selection &bar, Removal
         if (!Accepted(m_doc.m_erp.InterruptOrder(current, current.osta, 1), {1}))
             return Refused(text::OrderNotSaved);
         order.ityn = 1;
-        if (!order.Parse(m_doc.m_erp.GetFullOrderDetails(order)))
-            return UnreadableAnswer(order.orno);
+        if (const std::optional<ActionResult> ended = ReadBackOrder(order))
+            return *ended;
         ok = WriteOrder(order, current);
     } else if (current.osta == kReleased) {
         // Unassigning a released order takes off only its own engineer; the ERP keeps the
@@ -78,16 +78,18 @@ ActionResult PlanningActions::RemoveOrderEngineers(const Selection &bar, Removal
     } else {
         if (!Accepted(m_doc.m_erp.RemoveAllEngineers(current), {0}))
             return Refused(text::OrderNotSaved);
-        if (!order.Parse(m_doc.m_erp.GetFullOrderDetails(order)))
-            return UnreadableAnswer(order.orno);
+        if (const std::optional<ActionResult> ended = ReadBackOrder(order))
+            return *ended;
         order.emno.clear();
         ok = WriteOrder(order, current);
         // The ERP freed the order's planned activities.
         ok = m_doc.SaveOrderActivitiesFromErp(order) && ok;
-        // The order's lines as the ERP still holds them.
-        const bool linesLeft = !m_doc.m_erp.GetAllAssignmentsDetails(order).trimmed().isEmpty();
+        // The order's lines as the ERP still holds them (a list that could not be read leaves
+        // the order to be read again).
+        const std::optional<QString> lines = m_doc.ErpReply(m_doc.m_erp.GetAllAssignmentsDetails(order), order.orno);
+        ok = lines.has_value() && ok;
         ok = m_doc.m_db.DeleteAllAssignments(order.orno, 0) && ok;
-        if (linesLeft)
+        if (lines && !lines->trimmed().isEmpty())
             ok = m_doc.SaveOrderAssignmentsFromErp(order) && ok;
     }
     Written(ok, order.orno);

@@ -67,12 +67,14 @@ QStringList ErpRecords(const QString &reply)
 }
 
 // Hands every record of an ERP reply to `save`, each in turn (one failing does not stop the
-// rest); true when every one was saved.
+// rest); true when every one was saved. No reply (the call failed) saves nothing: false.
 template<typename Save>
-bool SaveEveryRecord(const QString &reply, Save &&save)
+bool SaveEveryRecord(const std::optional<QString> &reply, Save &&save)
 {
+    if (!reply)
+        return false;
     bool saved = true;
-    for (const QString &record : ErpRecords(reply))
+    for (const QString &record : ErpRecords(*reply))
         saved &= save(record);
     return saved;
 }
@@ -500,11 +502,27 @@ bool CVuvidovurDoc::RefuseErpAnswer(const QString &orno)
     return false;
 }
 
+std::optional<QString> CVuvidovurDoc::ErpReply(const QString &output, const QString &orno)
+{
+    if (m_erp.LastCallSucceeded())
+        return output;
+    m_db.ErrorLogFile().Append(QStringLiteral("ErpAnswer"), QStringLiteral("Velm could not be read for %1 (status %2)")
+                                                                .arg(orno)
+                                                                .arg(m_erp.GetStatus()));
+    return std::nullopt;
+}
+
+template<typename Rec>
+bool CVuvidovurDoc::TakeErpRecord(Rec &record, const std::optional<QString> &reply)
+{
+    return reply && (record.Parse(*reply) || RefuseErpAnswer(record.orno));
+}
+
 bool CVuvidovurDoc::SaveOrderActivitiesFromErp(ServiceOrderRec order)
 {
     ActivityRec activity;
     activity.orno = order.orno;
-    return SaveEveryRecord(m_erp.GetAllActivitiesDetails(order), [&](const QString &record) {
+    return SaveEveryRecord(ErpReply(m_erp.GetAllActivitiesDetails(order), order.orno), [&](const QString &record) {
         if (!activity.ParseTimes(record))
             return RefuseErpAnswer(order.orno);
         return m_db.GetAndUpdate(activity);
@@ -515,7 +533,7 @@ bool CVuvidovurDoc::SaveOrderAssignmentsFromErp(ServiceOrderRec order)
 {
     ActivityRec line;
     line.orno = order.orno;
-    return SaveEveryRecord(m_erp.GetAllAssignmentsDetails(order), [&](const QString &record) {
+    return SaveEveryRecord(ErpReply(m_erp.GetAllAssignmentsDetails(order), order.orno), [&](const QString &record) {
         if (!line.ParseAssignment(record))
             return RefuseErpAnswer(order.orno);
         return m_db.GetAndUpdateAssignments(line) != 0;
@@ -526,7 +544,7 @@ bool CVuvidovurDoc::SaveOrderEngineersFromErp(ServiceOrderRec order)
 {
     AssignmentRec assignment;
     assignment.orno = order.orno;
-    return SaveEveryRecord(m_erp.GetAllEngineerDetails(order), [&](const QString &record) {
+    return SaveEveryRecord(ErpReply(m_erp.GetAllEngineerDetails(order), order.orno), [&](const QString &record) {
         if (!assignment.Parse(record))
             return RefuseErpAnswer(order.orno);
         return m_db.GetAndUpdate(assignment.orno, assignment.asln, assignment.acln, assignment.emno) != 0;
@@ -537,7 +555,7 @@ bool CVuvidovurDoc::RefreshOrderFromErp(ServiceOrderRec order)
 {
     return m_db.UpdateHeld(order,
                            [&](ServiceOrderRec &fresh) {
-                               return fresh.Parse(m_erp.GetFullOrderDetails(fresh)) || RefuseErpAnswer(fresh.orno);
+                               return TakeErpRecord(fresh, ErpReply(m_erp.GetFullOrderDetails(fresh), fresh.orno));
                            })
            == CVuvidovurDb::ChangeResult::Applied;
 }
@@ -553,7 +571,7 @@ bool CVuvidovurDoc::RefreshActivityFromErp(const ActivityRec &activity)
                                fresh.asln = activity.asln;
                                QString data;
                                m_erp.GetFullActivityDetails(fresh, data);
-                               return fresh.Parse(data) || RefuseErpAnswer(fresh.orno);
+                               return TakeErpRecord(fresh, ErpReply(data, fresh.orno));
                            })
            == CVuvidovurDb::ChangeResult::Applied;
 }

@@ -161,7 +161,8 @@ public:
     // --- ERP refresh into the planning database ---
     // Each is true when every write it made succeeded (a failed write is logged by m_db). An ERP
     // record holding a number the board cannot keep is not written: the status text and the
-    // error log say so (RefuseErpAnswer), and the result is false.
+    // error log say so (RefuseErpAnswer), and the result is false. So is an ERP read that
+    // failed (ErpReply): its empty answer is no record, nor an order without activities.
     bool SaveOrderActivitiesFromErp(records::ServiceOrderRec order);
     bool SaveOrderAssignmentsFromErp(records::ServiceOrderRec order);
     bool SaveOrderEngineersFromErp(records::ServiceOrderRec order);
@@ -172,6 +173,10 @@ public:
     // or the write failed.
     bool RefreshOrderFromErp(records::ServiceOrderRec order);
     bool RefreshActivityFromErp(const records::ActivityRec &activity);
+    // The output of the ERP call just made, or nothing when the ERP could not carry the call out
+    // (its store busy, the connection lost): the blank output of a failed call would read as
+    // a record that changes nothing. A failed call is logged for the order.
+    std::optional<QString> ErpReply(const QString &output, const QString &orno);
     bool ReloadOrderFromErp(records::ServiceOrderRec order) { return RefreshOrderFromErp(std::move(order)); }
     // Only the activities that the ERP's list holds and the board shows are written.
     void RefreshActivityListFromErp(records::ServiceOrderRec order, int mode);
@@ -243,6 +248,10 @@ private:
     // Tells, in the status text and the error log, that an ERP answer for the order held a
     // number the board cannot keep and was not written; false.
     bool RefuseErpAnswer(const QString &orno);
+    // The record over `record` from an ERP reply; false, the record unchanged, without a reply
+    // or when the reply is refused (RefuseErpAnswer).
+    template<typename Rec>
+    bool TakeErpRecord(Rec &record, const std::optional<QString> &reply);
     void ReadErpParameters();
     void LoadEngineers();
     // Writes the times an ERP activity record gave the activity as the board showed it.

@@ -76,7 +76,7 @@ void CErpCommand::Send(const ErpCallText &call)
 
 QString CErpCommand::Result() const
 {
-    return LastCallRan() ? GetReturnValue() : kNotRunReturnValue;
+    return LastCallSucceeded() ? GetReturnValue() : kNotRunReturnValue;
 }
 
 QString CErpCommand::SendWithKey(const char *functionLiteral, const QString &key)
@@ -109,13 +109,16 @@ QString CErpCommand::SendReading(const ErpCallText &call, int firstIndex, QStrin
 
 void CErpCommand::ReadText(int index, QString &out)
 {
-    GetReturnToken(index, out);
+    // A failed call's text is no answer of the function (its output buffers still blank, or
+    // half written): its outputs are missing.
+    if (LastCallSucceeded())
+        GetReturnToken(index, out);
 }
 
 QString CErpCommand::TokenText(int index)
 {
     QString text;
-    GetReturnToken(index, text);
+    ReadText(index, text);
     return text;
 }
 

@@ -24,7 +24,8 @@ class ErpCallText;
 // returns the function's return value as text.
 //
 // A call that did not run (no connection, connection lost, or refused because a text
-// argument holds a record separator) returns kNotRunReturnValue, which no caller takes
+// argument holds a record separator), or that the client could not carry out (a status
+// other than 0: a busy store, a time-out), returns kNotRunReturnValue, which no caller takes
 // for success; its text outputs keep the values they had, its numeric outputs become 0.
 class CErpCommand : public CErpSession
 {
@@ -165,7 +166,8 @@ private:
     ErpCallText Call(const char *functionLiteral) const;
     // Sends the call unless it was refused; a refused call clears the last call's results.
     void Send(const ErpCallText &call);
-    // The return value of the call just sent, or kNotRunReturnValue when it did not run.
+    // The return value of the call just sent, or kNotRunReturnValue when it did not run or
+    // failed (whatever the failed call's return value holds, an empty one would read as 0).
     QString Result() const;
     QString SendWithKey(const char *functionLiteral, const QString &key);
     QString SendCompanyOnly(const char *functionLiteral);
@@ -184,7 +186,8 @@ private:
     // Sends the call, reads the text outputs at the given argument positions and returns the result.
     QString SendReading(const ErpCallText &call, int index, QString &out);
     QString SendReading(const ErpCallText &call, int firstIndex, QString &first, int secondIndex, QString &second);
-    // Output argument readers: a missing text keeps the given value, a missing number is 0.
+    // Output argument readers: a missing text keeps the given value, a missing number is 0. A
+    // call that failed has no outputs.
     void ReadText(int index, QString &out);
     QString TokenText(int index);
     qint32 ReadInt(int index) { return records::TextToInt(TokenText(index)); }

@@ -68,6 +68,8 @@ public:
     qint32 GetStatus() const { return m_status; }
     qint32 GetCallStatus() const { return m_callStatus; }
     bool LastCallRan() const { return m_callRan; }
+    // The last call ran and the client carried it out (status 0).
+    bool LastCallSucceeded() const { return m_callRan && m_status == 0; }
 
 protected:
     // Forgets the results of the previous call, so that nothing of it can be taken for

@@ -862,6 +862,37 @@ TEST_P(ActionFlowWaysOut, ALocalWriteThatFailsAfterTheErpAcceptedIsReportedAndRe
     EXPECT_EQ(Describe(QStringLiteral("audit tssoc200")), SO2 + QStringLiteral("=U"));
 }
 
+TEST_P(ActionFlowWaysOut, AnErpReadThatFailsAfterTheErpAcceptedIsReportedAndReadAgain)
+{
+    OnChart(Order(SO2));
+    // The ERP takes the appointment, then its store refuses the read of the order that follows:
+    // the empty answer of that failed call is no order, and the appointment is not in the
+    // planning database.
+    const auto storeRefusesOrders = [this] { erp->Sql(QStringLiteral("ALTER TABLE tssoc200 RENAME TO tssoc200_away")); };
+    const auto storeReadsOrders = [this] { erp->Sql(QStringLiteral("ALTER TABLE tssoc200_away RENAME TO tssoc200")); };
+    erpAfterCall[QStringLiteral("setappointment")] = storeRefusesOrders;
+    erpAfterCall[QStringLiteral("Get.Full.Order.Details")] = storeReadsOrders;
+    const ActionResult result = actions->Appointment(Bar(kViewOrdersByEngineer, Order(SO2)), true);
+    erpAfterCall.clear();
+    EXPECT_EQ(int(result.outcome), int(Outcome::Done)); // the ERP has it
+    EXPECT_TRUE(result.changes.empty()) << "the board has nothing new to show";
+    EXPECT_EQ(Describe(QStringLiteral("status")), vuvidovur::actions::FillDesignText(T(text::LocalWriteFailed), {SO2}));
+    EXPECT_EQ(actions->OrdersToReadAgain(), QStringList{SO2});
+    const QString asBefore = Filled("osta=10 emno={A} ityn=0 appo=0 09:00-11:00");
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), asBefore);
+
+    // A refresh that cannot read the order either keeps it marked.
+    storeRefusesOrders();
+    actions->ReadMarkedOrdersAgain();
+    storeReadsOrders();
+    EXPECT_EQ(actions->OrdersToReadAgain(), QStringList{SO2});
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), asBefore);
+
+    actions->ReadMarkedOrdersAgain();
+    EXPECT_TRUE(actions->OrdersToReadAgain().isEmpty());
+    EXPECT_EQ(Describe(QStringLiteral("order ") + SO2), Filled("osta=10 emno={A} ityn=0 appo=1 09:00-11:00"));
+}
+
 TEST_P(ActionFlowWaysOut, AnErpClientThatIsGoneRefusesAndChangesNothing)
 {
     OnChart(Order(SO2));

@@ -100,6 +100,33 @@ TEST_F(ErpCommandTest, ACallAfterAFailedConnectHandsBackNothingOfThePreviousCall
     EXPECT_EQ(assigned, 0);
 }
 
+TEST_F(ErpCommandTest, ACallTheClientCouldNotCarryOutIsNoSuccessAndHasNoOutputs)
+{
+    // A busy store or a time-out: the client reports a status other than 0. An empty return
+    // value would read as 0 and the blank output buffers as a record that changes nothing.
+    for (const qint32 status : {-5, CErpSession::kStatusTimedOut}) {
+        SCOPED_TRACE(status);
+        client.status = status;
+        client.callStatus = status;
+        client.returnValue = QString();
+        client.argumentText = QStringLiteral("f(500,\"SO1\", \"partly written\")");
+        QString data = QStringLiteral("caller's");
+        EXPECT_EQ(erp.GetFullOrderDetails(order, data), CErpCommand::kNotRunReturnValue);
+        EXPECT_EQ(data, QStringLiteral("caller's"));
+        EXPECT_EQ(erp.SetAppointment(order, 0, order.osta, 1), CErpCommand::kNotRunReturnValue);
+        EXPECT_FALSE(erp.LastCallSucceeded());
+        qint32 recommended = 9, assigned = 9;
+        erp.GetEfficiencyFactorForServiceOrder(order, recommended, assigned);
+        EXPECT_EQ(recommended, 0);
+        EXPECT_EQ(assigned, 0);
+    }
+    client.status = 0;
+    client.callStatus = 0;
+    client.returnValue = QStringLiteral("0");
+    EXPECT_EQ(erp.SetAppointment(order, 0, order.osta, 1), QStringLiteral("0"));
+    EXPECT_TRUE(erp.LastCallSucceeded());
+}
+
 TEST_F(ErpCommandTest, AMissingNumericOutputIsZeroNotTheOneBeforeIt)
 {
     // The function answers only the first of its two outputs.
