@@ -1,6 +1,7 @@
 // New View: child boards as real processes of the board program, started by a frame in this
 // process, over a seeded planning database and the ERP client program.
 
+#include "tests/fixtures/app/processwaits.h"
 #include "tests/fixtures/app/testapplication.h"
 #include "tests/vuvidovur/database/seededdatabase.h"
 #include "tests/vuvidovur/links/clientprocesses.h"
@@ -9,6 +10,7 @@
 #include "vuvidovur/mainwindow/mainframe.h"
 
 #include "erp/clientconfig.h"
+#include "platform/remote/classregistry.h"
 #include "platform/remote/keyfile.h"
 #include "platform/secrets/handover.h"
 #include "vuvidovur/records/commandline.h"
@@ -200,37 +202,62 @@ TEST_P(ChildBoardsTest, AChildFrameOffersNoNewView)
     EXPECT_TRUE(frame->NewViewAction(0).isEnabled());
 }
 
-TEST_P(ChildBoardsTest, AConfigurationNamingAnotherObjectEndsTheStartWithItsReason)
-{
-    // The ERP client serves its configuration object too: a board connected to it gets an
-    // error of that object at its first call. The start ends with that error's text instead
-    // of an abort.
-    erp::ClientConfig config;
-    config.store = g_store;
-    config.applicationProgId = "Velm.Configuration";
-    const QString path = work.filePath("other.rzc");
-    ASSERT_TRUE(config.save(path));
+// How a board program started with a wrong ERP client configuration ends: with the start's
+// message, or (the ERP cannot be reached) with the start's exit code alone.
+enum class WrongErpStart { EndsWithMessage, EndsQuietly };
 
-    QProcess board;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    board.setProcessEnvironment(environment);
-    board.setWorkingDirectory(work.path());
-    board.start(kBoard, CSchedCommandLineInfo::BuildArguments(document->m_connection.login,
-                                                              document->m_connection.dsn, QString(),
-                                                              /*withPassword=*/true, 0, "DISP", path, "1"));
-    ASSERT_TRUE(board.waitForStarted());
-    ASSERT_TRUE(secrets::writeHandOver(board, {document->m_strPassword, QString()}));
-    const bool ended = board.waitForFinished(60000);
-    if (!ended) {
-        board.kill();
-        board.waitForFinished();
+struct WrongErpConfiguration
+{
+    const char *name;
+    QString applicationProgId;
+    WrongErpStart outcome;
+};
+
+const WrongErpConfiguration kWrongErpConfigurations[] = {
+    // The ERP client serves its configuration object too: the first call of the start gets an
+    // error of that object.
+    {"AnotherClassOfTheErpClient", "Velm.Configuration", WrongErpStart::EndsWithMessage},
+    // The synchronisation server's class, registered where nothing answers and nothing is
+    // started: the ERP cannot be reached.
+    {"AClassOfAServerThatIsNotRunning", "VTXServer21.clsMessHandler", WrongErpStart::EndsQuietly},
+};
+
+TEST_P(ChildBoardsTest, AWrongErpConfigurationEndsTheStartCleanly)
+{
+    remote::ClassRegistry().add({QStringLiteral("VTXServer21.clsMessHandler"),
+                                 *remote::Endpoint::parse(QStringLiteral("tcp:127.0.0.1:%1").arg(vtxtest::FreePort())),
+                                 QString(), {}, QString()});
+    for (const WrongErpConfiguration &wrong : kWrongErpConfigurations) {
+        SCOPED_TRACE(wrong.name);
+        erp::ClientConfig config;
+        config.store = g_store;
+        config.applicationProgId = wrong.applicationProgId;
+        const QString path = work.filePath(QStringLiteral("%1.rzc").arg(QLatin1String(wrong.name)));
+        ASSERT_TRUE(config.save(path));
+
+        QProcess board;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        board.setProcessEnvironment(environment);
+        board.setWorkingDirectory(work.path());
+        board.start(kBoard, CSchedCommandLineInfo::BuildArguments(document->m_connection.login,
+                                                                  document->m_connection.dsn, QString(),
+                                                                  /*withPassword=*/true, 0, "DISP", path, "1"));
+        ASSERT_TRUE(board.waitForStarted());
+        ASSERT_TRUE(secrets::writeHandOver(board, {document->m_strPassword, QString()}));
+        const bool ended = board.waitForFinished(60000);
+        if (!ended) {
+            board.kill();
+            board.waitForFinished();
+        }
+        ASSERT_TRUE(ended) << "the board did not end";
+        const QString told = QString::fromUtf8(board.readAllStandardError());
+        EXPECT_EQ(board.exitStatus(), QProcess::NormalExit) << told.toStdString();
+        EXPECT_EQ(board.exitCode(), CVuvidovurDoc::StartupExitCode) << told.toStdString();
+        EXPECT_EQ(told.contains("Vuvidovur: The VTX Client cannot start: "),
+                  wrong.outcome == WrongErpStart::EndsWithMessage)
+            << told.toStdString();
     }
-    ASSERT_TRUE(ended) << "the board did not end";
-    const QString told = QString::fromUtf8(board.readAllStandardError());
-    EXPECT_EQ(board.exitStatus(), QProcess::NormalExit) << told.toStdString();
-    EXPECT_EQ(board.exitCode(), CVuvidovurDoc::StartupExitCode) << told.toStdString();
-    EXPECT_TRUE(told.contains("Vuvidovur: The VTX Client cannot start: ")) << told.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ChildBoardsTest, vtxtest::bothEngines(), vtxtest::engineName);
