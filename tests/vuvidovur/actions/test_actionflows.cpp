@@ -10,6 +10,9 @@
 
 #include <QFile>
 
+#include <memory>
+#include <utility>
+
 using namespace actionflow;
 using namespace actionflow::tables;
 using namespace vuvidovur::board;
@@ -584,7 +587,12 @@ const FlowCase kAppointment[] = {
              f.PlanningSql(QStringLiteral("UPDATE tssoc200 SET crit = '%1' WHERE orno = '%2'").arg(reason, SO2));
          };
          otherBoardSets("R1");
-         f.erpAfterCall[QStringLiteral("Get.Full.Order.Details")] = [otherBoardSets] { otherBoardSets("R9"); };
+         // Once, while this board's answer is on its way: the ERP read that follows is this board's
+         // refresh, which holds the row until it has written.
+         f.erpAfterCall[QStringLiteral("Get.Full.Order.Details")] = [otherBoardSets, first = std::make_shared<bool>(true)] {
+             if (std::exchange(*first, false))
+                 otherBoardSets("R9");
+         };
          f.Ready();
          const ActionResult result = f.actions->Appointment(f.Bar(kViewOrdersByEngineer, f.Order(SO2)), true);
          EXPECT_EQ(f.Order(SO2).crit, QStringLiteral("R9"));
