@@ -113,14 +113,7 @@ private:
         const QString directory = m_dir.filePath(QStringLiteral("directory.ini"));
         erp::WriteDirectoryFile(directory, kBus, store);
         m_planning = m_dir.filePath(QStringLiteral("planning.db"));
-        static const bench::PlanningFile empty([](sqlite3 *db) {
-            bench::sqliteCheck(sqlite3_exec(db,
-                                            "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), "
-                                            "('tssoc210', 127)",
-                                            nullptr, nullptr, nullptr),
-                               db);
-        });
-        QFile::copy(QString::fromStdString(empty.path()), m_planning);
+        QFile::copy(QString::fromStdString(bench::copyTargetPlanning().path()), m_planning);
         QFile odbcIni(m_dir.filePath(QStringLiteral("odbc.ini")));
         odbcIni.open(QIODevice::WriteOnly);
         odbcIni.write(QStringLiteral("[benchscale]\nDriver = SQLite3\nDatabase = %1\n").arg(m_planning).toUtf8());

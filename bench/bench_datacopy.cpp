@@ -91,16 +91,9 @@ struct Workspace
     // A fresh, empty planning file at `planning`.
     void FreshPlanning() const
     {
-        static const bench::PlanningFile empty([](sqlite3 *db) {
-            bench::sqliteCheck(sqlite3_exec(db,
-                                            "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), "
-                                            "('tssoc210', 127)",
-                                            nullptr, nullptr, nullptr),
-                               db);
-        });
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(planning + suffix);
-        QFile::copy(QString::fromStdString(empty.path()), planning);
+        QFile::copy(QString::fromStdString(bench::copyTargetPlanning().path()), planning);
     }
 
     QTemporaryDir dir;

@@ -35,4 +35,16 @@ PlanningFile::PlanningFile(const std::function<void(sqlite3 *)> &fill)
     sqlite3_close(db);
 }
 
+const PlanningFile &copyTargetPlanning()
+{
+    static const PlanningFile empty([](sqlite3 *db) {
+        sqliteCheck(sqlite3_exec(db,
+                                 "INSERT INTO tstables (tablename, filterflag) VALUES ('tssoc200', 127), "
+                                 "('tssoc210', 127)",
+                                 nullptr, nullptr, nullptr),
+                    db);
+    });
+    return empty;
+}
+
 } // namespace bench

@@ -44,4 +44,8 @@ private:
     std::string m_path;
 };
 
+// An empty planning file, made once per process, whose order and activity tables the data copy
+// may fill (their `tstables` rows allow every range).
+const PlanningFile &copyTargetPlanning();
+
 } // namespace bench
